@@ -1,0 +1,26 @@
+#pragma once
+// The engine's log: one entry point for every line the game writes. Lines go to
+// stderr and to every registered sink (the in-game console, test captures).
+// Safe to call from any thread; sinks are called under the log's lock, in the
+// order they were added, so a sink must not log itself.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+void Log(LogLevel level, std::string_view message);
+inline void LogInfo(std::string_view m) { Log(LogLevel::Info, m); }
+inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }
+inline void LogError(std::string_view m) { Log(LogLevel::Error, m); }
+
+using LogSink = std::function<void(LogLevel, std::string_view)>;
+// Returns a token for RemoveLogSink.
+int AddLogSink(LogSink sink);
+void RemoveLogSink(int token);
+// Whether lines also go to stderr (on by default; TAVOL_QUIET_LOG=1 turns it off).
+void SetLogToStderr(bool on);
+
+}  // namespace Engine
