@@ -29,6 +29,14 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // missing parent folders. False when any step failed (nothing half written).
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 bool Exists(const std::filesystem::path& path);
+// True when nothing is left at the path (removed, or there was nothing); a
+// folder is removed only when empty.
 bool Remove(const std::filesystem::path& path);
+
+// The same reads and writes, handing the reason for a failure to the caller
+// (who logs it in its own words) instead of logging it. ReadFile leaves `error`
+// empty when the file simply does not exist.
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& error);
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
 }  // namespace Engine::Files

@@ -1,0 +1,167 @@
+#pragma once
+// Every config file of the game ships built in and may be replaced on the
+// device by a newer copy the config controller downloaded. ConfigUtillity
+// owns where the two copies live, picks one each time a file is loaded (the
+// version rule below), reads the version map to use at start-up, saves
+// downloaded files and tells which files the server holds newer copies of.
+//
+// Where the copies lie:
+//   object config <name>   built in "config/<name>"        downloaded "config/brameloConfigs/<name>.json"
+//   design table <table>   built in "luban_export/<table>" downloaded "config/brameloConfigs/<table>.json"
+//   version map            built in "config/configVersion" persisted  "config/configVersion.json"
+// Built-in paths are resources (the built-in folder, ".json" added); the other
+// paths lie under the persistent data folder.
+//
+// The version rule (IsVersionLocalMoreThanVersionPFile): a downloaded copy is
+// used only when the persisted map records a version for it that is newer than
+// the built-in map's, or equal in number but written differently. The rule
+// reads the persisted map from disk on every call, so a version recorded
+// during the run counts for every later load.
+//
+// File names are our own or come from the server's version map; only names of
+// letters, digits and underscores are accepted, so no name can reach outside
+// "config/brameloConfigs/". The only other file written is the persisted map.
+//
+// The utility keeps no state; its operations are static so code outside the
+// architecture (the table manager's text source) uses the same rule.
+// Frame loop only.
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "config/version_config.h"
+#include "engine/log.h"
+#include "framework/architecture.h"
+#include "framework/file_utillity.h"
+#include "framework/file_utils.h"
+#include "framework/json_utils.h"
+#include "framework/singleton.h"
+
+namespace Tavol::Common {
+
+// A built-in config file that is missing or does not parse. Loaders let it
+// reach their caller: the game cannot run on a broken build.
+class ConfigFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// True means "use the built-in copy of this file"; false, "the downloaded copy
+// may be used".
+class IsVersionLocalMoreThanVersionPFile : public Tavol::Framework::AbstractQuery<bool> {
+public:
+    explicit IsVersionLocalMoreThanVersionPFile(std::string versionName) : mVersionName(std::move(versionName)) {}
+
+protected:
+    bool OnDo() override;
+
+private:
+    std::string mVersionName;
+};
+
+class ConfigUtillity : public Tavol::Framework::Singleton<ConfigUtillity>, public Tavol::Framework::IUtility {
+public:
+    // The architecture constructs the utility; the new object becomes the
+    // singleton instance.
+    ConfigUtillity() { mInstance = this; }
+    ~ConfigUtillity() override {
+        if (mInstance == this) mInstance = nullptr;
+    }
+
+    static constexpr std::string_view ConfigPath = "config/";
+    static constexpr std::string_view ConfigSuffix = ".json";
+    static constexpr std::string_view LubanPath = "luban_export/";
+    static constexpr std::string_view DownloadFolder = "brameloConfigs/";
+    static constexpr std::string_view VersionFileName = "configVersion";
+    // The key of GetNeedUpdateList's single group (the product map's name).
+    static constexpr std::string_view ProductMapName = "bramelo";
+
+    // Letters, digits and underscores, at least one.
+    static bool IsValidConfigFileName(std::string_view fileName);
+    // "config/brameloConfigs/<fileName>.json" under the persistent folder, or
+    // "" (logged) for a name that is not valid.
+    static std::string DownloadedPath(std::string_view fileName);
+    // "config/configVersion.json" under the persistent folder.
+    static std::string PersistedVersionPath();
+
+    // --- Loading ---
+    // The object of a config file: the downloaded copy when the rule lets it
+    // and it parses, else the built-in configPath + fileName (ConfigFileError
+    // when that is missing or broken, or the name is not valid).
+    template <typename T>
+    static T LoadConfig(const std::string& fileName, const std::string& configPath = std::string(ConfigPath));
+    // The JSON text of a design table, unparsed: the downloaded copy when the
+    // rule lets it and it is not empty, else the built-in one (ConfigFileError
+    // when that cannot be read).
+    static std::string LoadLubanTextAsset(const std::string& fileName);
+    // Only the downloaded half of the above: the text to prefer, or nothing.
+    static std::optional<std::string> LoadDownloadedLubanText(const std::string& fileName);
+    // The version map to use in this run; see the .cpp for the steps.
+    static VersionConfig LoadVersionConfig();
+    // The built-in resource at filePath parsed as T (ConfigFileError).
+    template <typename T>
+    static T GetLocalFile(const std::string& filePath);
+    // The text of the built-in resource at path (".json" added), else ConfigFileError.
+    static std::string ReadBuiltinText(const std::string& path);
+    // The persisted version map, when it exists and parses.
+    static std::optional<VersionConfig> ReadPersistedVersionConfig();
+
+    // --- Saving ---
+    // Writes "config/" + fileName + ".json" under the persistent folder with
+    // the safe writer (a failed write keeps the old file). fileName is
+    // "brameloConfigs/<name>" or "configVersion"; anything else is refused
+    // (logged, false).
+    static bool SaveConfig(std::string_view fileName, std::string_view json);
+
+    // --- What to fetch ---
+    // The files to fetch, grouped under the single key "bramelo".
+    static std::map<std::string, VersionMap> GetNeedUpdateList(const VersionConfig& oldConfig,
+                                                               const VersionConfig& newConfig);
+    // Every name of newConfig, in its order, that oldConfig does not list or
+    // whose new version wins, with the new version. Names that are not valid
+    // file names are left out (logged).
+    static VersionMap GetNeedUpdateList(const VersionMap& oldConfig, const VersionMap& newConfig);
+    // Adds to list every name both maps list whose new version wins.
+    static void GetNeedUpdateList(VersionMap& list, const VersionMap& oldConfig, const VersionMap& newConfig);
+    // Whether the bundle manifest is to be fetched; both are `common` maps.
+    static bool GetNeedUpdate(const VersionMap& oldVersion, const VersionMap& newVersion);
+
+private:
+    static void RequireValidName(std::string_view fileName);
+    template <typename T>
+    static T ParseBuiltin(const std::string& path, const std::string& text);
+};
+
+// --- Templates ---
+
+template <typename T>
+T ConfigUtillity::ParseBuiltin(const std::string& path, const std::string& text) {
+    try {
+        return Tavol::Framework::JsonUtils::FormJson<T>(text);
+    } catch (const std::exception& e) {
+        throw ConfigFileError("the built-in config " + path + " does not parse: " + e.what());
+    }
+}
+
+template <typename T>
+T ConfigUtillity::LoadConfig(const std::string& fileName, const std::string& configPath) {
+    RequireValidName(fileName);
+    const std::string downloaded = DownloadedPath(fileName);
+    if (Tavol::Framework::FileUtils::FileExists(downloaded) && !IsVersionLocalMoreThanVersionPFile(fileName).Do()) {
+        T data{};
+        if (FileFunc::instance().LoadData(downloaded, data)) return data;
+    }
+    const std::string builtin = configPath + fileName;
+    Engine::LogInfo("LoadConfig: " + builtin);
+    return ParseBuiltin<T>(builtin, ReadBuiltinText(builtin));
+}
+
+template <typename T>
+T ConfigUtillity::GetLocalFile(const std::string& filePath) {
+    Engine::LogInfo("LoadConfig: " + filePath);
+    return ParseBuiltin<T>(filePath, ReadBuiltinText(filePath));
+}
+
+}  // namespace Tavol::Common

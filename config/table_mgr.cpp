@@ -1,0 +1,74 @@
+#include "config/table_mgr.h"
+
+#include "config/config_utillity.h"
+
+#include "engine/files.h"
+
+#include <memory>
+
+namespace Tavol::Common {
+namespace {
+
+struct State {
+    TableTextSource source = TableMgr::DefaultTextSource();
+    std::unique_ptr<cfg::Tables> root;
+};
+State& GetState() {
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+std::string ReadBuiltinTableText(const std::string& file) {
+    std::string relative = "luban_export/" + file + ".json";
+    auto path = Engine::Files::BuiltinFile(relative);
+    std::optional<std::string> text;
+    if (path) text = Engine::Files::ReadFile(*path);
+    if (!text)
+        throw cfg::TableError(cfg::TableError::Kind::Serialization, "cannot read the built-in table " + relative);
+    return std::move(*text);
+}
+
+nlohmann::json ParseTableText(const std::string& text) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The reader's message gives the byte where the text went wrong.
+        throw cfg::TableError(cfg::TableError::Kind::Serialization, std::string("the text is not valid JSON: ") + e.what());
+    }
+}
+
+TableTextSource TableMgr::DefaultTextSource() {
+    // A downloaded copy is preferred only when the version rule lets it.
+    return TableTextSource{&ConfigUtillity::LoadDownloadedLubanText, &ReadBuiltinTableText};
+}
+
+void TableMgr::SetTextSource(TableTextSource source) {
+    State& state = GetState();
+    state.source = std::move(source);
+    state.root.reset();
+}
+
+cfg::Tables& TableMgr::Tables() {
+    State& state = GetState();
+    if (!state.root) {
+        const TableTextSource& source = state.source;
+        cfg::TableLoader preferred = [&source](const std::string& file) {
+            if (source.downloaded) {
+                if (std::optional<std::string> text = source.downloaded(file); text && !text->empty())
+                    return ParseTableText(*text);
+            }
+            return ParseTableText(source.builtin(file));
+        };
+        cfg::TableLoader builtin = [&source](const std::string& file) { return ParseTableText(source.builtin(file)); };
+        state.root = std::make_unique<cfg::Tables>(preferred, builtin);
+    }
+    return *state.root;
+}
+
+void TableMgr::Reload(const std::string& tableName, const std::string& jsonStr) {
+    Tables().Reload(&ParseTableText, tableName, jsonStr);
+}
+
+}  // namespace Tavol::Common

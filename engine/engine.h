@@ -1,0 +1,55 @@
+#pragma once
+// The engine layer: our own small platform that the game is written against.
+// It stands in for a 3D game engine and UI toolkit: game objects with
+// components, transforms, scenes, a frame loop with routines, time, the
+// key-value store, files, the clock and the log; the renderer, input, audio,
+// physics and tweens build on it. Read this first.
+//
+// One thread drives everything: the frame loop, App::RunFrame. Each frame runs
+// these phases, in this order:
+//   1. Input        platform events, pointer dispatch (hooks)
+//   2. Update       Start for components not started yet, then every Update
+//   3. Routines     routines waiting for a frame, seconds or a condition
+//   4. Tweens       (hook)
+//   5. Physics      fixed steps (hook)
+//   6. LateUpdate
+//   7. EndOfFrame   routines waiting for the end of the frame
+//   8. Destruction  a scene switch asked for during the frame, then the flush
+//                   of everything Destroy marked
+//   9. Commit       the key-value store writes its dirty keys in one transaction
+//  10. Render       (hook)
+// Later layers join a phase with App::AddPhaseHook(phase, fn), which returns
+// a Subscription; nobody edits the loop.
+//
+// Life-cycle rules of objects and components (game_object.h has the detail):
+// - Awake once, when the component first sees its object active; OnEnable /
+//   OnDisable on each change of active-and-enabled. Activation runs parent
+//   first (components in order, then children in order).
+// - Start once, before the component's first Update; anything added or
+//   enabled during a pass joins from the next pass.
+// - Destroy only marks; at the end of the frame the object is deactivated,
+//   OnDestroy runs children first, and it is freed. Handle<T> reads as gone
+//   from then on; callbacks that can outlive an object hold a Handle.
+// - Scene switches destroy the active scene's roots; DontDestroyOnLoad roots
+//   survive. Routines die with their owner (destroyed or deactivated).
+// - Misuse that would corrupt the tree throws UsageError naming the fix;
+//   harmless misuse is logged and ignored.
+//
+// Time comes from Engine::GetClock(): tests install a ManualClock and step
+// frames; nothing sleeps.
+
+#include "engine/app.h"
+#include "engine/application.h"
+#include "engine/clock.h"
+#include "engine/files.h"
+#include "engine/game_object.h"
+#include "engine/kv_store.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/rect_transform.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/subscription.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "engine/usage_error.h"

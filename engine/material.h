@@ -1,0 +1,78 @@
+#pragma once
+// A material: which shader draws a mesh and the named values it reads.
+// Property names are interned once into ids (PropertyToId) so hot paths never
+// hash strings; both forms are accepted. The built-in shaders are "Lit"
+// (diffuse under the frame's directional light plus ambient) and "Unlit";
+// both read the colour "_Color" and the texture "_MainTex". A material names a
+// shader the renderer does not know is drawn with "Lit" (logged once).
+// Materials are plain values: copy one to give a renderer its own copy.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render_types.h"
+#include "engine/texture.h"
+
+namespace Engine {
+
+inline constexpr std::string_view kLitShader = "Lit";
+inline constexpr std::string_view kUnlitShader = "Unlit";
+
+class Material {
+public:
+    explicit Material(std::string shaderName = std::string(kLitShader));
+
+    // The process-wide id of a property name; the same name always gives the same id.
+    static int PropertyToId(std::string_view name);
+    static const std::string& PropertyName(int id);
+
+    const std::string& ShaderName() const { return mShader; }
+    void SetShaderName(std::string name) { mShader = std::move(name); }
+
+    // Named values. Getters return the fallback when the property was never set.
+    void SetFloat(int id, float value);
+    void SetFloat(std::string_view name, float value) { SetFloat(PropertyToId(name), value); }
+    float GetFloat(int id, float fallback = 0.0f) const;
+    float GetFloat(std::string_view name, float fallback = 0.0f) const { return GetFloat(PropertyToId(name), fallback); }
+    void SetColor(int id, Color value);
+    void SetColor(std::string_view name, Color value) { SetColor(PropertyToId(name), value); }
+    Color GetColor(int id, Color fallback = kWhite) const;
+    Color GetColor(std::string_view name, Color fallback = kWhite) const { return GetColor(PropertyToId(name), fallback); }
+    void SetTexture(int id, std::shared_ptr<Texture> value);
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> value) { SetTexture(PropertyToId(name), std::move(value)); }
+    std::shared_ptr<Texture> GetTexture(int id) const;
+    std::shared_ptr<Texture> GetTexture(std::string_view name) const { return GetTexture(PropertyToId(name)); }
+    bool HasProperty(int id) const;
+    bool HasProperty(std::string_view name) const { return HasProperty(PropertyToId(name)); }
+
+    // Shader keywords switched on for this material.
+    void EnableKeyword(std::string_view keyword);
+    void DisableKeyword(std::string_view keyword);
+    bool IsKeywordEnabled(std::string_view keyword) const;
+    const std::vector<std::string>& Keywords() const { return mKeywords; }
+
+    // The main colour and texture of the built-in shaders.
+    Color MainColor() const;
+    std::shared_ptr<Texture> MainTexture() const;
+
+private:
+    template <typename T>
+    struct Slot {
+        int id;
+        T value;
+    };
+    std::string mShader;
+    std::vector<Slot<float>> mFloats;
+    std::vector<Slot<Color>> mColors;
+    std::vector<Slot<std::shared_ptr<Texture>>> mTextures;
+    std::vector<std::string> mKeywords;
+};
+
+// The keywords each shader declares. Content that brings a shader registers
+// it; a material asks here whether its shader can take a keyword.
+void RegisterShaderKeywords(std::string_view shaderName, std::vector<std::string> keywords);
+bool ShaderDeclaresKeyword(std::string_view shaderName, std::string_view keyword);
+
+}  // namespace Engine

@@ -1,0 +1,315 @@
+#pragma once
+// A small pull parser for standard JSON text, used by the level file reader:
+// the caller walks objects and arrays and takes each value as the kind it
+// expects, so records are filled without a JSON tree in between. A syntax
+// error anywhere marks the parse failed, and the caller drops what it read.
+// Private to the puzzle layer's readers.
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace Tavol::Common {
+
+class JsonPullParser {
+public:
+    explicit JsonPullParser(std::string_view text) : mText(text) {}
+
+    bool Failed() const { return mFailed; }
+    std::size_t Offset() const { return mPos; }
+
+    // The next value's kind: '{', '[', '"', 'n' (number), 't', 'f', 'l' (null),
+    // or 0 at the end or on an error.
+    char Peek() {
+        SkipSpace();
+        if (mFailed || mPos >= mText.size()) return 0;
+        char c = mText[mPos];
+        if (c == '-' || (c >= '0' && c <= '9')) return 'n';
+        if (c == 'n') return 'l';
+        return c;
+    }
+
+    bool AtEnd() {
+        SkipSpace();
+        return mPos >= mText.size();
+    }
+
+    // Calls member(key) for each member; member must consume the value.
+    template <typename F>
+    void Object(F&& member) {
+        if (!Expect('{')) return;
+        if (!Enter()) return;
+        SkipSpace();
+        if (Consume('}')) {
+            --mDepth;
+            return;
+        }
+        while (!mFailed) {
+            SkipSpace();
+            std::string_view key = Key();
+            if (mFailed) break;
+            SkipSpace();
+            if (!Expect(':')) break;
+            member(key);
+            SkipSpace();
+            if (Consume(',')) continue;
+            Expect('}');
+            break;
+        }
+        --mDepth;
+    }
+
+    // Calls element(index) for each element; element must consume the value.
+    template <typename F>
+    void Array(F&& element) {
+        if (!Expect('[')) return;
+        if (!Enter()) return;
+        SkipSpace();
+        if (Consume(']')) {
+            --mDepth;
+            return;
+        }
+        for (int index = 0; !mFailed; ++index) {
+            element(index);
+            SkipSpace();
+            if (Consume(',')) continue;
+            Expect(']');
+            break;
+        }
+        --mDepth;
+    }
+
+    bool String(std::string& out) {
+        SkipSpace();
+        if (!Expect('"')) return false;
+        out.clear();
+        while (mPos < mText.size()) {
+            char c = mText[mPos++];
+            if (c == '"') return true;
+            if (static_cast<unsigned char>(c) < 0x20) return Fail();
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (mPos >= mText.size()) return Fail();
+            char e = mText[mPos++];
+            switch (e) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case 'u': {
+                    unsigned cp = 0;
+                    if (!Hex4(cp)) return false;
+                    if (cp >= 0xD800 && cp <= 0xDBFF) {
+                        unsigned low = 0;
+                        if (mPos + 1 >= mText.size() || mText[mPos] != '\\' || mText[mPos + 1] != 'u') return Fail();
+                        mPos += 2;
+                        if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return Fail();
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                        return Fail();
+                    }
+                    AppendUtf8(out, cp);
+                    break;
+                }
+                default: return Fail();
+            }
+        }
+        return Fail();
+    }
+
+    // A number: integral (fits 64 bits, no fraction or exponent) or not.
+    struct Number {
+        bool integral = false;
+        std::int64_t i = 0;
+        double d = 0;
+    };
+    bool Num(Number& out) {
+        SkipSpace();
+        std::size_t start = mPos;
+        if (mPos < mText.size() && mText[mPos] == '-') ++mPos;
+        std::size_t digits = mPos;
+        while (mPos < mText.size() && IsDigit(mText[mPos])) ++mPos;
+        if (mPos == digits) return Fail();
+        if (mText[digits] == '0' && mPos - digits > 1) return Fail();
+        bool fraction = false;
+        if (mPos < mText.size() && mText[mPos] == '.') {
+            fraction = true;
+            std::size_t f = ++mPos;
+            while (mPos < mText.size() && IsDigit(mText[mPos])) ++mPos;
+            if (mPos == f) return Fail();
+        }
+        if (mPos < mText.size() && (mText[mPos] == 'e' || mText[mPos] == 'E')) {
+            fraction = true;
+            ++mPos;
+            if (mPos < mText.size() && (mText[mPos] == '+' || mText[mPos] == '-')) ++mPos;
+            std::size_t e = mPos;
+            while (mPos < mText.size() && IsDigit(mText[mPos])) ++mPos;
+            if (mPos == e) return Fail();
+        }
+        const char* first = mText.data() + start;
+        const char* last = mText.data() + mPos;
+        if (!fraction) {
+            auto [end, ec] = std::from_chars(first, last, out.i);
+            if (ec == std::errc() && end == last) {
+                out.integral = true;
+                out.d = static_cast<double>(out.i);
+                return true;
+            }
+        }
+        out.integral = false;
+        auto [end, ec] = std::from_chars(first, last, out.d);
+        if (ec == std::errc::result_out_of_range) {
+            out.d = first[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+            return true;
+        }
+        return ec == std::errc() && end == last ? true : Fail();
+    }
+
+    bool Bool(bool& out) {
+        SkipSpace();
+        if (Word("true")) {
+            out = true;
+            return true;
+        }
+        if (Word("false")) {
+            out = false;
+            return true;
+        }
+        return Fail();
+    }
+
+    bool Null() {
+        SkipSpace();
+        return Word("null") ? true : Fail();
+    }
+
+    // Reads and drops one value of any kind.
+    void Skip() {
+        switch (Peek()) {
+            case '{': Object([this](std::string_view) { Skip(); }); break;
+            case '[': Array([this](int) { Skip(); }); break;
+            case '"': String(mScratch); break;
+            case 'n': {
+                Number n;
+                Num(n);
+                break;
+            }
+            case 't':
+            case 'f': {
+                bool b;
+                Bool(b);
+                break;
+            }
+            case 'l': Null(); break;
+            default: Fail(); break;
+        }
+    }
+
+private:
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void SkipSpace() {
+        while (mPos < mText.size()) {
+            char c = mText[mPos];
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t') break;
+            ++mPos;
+        }
+    }
+
+    bool Fail() {
+        mFailed = true;
+        return false;
+    }
+
+    bool Consume(char c) {
+        if (mPos < mText.size() && mText[mPos] == c) {
+            ++mPos;
+            return true;
+        }
+        return false;
+    }
+
+    bool Expect(char c) {
+        SkipSpace();
+        return !mFailed && Consume(c) ? true : Fail();
+    }
+
+    bool Enter() {
+        // Deep nesting only comes from a damaged or hostile file.
+        return ++mDepth <= 256 ? true : Fail();
+    }
+
+    bool Word(std::string_view w) {
+        if (mText.substr(mPos, w.size()) != w) return false;
+        mPos += w.size();
+        return true;
+    }
+
+    bool Hex4(unsigned& out) {
+        if (mPos + 4 > mText.size()) return Fail();
+        out = 0;
+        for (int k = 0; k < 4; ++k) {
+            char c = mText[mPos++];
+            out <<= 4;
+            if (c >= '0' && c <= '9') out |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f') out |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') out |= static_cast<unsigned>(c - 'A' + 10);
+            else return Fail();
+        }
+        return true;
+    }
+
+    static void AppendUtf8(std::string& out, unsigned cp) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    // A member name: a view into the text when it has no escapes.
+    std::string_view Key() {
+        if (!Expect('"')) return {};
+        std::size_t start = mPos;
+        while (mPos < mText.size() && mText[mPos] != '"' && mText[mPos] != '\\' &&
+               static_cast<unsigned char>(mText[mPos]) >= 0x20)
+            ++mPos;
+        if (mPos < mText.size() && mText[mPos] == '"') return mText.substr(start, mPos++ - start);
+        // Escaped names are decoded into a slot of their own depth, which
+        // stays put while the member's value (with names of its own) is read.
+        mPos = start - 1;
+        while (mKeys.size() <= static_cast<std::size_t>(mDepth)) mKeys.emplace_back();
+        std::string& slot = mKeys[static_cast<std::size_t>(mDepth)];
+        if (!String(slot)) return {};
+        return slot;
+    }
+
+    std::string_view mText;
+    std::size_t mPos = 0;
+    int mDepth = 0;
+    bool mFailed = false;
+    std::deque<std::string> mKeys;
+    std::string mScratch;
+};
+
+}  // namespace Tavol::Common

@@ -1,0 +1,305 @@
+#include "framework/type_event_system.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Tavol::Framework {
+namespace {
+
+struct PingEvent {
+    int value = 0;
+};
+struct DerivedPingEvent : PingEvent {};
+struct OtherEvent {};
+
+// Counts how many records of its type were ever constructed.
+struct CountedEvent {
+    static inline int sConstructed = 0;
+    CountedEvent() { ++sConstructed; }
+};
+
+// A component-like receiver whose On... operations record into a shared log.
+struct Listener {
+    std::string name;
+    std::vector<std::string>* log;
+    void OnPing(const PingEvent& e) { log->push_back(name + ":" + std::to_string(e.value)); }
+    void OnPingAgain(const PingEvent& e) { log->push_back(name + "+again:" + std::to_string(e.value)); }
+};
+
+TEST(TypeEventSystemTest, DeliversToHandlersInRegistrationOrder) {
+    TypeEventSystem bus;
+    std::vector<std::string> log;
+    Listener a{"A", &log}, b{"B", &log}, c{"C", &log};
+    bus.Register<PingEvent>(&a, &Listener::OnPing);
+    bus.Register<PingEvent>(&b, &Listener::OnPing);
+    bus.Register<PingEvent>(&c, &Listener::OnPing);
+
+    bus.Send(PingEvent{7});
+
+    EXPECT_EQ(log, (std::vector<std::string>{"A:7", "B:7", "C:7"}));
+}
+
+TEST(TypeEventSystemTest, IdentityIsReceiverPlusOperation) {
+    struct Case {
+        const char* name;
+        int registrations;          // of a.OnPing
+        bool unregisterOtherOperation;
+        bool unregisterOtherReceiver;
+        int unregistrationsOfSame;  // fresh handlers of a.OnPing
+        int expectedCalls;
+    };
+    const Case cases[] = {
+        {"registered twice is called twice", 2, false, false, 0, 2},
+        {"one unregister of a fresh equal handler leaves one", 2, false, false, 1, 1},
+        {"fresh equal handler removes the registration", 1, false, false, 1, 0},
+        {"another operation of the same receiver is not equal", 1, true, false, 0, 1},
+        {"the same operation of another receiver is not equal", 1, false, true, 0, 1},
+        {"unregistering more often than registered is harmless", 1, false, false, 3, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TypeEventSystem bus;
+        std::vector<std::string> log;
+        Listener a{"A", &log}, other{"X", &log};
+        for (int i = 0; i < test.registrations; ++i) bus.Register<PingEvent>(&a, &Listener::OnPing);
+        if (test.unregisterOtherOperation) bus.UnRegister<PingEvent>(&a, &Listener::OnPingAgain);
+        if (test.unregisterOtherReceiver) bus.UnRegister<PingEvent>(&other, &Listener::OnPing);
+        for (int i = 0; i < test.unregistrationsOfSame; ++i) bus.UnRegister<PingEvent>(&a, &Listener::OnPing);
+
+        bus.Send(PingEvent{1});
+
+        EXPECT_EQ(static_cast<int>(log.size()), test.expectedCalls);
+    }
+}
+
+TEST(TypeEventSystemTest, UnregisterRemovesTheLastEqualRegistration) {
+    TypeEventSystem bus;
+    std::vector<std::string> log;
+    Listener a{"A", &log}, b{"B", &log};
+    bus.Register<PingEvent>(&a, &Listener::OnPing);
+    bus.Register<PingEvent>(&b, &Listener::OnPing);
+    UnRegisterHandle secondA = bus.Register<PingEvent>(&a, &Listener::OnPing);
+
+    bus.UnRegister<PingEvent>(&a, &Listener::OnPing);
+    bus.Send(PingEvent{1});
+    EXPECT_EQ(log, (std::vector<std::string>{"A:1", "B:1"}));
+
+    // The handle of the (already removed) second registration removes the
+    // remaining equal one, exactly as UnRegister with that handler would.
+    log.clear();
+    secondA->UnRegister();
+    bus.Send(PingEvent{2});
+    EXPECT_EQ(log, (std::vector<std::string>{"B:2"}));
+}
+
+TEST(TypeEventSystemTest, HandleUnregistersLikeUnRegisterWithTheSameHandler) {
+    TypeEventSystem bus;
+    std::vector<std::string> log;
+    Listener a{"A", &log}, b{"B", &log};
+    UnRegisterHandle handleA = bus.Register<PingEvent>(&a, &Listener::OnPing);
+    UnRegisterHandle handleLambda = bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("lambda"); });
+    bus.Register<PingEvent>(&b, &Listener::OnPing);
+
+    handleA->UnRegister();
+    handleLambda->UnRegister();
+    handleLambda->UnRegister();  // a second call does nothing
+    bus.Send(PingEvent{2});
+
+    EXPECT_EQ(log, (std::vector<std::string>{"B:2"}));
+}
+
+TEST(TypeEventSystemTest, LambdaHandlersHaveTheirOwnIdentity) {
+    TypeEventSystem bus;
+    int calls = 0;
+    auto count = [&](const PingEvent&) { ++calls; };
+    TypeEventSystem::Handler<PingEvent> kept(count);
+    bus.Register<PingEvent>(kept);
+    bus.Register<PingEvent>(count);  // made separately: a different handler
+
+    bus.UnRegister<PingEvent>(TypeEventSystem::Handler<PingEvent>(count));  // yet another: removes nothing
+    bus.Send(PingEvent{});
+    EXPECT_EQ(calls, 2);
+
+    bus.UnRegister<PingEvent>(kept);  // a copy of the registered one: removes it
+    bus.Send(PingEvent{});
+    EXPECT_EQ(calls, 3);
+}
+
+TEST(TypeEventSystemTest, UnregisterDuringDeliveryTakesEffectNextDelivery) {
+    struct Case {
+        const char* name;
+        bool selfInsteadOfNext;
+        std::vector<std::string> first;
+        std::vector<std::string> second;
+    };
+    const Case cases[] = {
+        {"handler unregisters the next one", false, {"A", "B", "C"}, {"A", "C"}},
+        {"handler unregisters itself", true, {"A", "B", "C"}, {"B", "C"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TypeEventSystem bus;
+        std::vector<std::string> log;
+        UnRegisterHandle handleA, handleB;
+        bool done = false;
+        handleA = bus.Register<PingEvent>([&](const PingEvent&) {
+            log.push_back("A");
+            if (!done) (test.selfInsteadOfNext ? handleA : handleB)->UnRegister();
+            done = true;
+        });
+        handleB = bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("B"); });
+        bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("C"); });
+
+        bus.Send(PingEvent{});
+        EXPECT_EQ(log, test.first);
+        log.clear();
+        bus.Send(PingEvent{});
+        EXPECT_EQ(log, test.second);
+    }
+}
+
+TEST(TypeEventSystemTest, HandlerRegisteredDuringDeliveryFirstRunsOnTheNextSend) {
+    TypeEventSystem bus;
+    std::vector<std::string> log;
+    bool added = false;
+    bus.Register<PingEvent>([&](const PingEvent&) {
+        log.push_back("A");
+        if (!added) {
+            added = true;
+            bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("late"); });
+        }
+    });
+    bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("B"); });
+
+    bus.Send(PingEvent{});
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "B"}));
+    log.clear();
+    bus.Send(PingEvent{});
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "late"}));
+}
+
+TEST(TypeEventSystemTest, HandlerUnregisteringItselfStaysAliveToTheEndOfItsCall) {
+    // The closure owns state; unregistering drops the bus's copy while it runs.
+    TypeEventSystem bus;
+    auto owned = std::make_shared<std::string>("still here");
+    std::string seen;
+    UnRegisterHandle handle;
+    handle = bus.Register<PingEvent>([&, owned](const PingEvent&) {
+        handle->UnRegister();
+        handle.reset();
+        seen = *owned;
+    });
+    owned.reset();
+    bus.Send(PingEvent{});
+    EXPECT_EQ(seen, "still here");
+}
+
+TEST(TypeEventSystemTest, ExactStaticTypeOnly) {
+    TypeEventSystem bus;
+    int baseCalls = 0, otherCalls = 0;
+    bus.Register<PingEvent>([&](const PingEvent&) { ++baseCalls; });
+    bus.Register<OtherEvent>([&](const OtherEvent&) { ++otherCalls; });
+
+    bus.Send(DerivedPingEvent{});  // sent as the derived type: nobody listens to it
+    bus.Send(OtherEvent{});
+    EXPECT_EQ(baseCalls, 0);
+    EXPECT_EQ(otherCalls, 1);
+
+    const DerivedPingEvent derived;
+    bus.Send<PingEvent>(derived);  // sent as the base type
+    EXPECT_EQ(baseCalls, 1);
+}
+
+TEST(TypeEventSystemTest, SendWithoutHandlersDoesNotConstructTheRecord) {
+    TypeEventSystem bus;
+    CountedEvent::sConstructed = 0;
+    bus.Send<CountedEvent>();
+    bus.UnRegister<CountedEvent>([](const CountedEvent&) {});  // no event for the type: nothing
+    EXPECT_EQ(CountedEvent::sConstructed, 0);
+
+    int calls = 0;
+    UnRegisterHandle handle = bus.Register<CountedEvent>([&](const CountedEvent&) { ++calls; });
+    bus.Send<CountedEvent>();
+    EXPECT_EQ(CountedEvent::sConstructed, 1);
+    EXPECT_EQ(calls, 1);
+
+    // The event stays after its last handler goes; sending still builds the record.
+    handle->UnRegister();
+    bus.Send<CountedEvent>();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(TypeEventSystemTest, ThrowingHandlerEndsDeliveryAndReachesTheSender) {
+    TypeEventSystem bus;
+    std::vector<std::string> log;
+    bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("A"); });
+    bus.Register<PingEvent>([&](const PingEvent&) { throw std::runtime_error("boom"); });
+    bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("C"); });
+
+    EXPECT_THROW(bus.Send(PingEvent{}), std::runtime_error);
+    EXPECT_EQ(log, (std::vector<std::string>{"A"}));
+}
+
+TEST(TypeEventSystemTest, HandleOutlivingItsEventIsHarmless) {
+    UnRegisterHandle handle;
+    {
+        EasyEvent<int> event;
+        handle = event.Register([](int) {});
+    }
+    handle->UnRegister();
+    SUCCEED();
+}
+
+TEST(EasyEventTest, ArgumentsReachEveryHandler) {
+    EasyEvent<int, std::string, float> event;
+    std::vector<std::string> log;
+    event.Register([&](int a, std::string b, float c) { log.push_back(std::to_string(a) + b + std::to_string(c > 1)); });
+    event.Register([&](int a, std::string, float) { log.push_back(std::to_string(a * 2)); });
+    event.Trigger(3, "x", 2.5f);
+    EXPECT_EQ(log, (std::vector<std::string>{"3x1", "6"}));
+
+    EasyEvent<> bare;
+    int calls = 0;
+    bare.Register([&] { ++calls; });
+    bare.Trigger();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(EasyEventsTest, AddingATypeTwiceIsAnErrorGetOrAddIsNot) {
+    EasyEvents events;
+    EXPECT_EQ(events.GetEvent<EasyEvent<int>>(), nullptr);
+    EasyEvent<int>& added = events.AddEvent<EasyEvent<int>>();
+    EXPECT_THROW(events.AddEvent<EasyEvent<int>>(), std::logic_error);
+    EXPECT_EQ(&events.GetOrAddEvent<EasyEvent<int>>(), &added);
+    EXPECT_EQ(events.GetEvent<EasyEvent<int>>(), &added);
+    EXPECT_EQ(events.GetEvent<EasyEvent<float>>(), nullptr);
+}
+
+struct ListOwner : IUnRegisterList {
+    std::vector<UnRegisterHandle> handles;
+    std::vector<UnRegisterHandle>& UnregisterList() override { return handles; }
+};
+
+TEST(UnRegisterListTest, UnRegisterAllRemovesEveryHandleInOrderAndEmptiesTheList) {
+    TypeEventSystem bus;
+    ListOwner owner;
+    std::vector<std::string> log;
+    AddToUnregisterList(bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("A"); }), owner);
+    UnRegisterHandle shared = bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("B"); });
+    AddToUnregisterList(shared, owner);
+    AddToUnregisterList(shared, owner);  // kept twice; the second unregister does nothing
+    bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("kept"); });
+    ASSERT_EQ(owner.handles.size(), 3u);
+
+    UnRegisterAll(owner);
+    bus.Send(PingEvent{});
+
+    EXPECT_TRUE(owner.handles.empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"kept"}));
+}
+
+}  // namespace
+}  // namespace Tavol::Framework

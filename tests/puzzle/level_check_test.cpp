@@ -1,0 +1,277 @@
+// The level check on a small well-formed level and on each kind of fault, and
+// the checks every built-in level and difficulty file must pass.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/files.h"
+#include "puzzle/board_shape.h"
+#include "puzzle/level_check.h"
+#include "puzzle/level_data.h"
+#include "puzzle/level_rewrite.h"
+
+namespace Tavol::Common {
+namespace {
+
+GameNailData Nail(const std::string& id, int colour, NailType type, int layer) {
+    GameNailData n;
+    n.nailId = id;
+    n.colorIndex = colour;
+    n.nailType = type;
+    n.layerIndex = layer;
+    return n;
+}
+
+// One loose screw and two planks of two screws; two boxes of three holes; a
+// rope between "a" and "b", a key and a lock, a bomb.
+GameChildLevelData GoodLevel() {
+    GameChildLevelData l;
+    l.allUnderNailData.push_back(Nail("a", 1, NailType::Cross, 0));
+    l.allUnderNailData[0].nailExternalType = NailExternalType::Connected;
+    l.allUnderNailData[0].bindNailId = {"b"};
+    GameBoardData p0;
+    p0.boardId = "2";
+    p0.belongLayer = 1;
+    p0.allNailData = {Nail("b", 1, NailType::Cross, 1), Nail("c", 1, NailType::Triangle, 1)};
+    p0.allNailData[0].bindNailId = {"a"};
+    p0.allNailData[1].nailExternalType = NailExternalType::Key;
+    GameBoardData p1;
+    p1.boardId = "7";
+    p1.belongLayer = 4;
+    p1.allNailData = {Nail("d", 3, NailType::Cross, 4), Nail("e", 3, NailType::Cross, 4)};
+    p1.allNailData[0].nailExternalType = NailExternalType::Lock;
+    p1.allNailData[1].nailExternalType = NailExternalType::Boom;
+    p1.allNailData[1].boomRound = 3;
+    l.allGameBoard = {p0, p1};
+    l.allUnderNailData.push_back(Nail("f", 3, NailType::Cross, 0));
+    l.gameNailBoxData = {{1, {NailType::Cross, NailType::Cross, NailType::Triangle}},
+                         {3, {NailType::Cross, NailType::Cross, NailType::Cross}}};
+    l.nailCollectChain = {"-1_0", "0_0", "0_1", "1_0", "1_1", "-1_1"};
+    return l;
+}
+
+bool Mentions(const std::vector<std::string>& problems, const std::string& part) {
+    for (const auto& p : problems)
+        if (p.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST(LevelCheck, AWellFormedLevelHasNoProblems) {
+    std::vector<std::string> problems = CheckLevel(GoodLevel());
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST(LevelCheck, EachFaultIsReported) {
+    struct Case {
+        const char* name;
+        std::function<void(GameChildLevelData&)> breakIt;
+        const char* mentions;
+    };
+    const std::vector<Case> cases = {
+        {"screw layer 10", [](GameChildLevelData& l) { l.allUnderNailData[1].layerIndex = 10; }, "outside 0 to 9"},
+        {"plank layer -1",
+         [](GameChildLevelData& l) {
+             l.allGameBoard[0].belongLayer = -1;
+             for (auto& n : l.allGameBoard[0].allNailData) n.layerIndex = -1;
+         },
+         "outside 0 to 9"},
+        {"plank screw in another layer", [](GameChildLevelData& l) { l.allGameBoard[1].allNailData[0].layerIndex = 5; },
+         "but its plank in layer"},
+        {"unknown plank shape", [](GameChildLevelData& l) { l.allGameBoard[0].boardId = "259"; }, "no board template"},
+        {"duplicate screw id", [](GameChildLevelData& l) { l.allUnderNailData[1].nailId = "d"; }, "used twice"},
+        {"chain misses a screw", [](GameChildLevelData& l) { l.nailCollectChain.pop_back(); }, "misses screw -1_1"},
+        {"chain names no screw", [](GameChildLevelData& l) { l.nailCollectChain[5] = "3_0"; }, "which is no screw"},
+        {"chain names a screw twice", [](GameChildLevelData& l) { l.nailCollectChain[5] = "-1_0"; }, "twice"},
+        {"chain gives a hole the wrong shape",
+         [](GameChildLevelData& l) { std::swap(l.nailCollectChain[1], l.nailCollectChain[2]); }, "box 0 hole 1"},
+        {"hole colours do not match the screws",
+         [](GameChildLevelData& l) { l.gameNailBoxData[1].colorIndex = 5; }, "5_Cross: 3 holes but 0 screws"},
+        {"screws without a hole", [](GameChildLevelData& l) { l.gameNailBoxData[1].colorIndex = 5; },
+         "3_Cross: 3 screws but no box hole"},
+        {"more holes than the chain", [](GameChildLevelData& l) { l.gameNailBoxData[1].allNailHole.push_back(NailType::Cross); },
+         "entries for 7 box holes"},
+        {"bound id names nothing", [](GameChildLevelData& l) { l.allGameBoard[1].allNailData[1].bindNailId = {"zz"}; },
+         "which names no screw"},
+        {"rope tied at one end", [](GameChildLevelData& l) { l.allGameBoard[0].allNailData[0].bindNailId.clear(); },
+         "tied at one end only"},
+        {"rope partner lists a non-rope screw",
+         [](GameChildLevelData& l) { l.allGameBoard[0].allNailData[0].bindNailId = {"a", "f"}; }, "lists \"f\""},
+        {"rope to two screws", [](GameChildLevelData& l) { l.allUnderNailData[0].bindNailId = {"b", "f"}; },
+         "a rope ties exactly one"},
+        {"chained screw without partners",
+         [](GameChildLevelData& l) { l.allUnderNailData[1].nailExternalType = NailExternalType::Chained; },
+         "bound to no screw"},
+        {"more locks than keys",
+         [](GameChildLevelData& l) { l.allGameBoard[0].allNailData[1].nailExternalType = NailExternalType::Lock; },
+         "2 lock screws but only 0 keys"},
+        {"bomb without rounds", [](GameChildLevelData& l) { l.allGameBoard[1].allNailData[1].boomRound = 0; },
+         "needs at least 1"},
+        {"no free hole", [](GameChildLevelData& l) { l.freeHoleCount = 0; }, "0 free holes"},
+        {"colour outside the nine", [](GameChildLevelData& l) {
+             l.allUnderNailData[1].colorIndex = 9;
+         }, "outside 0 to 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameChildLevelData l = GoodLevel();
+        c.breakIt(l);
+        std::vector<std::string> problems = CheckLevel(l);
+        EXPECT_TRUE(Mentions(problems, c.mentions)) << (problems.empty() ? "no problem reported" : problems.front());
+    }
+}
+
+GameLevelConfig IdsOnly(const std::vector<std::string>& ids) {
+    GameLevelConfig c;
+    for (const auto& id : ids) c.Set(id, GameChildLevelData{});
+    return c;
+}
+
+TEST(LevelCheck, IdsRunFrom10001AndCoverThePlans) {
+    EXPECT_TRUE(CheckLevelIds(IdsOnly({"10001", "10002", "10003"}), {10001, 10003, 10002, 10001}).empty());
+    EXPECT_TRUE(Mentions(CheckLevelIds(IdsOnly({"10001", "10003"}), {}), "\"10003\" lies outside"));
+    EXPECT_TRUE(Mentions(CheckLevelIds(IdsOnly({"10001", "010002"}), {}), "\"010002\""));
+    EXPECT_TRUE(Mentions(CheckLevelIds(IdsOnly({"10002"}), {}), "no level 10001"));
+    EXPECT_TRUE(Mentions(CheckLevelIds(IdsOnly({"10001", "10002"}), {10003}), "level id 10003"));
+}
+
+// ---- the built-in content ----
+
+std::filesystem::path Builtin() {
+    if (const char* dir = std::getenv("TAVOL_BUILTIN_DIR"); dir && *dir) return dir;
+    // The build's own copy, for runs that do not pass the folder on.
+    std::filesystem::path own = std::filesystem::path(TAVOL_BINARY_DIR) / "builtin";
+    if (std::filesystem::is_directory(own)) return own;
+    return Engine::Files::BuiltinPath();
+}
+
+std::optional<GameLevelConfig> LoadBuiltinLevels() {
+    auto text = Engine::Files::ReadFile(Builtin() / "config" / "boardLevelConfig.json");
+    if (!text) return std::nullopt;
+    return ParseLevelConfig(*text);
+}
+
+// Level ids the plan tables name, when the tables are built in.
+std::vector<int> PlanLevelIds() {
+    std::vector<int> ids;
+    const char* groups[] = {"a", "b", "c", "d", "5", "6", "7", "8", "9", "10", "11", "12"};
+    for (const char* g : groups) {
+        auto text = Engine::Files::ReadFile(Builtin() / "luban_export" / (std::string("tbleveldifficulty") + g + ".json"));
+        if (!text) continue;
+        auto rows = nlohmann::json::parse(*text, nullptr, false);
+        if (!rows.is_array()) continue;
+        for (const auto& row : rows)
+            if (row.is_object() && row.contains("level_id") && row["level_id"].is_number_integer())
+                ids.push_back(row["level_id"].get<int>());
+    }
+    return ids;
+}
+
+TEST(BuiltinLevels, EveryLevelPassesTheCheck) {
+    auto config = LoadBuiltinLevels();
+    ASSERT_TRUE(config) << "no readable level file under " << Builtin();
+    EXPECT_GE(config->Size(), 40u);
+    std::vector<std::string> idProblems = CheckLevelIds(*config, PlanLevelIds());
+    EXPECT_TRUE(idProblems.empty()) << idProblems.front();
+    for (const auto& [id, level] : config->Levels()) {
+        std::vector<std::string> problems = CheckLevel(level);
+        EXPECT_TRUE(problems.empty()) << "level " << id << ": " << problems.front();
+    }
+}
+
+TEST(BuiltinLevels, TogetherUseEveryShapeColourKindAndRowLength) {
+    auto config = LoadBuiltinLevels();
+    ASSERT_TRUE(config);
+    std::set<std::string> planks;
+    std::set<int> colours, heads, rows;
+    std::set<int> kinds;
+    int timed = 0;
+    for (const auto& [id, level] : config->Levels()) {
+        const int number = std::stoi(id) - 10000;
+        for (const auto& b : level.allGameBoard) planks.insert(b.boardId);
+        rows.insert(level.freeHoleCount);
+        timed += level.haveTimeLimit && level.limitTime > 0;
+        auto look = [&](const GameNailData& n) {
+            colours.insert(n.colorIndex);
+            heads.insert(static_cast<int>(n.nailType));
+            kinds.insert(static_cast<int>(n.nailExternalType));
+            if (number < 15) EXPECT_EQ(n.nailExternalType, NailExternalType::None) << "level " << id;
+        };
+        for (const auto& n : level.allUnderNailData) look(n);
+        for (const auto& b : level.allGameBoard)
+            for (const auto& n : b.allNailData) look(n);
+    }
+    EXPECT_EQ(planks.size(), kBoardShapes.size());
+    for (const auto& s : kBoardShapes) EXPECT_TRUE(planks.count(std::string(s.id))) << "plank " << s.id;
+    EXPECT_EQ(colours.size(), static_cast<std::size_t>(kNailColorCount));
+    EXPECT_EQ(heads.size(), static_cast<std::size_t>(kNailTypeCount));
+    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(kNailExternalTypeCount));
+    EXPECT_GE(rows.size(), 3u);
+    EXPECT_GE(timed, 2);
+}
+
+// The collect chain lists the screws hole by hole, so the rewrite with the
+// easiest order list keeps every box's holes.
+TEST(BuiltinLevels, EasiestRewriteKeepsTheBoxes) {
+    auto config = LoadBuiltinLevels();
+    ASSERT_TRUE(config);
+    for (const auto& [id, level] : config->Levels()) {
+        GameChildLevelData copy = level;
+        ASSERT_TRUE(ChangeLevelData(copy, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {1}, {1})) << "level " << id;
+        for (std::size_t b = 0; b < level.gameNailBoxData.size(); ++b)
+            EXPECT_EQ(copy.gameNailBoxData[b].allNailHole, level.gameNailBoxData[b].allNailHole) << "level " << id;
+        std::vector<std::string> problems = CheckLevel(copy);
+        EXPECT_TRUE(problems.empty()) << "level " << id << ": " << problems.front();
+    }
+}
+
+nlohmann::json LoadDifficultyFile(const std::string& name) {
+    auto text = Engine::Files::ReadFile(Builtin() / "config" / (name + ".json"));
+    if (!text) return nullptr;
+    return nlohmann::json::parse(*text, nullptr, false);
+}
+
+void ExpectIntLists(const nlohmann::json& doc, const char* member, int firstKey, int lastKey, int lo, int hi) {
+    ASSERT_TRUE(doc.is_object());
+    ASSERT_TRUE(doc["data"].is_object());
+    for (int key = firstKey; key <= lastKey; ++key) {
+        SCOPED_TRACE(key);
+        const auto& entry = doc["data"][std::to_string(key)];
+        ASSERT_TRUE(entry.is_object());
+        const auto& list = entry[member];
+        ASSERT_TRUE(list.is_array());
+        EXPECT_FALSE(list.empty());
+        for (const auto& v : list) {
+            ASSERT_TRUE(v.is_number_integer());
+            EXPECT_GE(v.get<int>(), lo);
+            EXPECT_LE(v.get<int>(), hi);
+        }
+    }
+}
+
+TEST(BuiltinDifficultyFiles, AllTwentySixExistWithTheirKeys) {
+    ExpectIntLists(LoadDifficultyFile("PreDifficulty"), "diffData", 0, 9, 1, 50);
+    ExpectIntLists(LoadDifficultyFile("PostDifficulty"), "diffData", 0, 34, 1, 50);
+    for (int group = 1; group <= 12; ++group) {
+        SCOPED_TRACE(group);
+        nlohmann::json colours = LoadDifficultyFile("BoxColor" + std::to_string(group));
+        ASSERT_TRUE(colours.is_object());
+        ASSERT_GE(colours["data"].size(), 1u);
+        ExpectIntLists(colours, "colorList", 1, static_cast<int>(colours["data"].size()), 0, kNailColorCount - 1);
+        nlohmann::json hearts = LoadDifficultyFile("DDHeart" + std::to_string(group));
+        ASSERT_TRUE(hearts.is_object());
+        ASSERT_GE(hearts["data"].size(), 1u);
+        for (const auto& [day, rule] : hearts["data"].items()) {
+            for (const char* key : {"todayPassLevelCount", "triggerCount", "normalMinus", "hardMinus", "superHandMinus"})
+                EXPECT_TRUE(rule[key].is_number_integer()) << day << " " << key;
+            EXPECT_TRUE(rule["triggerHeartCountList"].is_array());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Tavol::Common
