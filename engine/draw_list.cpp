@@ -56,6 +56,11 @@ void DrawList2D::AddText(const DrawDesc& d, std::string_view text, const TextSty
     Add(ShapeKind::Text, d).text = std::move(layout);
 }
 
+void DrawList2D::AddTextLayout(const DrawDesc& d, std::shared_ptr<const TextLayoutResult> layout) {
+    if (!layout) return;
+    Add(ShapeKind::Text, d).text = std::move(layout);
+}
+
 void DrawList2D::AddIcon(const DrawDesc& d, const std::string& fontPath, uint32_t codepoint, int size) {
     TextStyle style;
     style.fontPath = fontPath;

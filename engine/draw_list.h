@@ -75,6 +75,8 @@ public:
     void AddNineSlice(const DrawDesc& d, const Sprite& sprite, float borderScale = 1.0f);
     // Lays out and adds text in the rect; d.color tints the style's colours.
     void AddText(const DrawDesc& d, std::string_view text, const TextStyle& style);
+    // Adds text laid out earlier (a text component that keeps its layout while nothing changed).
+    void AddTextLayout(const DrawDesc& d, std::shared_ptr<const TextLayoutResult> layout);
     // One glyph of an icon font by code point, centred in the rect.
     void AddIcon(const DrawDesc& d, const std::string& fontPath, uint32_t codepoint, int size);
 

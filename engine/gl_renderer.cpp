@@ -652,14 +652,16 @@ struct GlRenderer::Impl {
                 if (g.font) atlas.Find(*g.font, g.codepoint, g.pixelSize, g.bold);
             }
         }
-        if (atlas.Dirty()) {
-            glBindTexture(GL_TEXTURE_2D, atlasTexture);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                         atlas.Pixels().data());
-            SetSampling(TextureFilter::Linear);
-            atlas.ClearDirty();
-        }
+    }
+
+    void UploadAtlas() {
+        if (!atlas.Dirty()) return;
+        glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.Pixels().data());
+        SetSampling(TextureFilter::Linear);
+        atlas.ClearDirty();
     }
 
     void EnsureQuadIndices(size_t quads) {
@@ -733,6 +735,7 @@ struct GlRenderer::Impl {
             LogWarning("text atlas started over during a frame; some text may be missing this frame");
         }
         if (vertices.empty()) return;
+        UploadAtlas();
         EnsureQuadIndices(vertices.size() / 4);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -815,8 +818,9 @@ void GlRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
         const int w = std::max(1, static_cast<int>(std::lround(r.width * renderScale)));
         const int h = std::max(1, static_cast<int>(std::lround(r.height * renderScale)));
         if (r.scaled.Ensure(w, h)) {
-            // Cameras stack: what earlier cameras drew goes down with this one and back up.
-            Impl::Blit(r.main, r.scaled.fbo, w, h);
+            // Cameras stack: what earlier cameras drew goes down with this one and back up
+            // (unless this camera clears it anyway).
+            if (!camera.clearColor) Impl::Blit(r.main, r.scaled.fbo, w, h);
             target = &r.scaled;
         }
     }

@@ -83,10 +83,41 @@ bool SceneManager::Load(std::string_view name) {
 }
 
 void SceneManager::ApplyPendingLoad() {
-    if (!mPendingLoad) return;
-    std::string name = std::move(*mPendingLoad);
-    mPendingLoad.reset();
-    SwitchNow(name);
+    if (mPendingLoad) {
+        std::string name = std::move(*mPendingLoad);
+        mPendingLoad.reset();
+        SwitchNow(name);
+    }
+    StepAsyncLoad();
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(std::string_view name) {
+    if (!IsRegistered(name)) {
+        LogError("LoadAsync of scene '" + std::string(name) + "': no such scene; register its builder first");
+        return nullptr;
+    }
+    auto operation = std::make_shared<SceneLoadOperation>(std::string(name));
+    mAsyncLoads.push_back(operation);
+    return operation;
+}
+
+void SceneManager::StepAsyncLoad() {
+    if (mAsyncLoads.empty()) return;
+    std::shared_ptr<SceneLoadOperation> op = mAsyncLoads.front();
+    if (op->mStepsDone < mAsyncLoadFrames) {
+        ++op->mStepsDone;
+        op->mProgress = 0.9f * static_cast<float>(op->mStepsDone) / static_cast<float>(mAsyncLoadFrames);
+        if (op->mStepsDone == mAsyncLoadFrames) op->mProgress = 0.9f;  // exact, whatever the rounding
+        // Loaded and allowed: it activates in this same step, as an unheld load does.
+        if (op->mStepsDone < mAsyncLoadFrames || !op->mAllowActivation) return;
+    } else if (!op->mAllowActivation) {
+        return;  // held at 0.9
+    }
+    // Off the list before the switch: a builder may ask for the next load.
+    mAsyncLoads.erase(mAsyncLoads.begin());
+    SwitchNow(op->mSceneName);
+    op->mProgress = 1.0f;
+    op->mDone = true;
 }
 
 void SceneManager::DestroyAllRoots(Scene& scene) {

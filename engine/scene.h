@@ -8,9 +8,15 @@
 // running Update. A switch destroys every root of the active scene
 // (OnDisable, OnDestroy children first, freed), then makes a fresh active
 // scene of that name and runs its builder. Objects created while a builder
-// runs land in the new scene. An asynchronous load (progress over frames,
-// activation held until allowed) belongs beside Load and ends in the same
-// switch (SwitchNow).
+// runs land in the new scene.
+//
+// LoadAsync is the same switch spread over frames: the load advances one step
+// in each frame's Destruction phase, its progress climbing to 0.9 over
+// AsyncLoadFrames() frames. An unheld load switches in the frame it reaches
+// 0.9 (progress 1, done); a load whose activation is held stays at 0.9 until
+// allowed and switches in the next frame's Destruction phase. Asynchronous
+// loads run one at a time in the order asked, so a held load keeps the later
+// ones waiting. Objects in the persistent scene survive either kind of switch.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +57,28 @@ private:
     std::vector<std::unique_ptr<GameObject>> mRoots;
 };
 
+// One asynchronous load, shared between the SceneManager and whoever asked for it.
+class SceneLoadOperation {
+public:
+    explicit SceneLoadOperation(std::string sceneName) : mSceneName(std::move(sceneName)) {}
+
+    const std::string& SceneName() const { return mSceneName; }
+    // 0 to 0.9 while loading (0.9 while activation is held), 1 once the scene is active.
+    float Progress() const { return mProgress; }
+    bool IsDone() const { return mDone; }
+    // True unless held; a held load waits at 0.9 until this is set again.
+    bool AllowSceneActivation() const { return mAllowActivation; }
+    void SetAllowSceneActivation(bool allow) { mAllowActivation = allow; }
+
+private:
+    friend class SceneManager;
+    std::string mSceneName;
+    int mStepsDone = 0;
+    float mProgress = 0.0f;
+    bool mAllowActivation = true;
+    bool mDone = false;
+};
+
 class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
@@ -64,6 +92,13 @@ public:
     // False (logged) for a name nobody registered; nothing changes then.
     bool Load(std::string_view name);
     bool HasPendingLoad() const { return mPendingLoad.has_value(); }
+    // Starts an asynchronous load replacing the active scene; null (logged)
+    // for a name nobody registered.
+    std::shared_ptr<SceneLoadOperation> LoadAsync(std::string_view name);
+    // Frames an asynchronous load needs to reach 0.9 (at least 1; 9 unless set).
+    int AsyncLoadFrames() const { return mAsyncLoadFrames; }
+    void SetAsyncLoadFrames(int frames) { mAsyncLoadFrames = frames < 1 ? 1 : frames; }
+    bool HasAsyncLoad() const { return !mAsyncLoads.empty(); }
 
     Scene& ActiveScene() { return *mActive; }
     Scene& PersistentScene() { return *mPersistent; }
@@ -74,7 +109,8 @@ public:
 
 private:
     friend class App;
-    void ApplyPendingLoad();
+    void ApplyPendingLoad();  // also steps the first asynchronous load
+    void StepAsyncLoad();
     void SwitchNow(const std::string& name);
     static void DestroyAllRoots(Scene& scene);
 
@@ -83,6 +119,8 @@ private:
     std::unique_ptr<Scene> mActive;
     std::unique_ptr<Scene> mPersistent;
     std::optional<std::string> mPendingLoad;
+    std::vector<std::shared_ptr<SceneLoadOperation>> mAsyncLoads;  // first one advances
+    int mAsyncLoadFrames = 9;
     bool mSwitching = false;
 };
 

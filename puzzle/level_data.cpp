@@ -437,12 +437,12 @@ std::string_view NailExternalTypeName(NailExternalType type) {
 }
 
 const GameChildLevelData* GameLevelConfig::Find(std::string_view levelId) const {
-    auto it = mIndex.find(std::string(levelId));
+    auto it = mIndex.find(levelId);
     return it == mIndex.end() ? nullptr : &mData[it->second].second;
 }
 
 GameChildLevelData* GameLevelConfig::Find(std::string_view levelId) {
-    auto it = mIndex.find(std::string(levelId));
+    auto it = mIndex.find(levelId);
     return it == mIndex.end() ? nullptr : &mData[it->second].second;
 }
 

@@ -14,6 +14,7 @@
 // Writing puts every field in declaration order (ordered JSON), so a written
 // file is byte-stable.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,8 +116,13 @@ public:
     const std::vector<std::pair<std::string, GameChildLevelData>>& Levels() const { return mData; }
 
 private:
+    // Looked up by string_view without building a string.
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+    };
     std::vector<std::pair<std::string, GameChildLevelData>> mData;
-    std::unordered_map<std::string, std::size_t> mIndex;
+    std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> mIndex;
 };
 
 // A screw's identity within a level: an under-board screw is (its index in

@@ -1,8 +1,10 @@
 #include "resources/asset_bundle_utility.h"
 
+#include <cctype>
 #include <optional>
 
 #include "engine/files.h"
+#include "framework/log_utils.h"
 
 namespace Tavol::Framework::AssetBundles {
 namespace {
@@ -28,6 +30,24 @@ std::string AssetBundleUtility::PackagePathToAssetsPath(std::string_view assetPa
     std::string full(assetStartPath);
     full += assetPath;
     return full;
+}
+
+std::string AssetBundleUtility::AssetsPathToPackagePath(std::string_view assetPath) {
+    if (assetPath.substr(0, assetStartPath.size()) == assetStartPath)
+        return std::string(assetPath.substr(assetStartPath.size()));
+    LogUtils::LogError("Asset path is not a package path!");
+    return std::string(assetPath);
+}
+
+std::string AssetBundleUtility::AssetBundlePathToAssetBundleName(std::string_view assetPath) {
+    if (assetPath.empty()) return {};
+    std::string path = assetPath.substr(0, 7) == "Assets/" ? AssetsPathToPackagePath(assetPath) : std::string(assetPath);
+    std::string name;
+    for (char c : path) {
+        if (c == ' ') continue;
+        name += c == '.' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name + ".ab";
 }
 
 std::filesystem::path AssetBundleUtility::GetPersistentDataPath(std::string_view relative) {

@@ -24,6 +24,14 @@ public:
 
     // "Assets/AssetsPackage/" + path.
     static std::string PackagePathToAssetsPath(std::string_view assetPath);
+    // The part after "Assets/AssetsPackage/"; a path without that prefix is
+    // logged and returned whole.
+    static std::string AssetsPathToPackagePath(std::string_view assetPath);
+    // A path's bundle name as the packaged asset map names them: the package
+    // prefix dropped (for a path starting "Assets/"), blanks removed, "."
+    // made "_", ".ab" appended, lower case ("Assets/AssetsPackage/AssetsMap.bytes"
+    // gives "assetsmap_bytes.ab"). Empty for an empty path.
+    static std::string AssetBundlePathToAssetBundleName(std::string_view assetPath);
 
     // The persistent bundle folder, combined with `relative` when one is given.
     static std::filesystem::path GetPersistentDataPath(std::string_view relative = {});

@@ -26,6 +26,7 @@ struct Rgba {
 class GlRendererTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (sRenderer) return;
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         std::string error;
         sWindow = RenderWindow::Create("gl test", kW, kH, true, &error).release();
@@ -33,12 +34,9 @@ protected:
         sRenderer = GlRenderer::Create(kW, kH, sWindow->IsGles(), &error).release();
         ASSERT_NE(sRenderer, nullptr) << "GL renderer failed: " << error;
     }
-    static void TearDownTestSuite() {
-        delete sRenderer;
-        sRenderer = nullptr;
-        delete sWindow;
-        sWindow = nullptr;
-    }
+    // The window and renderer live until the process ends: unloading the GL
+    // driver of SDL's offscreen video loses a few bytes inside the driver,
+    // which the leak checker would report against this test program.
     void SetUp() override {
         ASSERT_NE(sRenderer, nullptr) << "GL did not start; see the suite set-up failure";
         sRenderer->Resize(kW, kH);
@@ -364,6 +362,39 @@ TEST_F(GlRendererTest, HalfRenderScaleStillFillsTheScreen) {
     EXPECT_TRUE(Is(At(370, 650), kBlue));
     EXPECT_TRUE(Is(At(340, 620), kRed));
     EXPECT_TRUE(Is(At(5, 5), kGreen));
+}
+
+TEST_F(GlRendererTest, ScaledCameraOverAnEarlierOneKeepsWhatItDrew) {
+    // The back camera draws at full scale (a listener holds it at 1), the front
+    // one at half scale without clearing: the back camera's picture must survive.
+    sRenderer->SetRenderScale(0.5f);
+    float kept = 0;
+    const int begin = sRenderer->AddBeginCameraListener([&](const RenderCamera& c) {
+        if (c.id != 1) return;
+        kept = sRenderer->RenderScale();
+        sRenderer->SetRenderScale(1.0f);
+    });
+    const int end = sRenderer->AddEndCameraListener([&](const RenderCamera& c) {
+        if (c.id == 1) sRenderer->SetRenderScale(kept);
+    });
+    RenderFrame f;
+    RenderCamera back;
+    back.id = 1;
+    back.background = {0, 0, 1, 1};
+    RenderCamera front;
+    front.id = 2;
+    front.depth = 1;
+    front.clearColor = false;
+    f.cameras = {back, front};
+    f.AddCanvas(1).list.AddRect(Desc({0, 0, 100, 100}, {0, 1, 0, 1}));
+    f.AddCanvas(2).list.AddRect(Desc({400, 400, 200, 200}, {1, 0, 0, 1}));
+    Draw(f);
+    sRenderer->RemoveCameraListener(begin);
+    sRenderer->RemoveCameraListener(end);
+    EXPECT_TRUE(Is(At(600, 1000), kBlue)) << "the back camera's clear";
+    EXPECT_TRUE(Is(At(50, 50), kGreen)) << "the back camera's canvas";
+    EXPECT_TRUE(Is(At(500, 500), kRed)) << "the front camera's canvas";
+    EXPECT_FLOAT_EQ(sRenderer->RenderScale(), 0.5f);
 }
 
 TEST_F(GlRendererTest, ScreenshotSavesWhatWasDrawn) {

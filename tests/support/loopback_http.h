@@ -29,6 +29,9 @@ namespace Tavol::Testing {
 class LoopbackHttpServer {
 public:
     LoopbackHttpServer() {
+        // One request per connection: a client's cached connection would
+        // otherwise hold a server thread (and so the teardown) for seconds.
+        mServer.set_keep_alive_max_count(1);
         mPort = mServer.bind_to_any_port("127.0.0.1");
         mThread = std::thread([this] { mServer.listen_after_bind(); });
         // The socket already listens; wait only so that stop() meets a running loop.
