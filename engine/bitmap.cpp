@@ -40,6 +40,11 @@ Bitmap::Bitmap(int w, int h, Color fill) : width(std::max(0, w)), height(std::ma
 }
 
 std::optional<Bitmap> DecodeImage(std::string_view bytes, std::string_view what) {
+    return DecodeImage(bytes, what, kMaxBitmapSide);
+}
+
+std::optional<Bitmap> DecodeImage(std::string_view bytes, std::string_view what, int maxSide) {
+    maxSide = std::clamp(maxSide, 1, kMaxBitmapSide);
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         LogError("image '" + std::string(what) + "': no data to decode");
         return std::nullopt;
@@ -51,9 +56,9 @@ std::optional<Bitmap> DecodeImage(std::string_view bytes, std::string_view what)
         LogError("image '" + std::string(what) + "' is not a readable picture: " + stbi_failure_reason());
         return std::nullopt;
     }
-    if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide) {
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
         LogError("image '" + std::string(what) + "' is " + std::to_string(w) + "x" + std::to_string(h) +
-                 ", beyond the " + std::to_string(kMaxBitmapSide) + " pixel limit");
+                 ", beyond the " + std::to_string(maxSide) + " pixel limit");
         return std::nullopt;
     }
     stbi_uc* decoded = stbi_load_from_memory(data, len, &w, &h, &comp, 4);

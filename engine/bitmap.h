@@ -34,6 +34,8 @@ inline constexpr int kMaxBitmapSide = 8192;
 // Decodes PNG (or any format stb_image knows) bytes into RGBA. `what` names the
 // source in the log line. Nullopt on corrupt, empty or oversized input.
 std::optional<Bitmap> DecodeImage(std::string_view bytes, std::string_view what = "image");
+// The same with a tighter limit on either side (downloads from the network).
+std::optional<Bitmap> DecodeImage(std::string_view bytes, std::string_view what, int maxSide);
 std::optional<Bitmap> LoadImageFile(const std::filesystem::path& path);
 
 // PNG bytes of the bitmap; empty on failure.

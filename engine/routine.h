@@ -20,6 +20,10 @@
 // (a microsecond of rounding is forgiven), never in the frame they began in.
 // WaitUntil whose condition already holds goes on without waiting. A routine
 // that throws is logged and stopped (its awaiting callers with it).
+//
+// GCC 12 can free the temporaries of a co_await expression too early: build a
+// WaitUntil whose lambda captures values as a named local first, then
+// `co_await wait;` (ASan shows a use after free otherwise).
 #include <coroutine>
 #include <cstdint>
 #include <functional>

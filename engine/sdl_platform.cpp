@@ -9,7 +9,10 @@
 #include "engine/app.h"
 #include "engine/application.h"
 #include "engine/clock.h"
+#include "engine/gl_context.h"
+#include "engine/input.h"
 #include "engine/log.h"
+#include "engine/sdl_input.h"
 
 namespace Engine {
 
@@ -24,7 +27,8 @@ PlatformOptions SdlPlatform::OptionsFromCommandLine(int argc, char** argv) {
 SdlPlatform::SdlPlatform(PlatformOptions options) : mOptions(std::move(options)) {}
 
 SdlPlatform::~SdlPlatform() {
-    if (mWindow) SDL_DestroyWindow(mWindow);
+    if (mRenderWindow) mRenderWindow.reset();
+    else if (mWindow) SDL_DestroyWindow(mWindow);
     if (mSdlStarted) SDL_Quit();
 }
 
@@ -39,6 +43,15 @@ bool SdlPlatform::Open() {
 }
 
 bool SdlPlatform::CreateMainWindow() {
+    std::string error;
+    mRenderWindow = RenderWindow::Create(mOptions.title, mOptions.width, mOptions.height, mOptions.headless, &error);
+    if (mRenderWindow) {
+        mWindow = mRenderWindow->Window();
+        UpdateScreenFromWindow(mWindow);
+        ConnectSdlTextInput();
+        return true;
+    }
+    LogWarning("no GL window (" + error + "); opening a plain window, nothing will be drawn");
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (mOptions.headless) flags |= SDL_WINDOW_HIDDEN;
     mWindow = SDL_CreateWindow(mOptions.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -47,6 +60,8 @@ bool SdlPlatform::CreateMainWindow() {
         LogError(std::string("could not open the window: ") + SDL_GetError());
         return false;
     }
+    UpdateScreenFromWindow(mWindow);
+    ConnectSdlTextInput();
     return true;
 }
 
@@ -58,6 +73,7 @@ void SdlPlatform::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         mEventListeners.Invoke(e);
+        TranslateSdlEvent(e, mWindow);
         switch (e.type) {
             case SDL_QUIT: Application::Quit(); break;
             case SDL_APP_WILLENTERBACKGROUND: Application::NotifyPause(); break;
@@ -79,6 +95,8 @@ void SdlPlatform::WaitForNextFrame(double frameStart) {
 
 int SdlPlatform::Run(App& app) {
     Subscription input = app.AddPhaseHook(Phase::Input, [this] { PumpEvents(); });
+    // The event system pumps first thing in the Input phase, so a frame routes its own events.
+    Input::SetPump([this] { PumpEvents(); });
     if (mOptions.headless)
         LogInfo("no display: running headless for " + std::to_string(mOptions.headlessFrames) + " frames");
     while (!Application::QuitRequested() && (!mOptions.headless || mFramesRun < mOptions.headlessFrames)) {
@@ -87,6 +105,7 @@ int SdlPlatform::Run(App& app) {
         ++mFramesRun;
         if (!mOptions.headless) WaitForNextFrame(frameStart);
     }
+    Input::SetPump(nullptr);
     app.Shutdown();
     return 0;
 }

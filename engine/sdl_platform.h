@@ -5,8 +5,9 @@
 // rate until the player closes the window or the game asks to quit. Headless,
 // it runs a fixed number of frames as fast as it can and stops.
 //
-// This is the only file that talks to SDL for windows and events; the
-// renderer adds its GL context beside it.
+// This is the only file that talks to SDL for windows and events; the window
+// carries the renderer's GL context (RenderWindow) when one can be made, and
+// input events go to Engine::Input (sdl_input.cpp).
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ union SDL_Event;
 namespace Engine {
 
 class App;
+class RenderWindow;
 
 struct PlatformOptions {
     std::string title = "Tornaval";
@@ -46,6 +48,9 @@ public:
     int FramesRun() const { return mFramesRun; }
 
     SDL_Window* Window() const { return mWindow; }
+    // The GL window, or nullptr when no GL context could be made (the plain
+    // window is used then, and the game runs with the null renderer).
+    RenderWindow* GetRenderWindow() const { return mRenderWindow.get(); }
     const PlatformOptions& Options() const { return mOptions; }
     // Every SDL event, in the Input phase, before it is handled here (the
     // pointer and key input builds on this).
@@ -57,7 +62,8 @@ private:
     void WaitForNextFrame(double frameStart);
 
     PlatformOptions mOptions;
-    SDL_Window* mWindow = nullptr;
+    std::unique_ptr<RenderWindow> mRenderWindow;
+    SDL_Window* mWindow = nullptr;  // owned by mRenderWindow when there is one
     bool mSdlStarted = false;
     int mFramesRun = 0;
     CallbackList<const SDL_Event&> mEventListeners;

@@ -52,6 +52,7 @@ void Core::Start() {
 
 void Core::Step(double dt) {
     if (killed) return;
+    BusyScope busyScope(*this);
     if (!Alive()) {
         Kill(false);
         return;
@@ -80,6 +81,7 @@ void Core::Rewind() {
 
 void Core::NestedGoto(double local) {
     if (killed) return;
+    BusyScope busyScope(*this);
     const double q = std::clamp(local, 0.0, NestedSpan());
     if (local < delay) {
         // The sequence is before this tween's place (or went back past it).
@@ -109,6 +111,7 @@ void Core::NestedGoto(double local) {
 
 void Core::Kill(bool complete) {
     if (killed) return;
+    BusyScope busyScope(*this);
     if (complete && !completed && Alive()) {
         if (!started) Start();
         if (killed) return;
@@ -126,10 +129,10 @@ void Core::Kill(bool complete) {
         if (killed) return;
     }
     killed = true;
-    std::function<void()> last = std::move(onKill);
+    Callback last = std::move(onKill);
     onStart = onUpdate = onComplete = onKill = nullptr;
-    Release();
-    if (last) last();
+    releasePending = true;  // done by busyScope, once nothing of this tween runs
+    if (last) (*last)();
 }
 
 // --- TweenerCore
@@ -249,7 +252,7 @@ bool SequenceCore::Place(double at, const std::shared_ptr<Core>& tween, const ch
     return true;
 }
 
-void SequenceCore::PlaceCallback(double at, std::function<void()> callback) {
+void SequenceCore::PlaceCallback(double at, Callback callback) {
     if (!CanBuild("InsertCallback")) return;
     if (!(at >= 0.0)) {
         LogWarning("Sequence::InsertCallback at a negative time: placed at 0");
@@ -417,22 +420,22 @@ Tween& Tween::SetLink(const Object* owner) {
 }
 
 Tween& Tween::OnStart(std::function<void()> callback) {
-    if (Core* c = Live(mCore)) c->onStart = std::move(callback);
+    if (Core* c = Live(mCore)) c->onStart = Core::MakeCallback(std::move(callback));
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-    if (Core* c = Live(mCore)) c->onUpdate = std::move(callback);
+    if (Core* c = Live(mCore)) c->onUpdate = Core::MakeCallback(std::move(callback));
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (Core* c = Live(mCore)) c->onComplete = std::move(callback);
+    if (Core* c = Live(mCore)) c->onComplete = Core::MakeCallback(std::move(callback));
     return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> callback) {
-    if (Core* c = Live(mCore)) c->onKill = std::move(callback);
+    if (Core* c = Live(mCore)) c->onKill = Core::MakeCallback(std::move(callback));
     return *this;
 }
 
@@ -513,12 +516,12 @@ Sequence& Sequence::PrependInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
-    if (auto* s = Seq()) s->PlaceCallback(s->duration, std::move(callback));
+    if (auto* s = Seq()) s->PlaceCallback(s->duration, Core::MakeCallback(std::move(callback)));
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float seconds, std::function<void()> callback) {
-    if (auto* s = Seq()) s->PlaceCallback(seconds, std::move(callback));
+    if (auto* s = Seq()) s->PlaceCallback(seconds, Core::MakeCallback(std::move(callback)));
     return *this;
 }
 

@@ -36,7 +36,9 @@ struct Core {
     ObjectId link;
     TweenId id;
     std::string tag;
-    std::function<void()> onStart, onUpdate, onComplete, onKill;
+    // Shared so that a callback replaced or dropped while it runs lives to its end.
+    using Callback = std::shared_ptr<const std::function<void()>>;
+    Callback onStart, onUpdate, onComplete, onKill;
 
     // --- State
     uint64_t firstFrame = 0;  // the first frame that steps it
@@ -47,6 +49,10 @@ struct Core {
     double delayElapsed = 0.0;
     double position = 0.0;      // seconds played after the delay, over all loops
     double nestedLocal = -1.0;  // inside a sequence: the last time it was shown at
+    // Depth of its own calls on the stack. A tween killed from inside one of
+    // them lets go of its functions and parts only when the outermost returns.
+    int busy = 0;
+    bool releasePending = false;
 
     // Its target and link (where set) are alive; a sequence checks its tweens too.
     virtual bool Alive() const;
@@ -77,12 +83,32 @@ struct Core {
     void NestedGoto(double local);
     void Kill(bool complete);
     void Start();
-    void Fire(const std::function<void()>& callback) {
+    void Fire(const Callback& callback) {
         if (callback && !killed) {
-            std::function<void()> copy = callback;  // the callback may replace itself
-            copy();
+            Callback keep = callback;
+            (*keep)();
         }
     }
+    static Callback MakeCallback(std::function<void()> fn) {
+        return fn ? std::make_shared<const std::function<void()>>(std::move(fn)) : nullptr;
+    }
+};
+
+// Marks a core busy for the length of a scope (see Core::busy).
+class BusyScope {
+public:
+    explicit BusyScope(Core& core) : mCore(core) { ++mCore.busy; }
+    ~BusyScope() {
+        if (--mCore.busy == 0 && mCore.releasePending) {
+            mCore.releasePending = false;
+            mCore.Release();
+        }
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    Core& mCore;
 };
 
 // A tween of one value through a start capture and an apply function.
@@ -103,7 +129,7 @@ struct SequenceCore final : Core {
     struct Entry {
         double at = 0.0;
         std::shared_ptr<Core> tween;     // a tween, or
-        std::function<void()> callback;  // a callback at `at`
+        Core::Callback callback;         // a callback at `at`
         bool fired = false;
         uint64_t order = 0;  // placement order, for ties at the same time
     };
@@ -120,7 +146,7 @@ struct SequenceCore final : Core {
 
     bool CanBuild(const char* what) const;
     bool Place(double at, const std::shared_ptr<Core>& tween, const char* what);
-    void PlaceCallback(double at, std::function<void()> callback);
+    void PlaceCallback(double at, Callback callback);
     void Shift(double seconds);
     void Sort();
 

@@ -227,14 +227,14 @@ Tween PathTween(Transform& t, const glm::vec3& c1, const glm::vec3& c2, const gl
         if (!o || line->points.empty()) return;
         const float total = line->lengths.back();
         glm::vec3 p = line->points.back();
-        if (total > 0.0f) {
-            const float d = std::clamp(eased, 0.0f, 1.0f) * total;
+        if (total > 0.0f && eased < 1.0f) {
+            const float d = std::max(eased, 0.0f) * total;
             const auto it = std::lower_bound(line->lengths.begin(), line->lengths.end(), d);
             const size_t i = std::max<size_t>(1, static_cast<size_t>(it - line->lengths.begin()));
             if (i < line->points.size()) {
                 const float piece = line->lengths[i] - line->lengths[i - 1];
                 const float f = piece > 0.0f ? (d - line->lengths[i - 1]) / piece : 1.0f;
-                p = line->points[i - 1] + (line->points[i] - line->points[i - 1]) * f;
+                p = line->points[i - 1] * (1.0f - f) + line->points[i] * f;
             }
         }
         local ? o->SetLocalPosition(p) : o->SetPosition(p);
@@ -344,7 +344,7 @@ Tween ShakePosition(Transform& t, float duration, const glm::vec3& strength, int
         const float pos = std::clamp(eased, 0.0f, 1.0f) * static_cast<float>(corners->size() - 1);
         const size_t i = std::min(static_cast<size_t>(pos), corners->size() - 2);
         const float f = pos - static_cast<float>(i);
-        o->SetLocalPosition(*start + (*corners)[i] + ((*corners)[i + 1] - (*corners)[i]) * f);
+        o->SetLocalPosition(*start + (*corners)[i] * (1.0f - f) + (*corners)[i + 1] * f);
     };
     return Launch(core);
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "resources/template_asset.h"
+
 namespace Tavol::Framework {
 namespace {
 
@@ -16,6 +18,7 @@ std::shared_ptr<Asset> DefaultDecode(Engine::AssetType type, const std::string& 
         if (!texture) return nullptr;
         return std::make_shared<TextureAsset>(name, std::move(texture));
     }
+    if (type == Engine::AssetType::Template) return DecodeTemplateAsset(name, bytes);
     return std::make_shared<TextAsset>(name, std::string(bytes));
 }
 

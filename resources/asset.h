@@ -3,10 +3,11 @@
 // asked for it. The bundle loader keeps a cache of them by full asset name.
 //
 // Turning an asset's bytes into an object is the job of a decoder per asset
-// type. Raw bytes and text need none; textures decode here (PNG); templates,
-// fonts, sounds and materials are handed out as their bytes (TextAsset) until
-// the layer that understands them installs a decoder of its own with
-// SetAssetDecoder, producing its own Asset subclass.
+// type. Raw bytes and text need none; textures decode here (PNG), templates
+// into TemplateAsset (resources/template_asset.h); fonts, sounds and
+// materials are handed out as their bytes (TextAsset) until the layer that
+// understands them installs a decoder of its own with SetAssetDecoder,
+// producing its own Asset subclass.
 //
 // Closing a bundle "with its objects" marks the assets it loaded as destroyed:
 // the loader's cache drops them, and holders can test IsDestroyed().

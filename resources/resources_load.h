@@ -5,9 +5,8 @@
 // the full name "Assets/AssetsPackage/" + path, which counts one reference per
 // successful load, so whoever loads through a bundle releases through here.
 //
-// Templates come back as their JSON bytes (TextAsset) until the layer that
-// builds game objects installs its template decoder (SetAssetDecoder with
-// Engine::AssetType::Template); instantiating a template belongs there too.
+// Templates come back as TemplateAsset (still readable as TextAsset bytes);
+// InstantiateTemplate in resources/template_asset.h loads and builds one.
 //
 // LoadResources is the queued loader of built-in resources behind the
 // asynchronous form: one request per frame, in the order queued.

@@ -50,13 +50,18 @@ void SceneManagerInstance::CallBack() {
     if (callback) callback();
 }
 
+// The waits are named objects, not temporaries of the co_await: GCC 12 may
+// destroy a capturing lambda inside a co_await operand twice.
 Engine::Routine SceneManagerInstance::LoadRoutine(std::string sceneName) {
     if (mTruckScene && sceneName == SceneRes::Truck) {
         std::shared_ptr<Engine::SceneLoadOperation> held = mTruckScene;
-        if (held->Progress() < kHeldProgress)
-            co_await Engine::WaitUntil([held] { return held->Progress() >= kHeldProgress; });
+        if (held->Progress() < kHeldProgress) {
+            Engine::WaitUntil wait1([held] { return held->Progress() >= kHeldProgress; });
+            co_await wait1;
+        }
         held->SetAllowSceneActivation(true);
-        co_await Engine::WaitUntil([held] { return held->IsDone(); });
+        Engine::WaitUntil wait2([held] { return held->IsDone(); });
+        co_await wait2;
         mTruckScene.reset();
         CallBack();
         co_return;
@@ -67,7 +72,8 @@ Engine::Routine SceneManagerInstance::LoadRoutine(std::string sceneName) {
         CallBack();
         co_return;
     }
-    co_await Engine::WaitUntil([op] { return op->IsDone(); });
+    Engine::WaitUntil wait3([op] { return op->IsDone(); });
+    co_await wait3;
     CallBack();
 }
 

@@ -189,7 +189,8 @@ TEST_F(AssetBundleDownloadTest, ProgressIsReportedEveryFrameUntilTheEnd) {
     Downloads().RequestAssetBundleAsync(info);
 
     // Half has arrived and the server holds the rest.
-    ASSERT_TRUE(Pump([&] { return info->requester->downloadedBytes() > 0; }));
+    const int64_t half = static_cast<int64_t>(payload.size() / 2);
+    ASSERT_TRUE(Pump([&] { return info->requester->downloadedBytes() == half; }));
     const size_t before = seen.progress.size();
     harness.StepFrames(3);
     EXPECT_EQ(seen.progress.size(), before + 3) << "one progress call per frame";

@@ -1,0 +1,65 @@
+// One whole frame of the sandbox scene at 720x1280 through the frame loop:
+// layout, the canvas walk into draw lists, the 3D camera and the GL draw on
+// Mesa's software GL (waited for). Target: median under 8 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/clock.h"
+#include "engine/event_system.h"
+#include "engine/files.h"
+#include "engine/gl_context.h"
+#include "engine/gl_renderer.h"
+#include "engine/kv_store.h"
+#include "engine/render_system.h"
+#include "engine/screen.h"
+#include "tools/sandbox/sandbox_scene.h"
+
+namespace {
+
+void BM_SandboxSceneFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavol-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    Engine::Files::SetPersistentDataPath(pattern);
+    Engine::SetPrefs(Engine::KeyValueStore::Open(std::filesystem::path(pattern) / "prefs.db"));
+    Engine::ManualClock clock;
+    Engine::SetClock(&clock);
+    auto window = Engine::RenderWindow::Create("bench", 720, 1280, true);
+    auto renderer = window ? Engine::GlRenderer::Create(720, 1280, window->IsGles()) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no GL offscreen");
+        return;
+    }
+    Engine::Screen::SetSize(720, 1280);
+    {
+        Engine::App app;
+        Engine::EventSystem events(app);
+        Engine::RenderSystem render(app, *renderer);
+        Tavol::Sandbox::SandboxScene scene;
+        Tavol::Sandbox::BuildSandboxScene(scene, std::filesystem::path(TAVOL_BINARY_DIR) / "builtin" / "fonts");
+        for (int i = 0; i < 3; ++i) {  // glyphs and textures uploaded before timing
+            clock.Advance(1.0 / 60.0);
+            app.RunFrame();
+        }
+        for (auto _ : state) {
+            clock.Advance(1.0 / 60.0);
+            app.RunFrame();
+            renderer->Finish();
+        }
+    }
+    renderer.reset();
+    Engine::SetPrefs(nullptr);
+    std::filesystem::remove_all(pattern);
+}
+
+BENCHMARK(BM_SandboxSceneFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,339 @@
+// The engine's own component types as templates name them, with the
+// properties a content author can set. Property names follow the fields of
+// each component; references to other nodes are paths (see prefab.h).
+#include <algorithm>
+
+#include "engine/button.h"
+#include "engine/camera.h"
+#include "engine/canvas.h"
+#include "engine/graphic.h"
+#include "engine/input_field.h"
+#include "engine/layout_group.h"
+#include "engine/material.h"
+#include "engine/mesh.h"
+#include "engine/mesh_renderer.h"
+#include "engine/pointer_events.h"
+#include "engine/prefab.h"
+#include "engine/rect_transform.h"
+#include "engine/scroll_rect.h"
+#include "engine/slider.h"
+#include "engine/toggle.h"
+
+namespace Engine {
+namespace {
+
+const PropertyReader::NamedValues kTextAnchors = {
+    {"UpperLeft", static_cast<int>(TextAnchor::UpperLeft)},     {"UpperCenter", static_cast<int>(TextAnchor::UpperCenter)},
+    {"UpperRight", static_cast<int>(TextAnchor::UpperRight)},   {"MiddleLeft", static_cast<int>(TextAnchor::MiddleLeft)},
+    {"MiddleCenter", static_cast<int>(TextAnchor::MiddleCenter)}, {"MiddleRight", static_cast<int>(TextAnchor::MiddleRight)},
+    {"LowerLeft", static_cast<int>(TextAnchor::LowerLeft)},     {"LowerCenter", static_cast<int>(TextAnchor::LowerCenter)},
+    {"LowerRight", static_cast<int>(TextAnchor::LowerRight)},
+};
+
+void ReadGraphic(Graphic& g, PropertyReader& p) {
+    Color color = g.GetColor();
+    if (p.Read("color", color)) g.SetColor(color);
+    bool raycast = g.RaycastTarget();
+    if (p.Read("raycastTarget", raycast)) g.SetRaycastTarget(raycast);
+}
+
+void ReadSelectable(Selectable& s, PropertyReader& p) {
+    bool interactable = s.Interactable();
+    if (p.Read("interactable", interactable)) s.SetInteractable(interactable);
+    p.ReadEnum("transition", s.transition, {{"None", static_cast<int>(Transition::None)},
+                                            {"ColorTint", static_cast<int>(Transition::ColorTint)}});
+    if (const nlohmann::json* colors = p.Raw("colors")) {
+        if (!colors->is_object()) {
+            p.Problem("colors", "expected an object of normal, highlighted, pressed, disabled; skipped");
+        } else {
+            for (const auto& [name, value] : colors->items()) {
+                Color* target = name == "normal" ? &s.colors.normal
+                              : name == "highlighted" ? &s.colors.highlighted
+                              : name == "pressed" ? &s.colors.pressed
+                              : name == "disabled" ? &s.colors.disabled : nullptr;
+                std::optional<Color> c = ColorFromJson(value);
+                if (target && c) *target = *c;
+                else p.Problem("colors." + name, "expected one of normal, highlighted, pressed, disabled with a colour; skipped");
+            }
+        }
+    }
+    Handle<Selectable> self(&s);
+    p.ReadReference<Graphic>("targetGraphic", [self](Graphic& graphic) {
+        if (Selectable* s = self.Get()) s->SetTargetGraphic(&graphic);
+    });
+}
+
+void ReadLayoutGroup(LayoutGroup& l, PropertyReader& p) {
+    p.Read("padding", l.padding);
+    p.Read("spacing", l.spacing);
+    p.ReadEnum("childAlignment", l.childAlignment, kTextAnchors);
+    p.Read("childControlWidth", l.childControlWidth);
+    p.Read("childControlHeight", l.childControlHeight);
+    p.Read("childForceExpandWidth", l.childForceExpandWidth);
+    p.Read("childForceExpandHeight", l.childForceExpandHeight);
+    p.Read("reverseArrangement", l.reverseArrangement);
+}
+
+// A procedural mesh named by "mesh" with its sizes beside it.
+void ReadMesh(MeshRenderer& r, PropertyReader& p) {
+    std::string shape;
+    if (!p.Read("mesh", shape)) return;
+    if (shape == "box") {
+        glm::vec3 size(1.0f);
+        p.Read("size", size);
+        r.mesh = Mesh::Box(size);
+    } else if (shape == "cylinder") {
+        float radius = 0.5f, height = 1.0f;
+        int segments = 24;
+        p.Read("radius", radius);
+        p.Read("height", height);
+        p.Read("segments", segments);
+        r.mesh = Mesh::Cylinder(radius, height, std::max(segments, 3));
+    } else if (shape == "wheel") {
+        float radius = 0.4f, width = 0.25f, hubRadius = 0.2f, hubDepth = 0.03f;
+        int segments = 24;
+        p.Read("radius", radius);
+        p.Read("width", width);
+        p.Read("hubRadius", hubRadius);
+        p.Read("hubDepth", hubDepth);
+        p.Read("segments", segments);
+        r.mesh = Mesh::Wheel(radius, width, hubRadius, hubDepth, std::max(segments, 3));
+    } else if (shape == "plane") {
+        float width = 1.0f, depth = 1.0f;
+        p.Read("width", width);
+        p.Read("depth", depth);
+        r.mesh = Mesh::Plane(width, depth);
+    } else {
+        p.Problem("mesh", "expected one of box, cylinder, wheel, plane; skipped");
+    }
+}
+
+// "material": {"shader": name, "keywords": [...], other members are named
+// floats (numbers) or colours}.
+void ReadMaterial(MeshRenderer& r, PropertyReader& p) {
+    const nlohmann::json* m = p.Raw("material");
+    if (!m) return;
+    if (!m->is_object()) {
+        p.Problem("material", "expected an object; skipped");
+        return;
+    }
+    auto material = std::make_shared<Material>();
+    for (const auto& [name, value] : m->items()) {
+        if (name == "shader") {
+            if (value.is_string()) material->SetShaderName(value.get<std::string>());
+            else p.Problem("material.shader", "expected a shader name; skipped");
+        } else if (name == "keywords") {
+            if (!value.is_array()) {
+                p.Problem("material.keywords", "expected a list of names; skipped");
+                continue;
+            }
+            for (const auto& k : value) {
+                if (k.is_string()) material->EnableKeyword(k.get<std::string>());
+                else p.Problem("material.keywords", "expected a keyword name; skipped");
+            }
+        } else if (value.is_number()) {
+            material->SetFloat(name, value.get<float>());
+        } else if (std::optional<Color> c = ColorFromJson(value)) {
+            material->SetColor(name, *c);
+        } else {
+            p.Problem("material." + name, "expected a number or a colour; skipped");
+        }
+    }
+    r.material = std::move(material);
+}
+
+}  // namespace
+
+void RegisterBuiltinComponentTypes() {
+    // --- Canvas and its helpers
+    RegisterComponentType<Canvas>("Canvas", [](Canvas& c, PropertyReader& p) {
+        RenderMode mode = c.GetRenderMode();
+        if (p.ReadEnum("renderMode", mode, {{"ScreenSpaceOverlay", static_cast<int>(RenderMode::ScreenSpaceOverlay)},
+                                            {"ScreenSpaceCamera", static_cast<int>(RenderMode::ScreenSpaceCamera)}}))
+            c.SetRenderMode(mode);
+        int order = c.SortingOrder();
+        if (p.Read("sortingOrder", order)) c.SetSortingOrder(order);
+        bool overrideSorting = c.OverrideSorting();
+        if (p.Read("overrideSorting", overrideSorting)) c.SetOverrideSorting(overrideSorting);
+        Handle<Canvas> self(&c);
+        p.ReadReference<Camera>("worldCamera", [self](Camera& camera) {
+            if (Canvas* canvas = self.Get()) canvas->SetWorldCamera(&camera);
+        });
+    });
+    RegisterComponentType<CanvasScaler>("CanvasScaler", [](CanvasScaler& s, PropertyReader& p) {
+        p.ReadEnum("uiScaleMode", s.uiScaleMode,
+                   {{"ConstantPixelSize", static_cast<int>(ScaleMode::ConstantPixelSize)},
+                    {"ScaleWithScreenSize", static_cast<int>(ScaleMode::ScaleWithScreenSize)}});
+        p.Read("referenceResolution", s.referenceResolution);
+        p.ReadEnum("screenMatchMode", s.screenMatchMode,
+                   {{"MatchWidthOrHeight", static_cast<int>(ScreenMatchMode::MatchWidthOrHeight)},
+                    {"Expand", static_cast<int>(ScreenMatchMode::Expand)},
+                    {"Shrink", static_cast<int>(ScreenMatchMode::Shrink)}});
+        p.Read("matchWidthOrHeight", s.matchWidthOrHeight);
+        p.Read("scaleFactor", s.scaleFactor);
+    });
+    RegisterComponentType<CanvasGroup>("CanvasGroup", [](CanvasGroup& g, PropertyReader& p) {
+        p.Read("alpha", g.alpha);
+        p.Read("interactable", g.interactable);
+        p.Read("blocksRaycasts", g.blocksRaycasts);
+        p.Read("ignoreParentGroups", g.ignoreParentGroups);
+    });
+    RegisterComponentType<RectMask>("RectMask", {});
+
+    // --- Graphics
+    RegisterComponentType<Image>("Image", [](Image& image, PropertyReader& p) {
+        ReadGraphic(image, p);
+        p.ReadEnum("imageType", image.type, {{"Simple", static_cast<int>(ImageType::Simple)},
+                                             {"Sliced", static_cast<int>(ImageType::Sliced)},
+                                             {"Filled", static_cast<int>(ImageType::Filled)}});
+        p.ReadEnum("shape", image.shape, {{"Rect", static_cast<int>(ImageShape::Rect)},
+                                          {"RoundedRect", static_cast<int>(ImageShape::RoundedRect)},
+                                          {"Circle", static_cast<int>(ImageShape::Circle)},
+                                          {"Ring", static_cast<int>(ImageShape::Ring)},
+                                          {"ScrewHead", static_cast<int>(ImageShape::ScrewHead)}});
+        p.Read("cornerRadius", image.cornerRadius);
+        p.Read("border", image.border);
+        p.ReadEnum("screwHead", image.screwHead, {{"Cross", static_cast<int>(ScrewHeadShape::Cross)},
+                                                  {"Triangle", static_cast<int>(ScrewHeadShape::Triangle)},
+                                                  {"Quadrangle", static_cast<int>(ScrewHeadShape::Quadrangle)},
+                                                  {"Hexagonal", static_cast<int>(ScrewHeadShape::Hexagonal)}});
+        p.Read("pixelsPerUnitMultiplier", image.pixelsPerUnitMultiplier);
+        p.ReadEnum("fillMethod", image.fillMethod, {{"None", static_cast<int>(FillMethod::None)},
+                                                    {"Horizontal", static_cast<int>(FillMethod::Horizontal)},
+                                                    {"Vertical", static_cast<int>(FillMethod::Vertical)},
+                                                    {"Radial360", static_cast<int>(FillMethod::Radial360)}});
+        float fill = image.fillAmount;
+        if (p.Read("fillAmount", fill)) image.fillAmount = std::clamp(fill, 0.0f, 1.0f);
+        p.Read("fillOrigin", image.fillOrigin);
+        p.Read("fillClockwise", image.fillClockwise);
+        p.Read("preserveAspect", image.preserveAspect);
+    });
+    RegisterComponentType<Text>("Text", [](Text& text, PropertyReader& p) {
+        ReadGraphic(text, p);
+        std::string value;
+        if (p.Read("text", value)) text.SetText(std::move(value));
+        p.Read("font", text.style.fontPath);
+        p.Read("boldFont", text.style.boldFontPath);
+        int size = text.style.size;
+        if (p.Read("fontSize", size)) {
+            if (size > 0) text.SetFontSize(size);
+            else p.Problem("fontSize", "must be above 0; skipped");
+        }
+        p.ReadEnum("alignment", text.style.alignment, kTextAnchors);
+        p.Read("wrap", text.style.wrap);
+        p.Read("bestFit", text.style.bestFit);
+        p.Read("minSize", text.style.minSize);
+        p.Read("maxSize", text.style.maxSize);
+        p.Read("richText", text.style.richText);
+        p.Read("lineSpacing", text.style.lineSpacing);
+    });
+
+    // --- Widgets
+    RegisterComponentType<Button>("Button", [](Button& b, PropertyReader& p) { ReadSelectable(b, p); });
+    RegisterComponentType<Toggle>("Toggle", [](Toggle& t, PropertyReader& p) {
+        ReadSelectable(t, p);
+        bool on = t.IsOn();
+        if (p.Read("isOn", on)) t.SetIsOnWithoutNotify(on);
+        Handle<Toggle> self(&t);
+        p.ReadReference("graphic", [self](GameObject& checkMark) {
+            if (Toggle* toggle = self.Get()) toggle->SetGraphic(&checkMark);
+        });
+    });
+    RegisterComponentType<Slider>("Slider", [](Slider& s, PropertyReader& p) {
+        ReadSelectable(s, p);
+        p.Read("minValue", s.minValue);
+        p.Read("maxValue", s.maxValue);
+        p.Read("wholeNumbers", s.wholeNumbers);
+        p.ReadEnum("direction", s.direction, {{"LeftToRight", static_cast<int>(SliderDirection::LeftToRight)},
+                                              {"RightToLeft", static_cast<int>(SliderDirection::RightToLeft)},
+                                              {"BottomToTop", static_cast<int>(SliderDirection::BottomToTop)},
+                                              {"TopToBottom", static_cast<int>(SliderDirection::TopToBottom)}});
+        float value = s.Value();
+        if (p.Read("value", value)) s.SetValueWithoutNotify(value);
+        Handle<Slider> self(&s);
+        p.ReadReference<RectTransform>("fillRect", [self](RectTransform& fill) {
+            if (Slider* slider = self.Get()) slider->SetFillRect(&fill);
+        });
+        p.ReadReference<RectTransform>("handleRect", [self](RectTransform& handle) {
+            if (Slider* slider = self.Get()) slider->SetHandleRect(&handle);
+        });
+    });
+    RegisterComponentType<InputField>("InputField", [](InputField& f, PropertyReader& p) {
+        ReadSelectable(f, p);
+        int limit = f.characterLimit;
+        if (p.Read("characterLimit", limit)) {
+            if (limit >= 0) f.characterLimit = limit;
+            else p.Problem("characterLimit", "must be 0 (no limit) or more; skipped");
+        }
+        std::string text;
+        if (p.Read("text", text)) f.SetTextWithoutNotify(std::move(text));
+        Handle<InputField> self(&f);
+        p.ReadReference<Text>("textComponent", [self](Text& t) {
+            if (InputField* field = self.Get()) field->SetTextComponent(&t);
+        });
+        p.ReadReference("placeholder", [self](GameObject& placeholder) {
+            if (InputField* field = self.Get()) field->SetPlaceholder(&placeholder);
+        });
+    });
+    RegisterComponentType<ScrollRect>("ScrollRect", [](ScrollRect& s, PropertyReader& p) {
+        p.Read("horizontal", s.horizontal);
+        p.Read("vertical", s.vertical);
+        p.ReadEnum("movementType", s.movementType, {{"Unrestricted", static_cast<int>(MovementType::Unrestricted)},
+                                                    {"Elastic", static_cast<int>(MovementType::Elastic)},
+                                                    {"Clamped", static_cast<int>(MovementType::Clamped)}});
+        p.Read("elasticity", s.elasticity);
+        p.Read("inertia", s.inertia);
+        p.Read("decelerationRate", s.decelerationRate);
+        p.Read("scrollSensitivity", s.scrollSensitivity);
+        Handle<ScrollRect> self(&s);
+        p.ReadReference<RectTransform>("content", [self](RectTransform& content) {
+            if (ScrollRect* scroll = self.Get()) scroll->SetContent(&content);
+        });
+        p.ReadReference<RectTransform>("viewport", [self](RectTransform& viewport) {
+            if (ScrollRect* scroll = self.Get()) scroll->SetViewport(&viewport);
+        });
+    });
+    RegisterComponentType<HorizontalLayoutGroup>("HorizontalLayoutGroup",
+                                                 [](HorizontalLayoutGroup& l, PropertyReader& p) { ReadLayoutGroup(l, p); });
+    RegisterComponentType<VerticalLayoutGroup>("VerticalLayoutGroup",
+                                               [](VerticalLayoutGroup& l, PropertyReader& p) { ReadLayoutGroup(l, p); });
+    RegisterComponentType<LayoutElement>("LayoutElement",
+                                         [](LayoutElement& e, PropertyReader& p) { p.Read("ignoreLayout", e.ignoreLayout); });
+    // Listeners are code; the template only puts the trigger in place.
+    RegisterComponentType<EventTrigger>("EventTrigger", {});
+
+    // --- 3D
+    RegisterComponentType<Camera>("Camera", [](Camera& c, PropertyReader& p) {
+        bool ortho = c.Orthographic();
+        if (p.Read("orthographic", ortho)) c.SetOrthographic(ortho);
+        float f = c.OrthographicSize();
+        if (p.Read("orthographicSize", f)) c.SetOrthographicSize(f);
+        f = c.FieldOfView();
+        if (p.Read("fieldOfView", f)) c.SetFieldOfView(f);
+        f = c.Depth();
+        if (p.Read("depth", f)) c.SetDepth(f);
+        uint32_t mask = c.CullingMask();
+        if (p.ReadLayerMask("cullingMask", mask)) c.SetCullingMask(mask);
+        Color background = c.BackgroundColor();
+        if (p.Read("backgroundColor", background)) c.SetBackgroundColor(background);
+        RenderCamera desc = c.Describe();
+        bool clearColor = desc.clearColor, clearDepth = desc.clearDepth;
+        if (p.Read("clearColor", clearColor) | p.Read("clearDepth", clearDepth)) c.SetClear(clearColor, clearDepth);
+        float nearClip = desc.nearClip, farClip = desc.farClip;
+        if (p.Read("nearClip", nearClip) | p.Read("farClip", farClip)) c.SetClipPlanes(nearClip, farClip);
+        CameraRenderType type = c.RenderType();
+        if (p.ReadEnum("renderType", type, {{"Base", static_cast<int>(CameraRenderType::Base)},
+                                            {"Overlay", static_cast<int>(CameraRenderType::Overlay)}}))
+            c.SetRenderType(type);
+    });
+    RegisterComponentType<MeshRenderer>("MeshRenderer", [](MeshRenderer& r, PropertyReader& p) {
+        ReadMesh(r, p);
+        ReadMaterial(r, p);
+    });
+    RegisterComponentType<Light>("Light", [](Light& l, PropertyReader& p) {
+        p.Read("color", l.color);
+        p.Read("intensity", l.intensity);
+    });
+}
+
+}  // namespace Engine

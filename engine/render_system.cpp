@@ -1,0 +1,133 @@
+#include "engine/render_system.h"
+
+#include <algorithm>
+
+#include "engine/camera.h"
+#include "engine/canvas.h"
+#include "engine/graphic.h"
+#include "engine/mesh_renderer.h"
+#include "engine/screen.h"
+#include "engine/usage_error.h"
+
+namespace Engine {
+namespace {
+
+RenderSystem* gCurrent = nullptr;
+
+struct CanvasWalk {
+    const Canvas& pass;
+    DrawList2D& list;
+    int order;
+};
+
+void Walk(GameObject& object, CanvasWalk& walk, float parentAlpha) {
+    if (!object.ActiveInHierarchy()) return;
+    if (auto* c = object.GetComponent<Canvas>(); c && c != &walk.pass && c->IsActiveAndEnabled() && c->PassCanvas() == c)
+        return;  // drawn in a pass of its own
+    float alpha = parentAlpha;
+    for (CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
+        if (!g->Enabled()) continue;
+        const float a = std::clamp(g->alpha, 0.0f, 1.0f);
+        alpha = g->ignoreParentGroups ? a : alpha * a;
+    }
+    if (alpha <= 0.0f) return;
+    const std::vector<Graphic*> graphics = object.GetComponents<Graphic>();
+    if (!graphics.empty()) {
+        const glm::mat4 toCanvas = walk.pass.ToCanvasMatrix(object.GetTransform());
+        for (Graphic* g : graphics)
+            if (g->IsActiveAndEnabled()) g->Populate(walk.list, g->BaseDesc(toCanvas, alpha, walk.order));
+    }
+    auto* mask = object.GetComponent<RectMask>();
+    const bool clip = mask && mask->IsActiveAndEnabled();
+    if (clip) walk.list.PushClip(mask->CanvasRect());
+    for (size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), walk, alpha);
+    if (clip) walk.list.PopClip();
+}
+
+// The alpha of the groups above a sort-overriding canvas, which still fades with its parents.
+float InheritedAlpha(const GameObject& object) {
+    const GameObject* parent = object.Parent();
+    return parent ? GroupStateOf(*parent).alpha : 1.0f;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(App& app, Renderer& renderer) : mRenderer(renderer) {
+    if (gCurrent) FailUsage("a second RenderSystem was created; one draws the whole App");
+    gCurrent = this;
+    mHook = app.AddPhaseHook(Phase::Render, [this] { RenderNow(); });
+}
+
+RenderSystem::~RenderSystem() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+RenderSystem* RenderSystem::Current() { return gCurrent; }
+
+void RenderSystem::BuildFrame(RenderFrame& frame) {
+    frame.Clear();
+    frame.ambient = ambient;
+    frame.background = background;
+    if (Light* light = Light::Main()) {
+        frame.light.direction = light->GetTransform().Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        frame.light.color = light->color;
+        frame.light.intensity = light->intensity;
+    }
+
+    std::vector<Camera*> bases;
+    for (Camera* c : Camera::ActiveCameras())
+        if (c->RenderType() == CameraRenderType::Base) bases.push_back(c);
+    std::stable_sort(bases.begin(), bases.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
+    float depth = 0.0f;  // the renderer orders by depth: give each its place in the stacked order
+    for (Camera* base : bases) {
+        RenderCamera rc = base->Describe();
+        rc.depth = depth++;
+        frame.cameras.push_back(rc);
+        for (const Handle<Camera>& h : base->OverlayCameras()) {
+            Camera* overlay = h.Get();
+            if (!overlay || !overlay->IsActiveAndEnabled() || overlay == base) continue;
+            RenderCamera oc = overlay->Describe();
+            oc.depth = depth++;
+            oc.clearColor = false;
+            frame.cameras.push_back(oc);
+        }
+    }
+
+    for (MeshRenderer* r : MeshRenderer::ActiveRenderers()) {
+        if (!r->mesh) continue;
+        frame.meshes.push_back({r->mesh, r->material, r->GetTransform().LocalToWorldMatrix(), r->GetGameObject().Layer()});
+    }
+
+    for (Canvas* c : Canvas::ActivePassCanvases()) {
+        c->Refresh();
+        AddCanvas(frame, *c);
+    }
+}
+
+void RenderSystem::AddCanvas(RenderFrame& frame, Canvas& canvas) {
+    Canvas* root = canvas.RootCanvas();
+    int cameraId = kOverlayCanvas;
+    if (root->GetRenderMode() == RenderMode::ScreenSpaceCamera) {
+        Camera* camera = root->WorldCamera();
+        if (!camera || !camera->IsActiveAndEnabled()) {
+            if (camera) return;  // its camera is off: the canvas is not drawn
+        } else {
+            cameraId = camera->RenderId();
+        }
+    }
+    const glm::vec2 size = canvas.CanvasSize();
+    CanvasPass& pass = frame.AddCanvas(cameraId, {0.0f, 0.0f, size.x, size.y});
+    CanvasWalk walk{canvas, pass.list, canvas.SortingOrder()};
+    Walk(canvas.GetGameObject(), walk, canvas.IsRootCanvas() ? 1.0f : InheritedAlpha(canvas.GetGameObject()));
+}
+
+void RenderSystem::RenderNow() {
+    const int w = Screen::Width(), h = Screen::Height();
+    if (w <= 0 || h <= 0) return;
+    if (mRenderer.Width() != w || mRenderer.Height() != h) mRenderer.Resize(w, h);
+    BuildFrame(mFrame);
+    mRenderer.Render(mFrame);
+    if (mAfterRender) mAfterRender();
+}
+
+}  // namespace Engine

@@ -1,0 +1,52 @@
+#pragma once
+// The render system: in the frame loop's Render phase it turns the scene into
+// one RenderFrame and hands it to the renderer. Base cameras go by depth, each
+// followed by the overlay cameras of its stack; meshes are every active
+// MeshRenderer; the light is the first active Light. Then each active canvas
+// (sorting order, then activation order) fills a draw list by walking its
+// hierarchy: graphics in hierarchy order, canvas-group alpha applied, RectMask
+// children clipped. Screen-space-camera canvases draw with their camera.
+//
+// The renderer follows the screen's size; on a zero-sized screen (a
+// minimised window) nothing is drawn. Exactly one exists at a time. The
+// renderer is not owned: it lives longer than this.
+#include <functional>
+
+#include "engine/app.h"
+#include "engine/renderer.h"
+
+namespace Engine {
+
+class Canvas;
+
+class RenderSystem {
+public:
+    RenderSystem(App& app, Renderer& renderer);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    static RenderSystem* Current();
+    Renderer& GetRenderer() { return mRenderer; }
+
+    Color ambient{0.25f, 0.25f, 0.25f, 1.0f};
+    Color background = kBlack;
+
+    // Fills `frame` from the scene as it is now.
+    void BuildFrame(RenderFrame& frame);
+    // Builds and renders one frame now (the Render hook calls it).
+    void RenderNow();
+    const RenderFrame& LastFrame() const { return mFrame; }
+    // Runs after each rendered frame (the desktop driver presents it to the window).
+    void SetAfterRender(std::function<void()> fn) { mAfterRender = std::move(fn); }
+
+private:
+    void AddCanvas(RenderFrame& frame, Canvas& canvas);
+
+    Renderer& mRenderer;
+    RenderFrame mFrame;
+    Subscription mHook;
+    std::function<void()> mAfterRender;
+};
+
+}  // namespace Engine

@@ -1,0 +1,122 @@
+#include "services/sdk/desktop_store_sdk.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "engine/application.h"
+#include "engine/crypto.h"
+#include "framework/log_utils.h"
+#include "services/sdk/desktop_scheduler.h"
+
+namespace Tavol::Sdk {
+
+using Tavol::Framework::LogUtils;
+
+namespace {
+
+std::string PriceText(double price, const std::string& currency) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), price, std::chars_format::fixed, 2);
+    const std::string amount(buffer, result.ptr);
+    return currency == "USD" ? "$" + amount : amount + " " + currency;
+}
+
+}  // namespace
+
+void DesktopStoreSdk::SetSandboxPrice(const std::string& productId, double price, std::string currency) {
+    mSandboxPrices[productId] = {price, std::move(currency)};
+}
+
+void DesktopStoreSdk::Initialize(const std::vector<StoreProductDefinition>& products,
+                                 std::weak_ptr<IStoreListener> listener) {
+    mListener = std::move(listener);
+    std::weak_ptr<int> alive = mAlive;
+    DesktopScheduler::Shared().After(0.0, [this, alive, products] {
+        if (alive.expired()) return;
+        auto listener = mListener.lock();
+        if (products.empty()) {
+            if (listener) listener->OnInitializeFailed(StoreInitFailure::NoProductsAvailable, "no products registered");
+            return;
+        }
+        mProducts.clear();
+        for (const StoreProductDefinition& definition : products) {
+            StoreProduct product;
+            product.id = definition.id;
+            product.type = definition.type;
+            product.availableToPurchase = true;
+            auto price = mSandboxPrices.find(definition.id);
+            product.localizedPrice = price != mSandboxPrices.end() ? price->second.first : 0.99;
+            product.isoCurrencyCode = price != mSandboxPrices.end() ? price->second.second : "USD";
+            product.localizedPriceString = PriceText(product.localizedPrice, product.isoCurrencyCode);
+            mProducts.push_back(std::move(product));
+        }
+        mInitialized = true;
+        LogUtils::Log("DesktopStoreSdk: sandbox catalogue of " + std::to_string(mProducts.size()) + " product(s)");
+        if (listener) listener->OnInitialized();
+    });
+}
+
+std::optional<StoreProduct> DesktopStoreSdk::FindProduct(std::string_view productId) const {
+    for (const StoreProduct& product : mProducts) {
+        if (product.id == productId) return product;
+    }
+    return std::nullopt;
+}
+
+void DesktopStoreSdk::Fail(const StoreProduct& product, StorePurchaseFailure reason) {
+    std::weak_ptr<int> alive = mAlive;
+    DesktopScheduler::Shared().After(0.0, [this, alive, product, reason] {
+        if (alive.expired()) return;
+        if (auto listener = mListener.lock()) listener->OnPurchaseFailed(product, reason);
+    });
+}
+
+std::string DesktopStoreSdk::FreshTransactionId() {
+    static uint64_t counter = 0;
+    unsigned char bytes[8] = {};
+    Engine::Crypto::RandomBytes(bytes, sizeof(bytes));
+    std::string id = "SANDBOX.";
+    char hex[3];
+    for (unsigned char b : bytes) {
+        std::snprintf(hex, sizeof(hex), "%02x", b);
+        id += hex;
+    }
+    return id + "." + std::to_string(++counter);
+}
+
+void DesktopStoreSdk::InitiatePurchase(std::string_view productId, std::string_view developerPayload) {
+    std::optional<StoreProduct> product = FindProduct(productId);
+    StoreProduct asked;
+    if (product) asked = *product;
+    else asked.id = std::string(productId);
+    if (!mInitialized) return Fail(asked, StorePurchaseFailure::PurchasingUnavailable);
+    if (!product) return Fail(asked, StorePurchaseFailure::ProductUnavailable);
+    if (mPurchasing) return Fail(asked, StorePurchaseFailure::ExistingPurchasePending);
+    mPurchasing = true;
+    LogUtils::Log("DesktopStoreSdk: purchase of " + asked.id + " (payload " + std::string(developerPayload) + ")");
+    std::weak_ptr<int> alive = mAlive;
+    DesktopScheduler::Shared().After(0.0, [alive] {
+        if (!alive.expired()) Engine::Application::NotifyPause();
+    });
+    DesktopScheduler::Shared().After(mPurchaseSeconds, [this, alive, asked]() mutable {
+        if (alive.expired()) return;
+        mPurchasing = false;
+        Engine::Application::NotifyResume();
+        asked.transactionId = FreshTransactionId();
+        auto listener = mListener.lock();
+        if (!listener) return;
+        if (listener->ProcessPurchase(asked) == StorePurchaseResult::Pending) mPending[asked.id] = asked.transactionId;
+    });
+}
+
+void DesktopStoreSdk::ConfirmPendingPurchase(std::string_view productId) {
+    auto pending = mPending.find(std::string(productId));
+    if (pending == mPending.end()) {
+        LogUtils::LogWarning("DesktopStoreSdk: no pending purchase of " + std::string(productId) + " to confirm");
+        return;
+    }
+    LogUtils::Log("DesktopStoreSdk: confirmed " + pending->first + " " + pending->second);
+    mPending.erase(pending);
+}
+
+}  // namespace Tavol::Sdk

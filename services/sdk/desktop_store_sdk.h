@@ -1,0 +1,50 @@
+#pragma once
+// The desktop stand-in for the store: a local sandbox catalogue. Every
+// registered product is on sale at its sandbox price (0.99 USD unless set).
+// A purchase pauses the application on the next frame (the store's payment
+// sheet covers the game), resumes after PurchaseSeconds and hands the product
+// over with a fresh transaction id; one purchase at a time. A purchase the
+// listener leaves pending stays so until ConfirmPendingPurchase.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "services/sdk/store_sdk.h"
+
+namespace Tavol::Sdk {
+
+class DesktopStoreSdk final : public IStoreSdk {
+public:
+    static constexpr double kDefaultPurchaseSeconds = 2.0;
+
+    void SetPurchaseSeconds(double seconds) { mPurchaseSeconds = seconds; }
+    // Price and currency of one product in the sandbox catalogue.
+    void SetSandboxPrice(const std::string& productId, double price, std::string currency = "USD");
+    bool IsPurchasing() const { return mPurchasing; }
+    // Product id -> transaction id of the purchases waiting for confirmation.
+    const std::map<std::string, std::string>& PendingPurchases() const { return mPending; }
+
+    void Initialize(const std::vector<StoreProductDefinition>& products, std::weak_ptr<IStoreListener> listener) override;
+    bool IsInitialized() const override { return mInitialized; }
+    std::vector<StoreProduct> Products() const override { return mProducts; }
+    std::optional<StoreProduct> FindProduct(std::string_view productId) const override;
+    void InitiatePurchase(std::string_view productId, std::string_view developerPayload) override;
+    void ConfirmPendingPurchase(std::string_view productId) override;
+
+private:
+    void Fail(const StoreProduct& product, StorePurchaseFailure reason);
+    static std::string FreshTransactionId();
+
+    std::weak_ptr<IStoreListener> mListener;
+    std::map<std::string, std::pair<double, std::string>> mSandboxPrices;
+    std::vector<StoreProduct> mProducts;
+    std::map<std::string, std::string> mPending;
+    double mPurchaseSeconds = kDefaultPurchaseSeconds;
+    bool mInitialized = false;
+    bool mPurchasing = false;
+    std::shared_ptr<int> mAlive = std::make_shared<int>(0);
+};
+
+}  // namespace Tavol::Sdk

@@ -1,0 +1,32 @@
+#include "services/sdk/sdk_event_log.h"
+
+#include <fstream>
+
+#include "engine/clock.h"
+#include "engine/files.h"
+#include "framework/log_utils.h"
+
+namespace Tavol::Sdk {
+
+std::filesystem::path SdkEventLog::Path() { return Engine::Files::PersistentDataPath() / kFileName; }
+
+void SdkEventLog::Append(std::string_view sdk, std::string_view op, const Tavol::Framework::Json& fields) {
+    Tavol::Framework::Json line = Tavol::Framework::Json::object();
+    line["time"] = Engine::GetClock().UtcMillis();
+    line["sdk"] = sdk;
+    line["op"] = op;
+    if (fields.is_object()) {
+        for (const auto& [name, value] : fields.items()) line[name] = value;
+    }
+    // Replace invalid UTF-8 instead of throwing: a property text from anywhere
+    // must not stop the game.
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::filesystem::path path = Path();
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out) Tavol::Framework::LogUtils::LogWarning("SdkEventLog: could not append to " + path.string());
+}
+
+}  // namespace Tavol::Sdk

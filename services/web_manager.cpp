@@ -1,0 +1,124 @@
+#include "services/web_manager.h"
+
+#include <utility>
+
+#include "config/app_config.h"
+#include "framework/log_utils.h"
+#include "framework/work_queue.h"
+#include "services/platform.h"
+#include "services/server_def.h"
+
+namespace Tavol::Net {
+namespace {
+
+WebManager::IdentitySource& IdentitySourceSlot() {
+    static WebManager::IdentitySource source;
+    return source;
+}
+
+WebClientIdentity CurrentIdentity() {
+    if (const auto& source = IdentitySourceSlot()) return source();
+    WebClientIdentity identity;
+    identity.deviceId = Tavol::Common::Platform::Instance()->DeviceId();
+    return identity;
+}
+
+void Queue(std::string name, std::function<void()> work) {
+    Tavol::Framework::WorkQueue* queue = Tavol::Framework::WorkQueue::Instance();
+    if (!queue) {
+        Tavol::Framework::LogUtils::LogError("WebProxy: no work queue; " + name + " is not sent");
+        return;
+    }
+    queue->AddTask(Tavol::Framework::Task(std::move(work), std::move(name)));
+}
+
+}  // namespace
+
+// ---- WebProxy ----
+
+void WebProxy::Post(WebCommand command, ENUM_LOADING_TYPE loadingType) {
+    Engine::HttpFields headers = WebManager::Instance()->GetCookies();
+    auto shared = std::make_shared<const WebCommand>(std::move(command));
+    Queue(shared->ActionURI(), [this, shared, headers = std::move(headers), loadingType]() mutable {
+        Start(Engine::HttpMethod::Post, shared, std::move(headers), loadingType);
+    });
+}
+
+void WebProxy::Get(WebCommand command, ENUM_LOADING_TYPE loadingType) {
+    auto shared = std::make_shared<const WebCommand>(std::move(command));
+    Queue(shared->ActionURI(), [this, shared, loadingType] {
+        Start(Engine::HttpMethod::Get, shared, WebManager::Instance()->GetCookies(), loadingType);
+    });
+}
+
+void WebProxy::Start(Engine::HttpMethod method, std::shared_ptr<const WebCommand> command,
+                     Engine::HttpFields headers, ENUM_LOADING_TYPE loadingType) {
+    Engine::HttpRequest request;
+    request.method = method;
+    request.url = rootUrl + command->ActionURI();
+    if (method == Engine::HttpMethod::Post) {
+        request.form = command->GetFromData();
+    } else {
+        request.url += command->Variables().ToURLEncodeString();
+    }
+    request.headers = std::move(headers);
+    request.timeoutSeconds = netTimeOut;
+    request.stallSeconds = 0.0;  // the time-out is the one rule
+    Engine::HttpClient::Shared().Send(std::move(request), [command, loadingType](const Engine::HttpResponse& response) {
+        command->OnRespond(response, loadingType);
+    });
+}
+
+void WebProxy::GetText(const std::string& url, TextCallback callback) {
+    Engine::HttpRequest request;
+    request.method = Engine::HttpMethod::Get;
+    request.url = url;
+    // Without a bound a server that never answers would hold the config
+    // download, and everything waiting for it, for the whole run.
+    request.timeoutSeconds = kTextTimeOutSeconds;
+    request.stallSeconds = 0.0;
+    Engine::HttpClient::Shared().Send(std::move(request), [url, callback = std::move(callback)](
+                                                              const Engine::HttpResponse& response) {
+        if (!response.Ok()) {
+            Tavol::Framework::LogUtils::LogWarning("WebProxy: GetText " + url + " failed: " + response.errorText);
+        }
+        if (callback) callback(response.Ok(), response.Ok() ? response.body : std::string());
+    });
+}
+
+// ---- WebManager ----
+
+WebManager::WebManager() { WebProxy::Instance()->rootUrl = ServerDef::GetServerHost(); }
+
+void WebManager::SetIdentitySource(IdentitySource source) { IdentitySourceSlot() = std::move(source); }
+
+void WebManager::Post(WebCommand command) { WebProxy::Instance()->Post(std::move(command), ENUM_LOADING_TYPE::loading_none); }
+
+void WebManager::Get(WebCommand command) { WebProxy::Instance()->Get(std::move(command), ENUM_LOADING_TYPE::loading_none); }
+
+void WebManager::GetText(const std::string& url, WebProxy::TextCallback callback) {
+    WebProxy::Instance()->GetText(url, std::move(callback));
+}
+
+Engine::HttpFields WebManager::GetCookies() const {
+    using Tavol::Common::AppConfig;
+    const WebClientIdentity identity = CurrentIdentity();
+    const std::string adjustId = Tavol::Common::Platform::Instance()->GetAdjustId();
+    Engine::HttpFields headers;
+    headers.reserve(10);
+    headers.emplace_back("deviceid", identity.deviceId);
+    headers.emplace_back("sessionid", identity.sessionid);
+    headers.emplace_back("channel", std::string(AppConfig::Channel));
+    headers.emplace_back("gameid", std::to_string(AppConfig::GameID));
+    headers.emplace_back("version", std::string(AppConfig::ClientVersion));
+    headers.emplace_back("gametype", std::to_string(AppConfig::GameType));
+    headers.emplace_back("plan", std::to_string(identity.reportPlan));
+    headers.emplace_back("launch", std::to_string(identity.launchGameNum));
+    // The server reads these two as JSON built by plain joining; the values
+    // are SDK ids and a decimal level.
+    headers.emplace_back("thirdpartyid", "{\"adjust_adid\":\"" + adjustId + "\",\"googleads_id\":\"" + identity.adId + "\"}");
+    headers.emplace_back("cookiejson", "{\"level\":\"" + std::to_string(identity.levelNum) + "\"}");
+    return headers;
+}
+
+}  // namespace Tavol::Net

@@ -1,0 +1,93 @@
+#pragma once
+// The game-server client. WebManager (a plain singleton) is what the game
+// calls: it queues a form POST or a GET of a WebCommand on the work queue, so
+// a burst of calls starts one per frame, and every request carries the same
+// ten headers (deviceid, sessionid, channel, gameid, version, gametype, plan,
+// launch, thirdpartyid, cookiejson, in that order) and a 6 s time-out. Any
+// transport failure or error status reaches the command's callback as
+// {"code":-10001,"reason":...}; the callback runs once per request, on the
+// frame loop, through the work queue. WebProxy does the transfers on the
+// engine's HTTP client (libcurl, certificates checked).
+//
+// The base address is fixed when WebManager is first used
+// (ServerDef::GetServerHost), so a changed "ServerHost" takes effect at the
+// next launch.
+//
+// The header values come from the player's profile and the level model,
+// which live in layers above this one: the application installs a
+// WebClientIdentity source at start-up. Until then the device id is the
+// platform's own and the rest is empty or 0.
+//
+// Frame-loop only.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/http.h"
+#include "framework/singleton.h"
+#include "services/web_command.h"
+
+namespace Tavol::Net {
+
+// What the common headers say about the player.
+struct WebClientIdentity {
+    std::string deviceId;   // UserModel.DeviceId
+    std::string sessionid;  // UserModel.Sessionid, "" until the login reply
+    int reportPlan = 0;     // UserModel.ReportPlan
+    int launchGameNum = 0;  // UserModel.LaunchGameNum, this launch included
+    std::string adId;       // UserModel.AdID, "" until known
+    int levelNum = 0;       // LevelModel.LevelNum
+};
+
+class WebProxy final : public Tavol::Framework::Singleton<WebProxy> {
+public:
+    using TextCallback = std::function<void(bool ok, const std::string& text)>;
+
+    // A plain text fetch ends after this long, reported as a failure.
+    static constexpr double kTextTimeOutSeconds = 60.0;
+
+    std::string rootUrl;
+    int netTimeOut = 6;  // whole seconds
+
+    void Init(std::string root) { rootUrl = std::move(root); }
+    // Queues the POST; the headers are taken now, when it is queued.
+    void Post(WebCommand command, ENUM_LOADING_TYPE loadingType);
+    // Queues the GET; the headers are taken when the request starts.
+    void Get(WebCommand command, ENUM_LOADING_TYPE loadingType);
+    // Starts a GET of an absolute URL at once: no common headers, the long
+    // time-out. Calls back on the frame loop with (true, body) or (false, "").
+    void GetText(const std::string& url, TextCallback callback);
+
+private:
+    friend class Tavol::Framework::SingletonCreator;
+    WebProxy() = default;
+
+    void Start(Engine::HttpMethod method, std::shared_ptr<const WebCommand> command, Engine::HttpFields headers,
+               ENUM_LOADING_TYPE loadingType);
+};
+
+class WebManager final : public Tavol::Framework::Singleton<WebManager> {
+public:
+    using IdentitySource = std::function<WebClientIdentity()>;
+
+    // Installs where the header values come from; an empty source restores
+    // the default (the platform's device id, the rest empty).
+    static void SetIdentitySource(IdentitySource source);
+
+    void Post(WebCommand command);
+    void Get(WebCommand command);
+    void GetText(const std::string& url, WebProxy::TextCallback callback);
+    // The ten common headers, built afresh on each call, in sending order.
+    Engine::HttpFields GetCookies() const;
+
+    // A desktop is always on a local network.
+    bool IsNetworkReachability() const { return true; }
+    bool IsWifiNet() const { return true; }
+
+private:
+    friend class Tavol::Framework::SingletonCreator;
+    WebManager();
+};
+
+}  // namespace Tavol::Net

@@ -1,0 +1,191 @@
+// The bridge and reporting hub over the recording SDK doubles: the SDK start
+// order, the identity answers, the top inset, the language code, and one
+// report fanned out to the server's event and app analytics.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/screen.h"
+#include "framework/architecture.h"
+#include "services/platform.h"
+#include "services/sdk/recording_sdks.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+using namespace Tavol::Common;
+using Tavol::Sdk::RecordingSdks;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class BareArchitecture final : public Tavol::Framework::ArchitectureBase {
+public:
+    BareArchitecture() {
+        Init();
+        InitPending();
+    }
+
+protected:
+    void Init() override {}
+};
+
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override { Platform::Instance()->OnDestroy(); }  // a fresh hub: the ad start is once per instance
+    void TearDown() override {
+        Platform::Instance()->OnDestroy();
+        Tavol::Sdk::SdkLayers::UseDesktop();
+        Engine::Screen::Reset();
+    }
+    Platform& platform() { return *Platform::Instance(); }
+
+    Tavol::Testing::Harness h;
+    std::shared_ptr<RecordingSdks> sdks = RecordingSdks::Install();
+};
+
+TEST_F(PlatformTest, InitAdsStartsTheAdLayerThenAttributionThenTheCallerOnce) {
+    sdks->bridge->deviceIds = {"dev-42"};
+    sdks->productAnalytics->SetDistinctId("distinct-5");
+    int completed = 0;
+    platform().InitAds([&] { ++completed; });
+    platform().InitAds([&] { completed += 100; });  // the ad layer exists: nothing, not even the callback
+    EXPECT_THAT(sdks->log->CallsOf("Ads."),
+                ElementsAre("Ads.SetSdkKey " + std::string(SdkSettings::AdSdkKey), "Ads.SetVerboseLogging false",
+                            "Ads.SetUserId dev-42", "Ads.Initialize"));
+    EXPECT_THAT(sdks->log->CallsOf("Attribution."), IsEmpty());
+    EXPECT_EQ(completed, 0);
+
+    sdks->log->Clear();
+    sdks->ads->AnswerInitialize(false);  // a failed ad start still goes on to attribution
+    EXPECT_THAT(sdks->log->CallsOf("Attribution."),
+                ElementsAre("Attribution.AddSessionCallbackParameter customid dev-42",
+                            "Attribution.AddSessionCallbackParameter ta_distinct_id distinct-5",
+                            "Attribution.AddSessionCallbackParameter ta_account_id dev-42",
+                            "Attribution.Start tornaval0app production"));
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(PlatformTest, InitAllSdkStartsProductAnalyticsBeforeAppAnalytics) {
+    platform().InitAllSdk();
+    EXPECT_THAT(sdks->log->Calls(),
+                ElementsAre("ProductAnalytics.Init " + std::string(SdkSettings::ProductAnalyticsAppId) + " " +
+                                std::string(SdkSettings::ProductAnalyticsServerUrl),
+                            "AppAnalytics.CheckAndFixDependencies"));
+    sdks->appAnalytics->AnswerDependencies(Tavol::Sdk::DependencyStatus::UnavailableMissing);  // logged, no crash
+}
+
+TEST_F(PlatformTest, AnEmptyFirstDeviceIdIsAskedForOnceMore) {
+    struct Case {
+        std::vector<std::string> answers;
+        const char* expected;
+        size_t reads;
+    };
+    const Case cases[] = {{{"abc"}, "abc", 1}, {{"", "xyz"}, "xyz", 2}, {{"", ""}, "", 2}};
+    for (const Case& c : cases) {
+        auto fresh = RecordingSdks::Install();
+        fresh->bridge->deviceIds = c.answers;
+        EXPECT_EQ(platform().DeviceId(), c.expected);
+        EXPECT_EQ(fresh->log->CallsOf("Bridge.DeviceUniqueIdentifier").size(), c.reads);
+    }
+}
+
+TEST_F(PlatformTest, PlansAndGroupFollowTheDeviceId) {
+    struct Case {
+        const char* id;
+        int plan;
+        int plan2;
+    };
+    // "b" is 98 (even), "a" 97 (odd); the second-last "3" is 51 (odd). A
+    // one-character id has no second-last character: planA.
+    const Case cases[] = {{"xb", 1, 1}, {"xa", 2, 1}, {"3a", 2, 2}, {"a", 2, 1}, {"", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        sdks->bridge->deviceIds = {c.id};
+        EXPECT_EQ(platform().GetDevicePlan(), c.plan);
+        EXPECT_EQ(platform().GetDevicePlan2(), c.plan2);
+    }
+    sdks->bridge->deviceIds = {"dev-7"};
+    EXPECT_EQ(platform().GetUserGroupIndex(), platform().GetUserGroupIndex("dev-7"));
+    const int group = platform().GetUserGroupIndex("another");
+    EXPECT_GE(group, 1);
+    EXPECT_LE(group, 12);
+}
+
+TEST_F(PlatformTest, TheTopInsetKeepsTwentyPixelsAndAssumesEightyForASilentNotch) {
+    struct Case {
+        float inset;
+        bool notch;
+        float expected;
+    };
+    const Case cases[] = {{0, true, 60}, {0, false, 0}, {15, false, 0}, {20, false, 0}, {100, true, 80}, {21, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inset);
+        Engine::Screen::SetSize(1080, 2340);
+        Engine::Screen::SetSafeArea({0, 0, 1080, 2340 - c.inset});
+        sdks->bridge->notch = c.notch;
+        EXPECT_FLOAT_EQ(platform().GetSafeAreaMaxY(), c.expected);
+    }
+}
+
+TEST_F(PlatformTest, TheLanguageIsTheLowerCaseCodeWithoutRegion) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"en", "en"}, {"pt_BR.UTF-8", "pt"}, {"zh-Hans", "zh"}, {"DE_de", "de"}, {"C", "en"}, {"POSIX", "en"},
+        {"", "en"},   {"sr@latin", "sr"},
+    };
+    for (const auto& [locale, expected] : cases) {
+        SCOPED_TRACE(locale);
+        sdks->bridge->localeLanguage = locale;
+        EXPECT_EQ(platform().GetSystemLanguageName(), expected);
+    }
+}
+
+TEST_F(PlatformTest, AReportGoesToTheServerEventAndToAppAnalytics) {
+    BareArchitecture architecture;
+    std::vector<WebPostReportEvent> posted;
+    auto registration = architecture.RegisterEvent<WebPostReportEvent>(
+        [&](const WebPostReportEvent& e) { posted.push_back(e); });
+    platform().SetArchitectureSource([&] { return static_cast<Tavol::Framework::IArchitecture*>(&architecture); });
+
+    platform().OnReportEvent(ReportEvent::AppOpen, ReportKey::type, "0");
+    platform().OnReportEvent(ReportEvent::ShowStartBtn);  // key unkown is sent as ""
+    platform().OnReportEvent(ReportEvent::IAPPurchase, ReportKey::value, "coins_1", "USD", "0.99", "T-1");
+    platform().OnReportEvent(ReportEvent::OpenPanel, ReportKey::name, "ui/panel", "", "", "", false);
+
+    ASSERT_EQ(posted.size(), 4u);
+    EXPECT_EQ(posted[0].eventType, "AppOpen");
+    EXPECT_EQ(posted[0].key, "type");
+    EXPECT_EQ(posted[0].value, "0");
+    EXPECT_EQ(posted[1].eventType, "ShowStartBtn");
+    EXPECT_EQ(posted[1].key, "");
+    EXPECT_EQ(posted[2].extra1, "USD");
+    EXPECT_EQ(posted[2].extra2, "0.99");
+    EXPECT_EQ(posted[2].extra3, "T-1");
+    EXPECT_EQ(posted[2].deals, "0");
+    EXPECT_EQ(posted[3].eventType, "OpenPanel");
+    EXPECT_THAT(sdks->log->CallsOf("AppAnalytics."),
+                ElementsAre("AppAnalytics.LogEvent AppOpen type=0", "AppAnalytics.LogEvent ShowStartBtn =",
+                            "AppAnalytics.LogEvent IAPPurchase value=coins_1"));
+}
+
+TEST_F(PlatformTest, WithoutAnArchitectureAReportStillReachesAppAnalytics) {
+    platform().OnReportEvent(ReportEvent::CommonBtnClick, ReportKey::name, "btn_play");
+    EXPECT_THAT(sdks->log->Calls(), ElementsAre("AppAnalytics.LogEvent CommonBtnClick name=btn_play"));
+}
+
+TEST_F(PlatformTest, TheOtherHostQuestionsGoToTheBridgeAndAttribution) {
+    sdks->attribution->SetAdid("adj-1");
+    EXPECT_EQ(platform().GetAdjustId(), "adj-1");
+    EXPECT_EQ(platform().GetDeviceSystemVersion(), 33);
+    platform().MoveTaskToBack();
+    std::string adId;
+    platform().GetAdId([&](const std::string& id) { adId = id; });
+    sdks->attribution->AnswerGoogleAdId("gaid-1");
+    EXPECT_EQ(adId, "gaid-1");
+    EXPECT_THAT(sdks->log->Calls(),
+                ElementsAre("Bridge.GetAndroidVersion", "Bridge.MoveTaskToBack", "Attribution.GetGoogleAdId"));
+}
+
+}  // namespace
