@@ -3,8 +3,10 @@
 // their hinge motors so nothing falls asleep, over a static wall. The frame
 // runs the fixed steps that fit in 1/60 s (0 or 1 of 1/50 s), so the mean per
 // frame is what the game pays; the median of the repetitions is the figure.
+// The second benchmark times the point queries of a cover test over the board.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/app.h"
@@ -66,5 +68,35 @@ void BM_PhysicsFrame50Planks150Screws(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PhysicsFrame50Planks150Screws)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The cover test of a whole board: eight rim points for each of 150 screws,
+// each a point query for the nearest collider.
+void BM_PointQueriesOverTheBoard(benchmark::State& state) {
+    SetPrefs(nullptr);
+    ManualClock clock;
+    SetClock(&clock);
+    {
+        App app;
+        BuildBoard();
+        PhysicsWorld2D& world = PhysicsWorld2D::Current();
+        world.Advance(1.0f / 50.0f);
+        for (auto _ : state) {
+            int hits = 0;
+            for (int i = 0; i < 50; ++i)
+                for (int s = 0; s < 3; ++s)
+                    for (int k = 0; k < 8; ++k) {
+                        const glm::vec2 at(-250.0f + 100.0f * static_cast<float>(i % 6) - 100.0f + 100.0f * s,
+                                           -300.0f + 70.0f * static_cast<float>(i / 6));
+                        const float a = 0.785398f * static_cast<float>(k);
+                        hits += world.OverlapPoint(at + 26.0f * glm::vec2(std::cos(a), std::sin(a)),
+                                                   ~PhysicsLayers::Bit(PhysicsLayers::kIgnoreRaycast)) != nullptr;
+                    }
+            benchmark::DoNotOptimize(hits);
+        }
+    }
+    SetClock(nullptr);
+}
+
+BENCHMARK(BM_PointQueriesOverTheBoard)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

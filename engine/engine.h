@@ -38,6 +38,7 @@
 // Time comes from Engine::GetClock(): tests install a ManualClock and step
 // frames; nothing sleeps.
 
+// Core: objects, loop, time, storage, files, log.
 #include "engine/app.h"
 #include "engine/application.h"
 #include "engine/clock.h"
@@ -53,3 +54,32 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/usage_error.h"
+// Motion and sound.
+#include "engine/audio.h"
+#include "engine/tween.h"
+#include "engine/tweens.h"
+#include "engine/vibration.h"
+// UI canvas and input.
+#include "engine/button.h"
+#include "engine/canvas.h"
+#include "engine/graphic.h"
+#include "engine/input.h"
+#include "engine/input_field.h"
+#include "engine/layout_group.h"
+#include "engine/pointer_events.h"
+#include "engine/scroll_rect.h"
+#include "engine/slider.h"
+#include "engine/toggle.h"
+// Drawing: cameras, meshes, materials, text.
+#include "engine/camera.h"
+#include "engine/material.h"
+#include "engine/mesh.h"
+#include "engine/mesh_renderer.h"
+#include "engine/renderer.h"
+#include "engine/text_layout.h"
+#include "engine/texture.h"
+// Content and network.
+#include "engine/asset_bundle_file.h"
+#include "engine/prefab.h"
+#include "engine/crypto.h"
+#include "engine/http.h"

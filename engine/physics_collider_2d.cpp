@@ -25,20 +25,25 @@ void Collider2D::OnDisable() {
     if (mWorld) mWorld->RemoveCollider(this);
 }
 
+void Collider2D::Refresh() {
+    mShapeDirty = true;
+    if (mWorld) mWorld->mQueryDirty = true;
+}
+
 void Collider2D::SetIsTrigger(bool on) {
     if (mIsTrigger == on) return;
     mIsTrigger = on;
-    mShapeDirty = true;
+    Refresh();
 }
 
 void Collider2D::SetOffset(glm::vec2 offset) {
     mOffset = offset;
-    mShapeDirty = true;
+    Refresh();
 }
 
 void Collider2D::SetDensity(float density) {
     mDensity = std::max(0.0f, density);
-    mShapeDirty = true;
+    Refresh();
 }
 
 void Collider2D::SetFriction(float friction) {
@@ -63,7 +68,7 @@ Rigidbody2D* Collider2D::AttachedRigidbody() const {
 
 bool Collider2D::OverlapPoint(glm::vec2 point) const {
     if (!mWorld) return false;
-    mWorld->Sync();
+    mWorld->SyncForQueries();
     const b2Vec2 p = ToMetres(point);
     for (b2Fixture* f : mFixtures)
         if (f->TestPoint(p)) return true;

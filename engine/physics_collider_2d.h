@@ -60,8 +60,8 @@ public:
     Rigidbody2D* AttachedRigidbody() const;
     // True when the point (design pixels, world) lies in one of its shapes now.
     bool OverlapPoint(glm::vec2 point) const;
-    // Rebuilds the shapes at the next step (after changing a subclass's geometry).
-    void Refresh() { mShapeDirty = true; }
+    // Rebuilds the shapes at the next step or query (after changing a subclass's geometry).
+    void Refresh();
     // The convex pieces, in local space, as they are given to the physics.
     std::vector<ColliderPiece2D> Pieces() const;
 

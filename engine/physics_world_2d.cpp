@@ -357,6 +357,7 @@ void PhysicsWorld2D::ResetLayerCollisions() {
 // --- Registration
 
 void PhysicsWorld2D::AddBody(Rigidbody2D* body) {
+    mQueryDirty = true;
     CheckUnlocked("a Rigidbody2D was enabled");
     mImpl->bodies.push_back(body);
     body->mWorld = this;
@@ -364,6 +365,7 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* body) {
 }
 
 void PhysicsWorld2D::RemoveBody(Rigidbody2D* body) {
+    mQueryDirty = true;
     auto& list = mImpl->bodies;
     list.erase(std::remove(list.begin(), list.end(), body), list.end());
     if (body->mBody) {
@@ -384,6 +386,7 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* body) {
 }
 
 void PhysicsWorld2D::AddCollider(Collider2D* collider) {
+    mQueryDirty = true;
     CheckUnlocked("a collider was enabled");
     mImpl->colliders.push_back(collider);
     collider->mWorld = this;
@@ -393,6 +396,7 @@ void PhysicsWorld2D::AddCollider(Collider2D* collider) {
 }
 
 void PhysicsWorld2D::RemoveCollider(Collider2D* collider) {
+    mQueryDirty = true;
     auto& list = mImpl->colliders;
     list.erase(std::remove(list.begin(), list.end(), collider), list.end());
     if (!collider->mFixtures.empty() || collider->mOwnBody) CheckUnlocked("a collider was disabled or destroyed");
@@ -434,6 +438,11 @@ void PhysicsWorld2D::Sync() {
     for (Rigidbody2D* b : mImpl->bodies)
         if (b->mMassDirty) UpdateMass(*b);
     mSyncing = false;
+    mQueryDirty = false;
+}
+
+void PhysicsWorld2D::SyncForQueries() {
+    if (mQueryDirty) Sync();
 }
 
 void PhysicsWorld2D::SyncBody(Rigidbody2D& b) {
@@ -761,7 +770,7 @@ b2AABB AabbAround(b2Vec2 lo, b2Vec2 hi) {
 }  // namespace
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(glm::vec2 point, uint32_t layerMask) {
-    Sync();
+    SyncForQueries();
     const b2Vec2 p = ToMetres(point);
     Gather gather([&](b2Fixture* f) { return Accepts(f, layerMask) && f->TestPoint(p); });
     const b2Vec2 d(1e-4f, 1e-4f);
@@ -793,7 +802,7 @@ std::vector<Collider2D*> OverlapShape(b2World& world, const b2Shape& shape,
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(glm::vec2 center, float radius, uint32_t layerMask) {
     if (!(radius > 0.0f)) return {};
-    Sync();
+    SyncForQueries();
     b2CircleShape circle;
     circle.m_p = ToMetres(center);
     circle.m_radius = PixelsToUnits(radius);
@@ -803,7 +812,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(glm::vec2 center, floa
 std::vector<Collider2D*> PhysicsWorld2D::OverlapBoxAll(glm::vec2 center, glm::vec2 size, float angle,
                                                        uint32_t layerMask) {
     if (!(size.x > 0.0f) || !(size.y > 0.0f)) return {};
-    Sync();
+    SyncForQueries();
     b2PolygonShape box;
     box.SetAsBox(PixelsToUnits(size.x) * 0.5f, PixelsToUnits(size.y) * 0.5f, ToMetres(center),
                  angle * kRadiansPerDegree);

@@ -68,7 +68,10 @@
 // other layer under the board), then the higher layer number, then the older
 // collider. Raycast reports a collider containing the origin as a
 // hit at distance 0. Queries see triggers unless SetQueriesHitTriggers(false),
-// and see disabled colliders and non-simulated bodies never.
+// and see disabled colliders and non-simulated bodies never. A query first
+// takes in colliders and bodies that were added, removed or reshaped since the
+// last step; a transform moved by hand is seen from the next step on (so many
+// queries in a row stay cheap).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -228,6 +231,7 @@ private:
 
     // Takes in every change since the last step (creation, transforms, shapes).
     void Sync();
+    void SyncForQueries();  // Sync only when components joined, left or changed shape
     void SyncBody(Rigidbody2D& body);
     void SyncCollider(Collider2D& collider);
     void SyncJoint(Joint2D& joint);
@@ -256,6 +260,7 @@ private:
     uint64_t mNextSerial = 1;     // creation order of colliders, for stable query order
     bool mQueriesHitTriggers = true;
     bool mSyncing = false;
+    bool mQueryDirty = true;  // a component joined, left or changed shape since the last Sync
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // The engine's own component types as templates name them, with the
 // properties a content author can set. Property names follow the fields of
 // each component; references to other nodes are paths (see prefab.h).
+// "type" names the component, so an Image's own type is "imageType".
 #include <algorithm>
 
 #include "engine/button.h"

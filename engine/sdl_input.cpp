@@ -56,6 +56,8 @@ void UpdateScreenFromWindow(SDL_Window* window) {
     Screen::SetSize(w, h);
 }
 
+void ForgetSdlFingers() { Fingers().clear(); }
+
 void ConnectSdlTextInput() {
     Input::SetTextInputListener([](bool on) {
         if (on) SDL_StartTextInput();

@@ -14,5 +14,7 @@ void TranslateSdlEvent(const SDL_Event& event, SDL_Window* window);
 void UpdateScreenFromWindow(SDL_Window* window);
 // Starts and stops SDL text input when an input field asks for it.
 void ConnectSdlTextInput();
+// Forgets the fingers seen so far (a new App; tests).
+void ForgetSdlFingers();
 
 }  // namespace Engine

@@ -191,7 +191,8 @@ Engine::Routine LoadImageMgr::LoadImageByRealName(std::string name, std::functio
     const std::string path = GetLocalPath() + "/" + name + std::string(kPlainSuffix);
     if (!Engine::Files::Exists(path)) co_return;
     // A plain file of our own folder: read it directly rather than through the
-    // HTTP client, which fetches only http and https.
+    // HTTP client, which fetches only http and https. The answer still comes
+    // on a later frame, as a fetch would, never inside the call that asked.
     co_await Engine::NextFrame{};
     std::optional<std::string> bytes = Engine::Files::ReadFile(path);
     if (!bytes) co_return;

@@ -28,11 +28,11 @@ namespace Tavol::Common {
 
 // The texture to make before an image is decoded into it. Decoding gives the
 // texture the image's own size; textures here are always RGBA8.
+enum class TextureFormat { RGBA32, ETC2_RGBA8 };
 struct TextureInfo {
-    enum class Format { RGBA32, ETC2_RGBA8 };
     int Width = 4;
     int Height = 4;
-    Format format = Format::ETC2_RGBA8;
+    TextureFormat Format = TextureFormat::ETC2_RGBA8;
     bool MipChain = false;
 };
 

@@ -4,10 +4,14 @@
 
 #include "config/app_config.h"
 #include "config/device_plan.h"
+#include "engine/app.h"
 #include "engine/clock.h"
 #include "engine/screen.h"
 #include "framework/log_utils.h"
+#include "services/ad_sdk.h"
+#include "services/fire_base_sdk.h"
 #include "services/sdk/sdk_layers.h"
+#include "services/thinking_analytics_sdk.h"
 #include "services/server_def.h"
 
 namespace Tavol::Common {
@@ -89,30 +93,14 @@ void Platform::GetAdId(std::function<void(const std::string& adId)> onAnswer) {
 }
 
 void Platform::InitAllSdk() {
-    Sdk::ProductAnalyticsConfig config;
-    config.appId = SdkSettings::ProductAnalyticsAppId;
-    config.serverUrl = SdkSettings::ProductAnalyticsServerUrl;
-    config.normalMode = true;
-    config.timeZoneOffsetSeconds = Engine::GetClock().ZoneOffsetSeconds(Engine::GetClock().UtcMillis());
-    Sdk::SdkLayers::ProductAnalytics().Init(config);
-    Sdk::SdkLayers::AppAnalytics().CheckAndFixDependencies([](Sdk::DependencyStatus status) {
-        if (status != Sdk::DependencyStatus::Available) {
-            LogUtils::LogError("Could not resolve all app-analytics dependencies: status " +
-                               std::to_string(static_cast<int>(status)));
-        }
-    });
+    ThinkingAnalyticsSdk::Instance()->Init();
+    FireBaseSDK::Instance()->InitBaseFireSdk();
 }
 
 void Platform::InitAds(std::function<void()> onComplete) {
     if (mAdsStarted) return;
     mAdsStarted = true;
-    Sdk::IAdSdk& ads = Sdk::SdkLayers::Ads();
-    ads.SetSdkKey(SdkSettings::AdSdkKey);
-    ads.SetVerboseLogging(Tavol::Net::AppConstDef::isDebug);
-    ads.SetUserId(DeviceId());
-    LogUtils::Log("Ad SDK initialising");
-    ads.Initialize([this, onComplete = std::move(onComplete)](bool success) {
-        if (!success) LogUtils::LogWarning("Ad SDK failed to initialise; the game runs without ads");
+    AdSdk::Instance()->Init([this, onComplete = std::move(onComplete)] {
         InitAdjust();
         if (onComplete) onComplete();
     });
@@ -142,9 +130,13 @@ void Platform::OnReportEvent(ReportEvent eventType, ReportKey key, std::string_v
     if (Tavol::Framework::IArchitecture* architecture = mArchitecture ? mArchitecture() : nullptr) {
         architecture->SendEvent(report);
     }
-    if (isSendToSdk) {
-        Sdk::SdkLayers::AppAnalytics().LogEvent(eventText, {Sdk::AnalyticsParameter{keyText, std::string(value)}});
+    if (!isSendToSdk) return;
+    // The analytics wrapper lives on the running app's scene.
+    if (!Engine::App::TryCurrent()) {
+        LogUtils::LogWarning("OnReportEvent: no running app; not sent to app analytics");
+        return;
     }
+    FireBaseSDK::Instance()->FireBaseReport(eventText, keyText, value);
 }
 
 }  // namespace Tavol::Common

@@ -67,6 +67,8 @@ public:
 
     // Where reports are sent as type events; empty (the default) logs them only.
     void SetArchitectureSource(ArchitectureSource source) { mArchitecture = std::move(source); }
+    // The installed architecture; nullptr when none.
+    Tavol::Framework::IArchitecture* Architecture() const { return mArchitecture ? mArchitecture() : nullptr; }
 
     // --- Identity and plans
     // The host's device identifier; an empty first answer is asked once more.

@@ -307,8 +307,8 @@ protected:
         return request;
     }
 
+    std::string payload;  // before the server: its threads read it until they stop
     LoopbackHttpServer server;
-    std::string payload;
 };
 
 TEST_F(HttpDownloadTest, CompleteDownloadReplacesTheFileAndReportsProgress) {

@@ -140,12 +140,13 @@ protected:
         return AssetBundleUtility::GetPersistentDataPath() / relative;
     }
 
-    // The server outlives the world: the world's downloads end before it stops.
-    LoopbackHttpServer server;
-    Harness harness;
+    // What the server's threads read comes first, so it outlives the server;
+    // the server outlives the world, whose downloads end before it stops.
     std::string payload;
     std::atomic<int> hits{0};
     std::atomic<int> flakyHits{0};
+    LoopbackHttpServer server;
+    Harness harness;
 };
 
 TEST_F(AssetBundleDownloadTest, FinishedDownloadIsStoredUnderItsBundleName) {

@@ -41,6 +41,13 @@ protected:
         Engine::Screen::Reset();
     }
     Platform& platform() { return *Platform::Instance(); }
+    // App analytics takes events once its dependency check has answered.
+    void StartAppAnalytics() {
+        platform().InitAllSdk();
+        sdks->appAnalytics->AnswerDependencies(Tavol::Sdk::DependencyStatus::Available);
+        h.StepFrames(1);
+        sdks->log->Clear();
+    }
 
     Tavol::Testing::Harness h;
     std::shared_ptr<RecordingSdks> sdks = RecordingSdks::Install();
@@ -70,11 +77,16 @@ TEST_F(PlatformTest, InitAdsStartsTheAdLayerThenAttributionThenTheCallerOnce) {
 
 TEST_F(PlatformTest, InitAllSdkStartsProductAnalyticsBeforeAppAnalytics) {
     platform().InitAllSdk();
-    EXPECT_THAT(sdks->log->Calls(),
-                ElementsAre("ProductAnalytics.Init " + std::string(SdkSettings::ProductAnalyticsAppId) + " " +
-                                std::string(SdkSettings::ProductAnalyticsServerUrl),
-                            "AppAnalytics.CheckAndFixDependencies"));
+    const std::vector<std::string>& calls = sdks->log->Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "ProductAnalytics.Init " + std::string(SdkSettings::ProductAnalyticsAppId) + " " +
+                                 std::string(SdkSettings::ProductAnalyticsServerUrl));
+    // Product analytics is fully started (login, properties, first-launch
+    // events) before the app-analytics check begins.
+    EXPECT_EQ(calls.back(), "AppAnalytics.CheckAndFixDependencies");
+    EXPECT_THAT(sdks->log->CallsOf("AppAnalytics."), ElementsAre("AppAnalytics.CheckAndFixDependencies"));
     sdks->appAnalytics->AnswerDependencies(Tavol::Sdk::DependencyStatus::UnavailableMissing);  // logged, no crash
+    h.StepFrames(1);
 }
 
 TEST_F(PlatformTest, AnEmptyFirstDeviceIdIsAskedForOnceMore) {
@@ -148,6 +160,7 @@ TEST_F(PlatformTest, AReportGoesToTheServerEventAndToAppAnalytics) {
     auto registration = architecture.RegisterEvent<WebPostReportEvent>(
         [&](const WebPostReportEvent& e) { posted.push_back(e); });
     platform().SetArchitectureSource([&] { return static_cast<Tavol::Framework::IArchitecture*>(&architecture); });
+    StartAppAnalytics();
 
     platform().OnReportEvent(ReportEvent::AppOpen, ReportKey::type, "0");
     platform().OnReportEvent(ReportEvent::ShowStartBtn);  // key unkown is sent as ""
@@ -171,6 +184,7 @@ TEST_F(PlatformTest, AReportGoesToTheServerEventAndToAppAnalytics) {
 }
 
 TEST_F(PlatformTest, WithoutAnArchitectureAReportStillReachesAppAnalytics) {
+    StartAppAnalytics();
     platform().OnReportEvent(ReportEvent::CommonBtnClick, ReportKey::name, "btn_play");
     EXPECT_THAT(sdks->log->Calls(), ElementsAre("AppAnalytics.LogEvent CommonBtnClick name=btn_play"));
 }

@@ -18,6 +18,7 @@
 #include "engine/render_system.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
+#include "engine/sdl_input.h"
 
 namespace Tavol::Testing {
 namespace {
@@ -57,6 +58,7 @@ Harness::Harness() : mDataDir(MakeTempDir()), mPreviousClock(&Engine::GetClock()
     Engine::SetClock(&mClock);
     Engine::Screen::Reset();
     Engine::Input::Reset();
+    Engine::ForgetSdlFingers();
     mApp = std::make_unique<Engine::App>();
 }
 

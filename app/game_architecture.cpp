@@ -1,0 +1,101 @@
+#include "app/game_architecture.h"
+
+#include <memory>
+#include <string>
+
+#include "app/device_plan_queries.h"
+#include "app/hall_storage_model.h"
+#include "app/user_model.h"
+#include "config/config_controller.h"
+#include "config/config_model.h"
+#include "config/config_utillity.h"
+#include "framework/file_utillity.h"
+#include "framework/storage_utility.h"
+#include "framework/time_utility.h"
+#include "garage/truck_model.h"
+#include "hall/guide_model.h"
+#include "hall/setting_model.h"
+#include "liveops/free_pack_model.h"
+#include "liveops/newbie_model.h"
+#include "liveops/nuts_pass_model.h"
+#include "liveops/nuts_treasure_model.h"
+#include "liveops/win_streak_model.h"
+#include "puzzle/dynamic_diff_model.h"
+#include "puzzle/game_data_model.h"
+#include "puzzle/level_model.h"
+#include "puzzle/puzzle_player_profile.h"
+#include "resources/localization.h"
+#include "resources/sprite_utility.h"
+#include "services/platform.h"
+#include "services/report_model.h"
+#include "services/revenue_model.h"
+#include "services/web_common_controller.h"
+#include "ui/widgets/anim_effect_utility.h"
+
+namespace Tavol::Common {
+
+void GameArchitecture::Init() {
+    // The profile fixes the device's identity, plans and group from the
+    // platform's device id on the first start.
+    UserModel::SetPlatform(UserPlatform{[] {
+        Platform* platform = Platform::Instance();
+        return platform ? platform->DeviceId() : std::string();
+    }});
+
+    RegisterMemoryModel();
+    RegisterStorageModel();
+    RegisterUtility();
+    RegisterController();
+}
+
+void GameArchitecture::RegisterMemoryModel() {
+    RegisterModel(std::make_shared<ConfigModel>());
+    RegisterModel(std::make_shared<LevelModel>());
+    RegisterModel(std::make_shared<GameDataModel>());
+    RegisterModel(std::make_shared<UserModel>());
+    RegisterModel(std::make_shared<RevenueModel>());
+    RegisterModel(std::make_shared<ReportModel>());
+    RegisterModel(std::make_shared<SettingModel>());
+    RegisterModel(std::make_shared<NewbieModel>());
+    RegisterModel(std::make_shared<WinStreakModel>());
+    RegisterModel(std::make_shared<NutsTreasureModel>());
+    RegisterModel(std::make_shared<NutsPassModel>());
+    RegisterModel(std::make_shared<FreePackModel>());
+    RegisterModel(std::make_shared<TruckModel>());
+    RegisterModel(std::make_shared<GuideModel>());
+    RegisterModel(std::make_shared<DynamicDiffModel>());
+}
+
+void GameArchitecture::RegisterStorageModel() { RegisterModel(std::make_shared<HallStorageModel>()); }
+
+void GameArchitecture::RegisterUtility() {
+    RegisterUtility(std::make_shared<StorageUtility>());
+    RegisterUtility(std::make_shared<ConfigUtillity>());
+    RegisterUtility(std::make_shared<FileUtillity>());
+    RegisterUtility(std::make_shared<Tavol::Framework::TimeUtility>(
+        [](int key) { return Tavol::Framework::Localization::GetString(key); }));
+    RegisterUtility(std::make_shared<AnimEffectUtility>());
+    RegisterUtility(std::make_shared<Tavol::Framework::SpriteUtility>());
+
+    // The puzzle reads the player through this view; every answer is looked
+    // up when asked, so it follows the profile as it changes.
+    auto profile = std::make_shared<PuzzlePlayerProfile>();
+    profile->userGroupIndex = [this] { return SendQuery(GetUserGroupIndexQuery{}); };
+    profile->dayCount = [this] {
+        const UserModel* user = GetModel<UserModel>();
+        return user ? user->dayCount.Value() : 1;
+    };
+    profile->launchGameNum = [this] {
+        const UserModel* user = GetModel<UserModel>();
+        return user ? user->LaunchGameNum : 1;
+    };
+    profile->boardPuzzleCommonConfig = [this] { return SendQuery(GetCurPlanBoardPuzzleCommonConfig{}); };
+    RegisterUtility(std::move(profile));
+}
+
+void GameArchitecture::RegisterController() {
+    RegisterController(std::make_shared<ConfigController>());
+    RegisterController(std::make_shared<WebCommonController>());
+}
+
+}  // namespace Tavol::Common

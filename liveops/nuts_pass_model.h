@@ -1,0 +1,66 @@
+#pragma once
+// NutsPassModel: the season pass's phase state: whether a phase runs and its
+// times, the seconds left, today's automatic pop-ups and the phase's pop-up
+// flag, the screw nuts collected and the pass level, whether the pass was
+// bought, and the flags the hall and the pass panels show.
+//
+// Frame loop only.
+#include <cstdint>
+#include <string_view>
+
+#include "framework/architecture.h"
+#include "framework/stored_property.h"
+
+namespace Tavol::Common {
+
+class NutsPassModel : public Tavol::Framework::AbstractModel {
+public:
+    static constexpr int64_t DurationTimeNutsPassActivity = 1166400;
+    static constexpr std::string_view IS_FIRST_POP_PLAY_TIP = "NutsPassModel.IsFirstPopPlayTip";
+    static constexpr std::string_view IS_NEED_OPEN_NUTS_PASS_START_PANEL = "NutsPassModel.IsNeedOpenNutsPassStartPanel";
+    static constexpr std::string_view NUTS_PASS_ACTIVITY_ENABLE = "NutsPassModel.NutsPassActivityEnable";
+    static constexpr std::string_view START_TIME = "NutsPassModel.StartTime";
+    static constexpr std::string_view END_TIME = "NutsPassModel.EndTime";
+    static constexpr std::string_view CUR_ACTIVITY_REMAINING_TIME = "NutsPassModel.CurActivityRemainingTime";
+    static constexpr std::string_view NUTS_PASS_POP_COUNT_PER_DAY = "NutsPassModel.NutsPassPopCountPerDay";
+    static constexpr std::string_view IS_CUR_PHASE_POPPED = "NutsPassModel.IsCurPhasePopped";
+    static constexpr std::string_view REWARD_ITEM_STATE_LOCAL_RECORDS = "NutsPassModel.RewardItemStateLocalRecords";
+    static constexpr std::string_view SCREW_NUT_COUNT = "NutsPassModel.ScrewNutCount";
+    static constexpr std::string_view NUTS_PASS_LEVEL = "NutsPassModel.NutsPassLevel";
+    static constexpr std::string_view IS_ACTIVATED_NUTS_PASS = "NutsPassModel.IsActivatedNutsPass";
+    static constexpr std::string_view IS_NUTS_PASS_HAVE_NEW_REWARD = "NutsPassModel.IsNutsPassHaveNewReward";
+    static constexpr std::string_view IS_NUTS_PASS_HAVE_CAN_CLAIM_REWARD = "NutsPassModel.IsNutsPassHaveCanClaimReward";
+    static constexpr std::string_view IS_NEED_END_NUTS_PASS_LAST_PHASE = "NutsPassModel.IsNeedEndNutsPassLastPhase";
+    static constexpr std::string_view IS_NEED_TIP_END_NUTS_PASS_CUR_PHASE = "NutsPassModel.IsNeedTipEndNutsPassCurPhase";
+
+    // The day rollover: touches nothing but today's automatic pop-ups.
+    void ResetDataWhenNewDay() { NutsPassPopCountPerDay.Value(0); }
+
+    int LimitPopCountPerDay = 1;
+    Tavol::Framework::StoredBooleanProperty IsFirstPopPlayTip{std::string(IS_FIRST_POP_PLAY_TIP), true};
+    Tavol::Framework::StoredBooleanProperty IsNeedOpenNutsPassStartPanel{
+        std::string(IS_NEED_OPEN_NUTS_PASS_START_PANEL), true};
+    Tavol::Framework::StoredBindableBooleanProperty NutsPassActivityEnable{std::string(NUTS_PASS_ACTIVITY_ENABLE),
+                                                                           false};
+    Tavol::Framework::StoredLongProperty StartTime{std::string(START_TIME), 0};
+    Tavol::Framework::StoredLongProperty EndTime{std::string(END_TIME), 0};
+    Tavol::Framework::StoredBindableLongProperty CurActivityRemainingTime{std::string(CUR_ACTIVITY_REMAINING_TIME),
+                                                                          DurationTimeNutsPassActivity};
+    Tavol::Framework::StoredIntProperty NutsPassPopCountPerDay{std::string(NUTS_PASS_POP_COUNT_PER_DAY), 0};
+    Tavol::Framework::StoredBindableBooleanProperty IsCurPhasePopped{std::string(IS_CUR_PHASE_POPPED), false};
+    Tavol::Framework::StoredIntProperty ScrewNutCount{std::string(SCREW_NUT_COUNT), 0};
+    Tavol::Framework::StoredIntProperty NutsPassLevel{std::string(NUTS_PASS_LEVEL), 0};
+    Tavol::Framework::StoredBooleanProperty IsActivatedNutsPass{std::string(IS_ACTIVATED_NUTS_PASS), false};
+    Tavol::Framework::StoredBooleanProperty IsNutsPassHaveNewReward{std::string(IS_NUTS_PASS_HAVE_NEW_REWARD), false};
+    Tavol::Framework::StoredBindableBooleanProperty IsNutsPassHaveCanClaimReward{
+        std::string(IS_NUTS_PASS_HAVE_CAN_CLAIM_REWARD), false};
+    Tavol::Framework::StoredBooleanProperty IsNeedEndNutsPassLastPhase{std::string(IS_NEED_END_NUTS_PASS_LAST_PHASE),
+                                                                       false};
+    Tavol::Framework::StoredBooleanProperty IsNeedTipEndNutsPassCurPhase{
+        std::string(IS_NEED_TIP_END_NUTS_PASS_CUR_PHASE), false};
+
+protected:
+    void OnInit() override {}
+};
+
+}  // namespace Tavol::Common

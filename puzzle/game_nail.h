@@ -1,0 +1,123 @@
+#pragma once
+// GameNail: one screw of a running level. A plain object owned by the puzzle
+// controller (GameLogicalController) for the whole level; it drives the
+// screw's view (built by BoardTemplates::CreateNailView), which the layer
+// containers own. It holds the screw's data and run-time state, shows its head
+// shape, colour and special kind, and decides two things: whether a plank of a
+// higher layer covers it, and whether it may leave now. A tap on its view runs
+// OnClickNail, which refuses with a shake or hands the screw to the tap
+// routing through the controller's hooks.
+//
+// Covering is a point query per rim point (children of
+// "ctn_allBoarderPoint"): the screw is covered as soon as one rim point lies
+// inside a plank of a higher layer. Screws never cover screws, a plank of the
+// screw's own layer or below never covers it, and a screw taken along by a
+// tapped partner (ForcedCollectState) is never covered.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/object.h"
+#include "engine/subscription.h"
+#include "engine/tween.h"
+#include "puzzle/level_data.h"
+
+namespace Engine {
+class EventTrigger;
+class GameObject;
+}  // namespace Engine
+
+namespace Tavol::Common {
+
+class GameLogicalController;
+
+class GameNail {
+public:
+    // Shake of a refused tap: position of "ctn_view", seconds and pixels.
+    static constexpr float kShakeSeconds = 0.3f;
+    static constexpr float kShakeStrength = 3.0f;
+
+    GameNail(const GameNailData& data, Engine::GameObject* view, GameLogicalController* controller,
+             GameNailInLevelLocationData location);
+    ~GameNail();
+    GameNail(const GameNail&) = delete;
+    GameNail& operator=(const GameNail&) = delete;
+
+    // --- Identity and data
+    const GameNailInLevelLocationData& Location() const { return gameNailInLevelLocationData; }
+    // The view, or nullptr once it has been destroyed.
+    Engine::GameObject* CurView() const { return mCurView.Get(); }
+    const GameNailData& GetGameNailData() const { return mNailData; }
+    GameLogicalController* Controller() const { return gameLogicalController; }
+
+    // --- Special-kind state
+    int FrozenLevel() const { return mFrozenLevel; }
+    void SetFrozenLevel(int level) { mFrozenLevel = level; }
+    bool ShiftOpenState() const { return mShiftOpenState; }
+    int CurBoomRound() const { return mCurBoomRound; }
+    const std::vector<std::string>& BindNails() const { return mBindNails; }
+    bool BeenCollected() const { return mBeenCollected; }
+    void SetBeenCollected(bool on) { mBeenCollected = on; }
+
+    // --- Showing
+    void RefreshShow();
+    void RefreshExternalStyle();
+    void RefreshColor();
+
+    // --- Decisions
+    // May the screw leave now (optionally taking covering into account).
+    bool CnaBeCollect(bool judgeCover) const;
+    bool IsNailCovered() const;
+    // Do the group and the tapped screw find room in box holes and free holes.
+    bool NailsCanMatchAllHole(const std::vector<GameNail*>& group, const GameNail* selfNail) const;
+
+    // --- Tap
+    // The pointer-click handler of the view.
+    void OnClickNail();
+    // Refusal shake; the view ignores taps until it ends.
+    void NailShake();
+    bool IsShaking() const { return mShake.IsActive(); }
+    // Whether the view takes taps now (off during a shake).
+    bool ClickEnabled() const;
+    // The trigger circles under "collider_nail" of every screw of the controller.
+    void SetAllGameNailTriggerColliderEnable(bool enable);
+
+    // Called by the controller when it clears the level.
+    void Clear();
+
+    // --- Run-time flags read and written by the routing, moves and special kinds
+    std::vector<GameNail*> WillFollowNailCache;
+    bool ForcedCollectState = false;
+    bool BePlayerClicked = false;
+    bool IsCordCanBreaked = false;
+    bool IsChainCanBreaked = false;
+    glm::vec3 NailShadowLocalPositon{0.0f};
+    glm::vec3 NailColumnLocalPositon{0.0f};
+    bool IsAbnormalStateEnable = true;
+    bool IsNailMoving = false;
+    bool IsNailLocked = true;
+    bool IsLockNailCanBeToDic = true;
+
+private:
+    void Init(const GameNailData& data, Engine::GameObject* view, GameLogicalController* controller);
+    void BindComponent();
+    void SetClickEnabled(bool on);
+    // A bound screw that exists and is not covered, or has already been collected.
+    bool BoundNailFree(const GameNail* bound) const;
+
+    GameNailInLevelLocationData gameNailInLevelLocationData;
+    Engine::Handle<Engine::GameObject> mCurView;
+    GameNailData mNailData;
+    GameLogicalController* gameLogicalController = nullptr;
+    int mFrozenLevel = 3;
+    bool mShiftOpenState = false;
+    int mCurBoomRound = 3;
+    std::vector<std::string> mBindNails;
+    bool mBeenCollected = false;
+    Engine::Handle<Engine::EventTrigger> mClickTrigger;
+    Engine::Subscription mClickListener;
+    Engine::Tween mShake;
+};
+
+}  // namespace Tavol::Common

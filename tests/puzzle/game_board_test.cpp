@@ -1,0 +1,627 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/draw_list.h"
+#include "engine/null_renderer.h"
+#include "engine/files.h"
+#include "engine/game_object.h"
+#include "engine/physics_body_2d.h"
+#include "engine/physics_collider_2d.h"
+#include "engine/physics_world_2d.h"
+#include "engine/rect_transform.h"
+#include "engine/transform.h"
+#include "engine/vibration.h"
+#include "puzzle/board_puzzle_const.h"
+#include "puzzle/board_templates.h"
+#include "puzzle/game_board.h"
+#include "puzzle/game_logical_controller.h"
+#include "puzzle/game_nail.h"
+#include "puzzle/level_data.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+using Engine::GameObject;
+using Engine::PhysicsWorld2D;
+using Engine::RigidbodyType2D;
+using Tavol::Common::BoardVector;
+using Tavol::Common::GameBoard;
+using Tavol::Common::GameBoardData;
+using Tavol::Common::GameChildLevelData;
+using Tavol::Common::GameLogicalController;
+using Tavol::Common::GameMode;
+using Tavol::Common::GameNail;
+using Tavol::Common::GameNailData;
+using Tavol::Common::GameWall;
+using Tavol::Testing::Harness;
+
+GameNailData Nail(std::string id, float x, float y, int layer) {
+    GameNailData n;
+    n.nailId = std::move(id);
+    n.localPos = BoardVector(x, y, 1, 1);
+    n.layerIndex = layer;
+    return n;
+}
+
+// A plank of shape `shape` centred at (x, y) with screws at the given offsets.
+GameBoardData Plank(std::string shape, float x, float y, int layer, std::vector<glm::vec2> screws = {},
+                    float rotation = 0, glm::vec2 centerOfMass = {0, 0}) {
+    GameBoardData b;
+    b.boardId = std::move(shape);
+    b.belongLayer = layer;
+    b.pos = BoardVector(x, y, 0, 1);
+    b.rotation = rotation;
+    b.centerOfMess = BoardVector(centerOfMass.x, centerOfMass.y, 1, 1);
+    int k = 0;
+    for (glm::vec2 s : screws) b.allNailData.push_back(Nail("p" + std::to_string(layer) + "_" + std::to_string(x) + "_" +
+                                                               std::to_string(k++), s.x, s.y, layer));
+    return b;
+}
+
+// The board host: a root with the controller and the layer container under
+// it, and the wall 1000 px below the board's origin.
+class Board {
+public:
+    explicit Board(GameObject* parent = nullptr) {
+        root = GameObject::Create("Board", parent);
+        root->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
+        controller = root->AddComponent<GameLogicalController>();
+        layers = root->CreateChild("ctn_allGameLayer");
+        layers->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
+        controller->SetGameLayerRoot(layers);
+        GameObject* wallView = Tavol::Common::BoardTemplates::CreateWallView(root, {4000, 100});
+        wallView->GetTransform().SetLocalPosition({0, -1000, 0});
+        wall = wallView->AddComponent<GameWall>();
+        wall->gameLogicalController = controller;
+        controller->hooks.clickNail = [this](GameNail& n) { clicked.push_back(&n); };
+        controller->hooks.haveAvailableHoleForNail = [this](const GameNail&) { return holeAvailable; };
+        controller->hooks.operationNailSuccess = [this](GameNail& n) { moved.push_back(&n); };
+        controller->hooks.noneBoard = [this] { ++noneBoardCount; };
+    }
+
+    void Build(const GameChildLevelData& level) {
+        mLevel = level;
+        controller->StartGame(mLevel, GameMode::Normal);
+    }
+    GameNail* NailById(const std::string& id) const { return controller->GetNailByNailId(id); }
+    GameBoard* PlankAt(size_t i) const { return controller->AllGameBoard().at(i); }
+
+    GameObject* root;
+    GameObject* layers;
+    GameLogicalController* controller;
+    GameWall* wall;
+    std::vector<GameNail*> clicked;
+    std::vector<GameNail*> moved;
+    bool holeAvailable = true;
+    int noneBoardCount = 0;
+
+private:
+    GameChildLevelData mLevel;
+};
+
+glm::vec2 WorldXY(const GameObject* o) {
+    const glm::vec3 p = o->GetTransform().Position();
+    return {p.x, p.y};
+}
+
+// ---- Cover test ----
+
+struct CoverCase {
+    const char* name;
+    int screwLayer;
+    int plankLayer;
+    float plankOffsetX;  // plank centre relative to the screw, along x (shape "1": 180 x 64)
+    bool forced;
+    bool covered;
+};
+
+TEST(GameNailCover, PlankOfAHigherLayerOverARimPointCovers) {
+    // The plank's right end lies 90 px right of its centre; the head's rim is
+    // 26 px round the screw.
+    const CoverCase cases[] = {
+        {"plank above, over the head", 0, 1, 0, false, true},
+        {"plank above, over one rim point only", 0, 1, -110, false, true},
+        {"plank above, clear of the rim", 0, 3, -130, false, false},
+        {"plank of the same layer", 2, 2, 0, false, false},
+        {"plank of a lower layer", 5, 4, 0, false, false},
+        {"top layer screw under nothing", 9, 8, 0, false, false},
+        {"forced-collect screw under a plank above", 0, 9, 0, true, false},
+    };
+    for (const CoverCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        Board board;
+        GameChildLevelData level;
+        level.allUnderNailData.push_back(Nail("s", 0, 0, c.screwLayer));
+        // Two screws keep the plank still; they stand far from the screw under test.
+        level.allGameBoard.push_back(Plank("1", c.plankOffsetX, 0, c.plankLayer));
+        level.allGameBoard[0].rotation = 0;
+        GameBoardData holder = Plank("5", 0, 300, c.plankLayer, {{-200, 0}, {200, 0}});
+        level.allGameBoard.push_back(holder);
+        board.Build(level);
+        GameNail* screw = board.NailById("s");
+        ASSERT_NE(screw, nullptr);
+        screw->ForcedCollectState = c.forced;
+        EXPECT_EQ(screw->IsNailCovered(), c.covered);
+        EXPECT_EQ(screw->CnaBeCollect(true), !c.covered);
+        EXPECT_TRUE(screw->CnaBeCollect(false));
+    }
+}
+
+TEST(GameNailCover, ScrewsOfHigherLayersNeverCover) {
+    Harness h;
+    Board board;
+    GameChildLevelData level;
+    level.allUnderNailData.push_back(Nail("low", 0, 0, 0));
+    level.allUnderNailData.push_back(Nail("high", 10, 0, 6));
+    board.Build(level);
+    EXPECT_FALSE(board.NailById("low")->IsNailCovered());
+}
+
+TEST(GameNailCover, AScrewWithoutRimPointsIsNeverCovered) {
+    Harness h;
+    Board board;
+    GameChildLevelData level;
+    level.allUnderNailData.push_back(Nail("s", 0, 0, 0));
+    level.allGameBoard.push_back(Plank("7", 0, 0, 4));
+    board.Build(level);
+    GameNail* screw = board.NailById("s");
+    ASSERT_TRUE(screw->IsNailCovered());
+    GameObject* rim = screw->CurView()->Find("ctn_allBoarderPoint");
+    while (rim->ChildCount() > 0) rim->Child(0)->SetParent(screw->CurView());
+    EXPECT_FALSE(screw->IsNailCovered());
+}
+
+// ---- The tap ----
+
+class GameNailTap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Vibration::Clear();
+        GameChildLevelData level;
+        level.allUnderNailData.push_back(Nail("covered", 0, 0, 0));
+        level.allUnderNailData.push_back(Nail("free", 0, -300, 0));
+        level.allGameBoard.push_back(Plank("7", 0, 0, 3));
+        board.Build(level);
+        covered = board.NailById("covered");
+        free = board.NailById("free");
+    }
+
+    Harness h;
+    Board board;
+    GameNail* covered = nullptr;
+    GameNail* free = nullptr;
+};
+
+TEST_F(GameNailTap, CoveredScrewRefusesWithVibrationAndShake) {
+    covered->OnClickNail();
+    EXPECT_TRUE(board.clicked.empty());
+    EXPECT_TRUE(board.moved.empty());
+    ASSERT_EQ(Engine::Vibration::Pulses().size(), 1u);
+    EXPECT_EQ(Engine::Vibration::Pulses()[0].strength, Engine::VibrationStrength::Strong);
+    EXPECT_TRUE(covered->IsShaking());
+    EXPECT_FALSE(covered->ClickEnabled());
+    EXPECT_FALSE(covered->BePlayerClicked);
+
+    // The head moves while it shakes and comes back to rest; then taps count again.
+    GameObject* ctnView = covered->CurView()->Find("ctn_view");
+    h.StepFrames(5);
+    EXPECT_GT(glm::length(ctnView->GetTransform().LocalPosition()), 0.0f);
+    h.StepSeconds(0.4);
+    EXPECT_FALSE(covered->IsShaking());
+    EXPECT_TRUE(covered->ClickEnabled());
+    EXPECT_NEAR(glm::length(ctnView->GetTransform().LocalPosition()), 0.0f, 1e-3f);
+}
+
+TEST_F(GameNailTap, UncoveredScrewWithAPlaceIsAMove) {
+    free->OnClickNail();
+    ASSERT_EQ(board.clicked.size(), 1u);
+    EXPECT_EQ(board.clicked[0], free);
+    ASSERT_EQ(board.moved.size(), 1u);
+    EXPECT_EQ(board.moved[0], free);
+    EXPECT_FALSE(free->IsShaking());
+    EXPECT_TRUE(Engine::Vibration::Pulses().empty());
+}
+
+TEST_F(GameNailTap, UncoveredScrewWithNoPlaceShakesWithoutVibration) {
+    board.holeAvailable = false;
+    free->OnClickNail();
+    EXPECT_EQ(board.clicked.size(), 1u);  // the routing was asked and found nothing
+    EXPECT_TRUE(board.moved.empty());
+    EXPECT_TRUE(free->IsShaking());
+    EXPECT_TRUE(Engine::Vibration::Pulses().empty());
+}
+
+TEST_F(GameNailTap, FrozenScrewIsAskedForButNoMove) {
+    // A frozen screw passes the cover test but may not leave while ice is left.
+    GameChildLevelData level;
+    GameNailData frozen = Nail("ice", 0, 0, 0);
+    frozen.nailExternalType = Tavol::Common::NailExternalType::Frozen;
+    level.allUnderNailData.push_back(frozen);
+    board.Build(level);
+    GameNail* ice = board.NailById("ice");
+    ice->OnClickNail();
+    EXPECT_EQ(board.clicked.size(), 1u);
+    EXPECT_TRUE(board.moved.empty());
+    EXPECT_TRUE(ice->IsShaking());
+    ice->SetFrozenLevel(0);
+    h.StepSeconds(0.5);
+    ice->OnClickNail();
+    EXPECT_EQ(board.moved.size(), 1u);
+}
+
+TEST(GameNailPointer, ATapOnTheHeadReachesTheScrew) {
+    Harness h;
+    Engine::Canvas* canvas = h.MakeCanvas();
+    // The board's origin sits at the canvas centre, (360, 640).
+    Board board(&canvas->GetGameObject());
+    board.root->GetRectTransform()->SetAnchoredPosition({0, 0});
+    GameChildLevelData level;
+    level.allUnderNailData.push_back(Nail("a", -200, 0, 0));
+    level.allUnderNailData.push_back(Nail("b", 200, 0, 0));
+    board.Build(level);
+    h.StepFrames(1);
+    h.Tap({360 + 200, 640});
+    ASSERT_EQ(board.clicked.size(), 1u);
+    EXPECT_EQ(board.clicked[0], board.NailById("b"));
+}
+
+// ---- Planks: counts, swinging, falling, the wall ----
+
+TEST(GameBoardPhysics, ScrewCountDecidesTheBodyAndTheRings) {
+    Harness h;
+    Board board;
+    GameChildLevelData level;
+    level.allGameBoard.push_back(Plank("5", 0, 0, 2, {{-200, 0}, {0, 0}, {200, 0}}));
+    board.Build(level);
+    GameBoard* plank = board.PlankAt(0);
+    auto rings = [plank] {
+        std::vector<bool> on;
+        for (GameObject* hole : plank->AllHole())
+            on.push_back(hole->Find("collider_hole")->GetComponent<Engine::RingCollider2D>()->Enabled());
+        return on;
+    };
+    EXPECT_EQ(plank->CurNailCount(), 2);
+    EXPECT_EQ(plank->Body()->BodyType(), RigidbodyType2D::Static);
+    GameNail* left = board.controller->AllGameNail()[0];
+    GameNail* middle = board.controller->AllGameNail()[1];
+    GameNail* right = board.controller->AllGameNail()[2];
+    EXPECT_EQ(left->GetGameNailData().localPos.x, -200);
+
+    ASSERT_TRUE(board.controller->TakeNailFromBoard(*left));
+    EXPECT_EQ(plank->CurNailCount(), 2);  // three screws count as two
+    EXPECT_EQ(plank->Body()->BodyType(), RigidbodyType2D::Static);
+    ASSERT_TRUE(board.controller->TakeNailFromBoard(*right));
+    EXPECT_EQ(plank->CurNailCount(), 1);
+    EXPECT_EQ(plank->Body()->BodyType(), RigidbodyType2D::Dynamic);
+    EXPECT_EQ(rings(), (std::vector<bool>{false, true, false}));  // only the middle screw's ring
+    EXPECT_FALSE(board.controller->TakeNailFromBoard(*right));    // already gone
+
+    ASSERT_TRUE(board.controller->TakeNailFromBoard(*middle));
+    EXPECT_EQ(plank->CurNailCount(), 0);
+    EXPECT_EQ(plank->Body()->BodyType(), RigidbodyType2D::Dynamic);
+    EXPECT_EQ(rings(), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(plank->HasAddVelocityTimer());
+}
+
+TEST(GameBoardPhysics, APlankOnOneScrewSwingsAboutIt) {
+    Harness h;
+    Board board;
+    GameChildLevelData level;
+    // A long bar held at its left end and at its right end; the right screw leaves.
+    level.allGameBoard.push_back(Plank("5", 0, 0, 0, {{-220, 0}, {220, 0}}));
+    board.Build(level);
+    GameBoard* plank = board.PlankAt(0);
+    GameNail* pivot = board.controller->AllGameNail()[0];
+    board.controller->TakeNailFromBoard(*board.controller->AllGameNail()[1]);
+    const glm::vec2 screw = WorldXY(pivot->CurView());
+    GameObject* hole = plank->AllHole()[0];
+
+    float lowest = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        h.StepFrames(1);
+        // The hole stays round the screw the whole time: the plank hangs, it does not fall.
+        ASSERT_LT(glm::length(WorldXY(hole) - screw), Tavol::Common::BoardTemplates::kHoleRingOuter) << frame;
+        lowest = std::min(lowest, WorldXY(plank->View()).y);
+    }
+    // The free end swung down: the centre went well below the screw.
+    EXPECT_LT(lowest, screw.y - 150);
+    EXPECT_EQ(board.controller->AllGameBoard().size(), 1u);
+    EXPECT_EQ(board.noneBoardCount, 0);
+}
+
+TEST(GameBoardPhysics, APlankOnNoScrewFallsPastTheOthersAndTheWallRemovesIt) {
+    Harness h;
+    Board board;
+    GameChildLevelData level;
+    // The falling plank, and below it a static one of the same layer whose
+    // right screw stands right under the falling plank's hole.
+    level.allGameBoard.push_back(Plank("3", 0, 200, 0, {{60, 0}}));
+    level.allGameBoard.push_back(Plank("5", 0, -100, 0, {{-60, 0}, {60, 0}}));
+    board.Build(level);
+    GameBoard* falling = board.PlankAt(0);
+    Engine::Handle<GameObject> view = falling->View();
+    board.controller->TakeNailFromBoard(*board.controller->AllGameNail()[0]);
+    EXPECT_EQ(falling->CurNailCount(), 0);
+
+    for (int frame = 0; frame < 180 && view.IsAlive(); ++frame) h.StepFrames(1);
+    EXPECT_FALSE(view.IsAlive());
+    ASSERT_EQ(board.controller->AllGameBoard().size(), 1u);
+    EXPECT_EQ(board.controller->AllGameBoard()[0]->BoardIndex(), 1);
+    EXPECT_EQ(board.noneBoardCount, 0);
+
+    // The last plank reaching the wall tells once.
+    GameBoard* last = board.PlankAt(0);
+    Engine::Handle<GameObject> lastView = last->View();
+    for (GameNail* n : std::vector<GameNail*>(board.controller->AllGameNail())) board.controller->TakeNailFromBoard(*n);
+    for (int frame = 0; frame < 240 && lastView.IsAlive(); ++frame) h.StepFrames(1);
+    EXPECT_FALSE(lastView.IsAlive());
+    EXPECT_TRUE(board.controller->AllGameBoard().empty());
+    h.StepFrames(30);
+    EXPECT_EQ(board.noneBoardCount, 1);
+}
+
+TEST(GameBoardPhysics, SpinTowardsTheCentreOfMass) {
+    struct Case {
+        glm::vec2 centerOfMass;
+        float rotation;
+        float spin;
+    } cases[] = {
+        {{0, 0}, 0, 0},
+        {{40, 0}, 0, -8},
+        {{-40, 0}, 0, 8},
+        {{40, 0}, 180, 8},  // turned over: the mass lies left of the centre
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.centerOfMass.x + c.rotation);
+        Harness h;
+        Board board;
+        GameChildLevelData level;
+        level.allGameBoard.push_back(Plank("5", 0, 0, 0, {{-200, 0}, {200, 0}}, c.rotation, c.centerOfMass));
+        board.Build(level);
+        GameBoard* plank = board.PlankAt(0);
+        EXPECT_EQ(plank->FreeRotateSpeed(), c.spin);
+        board.controller->TakeNailFromBoard(*board.controller->AllGameNail()[0]);
+        EXPECT_NEAR(plank->Body()->AngularVelocity(), c.spin, 1e-3f);
+    }
+}
+
+TEST(GameBoardPhysics, TheFallPushWaitsForASquareAngle) {
+    struct Case {
+        float rotation;
+        bool pushedAtOnce;
+    } cases[] = {{0, true}, {90, true}, {270, true}, {180, true}, {37, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        Harness h;
+        Board board;
+        GameChildLevelData level;
+        level.allGameBoard.push_back(Plank("6", 0, 0, 0, {{0, 0}}, c.rotation));
+        board.Build(level);
+        GameBoard* plank = board.PlankAt(0);
+        board.controller->TakeNailFromBoard(*board.controller->AllGameNail()[0]);
+        ASSERT_TRUE(plank->HasAddVelocityTimer());
+        PhysicsWorld2D::Current().Step();
+        EXPECT_EQ(plank->HasAddVelocityTimer(), !c.pushedAtOnce);
+        // Freed where it stood, the push is 0: the fall stays straight down.
+        if (c.pushedAtOnce) EXPECT_NEAR(plank->Body()->LinearVelocity().x, 0.0f, 1e-4f);
+    }
+}
+
+// ---- Building and clearing ----
+
+TEST(GameLogicalControllerBuild, LayersNamesAndDepths) {
+    Harness h;
+    Board board;
+    GameChildLevelData level;
+    for (int k = 0; k < 3; ++k) level.allUnderNailData.push_back(Nail("u" + std::to_string(k), -200 + 200.0f * k, -300, 1));
+    level.allGameBoard.push_back(Plank("9", 0, 100, 4, {{-100, 40}, {100, 40}, {-100, -40}, {100, -40}}));
+    board.Build(level);
+
+    ASSERT_EQ(board.layers->ChildCount(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        GameObject* layer = board.controller->GetGameLayerByOrder(i);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->Name(), "ctn_gameLayer_" + std::to_string(i));
+        EXPECT_EQ(layer->Layer(), 6 + i);
+        EXPECT_FLOAT_EQ(layer->GetTransform().LocalPosition().z, -2.0f * i);
+        EXPECT_EQ(board.controller->GetGameBoardLayerByOrder(i)->Name(), "ctn_boardLayer_" + std::to_string(i));
+        EXPECT_EQ(board.controller->GetGameCordLayerByOrder(i)->Name(), "ctn_cordLayer_" + std::to_string(i));
+        EXPECT_EQ(board.controller->GetGameNailLayerByOrder(i)->Name(), "ctn_nailLayer_" + std::to_string(i));
+    }
+    EXPECT_EQ(board.controller->GetGameLayerByOrder(10), nullptr);
+
+    const auto& nails = board.controller->AllGameNail();
+    ASSERT_EQ(nails.size(), 7u);
+    for (size_t k = 0; k < nails.size(); ++k) {
+        EXPECT_EQ(nails[k]->CurView()->Name(), "GameNail_" + std::to_string(k));
+        const int layer = k < 3 ? 1 : 4;
+        // Under-board screws on the plank layer of theirs, a plank's screws on its screw layer.
+        EXPECT_EQ(nails[k]->CurView()->Layer(), k < 3 ? 6 + layer : 16 + layer);
+        EXPECT_EQ(nails[k]->CurView()->Parent(), board.controller->GetGameNailLayerByOrder(layer));
+        EXPECT_FLOAT_EQ(nails[k]->CurView()->GetTransform().Position().z, -2.0f * layer - 1);
+    }
+    EXPECT_EQ(nails[3]->Location(), (Tavol::Common::GameNailInLevelLocationData(0, 0)));
+    EXPECT_EQ(nails[6]->Location(), (Tavol::Common::GameNailInLevelLocationData(3, 0)));
+    // A plank's screw stands where its hole is.
+    EXPECT_LT(glm::length(WorldXY(nails[4]->CurView()) - WorldXY(board.PlankAt(0)->AllHole()[1])), 0.01f);
+
+    GameBoard* plank = board.PlankAt(0);
+    EXPECT_EQ(plank->View()->Name(), "GameBoard_0");
+    EXPECT_EQ(plank->View()->Layer(), 6 + 4);
+    EXPECT_EQ(plank->AllHole()[0]->Layer(), 16 + 4);
+    EXPECT_EQ(plank->View()->Parent(), board.controller->GetGameBoardLayerByOrder(4));
+}
+
+TEST(GameLogicalControllerBuild, AHoleMatchesOnlyItsOwnLayerWithinOneAndAHalfUnits) {
+    Harness h;
+    Board board;
+    GameChildLevelData level;
+    level.allGameBoard.push_back(Plank("5", 0, 0, 2, {{-200, 0}, {200, 0}}));
+    level.allUnderNailData.push_back(Nail("near", 140, 140, 2));   // within 150 px of the right hole
+    level.allUnderNailData.push_back(Nail("far", 360, 0, 2));      // 160 px away in x
+    level.allUnderNailData.push_back(Nail("other", 200, 0, 3));    // on the hole, another layer
+    board.Build(level);
+    GameBoard* plank = board.PlankAt(0);
+    EXPECT_TRUE(plank->CheckContainNail(*board.NailById("near")));
+    EXPECT_FALSE(plank->CheckContainNail(*board.NailById("far")));
+    EXPECT_FALSE(plank->CheckContainNail(*board.NailById("other")));
+}
+
+TEST(GameLogicalControllerBuild, AnUnknownPlankShapeIsLeftOutWithItsScrews) {
+    Harness h;
+    Board board;
+    GameChildLevelData level;
+    level.allGameBoard.push_back(Plank("999", 0, 0, 0, {{0, 0}}));
+    level.allGameBoard.push_back(Plank("2", 0, 300, 0, {{-80, 0}, {80, 0}}));
+    board.Build(level);
+    ASSERT_EQ(board.controller->AllGameBoard().size(), 1u);
+    EXPECT_EQ(board.PlankAt(0)->BoardIndex(), 1);
+    EXPECT_EQ(board.controller->AllGameNail().size(), 2u);
+}
+
+GameChildLevelData LevelWithFollowers() {
+    GameChildLevelData level;
+    GameNailData a = Nail("a", -200, -300, 0);
+    a.nailExternalType = Tavol::Common::NailExternalType::Connected;
+    a.bindNailId = {"b"};
+    level.allUnderNailData.push_back(a);
+    level.allUnderNailData.push_back(Nail("b", 200, -300, 0));
+    return level;
+}
+
+TEST(GameLogicalControllerBuild, FollowersAreTheBoundScrews) {
+    Harness h;
+    Board board;
+    board.Build(LevelWithFollowers());
+    GameNail* a = board.NailById("a");
+    ASSERT_EQ(a->WillFollowNailCache.size(), 1u);
+    EXPECT_EQ(a->WillFollowNailCache[0], board.NailById("b"));
+    EXPECT_TRUE(board.NailById("b")->WillFollowNailCache.empty());
+}
+
+TEST(GameLogicalControllerBuild, ClearingAndRebuildingLeaveNothingOld) {
+    Harness h;
+    Board board;
+    GameChildLevelData level;
+    level.allUnderNailData.push_back(Nail("u", 0, -300, 0));
+    level.allGameBoard.push_back(Plank("5", 0, 0, 3, {{-200, 0}, {200, 0}}));
+    level.allGameBoard.push_back(Plank("2", 0, 200, 5, {{0, 0}}));
+    board.Build(level);
+    h.StepFrames(2);
+    const size_t bodies = PhysicsWorld2D::Current().BodyCount();
+    EXPECT_GT(bodies, 1u);
+
+    board.controller->ClearAll();
+    EXPECT_TRUE(board.controller->AllGameNail().empty());
+    EXPECT_TRUE(board.controller->AllGameBoard().empty());
+    EXPECT_TRUE(board.controller->AllLevelNail().empty());
+    EXPECT_EQ(board.controller->GetGameNailLayerByOrder(0), nullptr);
+    h.StepFrames(2);
+    EXPECT_EQ(board.layers->ChildCount(), 0u);
+    EXPECT_EQ(board.noneBoardCount, 0);
+
+    // Built twice in a row: only the second build remains.
+    board.Build(level);
+    board.Build(level);
+    h.StepFrames(2);
+    EXPECT_EQ(board.layers->ChildCount(), 10u);
+    EXPECT_EQ(board.controller->AllGameNail().size(), 4u);
+    EXPECT_EQ(board.controller->AllGameBoard().size(), 2u);
+    EXPECT_EQ(PhysicsWorld2D::Current().BodyCount(), bodies);
+}
+
+std::optional<Tavol::Common::GameLevelConfig> BuiltinLevels() {
+    auto text = Engine::Files::ReadFile(std::filesystem::path(TAVOL_SOURCE_DIR) / "assets" / "resources" / "config" /
+                                        "boardLevelConfig.json");
+    if (!text) return std::nullopt;
+    return Tavol::Common::ParseLevelConfig(*text);
+}
+
+TEST(GameLogicalControllerBuild, BuiltInLevelsBuildEveryScrewPlankAndLayer) {
+    auto config = BuiltinLevels();
+    ASSERT_TRUE(config.has_value());
+    ASSERT_FALSE(config->Empty());
+    for (const auto& [id, level] : config->Levels()) {
+        SCOPED_TRACE(id);
+        Harness h;
+        Board board;
+        board.Build(level);
+        size_t screws = level.allUnderNailData.size();
+        std::vector<int> planksPerLayer(10, 0);
+        for (const GameBoardData& plank : level.allGameBoard) {
+            screws += plank.allNailData.size();
+            ++planksPerLayer[static_cast<size_t>(plank.belongLayer)];
+        }
+        EXPECT_EQ(board.controller->AllGameNail().size(), screws);
+        EXPECT_EQ(board.controller->AllGameBoard().size(), level.allGameBoard.size());
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(board.controller->GetGameBoardLayerByOrder(i)->ChildCount(),
+                      static_cast<size_t>(planksPerLayer[static_cast<size_t>(i)]));
+        // Every plank of a built-in level hangs on its own screws: none falls at the start.
+        for (GameBoard* plank : board.controller->AllGameBoard()) {
+            SCOPED_TRACE(plank->BoardIndex());
+            EXPECT_EQ(plank->CurNailCount(), std::min<int>(2, static_cast<int>(plank->GetGameBoardData().allNailData.size())));
+        }
+        // Some screw is free to tap at the start.
+        bool anyFree = false;
+        for (GameNail* n : board.controller->AllGameNail()) anyFree = anyFree || !n->IsNailCovered();
+        EXPECT_TRUE(anyFree);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameBoardDrawing, LayersDrawBottomUpAndScrewsOverTheirPlanks) {
+    Harness h;
+    Engine::Canvas* canvas = h.MakeCanvas();
+    Board board(&canvas->GetGameObject());
+    board.root->GetRectTransform()->SetAnchoredPosition({0, 0});
+    GameChildLevelData level;
+    GameNailData under = Nail("under", 0, -40, 0);
+    under.colorIndex = 3;
+    level.allUnderNailData.push_back(under);
+    GameBoardData plank = Plank("5", 0, 0, 2, {{-200, 0}, {200, 0}});
+    plank.boardColor = BoardVector(0.2f, 0.4f, 0.6f, 1);
+    for (GameNailData& n : plank.allNailData) n.colorIndex = 5;
+    level.allGameBoard.push_back(plank);
+    board.Build(level);
+    h.StepFrames(1);
+
+    const auto& items = h.GetNullRenderer()->Items();
+    const Engine::Color under3 = Tavol::Common::BoardTemplates::NailColor(3);
+    const Engine::Color plank5 = Tavol::Common::BoardTemplates::NailColor(5);
+    auto same = [](const Engine::Color& a, const Engine::Color& b) {
+        return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f;
+    };
+    int underHead = -1, plankImage = -1, firstPlankHead = -1, plankHeads = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto& it = items[i];
+        if (it.kind == Engine::ShapeKind::ScrewHead && same(it.color, under3)) underHead = static_cast<int>(i);
+        if (it.kind == Engine::ShapeKind::ScrewHead && same(it.color, plank5)) {
+            ++plankHeads;
+            if (firstPlankHead < 0) firstPlankHead = static_cast<int>(i);
+        }
+        if (it.kind == Engine::ShapeKind::RoundedRect && same(it.color, {0.2f, 0.4f, 0.6f, 1})) {
+            plankImage = static_cast<int>(i);
+            EXPECT_NEAR(it.color.a, 127.0f / 255.0f, 1e-3f);
+            EXPECT_NEAR(it.rect.w, 500, 0.5f);
+            EXPECT_NEAR(it.rect.x + it.rect.w / 2, 360, 0.5f);
+        }
+    }
+    ASSERT_GE(underHead, 0);
+    ASSERT_GE(plankImage, 0);
+    EXPECT_EQ(plankHeads, 2);  // one head shape shown per screw
+    EXPECT_LT(underHead, plankImage);
+    EXPECT_LT(plankImage, firstPlankHead);
+}
+
+}  // namespace

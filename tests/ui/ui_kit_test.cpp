@@ -1,0 +1,265 @@
+// The panel manager against packed templates: reuse of an open panel, which
+// instance close-by-name and GetPanel take, panels destroyed behind the
+// manager's back, the back stack, closes with and without effect (template
+// reference and loader returned exactly once), templates that cannot be had,
+// and greying a view and putting its look back.
+#include <gtest/gtest.h>
+
+#include "engine/canvas.h"
+#include "engine/graphic.h"
+#include "tests/ui/ui_kit_fixture.h"
+#include "ui/panel_open_effect.h"
+
+namespace {
+
+using namespace UIKitTesting;
+using Engine::GameObject;
+
+class UIKitTest : public UIKitFixture {};
+
+TEST_F(UIKitTest, OpeningAnOpenPanelReusesItKeepsItsPlaceAndPassesNewDataOnlyToOnOpen) {
+    RecordingPanel* a = Open(kPanelA, 1);
+    ASSERT_NE(a, nullptr);
+    RecordingPanel* b = Open(kPanelB, 2);
+    ASSERT_NE(b, nullptr);
+    const int placeOfA = a->GetGameObject().SiblingIndex();
+
+    RecordingPanel* again = Open(kPanelA, 7, UILevel::AlwayTop, PanelOpenAction::Nothing);
+    EXPECT_EQ(again, a);
+    EXPECT_EQ(a->inits, 1);
+    EXPECT_EQ(a->opens, 2);
+    EXPECT_EQ(a->lastOpenValue, 7);
+    EXPECT_EQ(dynamic_cast<TestData*>(a->UIData().get())->value, 1) << "the record of creation stays";
+    EXPECT_EQ(a->GetGameObject().Parent(), Root().LevelContainer(UILevel::Panel)) << "the layer of creation stays";
+    EXPECT_EQ(a->GetGameObject().SiblingIndex(), placeOfA);
+    EXPECT_EQ(a->OpenAction, PanelOpenAction::Scale);
+    // The open effect replays from transparent.
+    EXPECT_FLOAT_EQ(a->GetGameObject().GetComponent<Engine::CanvasGroup>()->alpha, 0.0f);
+    EXPECT_EQ(a->State(), PanelState::Show);
+    EXPECT_EQ(a->GetGameObject().Name(), kPanelA);
+}
+
+TEST_F(UIKitTest, PanelsLandInTheirLayerStretchedAndCountOnlyInThePanelLayer) {
+    RecordingPanel* top = Open(kPanelA, 0, UILevel::AlwayTop);
+    RecordingPanel* mid = Open(kPanelB, 0, UILevel::Panel);
+    ASSERT_TRUE(top && mid);
+    GameObject* topLayer = Root().LevelContainer(UILevel::AlwayTop);
+    GameObject* panelLayer = Root().LevelContainer(UILevel::Panel);
+    EXPECT_EQ(top->GetGameObject().Parent(), topLayer);
+    EXPECT_GT(topLayer->SiblingIndex(), panelLayer->SiblingIndex()) << "AlwayTop draws over Panel";
+    auto* rect = mid->GetGameObject().GetRectTransform();
+    EXPECT_EQ(rect->AnchorMin(), glm::vec2(0.0f));
+    EXPECT_EQ(rect->AnchorMax(), glm::vec2(1.0f));
+    EXPECT_EQ(rect->SizeDelta(), glm::vec2(0.0f));
+    EXPECT_EQ(UIKit::GetPanelCount(), 1);
+    UIKit::HidePanel(kPanelB);
+    EXPECT_EQ(UIKit::GetPanelCount(), 1) << "hidden panels still count";
+    EXPECT_EQ(mid->State(), PanelState::Hide);
+    EXPECT_EQ(UIKit::GetPanel(kPanelB), mid) << "a hidden panel stays registered";
+}
+
+TEST_F(UIKitTest, CloseByNameTakesTheNewestInstanceAndGetPanelTheOldest) {
+    PanelSearchKeys keys;
+    keys.SceneObjName = kPanelA;
+    keys.AssetBundleName = "common.ab";
+    keys.OpenType = PanelOpenType::Multiple;
+    UIPanel* first = UIManager::Instance()->OpenUI(keys);
+    UIPanel* second = UIManager::Instance()->OpenUI(keys);
+    ASSERT_TRUE(first && second && first != second);
+    EXPECT_EQ(UIKit::GetPanel(kPanelA), first);
+
+    Engine::Handle<UIPanel> secondHandle(second);
+    UIKit::ClosePanel(kPanelA, false, false, false);
+    H().StepFrames(1);
+    EXPECT_FALSE(secondHandle.IsAlive());
+    EXPECT_EQ(UIKit::GetPanel(kPanelA), first);
+}
+
+TEST_F(UIKitTest, AnAnimatedCloseDestroysOnceAndGivesBackTheTemplateAndLoaderOnce) {
+    auto& pool = dynamic_cast<AbstractPanelLoaderPool&>(UIKit::Config().PanelLoaderPool());
+    RecordingPanel* a = Open(kPanelA);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(TemplateRefs(kPanelA), 1);
+    const size_t freeLoaders = pool.FreeCount();
+    Engine::Handle<RecordingPanel> handle(a);
+
+    a->CloseSelf(true);
+    a->CloseSelf(true);  // pressed twice during the animation
+    EXPECT_EQ(LinesContaining("OnReportEvent: ClosePanel name " + kPanelA), 1);
+    EXPECT_EQ(UIKit::GetPanel(kPanelA), nullptr) << "out of the table while the effect runs";
+    EXPECT_EQ(a->closes, 1);
+
+    H().StepSeconds(0.2);
+    ASSERT_TRUE(handle.IsAlive()) << "the close effect is still running";
+    EXPECT_EQ(TemplateRefs(kPanelA), 1);
+
+    // The scale close signals twice (group fade and graphics fade, both 0.3 s).
+    H().StepSeconds(0.2);
+    EXPECT_FALSE(handle.IsAlive());
+    EXPECT_EQ(TemplateRefs(kPanelA), 0);
+    EXPECT_EQ(pool.FreeCount(), freeLoaders + 1);
+    EXPECT_EQ(RecordingPanel::Cleared(), 1);
+}
+
+TEST_F(UIKitTest, APanelDestroyedByItsSceneIsGoneFromTheTableAndGivesBackItsTemplate) {
+    RecordingPanel* a = Open(kPanelA);
+    ASSERT_NE(a, nullptr);
+    Engine::Destroy(&a->GetGameObject());
+    H().StepFrames(1);
+    EXPECT_EQ(UIKit::GetPanel(kPanelA), nullptr);
+    EXPECT_EQ(TemplateRefs(kPanelA), 0);
+    UIKit::ClosePanel(kPanelA, false, true, false);  // nothing left to close: no crash
+    RecordingPanel* fresh = Open(kPanelA);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->inits, 1);
+    EXPECT_EQ(UIKit::GetPanel(kPanelA), fresh);
+}
+
+TEST_F(UIKitTest, BackWithAnEmptyStackOnlyDestroysTheNamedPanelAtOnceWithoutAReport) {
+    RecordingPanel* a = Open(kPanelA);
+    ASSERT_NE(a, nullptr);
+    Engine::Handle<RecordingPanel> handle(a);
+    UIKit::Back(kPanelA);
+    EXPECT_EQ(UIKit::GetPanel(kPanelA), nullptr);
+    EXPECT_EQ(LinesContaining("OnReportEvent: ClosePanel"), 0);
+    H().StepFrames(1);
+    EXPECT_FALSE(handle.IsAlive()) << "no close effect to wait for";
+    EXPECT_EQ(UIKit::Stack().GetCount(), 0u);
+}
+
+TEST_F(UIKitTest, BackWithARecordReopensAFreshInstanceWithItsDataAndLayerAndDropsTheHiddenOne) {
+    RecordingPanel* a = Open(kPanelA, 5, UILevel::PopUI);
+    ASSERT_NE(a, nullptr);
+    Engine::Handle<RecordingPanel> hidden(a);
+    UIKit::ClosePanel(kPanelA, true, true, false);
+    EXPECT_EQ(UIKit::GetPanel(kPanelA), nullptr);
+    EXPECT_EQ(a->State(), PanelState::Hide);
+    EXPECT_FALSE(a->GetGameObject().ActiveSelf());
+    EXPECT_EQ(a->closes, 1);
+    EXPECT_EQ(UIKit::Stack().GetCount(), 1u);
+
+    ASSERT_NE(Open(kPanelB), nullptr);
+    UIKit::Back(kPanelB);
+    auto* reopened = dynamic_cast<RecordingPanel*>(UIKit::GetPanel(kPanelA));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NE(reopened, a);
+    EXPECT_EQ(reopened->lastOpenValue, 5);
+    EXPECT_EQ(reopened->GetGameObject().Parent(), Root().LevelContainer(UILevel::PopUI));
+    EXPECT_EQ(UIKit::Stack().GetCount(), 0u);
+    H().StepFrames(1);
+    EXPECT_FALSE(hidden.IsAlive()) << "the hidden instance goes with its record";
+    EXPECT_EQ(UIKit::GetPanel(kPanelB), nullptr);
+    EXPECT_EQ(TemplateRefs(kPanelA), 1) << "only the fresh instance holds the template";
+}
+
+TEST_F(UIKitTest, ClearingOrPoppingTheStackDestroysHiddenPanelsAndAnEmptyPopIsALoggedNoOp) {
+    RecordingPanel* a = Open(kPanelA);
+    RecordingPanel* b = Open(kPanelB);
+    Engine::Handle<RecordingPanel> ha(a), hb(b);
+    UIKit::ClosePanel(kPanelA, true, true, false);
+    UIKit::ClosePanel(kPanelB, true, true, false);
+    UIKit::PopUIPanelStack();
+    H().StepFrames(1);
+    EXPECT_FALSE(hb.IsAlive());
+    EXPECT_TRUE(ha.IsAlive());
+    EXPECT_EQ(UIKit::GetPanel(kPanelB), nullptr) << "a plain pop re-opens nothing";
+    UIKit::ClearUIPanelStack();
+    H().StepFrames(1);
+    EXPECT_FALSE(ha.IsAlive());
+    EXPECT_EQ(TemplateRefs(kPanelA) + TemplateRefs(kPanelB), 0);
+
+    UIKit::PopUIPanelStack();
+    EXPECT_EQ(LinesContaining("pop of an empty back stack"), 1);
+}
+
+TEST_F(UIKitTest, TemplatesThatCannotBeHadGiveNoPanelAndALogLine) {
+    struct Case {
+        std::string path;
+        std::string logged;
+    };
+    for (const Case& c : {Case{kMissing, kMissing}, Case{kNotAPanel, "carries no panel"}}) {
+        SCOPED_TRACE(c.path);
+        mLines.clear();
+        const size_t before = Root().LevelContainer(UILevel::Panel)->ChildCount();
+        UIPanel* panel = nullptr;
+        EXPECT_NO_THROW(panel = UIKit::OpenPanel(c.path));
+        EXPECT_EQ(panel, nullptr);
+        EXPECT_EQ(UIKit::GetPanel(c.path), nullptr);
+        EXPECT_GE(LinesContaining(c.logged), 1);
+        EXPECT_EQ(LinesContaining("OnReportEvent: OpenPanel name " + c.path), 1) << "the report goes first";
+        H().StepFrames(1);
+        EXPECT_EQ(Root().LevelContainer(UILevel::Panel)->ChildCount(), before);
+        EXPECT_EQ(TemplateRefs(c.path), 0);
+    }
+}
+
+TEST_F(UIKitTest, CloseAllWalksACopySoPanelsClosingOrOpeningOthersInOnCloseAreSafe) {
+    RecordingPanel* a = Open(kPanelA);
+    RecordingPanel* b = Open(kPanelB);
+    ASSERT_TRUE(a && b);
+    a->onCloseHook = [] { UIKit::ClosePanel(kPanelB, false, false, false); };
+    b->onCloseHook = [] { UIKit::OpenPanel(kShopLike); };
+    Engine::Handle<RecordingPanel> ha(a), hb(b);
+    UIKit::CloseAllPanel();
+    EXPECT_EQ(b->closes, 1) << "closed once, by A";
+    EXPECT_EQ(UIKit::GetPanel(kPanelA), nullptr);
+    UIPanel* opened = UIKit::GetPanel(kShopLike);
+    ASSERT_NE(opened, nullptr) << "a panel opened on the way out stays registered";
+    H().StepSeconds(0.5);
+    EXPECT_FALSE(ha.IsAlive());
+    EXPECT_FALSE(hb.IsAlive());
+    EXPECT_EQ(UIKit::GetPanel(kShopLike), opened);
+}
+
+TEST_F(UIKitTest, AsyncOpenFinishesAfterTheTemplateArrivesAndAtOnceWhenOpen) {
+    Engine::Subscription loaders = ResourcesLoad::AttachToFrameLoop(H().App());
+    bool finished = false;
+    auto run = [&finished]() -> Engine::Routine {
+        co_await UIKit::OpenPanelAsync(kPanelA);
+        finished = true;
+    };
+    Engine::StartRoutine(run());
+    EXPECT_FALSE(finished);
+    H().StepFrames(5);
+    EXPECT_TRUE(finished);
+    ASSERT_NE(UIKit::GetPanel(kPanelA), nullptr);
+    EXPECT_EQ(dynamic_cast<RecordingPanel*>(UIKit::GetPanel(kPanelA))->opens, 1);
+
+    finished = false;
+    Engine::StartRoutine(run());
+    EXPECT_TRUE(finished) << "already open: done without waiting";
+    EXPECT_EQ(dynamic_cast<RecordingPanel*>(UIKit::GetPanel(kPanelA))->opens, 2);
+}
+
+TEST_F(UIKitTest, GreyingAViewAndBackRestoresEachGraphicsOwnLook) {
+    GameObject* view = GameObject::Create("View");
+    auto* own = view->AddComponent<Engine::Image>();
+    own->SetColor({1.0f, 0.2f, 0.2f, 0.8f});
+    GameObject* child = view->CreateChild("Child");
+    auto* childImage = child->AddComponent<Engine::Image>();
+    childImage->SetColor({0.1f, 0.9f, 0.1f, 1.0f});
+    GameObject* grandchild = child->CreateChild("Grand");
+    auto* deepImage = grandchild->AddComponent<Engine::Image>();
+    deepImage->SetColor({0.2f, 0.3f, 1.0f, 1.0f});
+    auto* deepText = grandchild->CreateChild("Text")->AddComponent<Engine::Text>();
+    deepText->SetColor({1.0f, 0.8f, 0.0f, 1.0f});
+    const Engine::Color ownBefore = own->GetColor(), childBefore = childImage->GetColor(),
+                        deepBefore = deepImage->GetColor(), textBefore = deepText->GetColor();
+    auto isGrey = [](const Engine::Color& c) { return c.r == c.g && c.g == c.b; };
+
+    UIKit::SetUIDrey(view, true, true);
+    EXPECT_TRUE(isGrey(own->GetColor()));
+    EXPECT_FLOAT_EQ(own->GetColor().a, 0.8f);
+    EXPECT_TRUE(isGrey(childImage->GetColor()));
+    EXPECT_EQ(deepImage->GetColor(), deepBefore) << "onlyChild leaves grandchildren";
+    EXPECT_TRUE(isGrey(deepText->GetColor())) << "texts grey wherever they are";
+
+    UIKit::SetUIDrey(view, true, false);  // greying twice must not lose the original
+    UIKit::SetUIDrey(view, false, false);
+    EXPECT_EQ(own->GetColor(), ownBefore);
+    EXPECT_EQ(childImage->GetColor(), childBefore);
+    EXPECT_EQ(deepImage->GetColor(), deepBefore);
+    EXPECT_EQ(deepText->GetColor(), textBefore);
+}
+
+}  // namespace
