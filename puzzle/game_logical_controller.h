@@ -34,7 +34,8 @@ class GameNail;
 
 struct GameBoardHooks {
     // --- Tap routing and holes
-    // A tap that may move the screw: book a hole for it and start its move.
+    // A tap that may move the screw (GameClickNailEvent): book a hole for it
+    // and start its move; the booking takes it off the board (TakeNailFromBoard).
     std::function<void(GameNail&)> clickNail;
     // A free hole that is empty or holds the screw, or a matching empty box hole.
     std::function<bool(const GameNail&)> haveAvailableHoleForNail;
@@ -44,16 +45,16 @@ struct GameBoardHooks {
     std::function<int()> emptyFreeHoleCount;
     // --- After a tap that counts as a move, in this order
     std::function<void()> raiseClickBlock;  // the board has no screw left
-    std::function<void(GameNail&)> operationNailSuccess;
+    std::function<void(GameNail&)> operationNailSuccess;  // GameOperationNailSuccessEvent
     std::function<void(GameNail&)> pickNailDisplayLayerTop;
-    std::function<void(GameNail&)> unlockNail;  // a Key screw moved
+    std::function<void(GameNail&)> unlockNail;  // a Key screw moved: GameUnlockNailEvent
     // --- Refusals and feedback
     std::function<void(GameNail&)> refuseMove;  // a partner group that cannot move
     std::function<void(std::string_view path)> playSound;
     std::function<int()> levelNum;              // the level number being played
-    std::function<void()> firstLevelRefreshTip; // every tap in level 1
+    std::function<void()> firstLevelRefreshTip; // every tap in level 1: FirstLevelRefreshTipEvent
     // --- Board state
-    std::function<void()> noneBoard;  // the wall took the last plank
+    std::function<void()> noneBoard;  // the wall took the last plank: GameNoneBoardEvent
     // --- The parts beside the board, at their places in the build and the clear
     std::function<void(const GameChildLevelData&)> buildFreeHoles;
     std::function<void(const GameChildLevelData&)> buildBoxes;

@@ -82,7 +82,8 @@ void RefreshBannerShowCommand::HandleModelData() { AdSdk::Instance()->RefreshBan
 
 void TryShowInterWhenBackGameCommand::HandleModelData() {
     const ConfigModel* config = GetModel<ConfigModel>();
-    const double threshold = config ? config->AdsConfig.bringToFrontThreshold : AppConfig::AdsConfigDefault.bringToFrontThreshold;
+    const double threshold =
+        config ? config->AdsConfig.bringToFrontThreshold : AppConfig::AdsConfigDefault.bringToFrontThreshold;
     if (mTime > threshold) SendCommand(ShowInterstitialAdCommand(ENUM_AD_LOCATION::InterBack));
 }
 

@@ -90,7 +90,7 @@ public:
         fake.freeHole = freeHole;
     }
     void Vibrate(bool strong) override { vibrations.push_back(strong); }
-    Engine::GameObject* CreateFreeHoleView() override { return nullptr; }
+    Engine::GameObject* CreateFreeHoleView() override { return freeHoleViewFactory ? freeHoleViewFactory() : nullptr; }
     void DestroyFreeHoleView(GameFreeHole&) override { ++destroyedFreeHoleViews; }
     void OnAllBoxesLeft() override {
         ++victories;
@@ -149,6 +149,7 @@ public:
 
     GameMode mode = GameMode::Normal;
     float width = 720;
+    std::function<Engine::GameObject*()> freeHoleViewFactory;
     int disarms = 0;
     int victories = 0;
     int destroyedFreeHoleViews = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/rect_transform.h"
+#include "puzzle/free_hole_open_anim.h"
 #include "puzzle/game_box_stage_view.h"
 #include "tests/puzzle/box_routing_fixture.h"
 #include "tests/support/harness.h"
@@ -94,6 +95,47 @@ TEST_F(BoxStageTimeline, FullBoxClosesAndTheQueueSlidesInWithinTheSequence) {
     h.StepSeconds(0.2);
     EXPECT_FALSE(firstView.IsAlive()) << "the left box's view goes 2 s after its slide";
     EXPECT_EQ(boxes->LeavingBoxCount(), 0u);
+}
+
+TEST_F(BoxStageTimeline, ExtraHolesOpenOneAfterAnotherWithTapsBlocked) {
+    GameNailRouting routing(arch, board, *boxes, stats);
+    Engine::GameObject* row = Engine::GameObject::Create("ctn_allFreeHole");
+    board.freeHoleViewFactory = [row] {
+        Engine::GameObject* view = Engine::GameObject::Create("free_hole", row);
+        Engine::GameObject* ctnView = Engine::GameObject::Create("ctn_view", view);
+        Engine::GameObject::Create("img_hole", ctnView);
+        return view;
+    };
+    for (int i = 0; i < 7; ++i) routing.AddOneFreeHole(true);
+    arch.RegisterEvent<GameFreeHoleArriveLimitEvent>([this](const GameFreeHoleArriveLimitEvent&) {
+        log.push_back("hole limit");
+    });
+    std::vector<int> block;
+    int sounds = 0;
+    FreeHoleOpenAnim::Play(routing, 2, row, {[&](int delta) { block.push_back(delta); }, [&] { ++sounds; }});
+    EXPECT_EQ(block, (std::vector<int>{1}));
+
+    auto ringScale = [&](std::size_t i) {
+        return routing.AllGameFreeHole()[i]->CurView()->Find("ctn_view/img_hole")->GetTransform().LocalScale().x;
+    };
+    h.StepSeconds(0.1);
+    ASSERT_EQ(routing.AllGameFreeHole().size(), 8u);
+    EXPECT_FLOAT_EQ(ringScale(7), 0);
+    EXPECT_EQ(sounds, 0);
+    h.StepSeconds(0.5);
+    EXPECT_EQ(sounds, 1);
+    EXPECT_GT(ringScale(7), 0);
+    h.StepSeconds(0.7);
+    EXPECT_FLOAT_EQ(ringScale(7), 0.7f);
+    EXPECT_EQ(routing.AllGameFreeHole().size(), 8u) << "each hole takes 1.35 s";
+    h.StepSeconds(0.15);
+    EXPECT_EQ(routing.AllGameFreeHole().size(), 9u);
+    EXPECT_EQ(log, (std::vector<std::string>{"hole limit"}));
+    EXPECT_EQ(block, (std::vector<int>{1}));
+    h.StepSeconds(1.4);
+    EXPECT_EQ(block, (std::vector<int>{1, -1}));
+    EXPECT_EQ(sounds, 2);
+    EXPECT_FLOAT_EQ(ringScale(8), 0.7f);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/bitmap.h"
 #include "engine/canvas.h"
+#include "engine/renderer.h"
 #include "engine/draw_list.h"
 #include "engine/null_renderer.h"
 #include "engine/files.h"
@@ -527,9 +529,14 @@ TEST(GameLogicalControllerBuild, ClearingAndRebuildingLeaveNothingOld) {
     EXPECT_EQ(board.layers->ChildCount(), 0u);
     EXPECT_EQ(board.noneBoardCount, 0);
 
-    // Built twice in a row: only the second build remains.
+    // Built twice in a row: only the second build remains, and the old
+    // planks are out of the physics at once, not only at the end of the frame.
     board.Build(level);
     board.Build(level);
+    EXPECT_EQ(PhysicsWorld2D::Current()
+                  .OverlapPointAll({0, 0}, Engine::PhysicsLayers::Bit(Tavol::Common::BoardPuzzleConst::GameLayer(3)))
+                  .size(),
+              1u);
     h.StepFrames(2);
     EXPECT_EQ(board.layers->ChildCount(), 10u);
     EXPECT_EQ(board.controller->AllGameNail().size(), 4u);
@@ -622,6 +629,106 @@ TEST(GameBoardDrawing, LayersDrawBottomUpAndScrewsOverTheirPlanks) {
     EXPECT_EQ(plankHeads, 2);  // one head shape shown per screw
     EXPECT_LT(underHead, plankImage);
     EXPECT_LT(plankImage, firstPlankHead);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameNailTapPartners, AConnectedScrewMovesOnlyWithItsPartner) {
+    struct Case {
+        const char* name;
+        bool partnerCovered;
+        int freeHoles;
+        bool moves;
+    } cases[] = {
+        {"partner free, room for both", false, 2, true},
+        {"partner covered", true, 5, false},
+        {"partner free, room for one only", false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        Board board;
+        std::vector<std::string> sounds;
+        int refusals = 0;
+        board.controller->hooks.playSound = [&](std::string_view path) { sounds.emplace_back(path); };
+        board.controller->hooks.refuseMove = [&](GameNail&) { ++refusals; };
+        board.controller->hooks.emptyFreeHoleCount = [&] { return c.freeHoles; };
+        GameChildLevelData level;
+        GameNailData a = Nail("a", -200, -300, 0);
+        a.nailExternalType = Tavol::Common::NailExternalType::Connected;
+        a.bindNailId = {"b"};
+        level.allUnderNailData.push_back(a);
+        level.allUnderNailData.push_back(Nail("b", 0, 0, 0));
+        if (c.partnerCovered) level.allGameBoard.push_back(Plank("7", 0, 0, 3));
+        board.Build(level);
+        GameNail* tapped = board.NailById("a");
+        GameNail* partner = board.NailById("b");
+
+        tapped->OnClickNail();
+        EXPECT_EQ(board.clicked.size(), c.moves ? 1u : 0u);
+        EXPECT_EQ(partner->ForcedCollectState, c.moves);
+        EXPECT_EQ(refusals, c.moves ? 0 : 1);
+        EXPECT_EQ(sounds, c.moves ? std::vector<std::string>{} : std::vector<std::string>{"common/sound/rope_spring.mp3"});
+        EXPECT_FALSE(tapped->BePlayerClicked);
+    }
+}
+
+TEST(GameNailTapPartners, ALockedLockScrewRefusesWithVibration) {
+    Harness h;
+    Engine::Vibration::Clear();
+    Board board;
+    GameChildLevelData level;
+    GameNailData lock = Nail("lock", 0, -300, 0);
+    lock.nailExternalType = Tavol::Common::NailExternalType::Lock;
+    level.allUnderNailData.push_back(lock);
+    board.Build(level);
+    GameNail* nail = board.NailById("lock");
+    nail->OnClickNail();
+    EXPECT_TRUE(board.clicked.empty());
+    EXPECT_TRUE(nail->IsShaking());
+    EXPECT_EQ(Engine::Vibration::Pulses().size(), 1u);
+    h.StepSeconds(0.5);
+    nail->IsNailLocked = false;
+    nail->OnClickNail();
+    EXPECT_EQ(board.moved.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameBoardDrawing, TheRealRendererShowsPlankAndScrew) {
+    Harness h;
+    if (!h.UseRealRenderer()) GTEST_SKIP() << "no GL";
+    Engine::Canvas* canvas = h.MakeCanvas();
+    Board board(&canvas->GetGameObject());
+    board.root->GetRectTransform()->SetAnchoredPosition({0, 0});
+    GameChildLevelData level;
+    GameBoardData plank = Plank("5", 0, 0, 0, {{-200, 0}, {200, 0}});
+    plank.boardColor = BoardVector(0.1f, 0.8f, 0.2f, 1);
+    for (GameNailData& n : plank.allNailData) n.colorIndex = 5;
+    level.allGameBoard.push_back(plank);
+    board.Build(level);
+    h.StepFrames(1);
+    Engine::Bitmap shot = h.GetRenderer()->Screenshot();
+    ASSERT_GT(shot.width, 0);
+    auto pixel = [&](float x, float y) {
+        // Design position (y up) to a bitmap row counted from the top.
+        const int px = static_cast<int>(x * shot.width / 720.0f);
+        const int py = static_cast<int>((1280.0f - y) * shot.height / 1280.0f);
+        const uint8_t* p = shot.At(px, py);
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    const glm::ivec3 background = pixel(40, 1240);
+    const glm::ivec3 onPlank = pixel(360, 640 + 20);
+    const glm::ivec3 onScrew = pixel(360 + 200, 640);
+    EXPECT_GT(onPlank.g, onPlank.r + 40) << "plank is green";
+    EXPECT_NE(onPlank, background);
+    const Engine::Color blue = Tavol::Common::BoardTemplates::NailColor(5);
+    EXPECT_NEAR(onScrew.b, blue.b * 255, 40);
+    EXPECT_LT(onScrew.r, 100);
 }
 
 }  // namespace

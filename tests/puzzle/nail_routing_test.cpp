@@ -10,7 +10,7 @@
 namespace PuzzleTest {
 namespace {
 
-struct ScrewSpec {
+struct ScrewLook {
     int color;
     NailType shape;
 };
@@ -20,8 +20,8 @@ struct RouteCase {
     std::vector<GameNailBoxData> boxes;
     bool toolbox;                   // two boxes active
     int freeHoles;
-    std::vector<ScrewSpec> earlier;  // tapped (and left flying) before the screw under test
-    ScrewSpec screw;
+    std::vector<ScrewLook> earlier;  // tapped (and left flying) before the screw under test
+    ScrewLook screw;
     bool canLeave;
     std::string expectedPlace;  // "" when nothing takes it
     std::vector<bool> expectedVibrations;  // of the screw under test
@@ -38,7 +38,7 @@ TEST_P(RouteTable, TapGoesToItsPlace) {
         board.FinishMoves();
     }
     int n = 0;
-    for (const ScrewSpec& spec : c.earlier) Tap(Nail("e" + std::to_string(n++), spec.color, spec.shape));
+    for (const ScrewLook& look : c.earlier) Tap(Nail("e" + std::to_string(n++), look.color, look.shape));
     board.vibrations.clear();
 
     FakeNail& screw = Nail("s", c.screw.color, c.screw.shape);

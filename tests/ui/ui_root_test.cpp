@@ -43,6 +43,24 @@ TEST_F(UIRootTest, TheRootHoldsOneContainerPerLayerInAscendingOrderAndSurvivesSc
     EXPECT_EQ(UIRoot::Instance(), before);
 }
 
+TEST_F(UIRootTest, TheShippedRootAndDoorTemplatesBuildWithoutAnyLoggedProblem) {
+    for (const std::string file : {"assets/resources/UIRoot.prefab", "assets/common/prefab/truck/RollerDoorPanel.prefab"}) {
+        SCOPED_TRACE(file);
+        mProblems.clear();
+        auto prefab = Engine::Prefab::Parse(ReadSource(file), file);
+        ASSERT_NE(prefab, nullptr);
+        GameObject* built = Engine::Instantiate(*prefab);
+        ASSERT_NE(built, nullptr);
+        EXPECT_TRUE(mProblems.empty()) << mProblems.front();
+        Engine::Destroy(built);
+        H().StepFrames(1);
+    }
+    Root().RollerDoor->Close({});
+    RollerDoorPanel* door = Root().RollerDoor->Door();
+    ASSERT_NE(door, nullptr);
+    EXPECT_TRUE(door->root && door->doorLight && door->doorVague);
+}
+
 TEST_F(UIRootTest, TheClickBlockCounterFollowsItsChangesAndNeverGoesBelowZero) {
     struct Step {
         int delta;

@@ -1,0 +1,101 @@
+// Building the largest built-in level (most screws and planks) on a fresh
+// board, and the cover test of every screw of it. Each build clears the one
+// before; the frame that frees the old objects runs outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "engine/app.h"
+#include "engine/clock.h"
+#include "engine/files.h"
+#include "engine/game_object.h"
+#include "engine/kv_store.h"
+#include "engine/rect_transform.h"
+#include "puzzle/game_logical_controller.h"
+#include "puzzle/game_nail.h"
+#include "puzzle/level_data.h"
+
+namespace {
+
+using namespace Tavol::Common;
+
+std::optional<GameChildLevelData> LargestLevel() {
+    auto text = Engine::Files::ReadFile(std::filesystem::path(TAVOL_SOURCE_DIR) / "assets" / "resources" / "config" /
+                                        "boardLevelConfig.json");
+    if (!text) return std::nullopt;
+    auto config = ParseLevelConfig(*text);
+    if (!config || config->Empty()) return std::nullopt;
+    auto size = [](const GameChildLevelData& l) {
+        size_t n = l.allUnderNailData.size() + l.allGameBoard.size();
+        for (const auto& b : l.allGameBoard) n += b.allNailData.size();
+        return n;
+    };
+    const GameChildLevelData* best = nullptr;
+    for (const auto& [id, level] : config->Levels())
+        if (!best || size(level) > size(*best)) best = &level;
+    return *best;
+}
+
+GameLogicalController* MakeBoard() {
+    Engine::GameObject* root = Engine::GameObject::Create("Board");
+    auto* controller = root->AddComponent<GameLogicalController>();
+    Engine::GameObject* layers = root->CreateChild("ctn_allGameLayer");
+    layers->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
+    controller->SetGameLayerRoot(layers);
+    return controller;
+}
+
+void BM_BuildLargestLevel(benchmark::State& state) {
+    auto level = LargestLevel();
+    if (!level) {
+        state.SkipWithError("no built-in levels");
+        return;
+    }
+    Engine::SetPrefs(nullptr);
+    Engine::ManualClock clock;
+    Engine::SetClock(&clock);
+    {
+        Engine::App app;
+        GameLogicalController* controller = MakeBoard();
+        for (auto _ : state) {
+            controller->StartGame(*level, GameMode::Normal);
+            benchmark::DoNotOptimize(controller->AllGameNail().size());
+            state.PauseTiming();
+            app.RunFrame();
+            state.ResumeTiming();
+        }
+        state.counters["screws"] = static_cast<double>(controller->AllGameNail().size());
+        state.counters["planks"] = static_cast<double>(controller->AllGameBoard().size());
+    }
+    Engine::SetClock(nullptr);
+}
+
+BENCHMARK(BM_BuildLargestLevel)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_CoverTestOfEveryScrew(benchmark::State& state) {
+    auto level = LargestLevel();
+    if (!level) {
+        state.SkipWithError("no built-in levels");
+        return;
+    }
+    Engine::SetPrefs(nullptr);
+    Engine::ManualClock clock;
+    Engine::SetClock(&clock);
+    {
+        Engine::App app;
+        GameLogicalController* controller = MakeBoard();
+        controller->StartGame(*level, GameMode::Normal);
+        app.RunFrame();
+        for (auto _ : state) {
+            int covered = 0;
+            for (GameNail* nail : controller->AllGameNail()) covered += nail->IsNailCovered();
+            benchmark::DoNotOptimize(covered);
+        }
+    }
+    Engine::SetClock(nullptr);
+}
+
+BENCHMARK(BM_CoverTestOfEveryScrew)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace
