@@ -1,0 +1,89 @@
+#include "puzzle/game_func.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "config/global_config_func.h"
+#include "engine/graphic.h"
+#include "engine/log.h"
+#include "engine/physics_body_2d.h"
+#include "engine/rect_transform.h"
+#include "engine/transform.h"
+#include "puzzle/board_shape.h"
+#include "puzzle/board_templates.h"
+
+namespace Tavol::Common {
+namespace {
+constexpr int kUnlimitedHeartTimePropId = 1006;
+}
+
+GameFunc& GameFunc::Instance() {
+    static GameFunc instance;
+    return instance;
+}
+
+Engine::GameObject* GameFunc::GetBoardObj(std::string_view boardId, Engine::GameObject* parent, bool forEdit) {
+    const BoardShape* shape = FindBoardShape(boardId);
+    if (!shape) {
+        Engine::LogError("GameFunc: no plank template for the shape \"" + std::string(boardId) + "\"");
+        return nullptr;
+    }
+    Engine::GameObject* view = BoardTemplates::CreateBoardView(*shape, parent);
+    if (forEdit) {
+        Engine::Destroy(view->GetComponent<Engine::Rigidbody2D>());
+        if (Engine::GameObject* colliders = view->Find("ctn_collider"))
+            if (Engine::GameObject* outline = colliders->Child(0)) {
+                // Out of the physics now, freed at the end of the frame.
+                outline->SetActive(false);
+                Engine::Destroy(outline);
+            }
+    }
+    return view;
+}
+
+void GameFunc::SetSceneObjectLayer(Engine::GameObject* object, int layer) {
+    if (!object) return;
+    object->SetLayer(layer);
+    for (size_t i = 0; i < object->ChildCount(); ++i) SetSceneObjectLayer(object->Child(i), layer);
+}
+
+glm::vec2 GameFunc::GetPointOnBezierCurve(const std::vector<glm::vec2>& points, float t) const {
+    if (points.size() < 4) {
+        Engine::LogError("GameFunc: a Bezier curve needs four points, got " + std::to_string(points.size()));
+        return points.empty() ? glm::vec2{0.0f} : points.front();
+    }
+    t = std::clamp(t, 0.0f, 1.0f);
+    glm::vec2 p[4] = {points[0], points[1], points[2], points[3]};
+    for (int level = 3; level > 0; --level)
+        for (int i = 0; i < level; ++i) p[i] = p[i] + (p[i + 1] - p[i]) * t;
+    return p[0];
+}
+
+float GameFunc::FixRoundProgressScale(Engine::Image& image, bool autoSetScale, int originalWidth,
+                                      int originalHeight) const {
+    float result = 1.0f;
+    const float W = static_cast<float>(originalWidth);
+    const float H = static_cast<float>(originalHeight);
+    const auto* rect = image.GetGameObject().GetRectTransform();
+    const float w = rect ? rect->Size().x : W;
+    if (W > 0.0f && H > 0.0f && w < W) {
+        const float r = (W * W + H * H) / (2.0f * W);
+        const float d = r * r - (w - r) * (w - r);
+        result = d > 0.0f ? std::sqrt(d) / H : 0.0f;
+    }
+    if (autoSetScale) image.GetGameObject().GetTransform().SetLocalScale({1.0f, result, 1.0f});
+    return result;
+}
+
+std::string GameFunc::GetPropCountString(int propId, int count, int unitSeconds) const {
+    if (propId == kUnlimitedHeartTimePropId)
+        return std::to_string(static_cast<long long>(count) * unitSeconds / 60) + "m";
+    return "x" + std::to_string(count);
+}
+
+std::string GameFunc::GetPropCountString(int propId, int count) const {
+    if (propId != kUnlimitedHeartTimePropId) return GetPropCountString(propId, count, 0);
+    return GetPropCountString(propId, count, GlobalConfigFunc::instance().GetNoLimitHeartDurationCd());
+}
+
+}  // namespace Tavol::Common

@@ -1,0 +1,53 @@
+#pragma once
+// GameFunc: the puzzle's helpers that other screens use too. A plain
+// singleton (Instance) with no state of its own; frame loop only.
+//
+// Left to their screens: the fly-to targets of rewards (they look into open
+// panels) and the multi-touch switch (input).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace Engine {
+class GameObject;
+class Image;
+}  // namespace Engine
+
+namespace Tavol::Common {
+
+class GameFunc {
+public:
+    static GameFunc& Instance();
+
+    // A plank of shape boardId under parent, or nullptr (logged) for a shape
+    // no template offers. forEdit (the level editor) takes away its body and
+    // its outline collider, so the editor can drag it freely.
+    Engine::GameObject* GetBoardObj(std::string_view boardId, Engine::GameObject* parent, bool forEdit);
+
+    // The physics layer of the object and of all its descendants.
+    static void SetSceneObjectLayer(Engine::GameObject* object, int layer);
+
+    // The cubic Bezier point of four control points by repeated linear
+    // interpolation, t clamped to 0..1. Fewer than four points is an error:
+    // logged, and the first point (or the origin) comes back.
+    glm::vec2 GetPointOnBezierCurve(const std::vector<glm::vec2>& points, float t) const;
+
+    // Keeps a round-capped progress fill inside its rounded shape: with w the
+    // image's width and r = (W^2 + H^2) / (2W), sqrt(r^2 - (w - r)^2) / H when
+    // w < W, else 1. autoSetScale puts the result into the image's y scale.
+    // A zero W or H gives 1.
+    float FixRoundProgressScale(Engine::Image& image, bool autoSetScale, int originalWidth, int originalHeight) const;
+
+    // "x" and the count; for the unlimited-heart time (1006) the count of time
+    // units times unitSeconds in whole minutes, then "m".
+    std::string GetPropCountString(int propId, int count, int unitSeconds) const;
+    // The same with the unit from the global config.
+    std::string GetPropCountString(int propId, int count) const;
+
+private:
+    GameFunc() = default;
+};
+
+}  // namespace Tavol::Common
