@@ -1,12 +1,14 @@
 #include "app/game_architecture.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/device_plan_queries.h"
 #include "app/hall_storage_model.h"
 #include "app/user_model.h"
-#include "config/config_controller.h"
+#include "services/config_controller.h"
 #include "config/config_model.h"
 #include "config/config_utillity.h"
 #include "framework/file_utillity.h"
@@ -41,6 +43,38 @@ void GameArchitecture::Init() {
         Platform* platform = Platform::Instance();
         return platform ? platform->DeviceId() : std::string();
     }});
+
+    // The server login lives below the profile: it reads the pending push
+    // token from it and writes the session back into it.
+    WebCommonController::SetLoginSource(WebLoginSource{
+        .deviceInfo = {},
+        .takeNotifyToken =
+            [this] {
+                UserModel* user = GetModel<UserModel>();
+                if (!user) return std::string();
+                return std::exchange(user->FirebaseMessiagingToken, std::string());
+            },
+        .userData = {},
+        .onLogin =
+            [this](const Tavol::Net::LoginResult& login) {
+                if (UserModel* user = GetModel<UserModel>()) {
+                    user->Sessionid = login.sessionid;
+                    user->Userid = login.userid;
+                }
+            },
+    });
+
+    // A level file downloaded during the run replaces the one in use when it
+    // holds levels and the version rule lets the download win.
+    ConfigController::SetLayerAppliers(ConfigLayerAppliers{
+        .levelFile =
+            [this](const std::string& fileName, const std::string& json) {
+                std::optional<GameLevelConfig> config = ParseLevelConfig(json);
+                if (!config || config->Empty()) return;
+                if (SendQuery(IsVersionLocalMoreThanVersionPFile(fileName))) return;
+                if (LevelModel* level = GetModel<LevelModel>()) level->SetBoardPuzzleGameLevelConfig(std::move(*config));
+            },
+    });
 
     RegisterMemoryModel();
     RegisterStorageModel();

@@ -57,6 +57,8 @@ public:
     bool ShiftOpenState() const { return mShiftOpenState; }
     int CurBoomRound() const { return mCurBoomRound; }
     const std::vector<std::string>& BindNails() const { return mBindNails; }
+    // A revive cut every rope or chain of this screw.
+    void ClearBindNails() { mBindNails.clear(); }
     bool BeenCollected() const { return mBeenCollected; }
     void SetBeenCollected(bool on) { mBeenCollected = on; }
 

@@ -14,6 +14,7 @@
 #include "framework/architecture.h"
 #include "puzzle/game_data_model.h"
 #include "puzzle/inventory_events.h"
+#include "services/web_events.h"
 
 namespace Tavol::Common {
 

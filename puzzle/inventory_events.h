@@ -5,22 +5,15 @@
 // WebPropChangeEvent to the server's inventory report with the five fields as
 // form fields of the same names; the analytics layer tracks the two analytics
 // records under their event names, every field a property in declaration
-// order (their JSON form, below, is that order).
+// order (their JSON form, below, is that order). The server report itself,
+// WebPropChangeEvent, lives with the other web records.
 #include <cstdint>
 #include <string_view>
 
 #include "framework/json_utils.h"
+#include "services/web_events.h"
 
 namespace Tavol::Common {
-
-struct WebPropChangeEvent {
-    int propid = 0;
-    int debtid = 0;  // the PropProduceType or PropConsumeType value
-    int chgnum = 0;  // positive for a grant, negative for a spend
-    int newnum = 0;  // the total after the change, pending part included
-    int64_t timestamp = 0;  // seconds of local wall-clock time
-};
-TAVOL_JSON_RECORD(WebPropChangeEvent, propid, debtid, chgnum, newnum, timestamp)
 
 struct PropAddTAEvent {
     static constexpr std::string_view kEventName = "propAdd";

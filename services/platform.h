@@ -19,6 +19,7 @@
 
 #include "framework/architecture.h"
 #include "framework/singleton.h"
+#include "services/web_events.h"
 
 namespace Tavol::Common {
 
@@ -40,17 +41,6 @@ enum class ReportKey { unkown = 0, type = 1, value = 2, timestamp = 3, name = 4,
 std::string_view ReportEventName(ReportEvent event);
 // The member name; "" for unkown.
 std::string_view ReportKeyName(ReportKey key);
-
-// One report for the server's event report.
-struct WebPostReportEvent {
-    std::string eventType;
-    std::string key;
-    std::string value;
-    std::string extra1;
-    std::string extra2;
-    std::string extra3;
-    std::string deals = "0";
-};
 
 // The SDK accounts' settings.
 struct SdkSettings {

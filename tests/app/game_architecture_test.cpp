@@ -6,7 +6,8 @@
 #include "app/device_plan_queries.h"
 #include "app/hall_storage_model.h"
 #include "app/user_model.h"
-#include "config/config_controller.h"
+#include "services/config_controller.h"
+#include "engine/app.h"
 #include "config/config_model.h"
 #include "config/config_utillity.h"
 #include "config/global_config_func.h"
@@ -224,8 +225,11 @@ TEST_F(GameArchitectureTest, RegistersInTheFixedOrderAndInitialisesControllersBe
 
 TEST_F(GameArchitectureTest, ControllersListenToTheirEventsFromTheStart) {
     RecordedGame& game = Restart();
-    // Sent with no server in reach, each request is handled (logged), not
-    // dropped, and nothing throws.
+    // The requests are queued on the frame loop of a running app; no frame
+    // runs here, so nothing leaves the machine.
+    Engine::App app;
+    // Sent with no server in reach, each request is handled, not dropped,
+    // and nothing throws.
     EXPECT_NO_THROW(game.SendEvent(WebGetVersionConfigEvent{}));
     EXPECT_NO_THROW(game.SendEvent(WebGetClientConfigEvent{}));
     EXPECT_NO_THROW(game.SendEvent(WebGetConfigEvent{"bramelo", "tbunlocka", "1.0.4", "", "", ""}));

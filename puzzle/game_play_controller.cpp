@@ -1,0 +1,286 @@
+#include "puzzle/game_play_controller.h"
+
+#include <algorithm>
+
+#include "engine/canvas.h"
+#include "engine/log.h"
+#include "engine/rect_transform.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "framework/vibrate_kit.h"
+#include "puzzle/board_puzzle_const.h"
+#include "puzzle/board_templates.h"
+#include "puzzle/game_board.h"
+#include "puzzle/game_box_stage_view.h"
+#include "puzzle/game_logical_controller.h"
+#include "puzzle/game_nail.h"
+#include "puzzle/game_nail_move.h"
+#include "puzzle/gameplay_events.h"
+
+namespace Tavol::Common {
+namespace {
+
+constexpr int kTopSortingOrder = 32767;
+
+Engine::GameObject* MakeContainer(Engine::GameObject* parent, const char* name, glm::vec2 pos) {
+    Engine::GameObject* go = parent->CreateChild(name);
+    auto* rect = go->AddComponent<Engine::RectTransform>();
+    rect->SetSizeDelta({0, 0});
+    go->GetTransform().SetLocalPosition({pos.x, pos.y, 0});
+    return go;
+}
+
+template <typename T, typename F>
+Tavol::Framework::UnRegisterHandle Listen(Tavol::Framework::IArchitecture& arch, F f) {
+    return arch.RegisterEvent<T>(Tavol::Framework::TypeEventSystem::Handler<T>(std::function<void(const T&)>(f)));
+}
+
+}  // namespace
+
+void GamePlayController::Init(Tavol::Framework::IArchitecture& architecture) {
+    if (mArchitecture) {
+        Engine::LogError("GamePlayController: Init called twice; ignored");
+        return;
+    }
+    mArchitecture = &architecture;
+    Engine::GameObject& root = GetGameObject();
+    if (!root.GetComponent<Engine::RectTransform>()) root.AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
+    mLogical = root.AddComponent<GameLogicalController>();
+    mLogical->SetGameLayerRoot(MakeContainer(&root, "ctn_allGameLayer", {0, 0}));
+    mBoxContainer = MakeContainer(&root, "ctn_boxes", {0, kBoxRowY});
+    mFreeHoleContainer = MakeContainer(&root, "ctn_freeHoles", {0, kFreeHoleRowY});
+    Engine::GameObject* wallView = BoardTemplates::CreateWallView(&root, {4000, 100});
+    wallView->SetName("wall");
+    wallView->GetTransform().SetLocalPosition({0, kWallY, 0});
+    wallView->AddComponent<GameWall>()->gameLogicalController = mLogical;
+
+    Engine::Handle<Engine::GameObject> self(&root);
+    mStage = std::make_unique<GameBoxStageView>(mBoxContainer.Get(), [self] {
+        Engine::GameObject* r = self.Get();
+        return r ? r->GetTransform().LocalScale().x : 1.0f;
+    });
+    mBoxes = std::make_unique<GameBoxController>(architecture, *this, *mStage);
+    mRouting = std::make_unique<GameNailRouting>(architecture, *this, *mBoxes, *this);
+    WireHooks();
+
+    mHandles.push_back(Listen<GameClickNailEvent>(architecture, [this](const GameClickNailEvent& e) {
+        if (mRouting) mRouting->OnGameClickNailEvent(e);
+    }));
+    mHandles.push_back(Listen<GameCollectNailEvent>(architecture, [this](const GameCollectNailEvent& e) {
+        if (mRouting) mRouting->OnGameCollectNailEvent(e);
+    }));
+    mHandles.push_back(Listen<GameFullFillNailBoxEvent>(architecture, [this](const GameFullFillNailBoxEvent& e) {
+        if (mBoxes) mBoxes->OnGameFullFillNailBoxEvent(e);
+    }));
+    mHandles.push_back(Listen<StartGameEvent>(architecture, [this](const StartGameEvent& e) {
+        if (!e.levelData) {
+            Engine::LogError("GamePlayController: StartGameEvent without a level; ignored");
+            return;
+        }
+        StartLevel(*e.levelData, e.gameMode);
+    }));
+    mHandles.push_back(Listen<GameClearEvent>(architecture, [this](const GameClearEvent&) { ClearLevel(); }));
+}
+
+void GamePlayController::WireHooks() {
+    GameBoardHooks& hooks = mLogical->hooks;
+    hooks.clickNail = [this](GameNail& nail) { mArchitecture->SendEvent(GameClickNailEvent{&nail}); };
+    hooks.haveAvailableHoleForNail = [this](const GameNail& nail) {
+        return mRouting->HaveAvailableHoleForNail(const_cast<GameNail&>(nail));
+    };
+    hooks.boxHaveAvailableHoleForNail = [this](const GameNail& nail) {
+        return mBoxes->HaveAvailableHoleForNail(const_cast<GameNail&>(nail));
+    };
+    hooks.activeBoxEmptyHoleCount = [this] { return mBoxes->CurActiveBoxLastEmptyHoleCount(); };
+    hooks.emptyFreeHoleCount = [this] {
+        return static_cast<int>(mRouting->AllGameFreeHole().size()) - mRouting->OccupiedFreeHoleCount();
+    };
+    hooks.operationNailSuccess = [this](GameNail&) { mArchitecture->SendEvent<GameOperationNailSuccessEvent>(); };
+    hooks.pickNailDisplayLayerTop = [](GameNail& nail) {
+        Engine::GameObject* view = nail.CurView();
+        if (!view || !view->GetComponentInParent<Engine::Canvas>()) return;
+        auto* canvas = view->GetComponent<Engine::Canvas>();
+        if (!canvas) canvas = view->AddComponent<Engine::Canvas>();
+        canvas->SetOverrideSorting(true);
+        canvas->SetSortingOrder(kTopSortingOrder);
+    };
+    hooks.unlockNail = [this](GameNail& nail) { mArchitecture->SendEvent(GameUnlockNailEvent{&nail}); };
+    hooks.noneBoard = [this] { mArchitecture->SendEvent<GameNoneBoardEvent>(); };
+    hooks.buildFreeHoles = [this](const GameChildLevelData& level) {
+        mRouting->Clear();
+        for (int i = 0; i < level.freeHoleCount; ++i) mRouting->AddOneFreeHole(true);
+    };
+    hooks.buildBoxes = [this](const GameChildLevelData& level) { mBoxes->CreateAllGameBox(level.gameNailBoxData); };
+    hooks.clearBesideBoard = [this] {
+        // Flights end here: their screws go with the level, and a view parked
+        // in a box or free hole lingers until the end of the frame.
+        for (const auto& nail : mLogical->AllLevelNail())
+            if (Engine::GameObject* view = nail->CurView())
+                if (auto* move = view->GetComponent<GameNailMove>()) move->Cancel();
+        mFlying = 0;
+        mBoxes->ClearAllBox();
+        mRouting->Clear();
+    };
+}
+
+void GamePlayController::StartLevel(const GameChildLevelData& level, GameMode mode) {
+    if (!mLogical) {
+        Engine::LogError("GamePlayController: StartLevel before Init; ignored");
+        return;
+    }
+    mVictory = false;
+    mFreeHolesFullFail = false;
+    mJudgeAt = -1;
+    mFlying = 0;
+    mMaxOccupied = 0;
+    mLogical->StartGame(level, mode);
+}
+
+void GamePlayController::ClearLevel() {
+    if (!mLogical) return;
+    mLogical->ClearAll();
+    mJudgeAt = -1;
+    mFlying = 0;
+}
+
+bool GamePlayController::AnythingMoving() const { return mFlying > 0 || (mBoxes && mBoxes->BoxMoving()); }
+
+// --- Reading a screw
+
+const GameNailData& GamePlayController::NailData(const GameNail& nail) const { return nail.GetGameNailData(); }
+GameNailInLevelLocationData GamePlayController::NailLocation(const GameNail& nail) const { return nail.Location(); }
+bool GamePlayController::NailCanLeave(const GameNail& nail) const { return nail.CnaBeCollect(true); }
+bool GamePlayController::NailIsMoving(const GameNail& nail) const { return nail.IsNailMoving; }
+GameMode GamePlayController::CurGameMode() const { return mLogical ? mLogical->CurGameMode() : GameMode::Normal; }
+
+// --- Board bookkeeping
+
+void GamePlayController::RemoveNailFromBoard(GameNail& nail) { mLogical->RemoveNailFromBoard(nail); }
+
+void GamePlayController::AfterNailCollected(GameNail& nail) {
+    mLogical->RefreshAllGameBoardNailCount(nail.GetGameNailData().layerIndex);
+}
+
+void GamePlayController::MarkNailCollected(GameNail& nail) { nail.SetBeenCollected(true); }
+
+void GamePlayController::DestroyNailView(GameNail& nail) {
+    if (Engine::GameObject* view = nail.CurView()) {
+        view->SetActive(false);
+        Engine::Destroy(view);
+    }
+}
+
+// --- Visible edge
+
+void GamePlayController::StartNailFlight(GameNail& nail, GameNailBox* box, int holeIndex, GameFreeHole* freeHole) {
+    Engine::GameObject* view = nail.CurView();
+    Engine::GameObject* target = nullptr;
+    if (box) {
+        if (Engine::GameObject* boxView = box->CurView())
+            target = boxView->Find("ctn_view/ctn_nailBox/box_hole_" + std::to_string(holeIndex));
+    } else if (freeHole) {
+        target = freeHole->CurView();
+    }
+    mJudgeAt = Engine::Time::UnscaledTime() + kJudgeDelayFactor * GameNailMove::kMoveSeconds;
+    if (!view || !target) {
+        // Nothing to fly (a view already gone): land at once so the box still counts it.
+        Engine::LogWarning("GamePlayController: a flight without a view or a target lands at once");
+        nail.IsNailMoving = false;
+        nail.SetBeenCollected(true);
+        if (box) box->OnNailArrived();
+        return;
+    }
+    auto* move = view->GetComponent<GameNailMove>();
+    if (!move) move = view->AddComponent<GameNailMove>();
+    const int layer = std::clamp(nail.GetGameNailData().layerIndex, 0, kBoardLayerCount - 1);
+    ++mFlying;
+    Engine::Handle<Engine::GameObject> self(&GetGameObject());
+    move->Begin(nail, target, [this, self, box, &nail, layer] {
+        if (!self.Get()) return;
+        --mFlying;
+        if (Engine::GameObject* v = nail.CurView())
+            if (auto* canvas = v->GetComponent<Engine::Canvas>())
+                canvas->SetSortingOrder(BoardPuzzleConst::GameStartSortingLayer + 3 * layer + 2);
+        if (box) box->OnNailArrived();
+    });
+}
+
+void GamePlayController::Vibrate(bool strong) {
+    if (strong)
+        Tavol::Framework::Kits::VibrateKit::StrongBoom();
+    else
+        Tavol::Framework::Kits::VibrateKit::WeekBoom();
+}
+
+Engine::GameObject* GamePlayController::CreateFreeHoleView() {
+    Engine::GameObject* container = mFreeHoleContainer.Get();
+    if (!container) return nullptr;
+    Engine::GameObject* view = BoardTemplates::CreateHoleView(container);
+    view->SetName("free_hole");
+    // The hole ring belongs to planks; a free hole is only a place to land.
+    if (Engine::GameObject* ring = view->Find("collider_hole")) ring->SetActive(false);
+    LayOutFreeHoles();
+    return view;
+}
+
+void GamePlayController::DestroyFreeHoleView(GameFreeHole& hole) {
+    if (Engine::GameObject* view = hole.CurView()) {
+        view->SetActive(false);
+        Engine::Destroy(view);
+    }
+    LayOutFreeHoles();
+}
+
+void GamePlayController::LayOutFreeHoles() {
+    Engine::GameObject* container = mFreeHoleContainer.Get();
+    if (!container) return;
+    std::vector<Engine::GameObject*> holes;
+    for (size_t i = 0; i < container->ChildCount(); ++i)
+        if (Engine::GameObject* c = container->Child(i); c && c->ActiveSelf()) holes.push_back(c);
+    const float first = -0.5f * kFreeHoleSpacing * static_cast<float>(holes.size() > 0 ? holes.size() - 1 : 0);
+    for (size_t i = 0; i < holes.size(); ++i)
+        holes[i]->GetTransform().SetLocalPosition({first + kFreeHoleSpacing * static_cast<float>(i), 0, 0});
+}
+
+// --- Level end
+
+void GamePlayController::OnAllBoxesLeft() {
+    if (mVictory) return;
+    mVictory = true;
+    mArchitecture->SendEvent<ScrewNutGameVictoryEvent>();
+}
+
+void GamePlayController::SetMaxOccupiedHoleCount(int occupied) { mMaxOccupied = std::max(mMaxOccupied, occupied); }
+
+void GamePlayController::JudgeFail() {
+    if (mVictory || mFreeHolesFullFail) return;
+    if (!mRouting->IsAllFreeHoleFullFill() || mRouting->AllGameFreeHole().empty()) return;
+    // A parked screw may still move on into a box, or a screw on the board may.
+    if (mBoxes->CheckFreeHoleNailHaveSameColorInCurBox()) return;
+    for (GameNail* nail : std::vector<GameNail*>(mLogical->AllGameNail()))
+        if (nail->CnaBeCollect(true) && mBoxes->GainFirstCanInsertBoxHole(*nail)) return;
+    mFreeHolesFullFail = true;
+    Engine::LogInfo("GamePlayController: every free hole is taken and no screw can move; the level is lost");
+}
+
+void GamePlayController::Update() {
+    if (!mBoxes) return;
+    mBoxes->Update();
+    if (mJudgeAt >= 0 && Engine::Time::UnscaledTime() >= mJudgeAt) {
+        if (AnythingMoving()) return;  // judged once everything has settled
+        mJudgeAt = -1;
+        JudgeFail();
+    }
+}
+
+void GamePlayController::OnDestroy() {
+    for (auto& handle : mHandles)
+        if (handle) handle->UnRegister();
+    mHandles.clear();
+    if (mLogical) {
+        mLogical->ClearAll();
+        mLogical->hooks = GameBoardHooks{};
+    }
+}
+
+}  // namespace Tavol::Common

@@ -1,0 +1,113 @@
+#pragma once
+// GamePlayController: one running level as a whole. It is the component on
+// the board host's root and joins the board (GameLogicalController: planks
+// and screws) with the box queue (GameBoxController), the tap routing and the
+// free-hole row (GameNailRouting), over the architecture's event bus:
+//   a tap that may move    -> GameClickNailEvent       -> the routing
+//   a hole is booked       -> GameCollectNailEvent     -> the routing
+//   a box fills up         -> GameFullFillNailBoxEvent -> the box queue
+// and StartGameEvent / GameClearEvent build and clear the level.
+//
+// Object tree under the root (a RectTransform, board origin at its centre):
+//   ctn_allGameLayer   the ten layers of planks and screws
+//   ctn_boxes          the box row, kBoxRowY above the board's origin
+//   ctn_freeHoles      the free-hole row, kFreeHoleRowY above it
+//   wall               the catcher kWallY below it
+//
+// A screw given a hole flies there (GameNailMove) and, landing in a box,
+// counts into it. Every flight restarts the move timer; 1.2 x the move time
+// after the last flight started the level is judged: with every free hole
+// taken and no screw left that could enter a box, the fail is recorded.
+// The victory is recorded (and ScrewNutGameVictoryEvent sent) once the last
+// box has left.
+#include <memory>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "framework/architecture.h"
+#include "puzzle/game_box_controller.h"
+#include "puzzle/game_box_stage_view.h"
+#include "puzzle/game_nail_routing.h"
+#include "puzzle/level_data.h"
+#include "puzzle/puzzle_board_host.h"
+
+namespace Tavol::Common {
+
+class GameLogicalController;
+struct StartGameEvent;
+
+class GamePlayController : public Engine::Component, public PuzzleBoardHost, public FreeHoleStatistics {
+public:
+    static constexpr float kBoxRowY = 500;
+    static constexpr float kFreeHoleRowY = 390;
+    static constexpr float kFreeHoleSpacing = 90;
+    static constexpr float kWallY = -1000;
+    static constexpr float kJudgeDelayFactor = 1.2f;  // of the move time
+
+    // Builds the containers and the parts under this component's object and
+    // registers the handlers on the architecture, which must outlive this.
+    void Init(Tavol::Framework::IArchitecture& architecture);
+
+    // --- Level
+    // Clears what runs and builds the level; the record is borrowed and must
+    // outlive the level.
+    void StartLevel(const GameChildLevelData& level, GameMode mode = GameMode::Normal);
+    void ClearLevel();
+    bool IsVictory() const { return mVictory; }
+    bool IsFreeHolesFullFail() const { return mFreeHolesFullFail; }
+    // A screw is in flight or a box moves.
+    bool AnythingMoving() const;
+
+    // --- Parts
+    GameLogicalController& Logical() const { return *mLogical; }
+    GameBoxController& Boxes() const { return *mBoxes; }
+    GameNailRouting& Routing() const { return *mRouting; }
+
+    // --- PuzzleBoardHost
+    const GameNailData& NailData(const GameNail& nail) const override;
+    GameNailInLevelLocationData NailLocation(const GameNail& nail) const override;
+    bool NailCanLeave(const GameNail& nail) const override;
+    bool NailIsMoving(const GameNail& nail) const override;
+    GameMode CurGameMode() const override;
+    void RemoveNailFromBoard(GameNail& nail) override;
+    void AfterNailCollected(GameNail& nail) override;
+    void MarkNailCollected(GameNail& nail) override;
+    void DestroyNailView(GameNail& nail) override;
+    void DisarmHammer() override {}
+    void StartNailFlight(GameNail& nail, GameNailBox* box, int holeIndex, GameFreeHole* freeHole) override;
+    void Vibrate(bool strong) override;
+    Engine::GameObject* CreateFreeHoleView() override;
+    void DestroyFreeHoleView(GameFreeHole& hole) override;
+    void OnAllBoxesLeft() override;
+
+    // --- FreeHoleStatistics (kept for the level-end report)
+    void SetMaxOccupiedHoleCount(int occupied) override;
+    void SetGapTimeData() override {}
+    void UpdateGapTimeData() override {}
+    int MaxOccupiedHoleCount() const { return mMaxOccupied; }
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void WireHooks();
+    void JudgeFail();
+    void LayOutFreeHoles();
+
+    Tavol::Framework::IArchitecture* mArchitecture = nullptr;
+    GameLogicalController* mLogical = nullptr;
+    Engine::Handle<Engine::GameObject> mBoxContainer;
+    Engine::Handle<Engine::GameObject> mFreeHoleContainer;
+    std::unique_ptr<GameBoxStageView> mStage;
+    std::unique_ptr<GameBoxController> mBoxes;
+    std::unique_ptr<GameNailRouting> mRouting;
+    std::vector<Tavol::Framework::UnRegisterHandle> mHandles;
+    int mFlying = 0;
+    double mJudgeAt = -1;  // unscaled time of the pending judgement, -1 none
+    bool mVictory = false;
+    bool mFreeHolesFullFail = false;
+    int mMaxOccupied = 0;
+};
+
+}  // namespace Tavol::Common

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/files.h"
+#include "engine/game_object.h"
+#include "engine/physics_body_2d.h"
+#include "engine/rect_transform.h"
+#include "engine/transform.h"
+#include "framework/architecture.h"
+#include "puzzle/game_board.h"
+#include "puzzle/game_box_controller.h"
+#include "puzzle/game_logical_controller.h"
+#include "puzzle/game_nail.h"
+#include "puzzle/game_nail_routing.h"
+#include "puzzle/game_play_controller.h"
+#include "puzzle/gameplay_events.h"
+#include "puzzle/level_data.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+using namespace Tavol::Common;
+using Tavol::Testing::Harness;
+
+class BareArchitecture final : public Tavol::Framework::ArchitectureBase {
+public:
+    BareArchitecture() {
+        Init();
+        InitPending();
+    }
+
+protected:
+    void Init() override {}
+};
+
+std::optional<GameLevelConfig> BuiltinLevels() {
+    auto text = Engine::Files::ReadFile(std::filesystem::path(TAVOL_SOURCE_DIR) / "assets" / "resources" / "config" /
+                                        "boardLevelConfig.json");
+    if (!text) return std::nullopt;
+    return ParseLevelConfig(*text);
+}
+
+bool PlainScrewsOnly(const GameChildLevelData& level) {
+    for (const GameNailData& n : level.allUnderNailData)
+        if (n.nailExternalType != NailExternalType::None) return false;
+    for (const GameBoardData& b : level.allGameBoard)
+        for (const GameNailData& n : b.allNailData)
+            if (n.nailExternalType != NailExternalType::None) return false;
+    return true;
+}
+
+// A level on a canvas, its board origin at the canvas centre (360, 640), so
+// a screw's design position is its offset from the board root plus that.
+struct Table {
+    static constexpr int kFramesAfterTap = 6;
+    static constexpr int kSettleFrames = 120;
+
+    Table() {
+        Engine::Canvas* canvas = h.MakeCanvas();
+        Engine::GameObject* root = Engine::GameObject::Create("PuzzleRoot", &canvas->GetGameObject());
+        root->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
+        root->GetRectTransform()->SetAnchoredPosition({0, 0});
+        play = root->AddComponent<GamePlayController>();
+        play->Init(arch);
+        arch.RegisterEvent<ScrewNutGameVictoryEvent>(Tavol::Framework::TypeEventSystem::Handler<ScrewNutGameVictoryEvent>(
+            std::function<void(const ScrewNutGameVictoryEvent&)>([this](const ScrewNutGameVictoryEvent&) { ++victories; })));
+        mRoot = root;
+    }
+
+    glm::vec2 ScreenPos(const GameNail& nail) const {
+        const glm::vec3 p = nail.CurView()->GetTransform().Position() - mRoot->GetTransform().Position();
+        return {360 + p.x, 640 + p.y};
+    }
+
+    // The rule: an uncovered screw that fits an empty hole of an active box,
+    // else any uncovered screw. nullptr when none can be tapped now.
+    GameNail* Pick() const {
+        GameNail* any = nullptr;
+        for (GameNail* nail : play->Logical().AllGameNail()) {
+            if (!nail->CurView() || nail->IsNailMoving || !nail->ClickEnabled() || nail->IsNailCovered()) continue;
+            const glm::vec2 pos = ScreenPos(*nail);
+            if (pos.x < 0 || pos.x > 720 || pos.y < 0 || pos.y > 1280) continue;
+            if (!play->Boxes().BoxMoving() && play->Boxes().GainFirstCanInsertBoxHole(*nail)) return nail;
+            if (!any) any = nail;
+        }
+        return any;
+    }
+
+    // One tap of a recorded game: the frames waited before it, and the screw
+    // (none for the closing wait).
+    struct Move {
+        int waitFrames;
+        std::string nailId;
+    };
+
+    // Plays until victory, fail or the frame budget; the taps, in order.
+    // hashes, when given, gets the state hash before every tap.
+    std::vector<Move> PlayByRule(int maxFrames, std::vector<std::size_t>* hashes = nullptr) {
+        std::vector<Move> taps;
+        int frames = 0;
+        int waited = 0;
+        while (frames < maxFrames && !play->IsVictory() && !play->IsFreeHolesFullFail()) {
+            GameNail* nail = play->Boxes().BoxMoving() ? nullptr : Pick();
+            if (!nail) {
+                h.StepFrames(1);
+                ++frames;
+                ++waited;
+                continue;
+            }
+            if (hashes) hashes->push_back(StateHash());
+            taps.push_back({waited, nail->GetGameNailData().nailId});
+            waited = 0;
+            h.Tap(ScreenPos(*nail));
+            h.StepFrames(kFramesAfterTap);
+            frames += 2 + kFramesAfterTap;
+        }
+        taps.push_back({waited, ""});  // the wait after the last tap
+        h.StepFrames(kSettleFrames);  // let the last flights and boxes settle
+        return taps;
+    }
+
+    // Replays recorded taps on the same frames, by screw id.
+    void Replay(const std::vector<Move>& taps, std::vector<std::size_t>& hashes) {
+        for (const Move& move : taps) {
+            h.StepFrames(move.waitFrames);
+            if (move.nailId.empty()) break;
+            GameNail* nail = play->Logical().GetNailByNailId(move.nailId);
+            ASSERT_NE(nail, nullptr);
+            ASSERT_NE(nail->CurView(), nullptr);
+            hashes.push_back(StateHash());
+            h.Tap(ScreenPos(*nail));
+            h.StepFrames(kFramesAfterTap);
+        }
+        h.StepFrames(kSettleFrames);
+    }
+
+    // Screws (place, flags, position), planks (position, angle) and boxes.
+    std::size_t StateHash() const {
+        std::size_t seed = 0;
+        auto mix = [&seed](std::size_t v) { seed ^= v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+        auto mixF = [&mix](float f) { mix(std::hash<long long>{}(static_cast<long long>(f * 100.0f))); };
+        for (const auto& nail : play->Logical().AllLevelNail()) {
+            mix(nail->BeenCollected());
+            mix(nail->IsNailMoving);
+            if (Engine::GameObject* v = nail->CurView()) {
+                const glm::vec3 p = v->GetTransform().Position();
+                mixF(p.x);
+                mixF(p.y);
+            } else {
+                mix(7);
+            }
+        }
+        for (GameBoard* board : play->Logical().AllGameBoard()) {
+            const glm::vec3 p = board->View()->GetTransform().Position();
+            mixF(p.x);
+            mixF(p.y);
+            mix(static_cast<std::size_t>(board->CurNailCount()));
+        }
+        for (const auto& box : play->Boxes().AllGameBox()) mix(static_cast<std::size_t>(box->CurFillCount()));
+        mix(play->Boxes().AllGameBox().size());
+        return seed;
+    }
+
+    Harness h;
+    BareArchitecture arch;
+    GamePlayController* play = nullptr;
+    int victories = 0;
+
+private:
+    Engine::GameObject* mRoot = nullptr;
+};
+
+constexpr int kFrameBudget = 60 * 240;  // four minutes of play per level
+
+TEST(ScriptedPlayer, WinsEveryPlainBuiltInLevelByTappingUncoveredScrews) {
+    auto config = BuiltinLevels();
+    ASSERT_TRUE(config.has_value());
+    int played = 0;
+    for (const auto& [id, level] : config->Levels()) {
+        if (!PlainScrewsOnly(level)) continue;
+        SCOPED_TRACE("level " + id);
+        ++played;
+        Table table;
+        table.play->StartLevel(level);
+        table.h.StepFrames(2);
+        const auto taps = table.PlayByRule(kFrameBudget);
+        EXPECT_TRUE(table.play->IsVictory()) << taps.size() << " taps, boxes left "
+                                             << table.play->Boxes().AllGameBox().size();
+        EXPECT_FALSE(table.play->IsFreeHolesFullFail());
+        EXPECT_EQ(table.victories, table.play->IsVictory() ? 1 : 0);
+    }
+    EXPECT_GT(played, 0);
+}
+
+TEST(ScriptedPlayer, StartGameEventBuildsTheLevelAndAllBoxesLeavingWins) {
+    GameChildLevelData level;
+    level.freeHoleCount = 2;
+    for (int i = 0; i < 3; ++i) {
+        GameNailData n;
+        n.nailId = "s" + std::to_string(i);
+        n.colorIndex = 2;
+        n.localPos = BoardVector(-150.0f + 150.0f * static_cast<float>(i), -100, 1, 1);
+        level.allUnderNailData.push_back(n);
+    }
+    level.gameNailBoxData.push_back({2, {NailType::Cross, NailType::Cross, NailType::Cross}});
+    Table table;
+    table.arch.SendEvent(StartGameEvent{&level, GameMode::Normal});
+    table.h.StepFrames(2);
+    ASSERT_EQ(table.play->Logical().AllGameNail().size(), 3u);
+    ASSERT_EQ(table.play->Boxes().AllGameBox().size(), 1u);
+    table.PlayByRule(60 * 30);
+    EXPECT_TRUE(table.play->IsVictory());
+    EXPECT_EQ(table.victories, 1);
+    for (const auto& nail : table.play->Logical().AllLevelNail()) EXPECT_TRUE(nail->BeenCollected());
+}
+
+TEST(ScriptedPlayer, FreeHolesFullWithNoMatchRecordsTheFail) {
+    // Three red screws, a blue box and two free holes: the third tap finds no place.
+    GameChildLevelData level;
+    level.freeHoleCount = 2;
+    for (int i = 0; i < 3; ++i) {
+        GameNailData n;
+        n.nailId = "r" + std::to_string(i);
+        n.colorIndex = 1;
+        n.localPos = BoardVector(-150.0f + 150.0f * static_cast<float>(i), -100, 1, 1);
+        level.allUnderNailData.push_back(n);
+    }
+    level.gameNailBoxData.push_back({4, {NailType::Cross}});
+    Table table;
+    table.play->StartLevel(level);
+    table.h.StepFrames(2);
+    table.PlayByRule(60 * 30);
+    EXPECT_TRUE(table.play->IsFreeHolesFullFail());
+    EXPECT_FALSE(table.play->IsVictory());
+    EXPECT_EQ(table.play->Routing().OccupiedFreeHoleCount(), 2);
+}
+
+TEST(ScriptedPlayer, SameLevelAndTapsEndInTheSameState) {
+    auto config = BuiltinLevels();
+    ASSERT_TRUE(config.has_value());
+    const GameChildLevelData* level = nullptr;
+    for (const auto& [id, l] : config->Levels())
+        if (PlainScrewsOnly(l) && l.allGameBoard.size() >= 4) {
+            level = &l;
+            break;
+        }
+    ASSERT_NE(level, nullptr);
+    std::vector<Table::Move> taps;
+    std::vector<std::size_t> firstHashes;
+    std::size_t first = 0;
+    {
+        Table table;
+        table.play->StartLevel(*level);
+        table.h.StepFrames(2);
+        taps = table.PlayByRule(kFrameBudget, &firstHashes);
+        first = table.StateHash();
+    }
+    ASSERT_GT(taps.size(), 1u);
+    Table again;
+    again.play->StartLevel(*level);
+    again.h.StepFrames(2);
+    std::vector<std::size_t> hashes;
+    again.Replay(taps, hashes);
+    EXPECT_EQ(hashes, firstHashes);  // every step of the way, planks swinging and falling included
+    EXPECT_EQ(again.StateHash(), first);
+    EXPECT_TRUE(again.play->IsVictory());
+}
+
+TEST(ScriptedPlayer, ATappedScrewLandsInItsBoxHoleAfterTheMoveTime) {
+    GameChildLevelData level;
+    GameNailData n;
+    n.nailId = "s";
+    n.colorIndex = 3;
+    n.nailType = NailType::Hexagonal;
+    n.localPos = BoardVector(0, -200, 1, 1);
+    level.allUnderNailData.push_back(n);
+    level.gameNailBoxData.push_back({3, {NailType::Cross, NailType::Hexagonal}});
+    Table table;
+    table.play->StartLevel(level);
+    table.h.StepFrames(2);
+    GameNail* screw = table.play->Logical().GetNailByNailId("s");
+    ASSERT_NE(screw, nullptr);
+    table.h.Tap(table.ScreenPos(*screw));
+    EXPECT_TRUE(table.play->Logical().AllGameNail().empty());  // booked: off the board at once
+    GameNailBox* box = table.play->Boxes().AllGameBox().at(0).get();
+    EXPECT_EQ(box->AllBoxNailHole()[1].CurGameNail(), screw);
+    EXPECT_FALSE(screw->ClickEnabled());
+    table.h.StepSeconds(0.5);
+    EXPECT_TRUE(screw->IsNailMoving);
+    EXPECT_EQ(box->CurFillCount(), 0);
+    table.h.StepSeconds(0.15);
+    EXPECT_FALSE(screw->IsNailMoving);
+    EXPECT_TRUE(screw->BeenCollected());
+    EXPECT_EQ(box->CurFillCount(), 1);
+    Engine::GameObject* hole = box->CurView()->Find("ctn_view/ctn_nailBox/box_hole_1");
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(screw->CurView()->Parent(), hole);
+}
+
+TEST(ScriptedPlayer, ClearingMidFlightDropsTheLandingAndTheLevelPlaysAgain) {
+    GameChildLevelData level;
+    level.freeHoleCount = 1;
+    for (int i = 0; i < 2; ++i) {
+        GameNailData n;
+        n.nailId = "s" + std::to_string(i);
+        n.colorIndex = i;  // s0 fits the box, s1 parks in the free hole
+        n.localPos = BoardVector(-100.0f + 200.0f * static_cast<float>(i), -100, 1, 1);
+        level.allUnderNailData.push_back(n);
+    }
+    level.gameNailBoxData.push_back({0, {NailType::Cross}});
+    level.gameNailBoxData.push_back({1, {NailType::Cross}});
+    Table table;
+    table.play->StartLevel(level);
+    table.h.StepFrames(2);
+    for (const char* id : {"s1", "s0"}) {
+        GameNail* nail = table.play->Logical().GetNailByNailId(id);
+        ASSERT_NE(nail, nullptr);
+        table.h.Tap(table.ScreenPos(*nail));
+    }
+    table.h.StepSeconds(0.3);
+    ASSERT_TRUE(table.play->AnythingMoving());
+    table.arch.SendEvent<GameClearEvent>();
+    table.h.StepSeconds(1.0);
+    EXPECT_TRUE(table.play->Logical().AllLevelNail().empty());
+    EXPECT_TRUE(table.play->Boxes().AllGameBox().empty());
+    EXPECT_FALSE(table.play->AnythingMoving());
+    EXPECT_FALSE(table.play->IsVictory());
+
+    table.arch.SendEvent(StartGameEvent{&level, GameMode::Normal});
+    table.h.StepFrames(2);
+    table.PlayByRule(60 * 30);
+    EXPECT_TRUE(table.play->IsVictory());
+    EXPECT_EQ(table.victories, 1);
+}
+
+}  // namespace
