@@ -13,6 +13,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/text_layout.h"
+
 namespace Tavol::Common {
 
 class JsonPullParser {
@@ -118,7 +120,7 @@ public:
                     } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                         return Fail();
                     }
-                    AppendUtf8(out, cp);
+                    out += Engine::EncodeUtf8(cp);  // surrogates were paired or refused above
                     break;
                 }
                 default: return Fail();
@@ -267,24 +269,6 @@ private:
             else return Fail();
         }
         return true;
-    }
-
-    static void AppendUtf8(std::string& out, unsigned cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
     }
 
     // A member name: a view into the text when it has no escapes.
