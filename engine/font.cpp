@@ -37,7 +37,14 @@ std::shared_ptr<Font> Font::Get(const std::string& path) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     std::shared_ptr<Font> font;
     FT_Library lib = Library();
-    auto data = Files::ReadFile(path);
+    // Templates name fonts relative to the built-in folder ("fonts/x.ttf"),
+    // never to wherever the game was started from.
+    std::optional<std::string> data;
+    if (std::filesystem::path(path).is_relative()) {
+        if (auto builtin = Files::BuiltinFile(path)) data = Files::ReadFile(*builtin);
+    } else {
+        data = Files::ReadFile(path);
+    }
     if (!lib) {
         LogError("font '" + path + "' not loaded: FreeType is not available");
     } else if (!data || data->empty()) {

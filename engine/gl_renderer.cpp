@@ -558,8 +558,15 @@ struct GlRenderer::Impl {
 
     // One quad: rect q in canvas units with uv corners (u0, v0) at its lower left and (u1, v1) upper right.
     void EmitQuad(const ItemContext& ctx, RectF q, float u0, float v0, float u1, float v1, Color color) {
-        const DrawItem2D& item = *ctx.item;
         const glm::vec2 corners[4] = {{q.x, q.y}, {q.XMax(), q.y}, {q.XMax(), q.YMax()}, {q.x, q.YMax()}};
+        EmitCorners(ctx, corners, u0, v0, u1, v1, color);
+    }
+
+    // One quad of any shape: corners lower left, lower right, upper right,
+    // upper left in canvas units, taking the uv rect's corners in that order.
+    void EmitCorners(const ItemContext& ctx, const glm::vec2 (&corners)[4], float u0, float v0, float u1, float v1,
+                     Color color) {
+        const DrawItem2D& item = *ctx.item;
         const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
         for (int i = 0; i < 4; ++i) {
             Vertex2D v{};
@@ -628,6 +635,22 @@ struct GlRenderer::Impl {
         if (!item.text) return;
         const RectF r = item.desc.rect;
         const float aw = static_cast<float>(atlas.Width()), ah = static_cast<float>(atlas.Height());
+        if (!item.text->quads.empty()) {
+            // Quads moved by a glyph hook (bent text) replace the upright rectangles.
+            for (const GlyphQuad& q : item.text->quads) {
+                if (q.glyph >= item.text->glyphs.size()) continue;
+                const LaidGlyph& g = item.text->glyphs[q.glyph];
+                if (!g.font) continue;
+                auto e = atlas.Find(*g.font, g.codepoint, g.pixelSize, g.bold);
+                if (!e || e->width == 0 || e->height == 0) continue;
+                glm::vec2 corners[4];
+                for (int i = 0; i < 4; ++i) corners[i] = q.corners[i] + glm::vec2(r.x, r.y);
+                const float u0 = static_cast<float>(e->x) / aw, u1 = static_cast<float>(e->x + e->width) / aw;
+                const float vTop = static_cast<float>(e->y) / ah, vBottom = static_cast<float>(e->y + e->height) / ah;
+                EmitCorners(ctx, corners, u0, vBottom, u1, vTop, g.color * item.desc.color);
+            }
+            return;
+        }
         for (const LaidGlyph& g : item.text->glyphs) {
             if (!g.font) continue;
             auto e = atlas.Find(*g.font, g.codepoint, g.pixelSize, g.bold);

@@ -94,7 +94,22 @@ void Text::Populate(DrawList2D& list, const DrawDesc& base) {
     }
     DrawDesc d = base;
     d.color = kWhite;
-    list.AddText(d, mText, s);
+    if (onBeforeRender.Empty()) {
+        list.AddText(d, mText, s);
+        return;
+    }
+    auto layout = std::make_shared<TextLayoutResult>(LayoutText(mText, s, d.rect.w, d.rect.h));
+    std::vector<GlyphQuad> quads = GlyphQuads(*layout);
+    const glm::vec2 pivot{d.rect.w * d.pivot.x, d.rect.h * d.pivot.y};
+    for (GlyphQuad& q : quads)
+        for (glm::vec2& c : q.corners) c -= pivot;
+    onBeforeRender.Invoke(quads);
+    for (GlyphQuad& q : quads)
+        for (glm::vec2& c : q.corners) c += pivot;
+    layout->quads = std::move(quads);
+    // A listener that dropped every quad leaves nothing to draw, not the upright text.
+    if (layout->quads.empty()) layout->glyphs.clear();
+    list.AddTextLayout(d, std::move(layout));
 }
 
 }  // namespace Engine

@@ -10,10 +10,12 @@
 // renderer's text layout: font, size, alignment, wrapping, best fit, rich text.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/draw_list.h"
 #include "engine/game_object.h"
 #include "engine/render_types.h"
+#include "engine/subscription.h"
 #include "engine/text_layout.h"
 #include "engine/texture.h"
 
@@ -98,6 +100,11 @@ public:
 
     // Width of the text on one line at the current size (layouts).
     float PreferredWidth() const;
+
+    // Runs on every draw after the layout, with the quads of the glyphs that
+    // leave ink, in canvas units with the origin at the rect's pivot (y up).
+    // A listener may move their corners (bent text); the quads it leaves are drawn.
+    CallbackList<std::vector<GlyphQuad>&> onBeforeRender;
 
     void Populate(DrawList2D& list, const DrawDesc& base) override;
 

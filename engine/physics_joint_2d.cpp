@@ -64,4 +64,16 @@ float HingeJoint2D::JointAngle() const {
     return joint ? joint->GetJointAngle() * kDegreesPerRadian : 0.0f;
 }
 
+glm::vec2 HingeJoint2D::WorldAnchor() const {
+    if (b2Joint* joint = Native()) return ToPixels(joint->GetAnchorB());
+    return glm::vec2(GetTransform().TransformPoint(glm::vec3(mAnchor, 0.0f)));
+}
+
+glm::vec2 HingeJoint2D::ConnectedWorldAnchor() const {
+    if (b2Joint* joint = Native()) return ToPixels(joint->GetAnchorA());
+    if (Rigidbody2D* other = ConnectedBody())
+        return glm::vec2(other->GetTransform().TransformPoint(glm::vec3(mConnectedAnchor, 0.0f)));
+    return mAutoConnectedAnchor ? WorldAnchor() : mConnectedAnchor;
+}
+
 }  // namespace Engine

@@ -76,6 +76,14 @@ public:
     // This body's turn relative to the connected one (degrees), 0 without a joint.
     float JointAngle() const;
 
+    // --- Where the pin stands (design pixels, world space)
+    // The pin as this body carries it, and as the connected body (or the
+    // world) carries it. The two part when the joint is strained, for example
+    // while a kinematic body it hangs on is moved faster than it can follow;
+    // without a joint in the world they are worked out from the transforms.
+    glm::vec2 WorldAnchor() const;
+    glm::vec2 ConnectedWorldAnchor() const;
+
 private:
     friend class PhysicsWorld2D;
 

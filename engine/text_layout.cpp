@@ -317,4 +317,27 @@ std::string EncodeUtf8(uint32_t cp) {
     return out;
 }
 
+std::vector<GlyphQuad> GlyphQuads(const TextLayoutResult& layout) {
+    std::vector<GlyphQuad> quads;
+    quads.reserve(layout.glyphs.size());
+    for (size_t i = 0; i < layout.glyphs.size(); ++i) {
+        const LaidGlyph& g = layout.glyphs[i];
+        if (!g.font) continue;
+        const GlyphInfo& info = g.font->Glyph(g.codepoint, g.pixelSize, g.bold);
+        if (info.width <= 0 || info.height <= 0) continue;
+        const float x0 = g.x + static_cast<float>(info.bearingX);
+        const float y1 = g.y + static_cast<float>(info.bearingY);
+        const float x1 = x0 + static_cast<float>(info.width);
+        const float y0 = y1 - static_cast<float>(info.height);
+        GlyphQuad q;
+        q.glyph = i;
+        q.corners[0] = {x0, y0};
+        q.corners[1] = {x1, y0};
+        q.corners[2] = {x1, y1};
+        q.corners[3] = {x0, y1};
+        quads.push_back(q);
+    }
+    return quads;
+}
+
 }  // namespace Engine

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/font.h"
 #include "engine/render_types.h"
 
@@ -47,6 +49,14 @@ struct LaidGlyph {
     float advance = 0;
 };
 
+// The quad one glyph's bitmap is drawn on: corners lower left, lower right,
+// upper right, upper left, relative to the rect's lower-left corner (y up).
+// Upright unless a text's glyph hook moved them (bent text).
+struct GlyphQuad {
+    size_t glyph = 0;  // index into TextLayoutResult::glyphs
+    glm::vec2 corners[4]{};
+};
+
 struct TextLine {
     size_t firstGlyph = 0;
     size_t glyphCount = 0;
@@ -63,10 +73,17 @@ struct TextLayoutResult {
     float contentHeight = 0;  // all lines
     bool fits = true;         // the content fits the rect at fontSize
     bool fontMissing = false; // no font could be loaded; nothing laid out
+    // When not empty, the renderers draw these quads instead of each glyph's
+    // upright rectangle (glyphs without a quad are not drawn).
+    std::vector<GlyphQuad> quads;
 };
 
 // Lays `text` (UTF-8) out in a rect of the given size.
 TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, float rectWidth, float rectHeight);
+
+// The upright quads of every glyph that leaves ink (spaces and missing
+// glyphs have none), in glyph order, from the fonts' bitmap metrics.
+std::vector<GlyphQuad> GlyphQuads(const TextLayoutResult& layout);
 
 // The width of one line of plain text at a size (no wrapping, no tags).
 float MeasureTextWidth(std::string_view text, const std::string& fontPath, int size);

@@ -8,6 +8,7 @@
 //   {"First":{"RewardDataDic":{"1001":20}},"Second":{...},...}
 //
 // Frame loop only.
+#include <memory>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/timer.h"
 #include "framework/architecture.h"
 #include "framework/storage_utility.h"
 #include "framework/stored_property.h"
@@ -114,6 +116,8 @@ public:
     std::map<FreePackIndex, FreePackRewardItem> FreePackRewardConfig;
     int PopCountPerLoginGame = 0;  // pop-ups shown this run, not stored
 
+    // The hour countdown of the timed reward, made by InitFreePackTimerCommand.
+    std::shared_ptr<Tavol::Framework::Timer> FirstRewardTimer;
 protected:
     void OnInit() override {
         const std::string text = Storage().LoadString(FREE_PACK_REWARD_CONFIG, "");

@@ -5,9 +5,11 @@
 // seen and the package level it offers.
 //
 // Frame loop only.
+#include <memory>
 #include <cstdint>
 #include <string_view>
 
+#include "framework/timer.h"
 #include "framework/architecture.h"
 #include "framework/stored_property.h"
 
@@ -40,6 +42,8 @@ public:
                                                                       0.0f};
     Tavol::Framework::StoredIntProperty NewbiePackLevel{std::string(NEWBIE_PACK_LEVEL), 12};
 
+    // The pack's one-second countdown, made by InitNewbiePackTimerCommand.
+    std::shared_ptr<Tavol::Framework::Timer> NewbiePackTimer;
 protected:
     void OnInit() override {}
 };

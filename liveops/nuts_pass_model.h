@@ -5,9 +5,11 @@
 // bought, and the flags the hall and the pass panels show.
 //
 // Frame loop only.
+#include <memory>
 #include <cstdint>
 #include <string_view>
 
+#include "framework/timer.h"
 #include "framework/architecture.h"
 #include "framework/stored_property.h"
 
@@ -59,6 +61,8 @@ public:
     Tavol::Framework::StoredBooleanProperty IsNeedTipEndNutsPassCurPhase{
         std::string(IS_NEED_TIP_END_NUTS_PASS_CUR_PHASE), false};
 
+    // The phase's one-second timer, made by InitNutsPassTimerCommand.
+    std::shared_ptr<Tavol::Framework::Timer> NutsPassTimer;
 protected:
     void OnInit() override {}
 };

@@ -9,6 +9,7 @@
 // phase opens the first gift and locks the other four.
 //
 // Frame loop only.
+#include <memory>
 #include <array>
 #include <map>
 #include <optional>
@@ -17,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/bindable_property.h"
+#include "framework/timer.h"
 #include "framework/architecture.h"
 #include "framework/log_utils.h"
 #include "framework/storage_utility.h"
@@ -106,6 +109,10 @@ public:
     Tavol::Framework::StoredIntProperty NutsTreasurePopCountPerDay{std::string(NUTS_TREASURE_POP_COUNT_PER_DAY), 0};
     Tavol::Framework::StoredBindableBooleanProperty IsCurPhasePopped{std::string(IS_CUR_PHASE_POPPED), false};
 
+    // Seconds to the coming Monday 00:00, refreshed by the phase timer.
+    Tavol::Framework::BindableProperty<int64_t> CurPhaseRemainingTime{0};
+    // The phase's one-second timer, made by InitNutsTreasureTimerCommand.
+    std::shared_ptr<Tavol::Framework::Timer> NutsTreasureTimer;
 protected:
     void OnInit() override {
         const std::string text = Storage().LoadString(NUTS_TREASURE_STORAGE_CONFIG, "");

@@ -5,9 +5,11 @@
 // seconds left.
 //
 // Frame loop only.
+#include <memory>
 #include <cstdint>
 #include <string_view>
 
+#include "framework/timer.h"
 #include "framework/architecture.h"
 #include "framework/stored_property.h"
 
@@ -36,6 +38,8 @@ public:
     Tavol::Framework::StoredBindableLongProperty CurActivityRemainingTime{std::string(CUR_ACTIVITY_REMAINING_TIME),
                                                                           DurationTimeWinStreakActivity};
 
+    // The period's one-second timer, made by InitWinStreakTimerCommand.
+    std::shared_ptr<Tavol::Framework::Timer> WinStreakTimer;
 protected:
     void OnInit() override {}
 };

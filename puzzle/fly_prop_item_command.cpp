@@ -5,7 +5,9 @@
 #include "engine/graphic.h"
 #include "engine/log.h"
 #include "puzzle/game_data_model.h"
+#include "puzzle/game_func.h"
 #include "puzzle/inventory_commands.h"
+#include "ui/gain_reward_panel.h"
 #include "ui/prop_fly.h"
 #include "ui/ui_root.h"
 #include "ui/widgets/load_sprite.h"
@@ -128,6 +130,20 @@ void FlyPropItemCommand::HandleModelData() {
         return;
     }
     if (architecture) architecture->SendEvent(PropFlyEvent{std::move(p)});
+}
+
+void InstallGainRewardFly(Framework::IArchitecture* architecture) {
+    if (!architecture) {
+        GainRewardPanel::SetCoinFlyHandler({});
+        return;
+    }
+    GainRewardPanel::SetCoinFlyHandler([architecture](GainRewardPanel& from, int icons) {
+        architecture->SendCommand(FlyPropItemCommand(
+            GainRewardPanel::kCoinId, icons, glm::vec3(0.0f), GameFunc::Instance().FindWidgetCoin(),
+            &from.GetGameObject(), 0, false, true, 10, glm::vec3(0.0f), glm::vec3(0.0f),
+            FlyPropItemCommand::kDefaultStartAudio, FlyPropItemCommand::kDefaultEndAudio, false, true, true, 1.0f,
+            0.4f, {}));
+    });
 }
 
 }  // namespace Tavol::Common

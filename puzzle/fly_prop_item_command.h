@@ -65,4 +65,10 @@ private:
     std::function<void()> mCallBack;
 };
 
+// Lets the reward pop-up's close send its coins flying: 1001 from (0, 0, 0)
+// under the pop-up to the coin counter (GameFunc::FindWidgetCoin), through
+// `architecture`. Start-up calls it once the architecture exists; calling it
+// again replaces the handler, and null removes it.
+void InstallGainRewardFly(Tavol::Framework::IArchitecture* architecture);
+
 }  // namespace Tavol::Common

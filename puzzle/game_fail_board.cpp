@@ -58,6 +58,13 @@ bool GameFailBoard::CurActiveBoxIsEmpty() const { return mBoxes.CurActiveBoxIsEm
 bool GameFailBoard::CheckFreeHoleNailHaveSameColorInCurBox() const {
     return mBoxes.CheckFreeHoleNailHaveSameColorInCurBox();
 }
+bool GameFailBoard::AnyBoardNailFitsActiveBox() const {
+    for (GameNail* nail : std::vector<GameNail*>(mController.AllGameNail()))
+        if (nail && !nail->BeenCollected() && nail->CnaBeCollect(true) && mBoxes.GainFirstCanInsertBoxHole(*nail))
+            return true;
+    return false;
+}
+
 int GameFailBoard::FreeHoleCount() const { return static_cast<int>(mRouting.AllGameFreeHole().size()); }
 
 std::vector<IReviveNail*> GameFailBoard::UncollectedReviveNails() {

@@ -40,6 +40,7 @@ public:
     bool CurActiveBoxIsEmpty() const override;
     bool CheckFreeHoleNailHaveSameColorInCurBox() const override;
     int FreeHoleCount() const override;
+    bool AnyBoardNailFitsActiveBox() const override;
 
     // --- IReviveBoard
     std::vector<IReviveNail*> UncollectedReviveNails() override;

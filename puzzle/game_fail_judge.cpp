@@ -34,6 +34,9 @@ FailJudgement JudgeFail(const IFailBoardState& board) {
     // No free hole left that the boxes could still use.
     if (!board.IsAllFreeHoleFullFill() || board.CurActiveBoxIsFull()) {
         result.type = GameFailType::None;
+    } else if (board.AnyBoardNailFitsActiveBox()) {
+        // A tap is still open to the player: losing now would take a move away.
+        result.type = GameFailType::None;
     } else if (board.CurActiveBoxIsEmpty() && board.CheckFreeHoleNailHaveSameColorInCurBox()) {
         result.type = GameFailType::None;
         result.lastMomentRescue = true;

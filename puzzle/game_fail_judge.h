@@ -67,6 +67,9 @@ public:
     virtual bool CheckFreeHoleNailHaveSameColorInCurBox() const = 0;
     // Free holes in the row.
     virtual int FreeHoleCount() const = 0;
+    // A screw on the board may leave now and fits an empty hole of an active
+    // box: the player still has a move, whatever the free holes hold.
+    virtual bool AnyBoardNailFitsActiveBox() const { return false; }
 };
 
 struct FailJudgement {
@@ -76,7 +79,8 @@ struct FailJudgement {
 };
 
 // The judgement itself. Later rules replace earlier ones, so Frozen wins over
-// Connected over Shift over Chained over the no-free-hole types.
+// Connected over Shift over Chained over the no-free-hole types. Full free
+// holes are no loss while a screw on the board can still go into a box.
 FailJudgement JudgeFail(const IFailBoardState& board);
 
 // One uncollected screw, as the revive clean-up changes it. Only run-time

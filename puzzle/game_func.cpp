@@ -11,6 +11,8 @@
 #include "engine/transform.h"
 #include "puzzle/board_shape.h"
 #include "puzzle/board_templates.h"
+#include "resources/resource_paths.h"
+#include "ui/ui_kit.h"
 
 namespace Tavol::Common {
 namespace {
@@ -84,6 +86,29 @@ std::string GameFunc::GetPropCountString(int propId, int count, int unitSeconds)
 std::string GameFunc::GetPropCountString(int propId, int count) const {
     if (propId != kUnlimitedHeartTimePropId) return GetPropCountString(propId, count, 0);
     return GetPropCountString(propId, count, GlobalConfigFunc::instance().GetNoLimitHeartDurationCd());
+}
+
+Engine::GameObject* GameFunc::FindWidgetCoin() const {
+    using Framework::UIKit;
+    struct Place {
+        const std::string& panel;
+        const char* child;
+    };
+    const Place places[] = {
+        {TemplateRes::SHOP_PANEL, "ctn_shop/top_bar/widget_coin/btn_shop"},
+        {TemplateRes::GAME_VICTORY_PANEL, "ctn_top/ctn_widget/widget_coin/btn_shop"},
+        {TemplateRes::TRUCK_MAIN_PANEL, "AnimatedPanel/Content/NormalArea/weight_items/widget_coin/btn_shop"},
+    };
+    for (const Place& place : places) {
+        // The garage's counter is covered while the win-streak panel shows.
+        if (&place.panel == &TemplateRes::TRUCK_MAIN_PANEL && UIKit::GetPanel(TemplateRes::WIN_STREAK_PANEL))
+            return nullptr;
+        Framework::UIPanel* panel = UIKit::GetPanel(place.panel);
+        if (!panel) continue;
+        if (Engine::GameObject* button = panel->GetGameObject().Find(place.child)) return button;
+        Engine::LogWarning("GameFunc: the open panel " + place.panel + " has no coin counter at " + place.child);
+    }
+    return nullptr;
 }
 
 }  // namespace Tavol::Common

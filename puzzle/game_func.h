@@ -46,6 +46,11 @@ public:
     // The same with the unit from the global config.
     std::string GetPropCountString(int propId, int count) const;
 
+    // The coin counter's button coins fly to (it holds "img_coin"), in the
+    // first open panel that has one: the shop, the victory panel, then the
+    // garage main panel unless the win-streak panel is open. Null when none.
+    Engine::GameObject* FindWidgetCoin() const;
+
 private:
     GameFunc() = default;
 };

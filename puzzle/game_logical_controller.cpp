@@ -155,6 +155,7 @@ bool GameLogicalController::RemoveBoard(GameBoard& board) {
 }
 
 void GameLogicalController::ClearAll() {
+    mClickDestroyBoardState = false;  // an armed hammer does not outlive its level
     // The planks go first, out of the list, so their own teardown finds nothing to remove.
     for (GameBoard* board : mAllGameBoard) board->TryRemoveAddVelocityTimer();
     const std::vector<GameBoard*> boards = std::move(mAllGameBoard);

@@ -23,6 +23,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/game_object.h"
 #include "puzzle/level_data.h"
 #include "puzzle/level_model.h"
@@ -30,7 +32,12 @@
 namespace Tavol::Common {
 
 class GameBoard;
+class GameDataModel;
 class GameNail;
+enum class GameFailType : int;
+struct ExitUseHammerPropEvent;
+struct GameUnlockNailEvent;
+struct UseHammerPropEvent;
 
 struct GameBoardHooks {
     // --- Tap routing and holes
@@ -59,7 +66,19 @@ struct GameBoardHooks {
     std::function<void(const GameChildLevelData&)> buildFreeHoles;
     std::function<void(const GameChildLevelData&)> buildBoxes;
     std::function<void()> clearBesideBoard;
+    // --- Special screws and the hammer
+    // A bomb went off: GameFailCommand with NailBoomFail.
+    std::function<void(GameFailType)> sendFail;
+    // The model holding the sound cool-downs; without one the controller keeps its own.
+    std::function<GameDataModel*()> gameDataModel;
+    // The armed hammer broke a plank: GameClickDestroyBoardEvent.
+    std::function<void()> clickDestroyBoard;
+    // UIRoot's click-block counter (+1 when the hammer starts, -1 when it ends).
+    std::function<void(int delta)> changeBlockClickCount;
 };
+
+// The three sound gates of the special screws (each true while its sound may play).
+enum class SpecialNailSound { IceBreak, ShiftOpen, ShiftClose };
 
 class GameLogicalController : public Engine::Component {
 public:
@@ -108,6 +127,30 @@ public:
     Engine::GameObject* GetGameCordLayerByOrder(int layer) const;
     Engine::GameObject* GetGameNailLayerByOrder(int layer) const;
 
+    // --- Hammer and keys (hammer_board_break.cpp, key_lock_flight.cpp)
+    // UseHammerPropEvent: the next plank tap breaks that plank.
+    void OnUseHammerPropEvent(const UseHammerPropEvent& e);
+    // ExitUseHammerPropEvent: the exit button, any screw tap, the touch layer.
+    void OnExitUseHammerPropEvent(const ExitUseHammerPropEvent& e);
+    void ArmHammer();
+    void DisarmHammer();
+    bool IsHammerArmed() const { return mClickDestroyBoardState; }
+    // A tapped plank: with the hammer armed it breaks (a routine on the plank);
+    // otherwise nothing. The tap point is in world space (the plank's centre
+    // when not given).
+    void OnClickBoard(GameBoard& board);
+    void OnClickBoard(GameBoard& board, glm::vec3 tapPoint);
+    // GameUnlockNailEvent: the Key screw's key flies to a Lock screw.
+    void OnGameUnlockNailEvent(const GameUnlockNailEvent& e);
+
+    // --- Special screws (game_nail.cpp)
+    // GameOperationNailSuccessEvent: every screw on the board takes its per-move step.
+    void OnGameOperationNailSuccessEvent();
+    // A screw was given a hole: every screw on the board reacts (ropes pull, chains drop).
+    void OnNailCollected(GameNail& collected);
+    // The gate in the model when there is one, else the controller's own.
+    bool& SoundCoolDown(SpecialNailSound which);
+
 protected:
     void OnDestroy() override;
 
@@ -126,6 +169,8 @@ private:
     std::vector<Engine::Handle<Engine::GameObject>> mAllNailLayer;
     GameMode mGameMode = GameMode::Normal;
     float mBoardTransparency = 127.0f / 255.0f;
+    bool mClickDestroyBoardState = false;  // the hammer is armed
+    bool mOwnSoundCoolDown[3] = {true, true, true};
 };
 
 }  // namespace Tavol::Common

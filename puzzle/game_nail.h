@@ -13,7 +13,9 @@
 // inside a plank of a higher layer. Screws never cover screws, a plank of the
 // screw's own layer or below never covers it, and a screw taken along by a
 // tapped partner (ForcedCollectState) is never covered.
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -57,8 +59,9 @@ public:
     bool ShiftOpenState() const { return mShiftOpenState; }
     int CurBoomRound() const { return mCurBoomRound; }
     const std::vector<std::string>& BindNails() const { return mBindNails; }
-    // A revive cut every rope or chain of this screw.
-    void ClearBindNails() { mBindNails.clear(); }
+    // A revive cut every rope or chain of this screw. A rope goes at both
+    // ends: its partner no longer names this screw nor waits for it.
+    void ClearBindNails();
     bool BeenCollected() const { return mBeenCollected; }
     void SetBeenCollected(bool on) { mBeenCollected = on; }
 
@@ -88,6 +91,27 @@ public:
     // Called by the controller when it clears the level.
     void Clear();
 
+    // --- Special kinds, per move and per collection
+    // The per-move step: ice cracks, a shift cap turns over, a bomb counts
+    // down. Nothing for a plain, collected or covered screw.
+    void OnGameOperationNailSuccess();
+    void RefreshBoomNailAfterGameOperationNailSuccess();
+    // The bomb's 0.3 s pulse of "ani_boom" and the first six parts of "ctn_view".
+    void BoomNailBeat();
+    // Stops the bomb's red-flash and pulse timers (unknown ids are ignored).
+    void RemoveBoomNailTimer();
+    // Screw `collected` was given a hole: a rope end is pulled along, a chain crossed off.
+    void OnNailCollect(GameNail& collected);
+    void TryCollectSelfByBindNail(GameNail& collected);
+    // Drops every link of the chain mark that has not dropped yet.
+    void DestroyAllChainOnNail();
+    // Shows or hides the kind mark of a Frozen, Shift, Chained or Boom screw.
+    void ExternalStyleShow(bool isShow);
+    // The bomb went off; the fail follows half a second later.
+    bool BoomExploded() const { return mBoomExploded; }
+    int BoomRedFlashTimer() const { return boomRedFlashTimer; }
+    int BoomShakeTimer() const { return boomShakeTimer; }
+
     // --- Run-time flags read and written by the routing, moves and special kinds
     std::vector<GameNail*> WillFollowNailCache;
     bool ForcedCollectState = false;
@@ -107,6 +131,8 @@ private:
     void SetClickEnabled(bool on);
     // A bound screw that exists and is not covered, or has already been collected.
     bool BoundNailFree(const GameNail* bound) const;
+    void PlayGatedSound(int gate, std::string_view path);
+    void DropLink(Engine::GameObject& link);
 
     GameNailInLevelLocationData gameNailInLevelLocationData;
     Engine::Handle<Engine::GameObject> mCurView;
@@ -117,6 +143,12 @@ private:
     int mCurBoomRound = 3;
     std::vector<std::string> mBindNails;
     bool mBeenCollected = false;
+    int boomRedFlashTimer = -1;
+    int boomShakeTimer = -1;
+    bool mBoomExploded = false;
+    int mBoomFailTimer = -1;
+    std::minstd_rand mLinkRandom;
+    Engine::Tween mBeat;
     Engine::Handle<Engine::EventTrigger> mClickTrigger;
     Engine::Subscription mClickListener;
     Engine::Tween mShake;

@@ -2,25 +2,47 @@
 
 #include <algorithm>
 
+#include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/log.h"
 #include "engine/rect_transform.h"
+#include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "resources/audio/audio_kit.h"
+#include "framework/scene_singleton.h"
 #include "framework/vibrate_kit.h"
 #include "puzzle/board_puzzle_const.h"
 #include "puzzle/board_templates.h"
+#include "puzzle/free_hole_open_anim.h"
 #include "puzzle/game_board.h"
 #include "puzzle/game_box_stage_view.h"
+#include "puzzle/game_chain_controller.h"
+#include "puzzle/game_data_model.h"
+#include "puzzle/game_fail_board.h"
 #include "puzzle/game_logical_controller.h"
 #include "puzzle/game_nail.h"
 #include "puzzle/game_nail_move.h"
 #include "puzzle/gameplay_events.h"
+#include "puzzle/level_end_commands.h"
+#include "puzzle/level_flow_commands.h"
+#include "puzzle/level_model.h"
+#include "services/platform.h"
+#include "ui/camera_controller.h"
 
 namespace Tavol::Common {
 namespace {
 
 constexpr int kTopSortingOrder = 32767;
+constexpr const char* kCommonBundle = "common.ab";
+constexpr float kDesignWidth = 720;
+constexpr float kDesignHeight = 1280;
+constexpr float kTallScreenRatio = 16.0f / 9.0f;
+
+void ChangeBlockClickCount(int delta) {
+    LevelFlowScreens& screens = LevelFlowScreens::Current();
+    if (screens.changeBlockClickCount) screens.changeBlockClickCount(delta);
+}
 
 Engine::GameObject* MakeContainer(Engine::GameObject* parent, const char* name, glm::vec2 pos) {
     Engine::GameObject* go = parent->CreateChild(name);
@@ -37,6 +59,9 @@ Tavol::Framework::UnRegisterHandle Listen(Tavol::Framework::IArchitecture& arch,
 
 }  // namespace
 
+GamePlayController::GamePlayController() = default;
+GamePlayController::~GamePlayController() = default;
+
 void GamePlayController::Init(Tavol::Framework::IArchitecture& architecture) {
     if (mArchitecture) {
         Engine::LogError("GamePlayController: Init called twice; ignored");
@@ -45,8 +70,10 @@ void GamePlayController::Init(Tavol::Framework::IArchitecture& architecture) {
     mArchitecture = &architecture;
     Engine::GameObject& root = GetGameObject();
     if (!root.GetComponent<Engine::RectTransform>()) root.AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
+    PointCanvasAtGameCamera();
     mLogical = root.AddComponent<GameLogicalController>();
-    mLogical->SetGameLayerRoot(MakeContainer(&root, "ctn_allGameLayer", {0, 0}));
+    mLayerContainer = MakeContainer(&root, "ctn_allGameLayer", {0, 0});
+    mLogical->SetGameLayerRoot(mLayerContainer.Get());
     mBoxContainer = MakeContainer(&root, "ctn_boxes", {0, kBoxRowY});
     mFreeHoleContainer = MakeContainer(&root, "ctn_freeHoles", {0, kFreeHoleRowY});
     Engine::GameObject* wallView = BoardTemplates::CreateWallView(&root, {4000, 100});
@@ -61,7 +88,10 @@ void GamePlayController::Init(Tavol::Framework::IArchitecture& architecture) {
     });
     mBoxes = std::make_unique<GameBoxController>(architecture, *this, *mStage);
     mRouting = std::make_unique<GameNailRouting>(architecture, *this, *mBoxes, *this);
+    mChains = std::make_unique<GameChainController>(mLogical);
+    mChains->AttachWall(wallView);
     WireHooks();
+    WireFailJudge();
 
     mHandles.push_back(Listen<GameClickNailEvent>(architecture, [this](const GameClickNailEvent& e) {
         if (mRouting) mRouting->OnGameClickNailEvent(e);
@@ -80,6 +110,91 @@ void GamePlayController::Init(Tavol::Framework::IArchitecture& architecture) {
         StartLevel(*e.levelData, e.gameMode);
     }));
     mHandles.push_back(Listen<GameClearEvent>(architecture, [this](const GameClearEvent&) { ClearLevel(); }));
+    mHandles.push_back(Listen<GameOperationNailSuccessEvent>(architecture, [this](const GameOperationNailSuccessEvent&) {
+        if (mLogical) mLogical->OnGameOperationNailSuccessEvent();
+    }));
+    mHandles.push_back(Listen<GameChangeGameModeEvent>(architecture, [this](const GameChangeGameModeEvent& e) {
+        if (mLogical) mLogical->SetGameMode(e.gameMode);
+    }));
+    mHandles.push_back(Listen<UseHammerPropEvent>(architecture, [this](const UseHammerPropEvent& e) {
+        if (mLogical) mLogical->OnUseHammerPropEvent(e);
+    }));
+    mHandles.push_back(Listen<ExitUseHammerPropEvent>(architecture, [this](const ExitUseHammerPropEvent& e) {
+        if (mLogical) mLogical->OnExitUseHammerPropEvent(e);
+    }));
+    mHandles.push_back(Listen<GameUnlockNailEvent>(architecture, [this](const GameUnlockNailEvent& e) {
+        if (mLogical) mLogical->OnGameUnlockNailEvent(e);
+    }));
+    mHandles.push_back(Listen<UseToolBoxPropEvent>(architecture, [this](const UseToolBoxPropEvent&) {
+        if (!mBoxes) return;
+        mStage->PlaySound(kAddBoxSound);
+        mBoxes->AddOneActiveBox();
+    }));
+    mHandles.push_back(Listen<UseAddHolePropEvent>(architecture, [this](const UseAddHolePropEvent& e) {
+        if (!mRouting) return;
+        FreeHoleOpenAnim::Hooks hooks;
+        hooks.changeBlockClickCount = ChangeBlockClickCount;
+        hooks.playOpenSound = [] {
+            Tavol::Framework::Audio::AudioKit::PlaySound(FreeHoleOpenAnim::kOpenSound, kCommonBundle);
+        };
+        FreeHoleOpenAnim::Play(*mRouting, e.Count, &GetGameObject(), std::move(hooks));
+    }));
+}
+
+void GamePlayController::WireFailJudge() {
+    if (!mHooks.sendFail)
+        mHooks.sendFail = [this](GameFailType type) { mArchitecture->SendCommand(GameFailCommand(type)); };
+    if (!mHooks.sendVictory) mHooks.sendVictory = [this] { mArchitecture->SendCommand(GameVictoryCommand()); };
+
+    GameFailBoard::Hooks boardHooks;
+    boardHooks.clearAllCord = [this] { mChains->ClearAllCord(); };
+    boardHooks.clearAllChain = [this] { mChains->ClearAllChain(); };
+    boardHooks.removeBoomNailTimer = [](GameNail& nail) { nail.RemoveBoomNailTimer(); };
+    mFailBoard = std::make_unique<GameFailBoard>(*mLogical, *mRouting, *mBoxes, std::move(boardHooks));
+
+    GameFailJudge::Hooks judgeHooks;
+    judgeHooks.sendFail = [this](GameFailType type) {
+        mLastFail = type;
+        mHooks.sendFail(type);
+    };
+    judgeHooks.isRevivePanelOpen = mHooks.isRevivePanelOpen;
+    mFailJudge = std::make_unique<GameFailJudge>(*mArchitecture, *mFailBoard, *mFailBoard, std::move(judgeHooks));
+}
+
+void GamePlayController::PointCanvasAtGameCamera() {
+    auto* canvas = GetGameObject().GetComponentInParent<Engine::Canvas>();
+    if (!canvas) return;
+    // Only a holder that is already in the scene: asking the singleton would make an empty one.
+    auto* holder = Tavol::Framework::SceneSingletonDetail::FindFirst<CameraController>();
+    Engine::Camera* camera = holder ? holder->GameCamera.Get() : nullptr;
+    if (!camera) return;
+    canvas = canvas->RootCanvas();
+    canvas->SetRenderMode(Engine::RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(camera);
+}
+
+float GamePlayController::ScreenFitOffset(float scale, int width, int height, float topInset) {
+    if (width <= 0 || height <= 0 || !(scale > 0)) return 0;
+    const float ratio = static_cast<float>(height) / static_cast<float>(width);
+    const float full = kDesignHeight / scale;
+    const float shown = ratio > kTallScreenRatio ? kDesignWidth / scale * ratio : full;
+    return (shown - full - topInset) * 0.125f;
+}
+
+void GamePlayController::MatchScreenBoxHoleBoard() {
+    Engine::GameObject* boxes = mBoxContainer.Get();
+    Engine::GameObject* holes = mFreeHoleContainer.Get();
+    Engine::GameObject* layers = mLayerContainer.Get();
+    if (!boxes || !holes || !layers) return;
+    auto* platform = Tavol::Common::Platform::Instance();
+    const float inset = platform ? platform->GetSafeAreaMaxY() : 0.0f;
+    const float offset = ScreenFitOffset(GetGameObject().GetTransform().LocalScale().x, Engine::Screen::Width(),
+                                         Engine::Screen::Height(), inset);
+    const float boxY = kBoxRowY + offset;
+    const float boardY = -offset;
+    boxes->GetTransform().SetLocalPosition({0, boxY, 0});
+    layers->GetTransform().SetLocalPosition({0, boardY, 0});
+    holes->GetTransform().SetLocalPosition({0, boardY + (boxY - boardY) * 0.8f, 0});
 }
 
 void GamePlayController::WireHooks() {
@@ -95,6 +210,7 @@ void GamePlayController::WireHooks() {
     hooks.emptyFreeHoleCount = [this] {
         return static_cast<int>(mRouting->AllGameFreeHole().size()) - mRouting->OccupiedFreeHoleCount();
     };
+    hooks.raiseClickBlock = [] { ChangeBlockClickCount(1); };
     hooks.operationNailSuccess = [this](GameNail&) { mArchitecture->SendEvent<GameOperationNailSuccessEvent>(); };
     hooks.pickNailDisplayLayerTop = [](GameNail& nail) {
         Engine::GameObject* view = nail.CurView();
@@ -106,6 +222,21 @@ void GamePlayController::WireHooks() {
     };
     hooks.unlockNail = [this](GameNail& nail) { mArchitecture->SendEvent(GameUnlockNailEvent{&nail}); };
     hooks.noneBoard = [this] { mArchitecture->SendEvent<GameNoneBoardEvent>(); };
+    hooks.playSound = [](std::string_view path) {
+        Tavol::Framework::Audio::AudioKit::PlaySound(std::string(path), kCommonBundle);
+    };
+    hooks.levelNum = [this] {
+        auto* level = mArchitecture->GetModel<LevelModel>();
+        return level ? level->GetLevelNum() : 0;
+    };
+    hooks.firstLevelRefreshTip = [this] { mArchitecture->SendEvent<FirstLevelRefreshTipEvent>(); };
+    hooks.sendFail = [this](GameFailType type) {
+        mLastFail = type;
+        mHooks.sendFail(type);
+    };
+    hooks.gameDataModel = [this] { return mArchitecture->GetModel<GameDataModel>(); };
+    hooks.clickDestroyBoard = [this] { mArchitecture->SendEvent<GameClickDestroyBoardEvent>(); };
+    hooks.changeBlockClickCount = ChangeBlockClickCount;
     hooks.buildFreeHoles = [this](const GameChildLevelData& level) {
         mRouting->Clear();
         for (int i = 0; i < level.freeHoleCount; ++i) mRouting->AddOneFreeHole(true);
@@ -118,6 +249,7 @@ void GamePlayController::WireHooks() {
             if (Engine::GameObject* view = nail->CurView())
                 if (auto* move = view->GetComponent<GameNailMove>()) move->Cancel();
         mFlying = 0;
+        mChains->ClearAll();
         mBoxes->ClearAllBox();
         mRouting->Clear();
     };
@@ -129,11 +261,14 @@ void GamePlayController::StartLevel(const GameChildLevelData& level, GameMode mo
         return;
     }
     mVictory = false;
-    mFreeHolesFullFail = false;
+    mVictoryToSend = false;
+    mLastFail = GameFailType::None;
     mJudgeAt = -1;
     mFlying = 0;
     mMaxOccupied = 0;
+    MatchScreenBoxHoleBoard();
     mLogical->StartGame(level, mode);
+    mChains->CreateAllChain();
 }
 
 void GamePlayController::ClearLevel() {
@@ -141,6 +276,7 @@ void GamePlayController::ClearLevel() {
     mLogical->ClearAll();
     mJudgeAt = -1;
     mFlying = 0;
+    mVictoryToSend = false;
 }
 
 bool GamePlayController::AnythingMoving() const { return mFlying > 0 || (mBoxes && mBoxes->BoxMoving()); }
@@ -159,9 +295,15 @@ void GamePlayController::RemoveNailFromBoard(GameNail& nail) { mLogical->RemoveN
 
 void GamePlayController::AfterNailCollected(GameNail& nail) {
     mLogical->RefreshAllGameBoardNailCount(nail.GetGameNailData().layerIndex);
+    mLogical->OnNailCollected(nail);
+    mChains->OnCollectNail(nail);
 }
 
 void GamePlayController::MarkNailCollected(GameNail& nail) { nail.SetBeenCollected(true); }
+
+void GamePlayController::DisarmHammer() {
+    if (mLogical) mLogical->DisarmHammer();
+}
 
 void GamePlayController::DestroyNailView(GameNail& nail) {
     if (Engine::GameObject* view = nail.CurView()) {
@@ -247,29 +389,24 @@ void GamePlayController::LayOutFreeHoles() {
 void GamePlayController::OnAllBoxesLeft() {
     if (mVictory) return;
     mVictory = true;
-    mArchitecture->SendEvent<ScrewNutGameVictoryEvent>();
+    mVictoryToSend = true;
 }
 
 void GamePlayController::SetMaxOccupiedHoleCount(int occupied) { mMaxOccupied = std::max(mMaxOccupied, occupied); }
 
-void GamePlayController::JudgeFail() {
-    if (mVictory || mFreeHolesFullFail) return;
-    if (!mRouting->IsAllFreeHoleFullFill() || mRouting->AllGameFreeHole().empty()) return;
-    // A parked screw may still move on into a box, or a screw on the board may.
-    if (mBoxes->CheckFreeHoleNailHaveSameColorInCurBox()) return;
-    for (GameNail* nail : std::vector<GameNail*>(mLogical->AllGameNail()))
-        if (nail->CnaBeCollect(true) && mBoxes->GainFirstCanInsertBoxHole(*nail)) return;
-    mFreeHolesFullFail = true;
-    Engine::LogInfo("GamePlayController: every free hole is taken and no screw can move; the level is lost");
-}
-
 void GamePlayController::Update() {
     if (!mBoxes) return;
+    if (mVictoryToSend) {
+        mVictoryToSend = false;
+        mHooks.sendVictory();
+        return;
+    }
     mBoxes->Update();
+    mFailJudge->Update();
     if (mJudgeAt >= 0 && Engine::Time::UnscaledTime() >= mJudgeAt) {
         if (AnythingMoving()) return;  // judged once everything has settled
         mJudgeAt = -1;
-        JudgeFail();
+        if (!mVictory) mFailJudge->OnBoardAtRest();
     }
 }
 
@@ -277,10 +414,12 @@ void GamePlayController::OnDestroy() {
     for (auto& handle : mHandles)
         if (handle) handle->UnRegister();
     mHandles.clear();
+    mFailJudge.reset();
     if (mLogical) {
         mLogical->ClearAll();
         mLogical->hooks = GameBoardHooks{};
     }
+    if (mChains) mChains->ClearAll();
 }
 
 }  // namespace Tavol::Common

@@ -16,10 +16,21 @@
 //
 // A screw given a hole flies there (GameNailMove) and, landing in a box,
 // counts into it. Every flight restarts the move timer; 1.2 x the move time
-// after the last flight started the level is judged: with every free hole
-// taken and no screw left that could enter a box, the fail is recorded.
-// The victory is recorded (and ScrewNutGameVictoryEvent sent) once the last
-// box has left.
+// after the last flight started, once nothing moves, the fail judge looks at
+// the board (GameFailJudge over GameFailBoard) and a loss goes on as
+// GameFailCommand. The judge also hears CheckGameFailEvent and the revive
+// events. Once the last box has left, GameVictoryCommand is sent on the next
+// frame (it clears the board, which must not happen inside the box queue's
+// own step).
+//
+// The prop events: UseToolBoxPropEvent adds an active box, UseAddHolePropEvent
+// opens free holes one after another. The chains and ropes of a level belong
+// to the GameChainController made here.
+//
+// At each level start the three containers are placed for the screen's shape
+// (ScreenFitOffset): on screens taller than 16:9 the boxes move up and the
+// board down, and a top inset (a notch) pulls both the other way.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,12 +38,15 @@
 #include "framework/architecture.h"
 #include "puzzle/game_box_controller.h"
 #include "puzzle/game_box_stage_view.h"
+#include "puzzle/game_fail_judge.h"
 #include "puzzle/game_nail_routing.h"
 #include "puzzle/level_data.h"
 #include "puzzle/puzzle_board_host.h"
 
 namespace Tavol::Common {
 
+class GameChainController;
+class GameFailBoard;
 class GameLogicalController;
 struct StartGameEvent;
 
@@ -43,6 +57,26 @@ public:
     static constexpr float kFreeHoleSpacing = 90;
     static constexpr float kWallY = -1000;
     static constexpr float kJudgeDelayFactor = 1.2f;  // of the move time
+    static constexpr const char* kAddBoxSound = "common/sound/add_box.mp3";
+
+    // What leaves the board towards the level flow; each defaults to the
+    // command it names. Set before Init (tests record them instead).
+    struct Hooks {
+        std::function<void(GameFailType)> sendFail;  // GameFailCommand
+        std::function<void()> sendVictory;           // GameVictoryCommand
+        // Whether the revive panel is open; defaults to the UI kit's lookup.
+        std::function<bool()> isRevivePanelOpen;
+    };
+    void SetHooks(Hooks hooks) { mHooks = std::move(hooks); }
+
+    // How far the boxes move up (and the board down) for a screen of
+    // width x height pixels with topInset pixels kept clear at the top, the
+    // host drawn at scale. 0 for a 720 x 1280 screen without inset; an empty
+    // screen or scale gives 0.
+    static float ScreenFitOffset(float scale, int width, int height, float topInset);
+
+    GamePlayController();
+    ~GamePlayController() override;
 
     // Builds the containers and the parts under this component's object and
     // registers the handlers on the architecture, which must outlive this.
@@ -54,7 +88,12 @@ public:
     void StartLevel(const GameChildLevelData& level, GameMode mode = GameMode::Normal);
     void ClearLevel();
     bool IsVictory() const { return mVictory; }
-    bool IsFreeHolesFullFail() const { return mFreeHolesFullFail; }
+    // The last fail type the judge sent this level (None while none was).
+    GameFailType LastFailType() const { return mLastFail; }
+    bool IsFreeHolesFullFail() const {
+        return mLastFail == GameFailType::NoFreeHoleFail ||
+               mLastFail == GameFailType::NoFreeHoleFailAndBeyondMaxHoleCount;
+    }
     // A screw is in flight or a box moves.
     bool AnythingMoving() const;
 
@@ -62,6 +101,8 @@ public:
     GameLogicalController& Logical() const { return *mLogical; }
     GameBoxController& Boxes() const { return *mBoxes; }
     GameNailRouting& Routing() const { return *mRouting; }
+    GameFailJudge& FailJudge() const { return *mFailJudge; }
+    GameChainController& Chains() const { return *mChains; }
 
     // --- PuzzleBoardHost
     const GameNailData& NailData(const GameNail& nail) const override;
@@ -73,7 +114,7 @@ public:
     void AfterNailCollected(GameNail& nail) override;
     void MarkNailCollected(GameNail& nail) override;
     void DestroyNailView(GameNail& nail) override;
-    void DisarmHammer() override {}
+    void DisarmHammer() override;
     void StartNailFlight(GameNail& nail, GameNailBox* box, int holeIndex, GameFreeHole* freeHole) override;
     void Vibrate(bool strong) override;
     Engine::GameObject* CreateFreeHoleView() override;
@@ -92,21 +133,29 @@ protected:
 
 private:
     void WireHooks();
-    void JudgeFail();
+    void WireFailJudge();
+    void PointCanvasAtGameCamera();
+    void MatchScreenBoxHoleBoard();
     void LayOutFreeHoles();
 
     Tavol::Framework::IArchitecture* mArchitecture = nullptr;
+    Hooks mHooks;
     GameLogicalController* mLogical = nullptr;
+    Engine::Handle<Engine::GameObject> mLayerContainer;
     Engine::Handle<Engine::GameObject> mBoxContainer;
     Engine::Handle<Engine::GameObject> mFreeHoleContainer;
     std::unique_ptr<GameBoxStageView> mStage;
     std::unique_ptr<GameBoxController> mBoxes;
     std::unique_ptr<GameNailRouting> mRouting;
+    std::unique_ptr<GameChainController> mChains;
+    std::unique_ptr<GameFailBoard> mFailBoard;
+    std::unique_ptr<GameFailJudge> mFailJudge;
     std::vector<Tavol::Framework::UnRegisterHandle> mHandles;
     int mFlying = 0;
     double mJudgeAt = -1;  // unscaled time of the pending judgement, -1 none
     bool mVictory = false;
-    bool mFreeHolesFullFail = false;
+    bool mVictoryToSend = false;  // sent on the next frame
+    GameFailType mLastFail = GameFailType::None;
     int mMaxOccupied = 0;
 };
 

@@ -17,5 +17,11 @@ struct AddNutsPassScrewNutCountEvent {};
 struct WinStreakLevelWinEvent {};
 // A win moved the player to the next level: the day's count of levels advanced grows by one.
 struct DailyPushLevelCountEvent {};
+// A lost level is offered a revive: track the revive-offer analytics record now.
+struct ReportLevelReviveEvent {};
+// A replay or a give-up breaks the win streak (unless it is at its maximum).
+struct WinStreakInterruptEvent {};
+// One more multiplied victory reward for the report counters.
+struct AddRewardGameVictoryMultiCountEvent {};
 
 }  // namespace Tavol::Common

@@ -108,6 +108,8 @@ public:
     // Reads at most 86400; the stored value may stand higher.
     int64_t GetTodayLevelTime() const;
     void SetTodayLevelTime(int64_t seconds) { mTodayLevelTime.Value(seconds); }
+    // The stored value itself, for watchers (start-up's first-day milestones).
+    Tavol::Framework::BindableProperty<int64_t>& TodayLevelTime() { return mTodayLevelTime; }
     // Screw moves started by taps; a value above 0 also sets IsUserHasOperation.
     int GetEffectiveStep() const { return mEffectiveStep.Value(); }
     void SetEffectiveStep(int steps);

@@ -36,6 +36,8 @@ enum class ReportEvent {
     PersonalAdsRevenue = 9,
 };
 enum class ReportKey { unkown = 0, type = 1, value = 2, timestamp = 3, name = 4, state = 5, timeCount = 6, json = 7 };
+// The attribution milestones (services/af_report_commands.h).
+enum class AFReportEvent : int;
 
 // The member name, which is the text sent.
 std::string_view ReportEventName(ReportEvent event);
@@ -95,6 +97,9 @@ public:
     void OnReportEvent(ReportEvent eventType, ReportKey key = ReportKey::unkown, std::string_view value = {},
                        std::string_view extra1 = {}, std::string_view extra2 = {}, std::string_view extra3 = {},
                        bool isSendToSdk = true);
+    // One attribution milestone: to the game server, app analytics and the
+    // attribution SDK (defined with the milestones, services/af_report_commands.cpp).
+    void OnAFReportEvent(AFReportEvent eventType);
 
 private:
     friend class Tavol::Framework::SingletonCreator;

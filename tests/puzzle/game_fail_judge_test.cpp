@@ -45,6 +45,7 @@ public:
     bool CurActiveBoxIsEmpty() const override { return boxEmpty; }
     bool CheckFreeHoleNailHaveSameColorInCurBox() const override { return parkedMatches; }
     int FreeHoleCount() const override { return freeHoles; }
+    bool AnyBoardNailFitsActiveBox() const override { return boardFits; }
 
     std::vector<IReviveNail*> UncollectedReviveNails() override {
         std::vector<IReviveNail*> out;
@@ -68,6 +69,7 @@ public:
     bool boxEmpty = false;
     bool parkedMatches = false;
     int freeHoles = 5;
+    bool boardFits = false;
     int cordClears = 0;
     int chainClears = 0;
     std::vector<std::string> boomTimersRemoved;
@@ -173,6 +175,32 @@ TEST(FailJudgement, EachRuleGivesItsFailType) {
         const FailJudgement j = JudgeFail(board);
         EXPECT_EQ(j.type, c.expected) << c.name;
         EXPECT_EQ(j.lastMomentRescue, c.rescue) << c.name;
+    }
+}
+
+// Full free holes are no loss while a screw on the board can still go into a
+// box: the player has a tap left.
+TEST(FailJudgement, FullHolesAreNoLossWhileABoardScrewFitsABox) {
+    struct Case {
+        const char* name;
+        int freeHoles;
+        bool boardFits;
+        std::vector<FailNailState> nails;
+        GameFailType expected;
+    };
+    const std::vector<Case> cases = {
+        {"a board screw fits", 5, true, {Plain("a")}, GameFailType::None},
+        {"a board screw fits, eight holes", 8, true, {Plain("a")}, GameFailType::None},
+        {"nothing fits", 5, false, {Plain("a")}, GameFailType::NoFreeHoleFail},
+        {"frozen everywhere still fails", 5, true, {Frozen("a", 1)}, GameFailType::FrozenNailFail},
+    };
+    for (const Case& c : cases) {
+        FakeBoard board;
+        board.holesFull = true;
+        board.freeHoles = c.freeHoles;
+        board.boardFits = c.boardFits;
+        for (const FailNailState& n : c.nails) board.Add(n);
+        EXPECT_EQ(JudgeFail(board).type, c.expected) << c.name;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -78,16 +79,63 @@ struct Table {
         return {360 + p.x, 640 + p.y};
     }
 
+    // How soon the box queue wants this screw: the place of the first box
+    // with a hole of its colour and shape (the queue's length when none has).
+    std::size_t WantedIn(const GameNail& nail) const {
+        const auto& boxes = play->Boxes().AllGameBox();
+        const GameNailData& d = nail.GetGameNailData();
+        for (std::size_t b = 0; b < boxes.size(); ++b) {
+            const GameNailBoxData& box = boxes[b]->BoxData();
+            if (box.colorIndex == d.colorIndex &&
+                std::find(box.allNailHole.begin(), box.allNailHole.end(), d.nailType) != box.allNailHole.end())
+                return b;
+        }
+        return boxes.size();
+    }
+
+    // Which of two screws that fit no box to tap, by the player's habit:
+    // 0 the one the queue wants soonest, 1 that and then the higher layer,
+    // 2 the higher layer, 3 the first in board order.
+    int habit = 0;
+    static constexpr int kHabitCount = 4;
+    bool Prefer(const GameNail& a, const GameNail& b) const {
+        const int la = a.GetGameNailData().layerIndex, lb = b.GetGameNailData().layerIndex;
+        switch (habit) {
+        case 0: return WantedIn(a) < WantedIn(b);
+        case 1: return WantedIn(a) < WantedIn(b) || (WantedIn(a) == WantedIn(b) && la > lb);
+        case 2: return la > lb;
+        default: return false;
+        }
+    }
+
+    // A roped screw goes only with its partners, and only when they all find room.
+    static bool RopeLetsGo(const GameNail& nail) {
+        const auto& followers = nail.WillFollowNailCache;
+        const bool roped = nail.GetGameNailData().nailExternalType == NailExternalType::Connected ||
+                           std::any_of(followers.begin(), followers.end(), [](const GameNail* f) {
+                               return f->GetGameNailData().nailExternalType == NailExternalType::Connected;
+                           });
+        if (!roped) return true;
+        for (const GameNail* f : followers)
+            if (!f->CnaBeCollect(true) || !nail.NailsCanMatchAllHole(followers, &nail)) return false;
+        return true;
+    }
+
     // The rule: an uncovered screw that fits an empty hole of an active box,
-    // else any uncovered screw. nullptr when none can be tapped now.
+    // else the uncovered screw the box queue wants soonest. nullptr when none
+    // can be tapped now.
     GameNail* Pick() const {
         GameNail* any = nullptr;
         for (GameNail* nail : play->Logical().AllGameNail()) {
             if (!nail->CurView() || nail->IsNailMoving || !nail->ClickEnabled() || nail->IsNailCovered()) continue;
+            // Special screws held by their rule (ice, a closed cap, a chain, a lock) wait.
+            if (!nail->CnaBeCollect(true)) continue;
+            if (nail->GetGameNailData().nailExternalType == NailExternalType::Lock && nail->IsNailLocked) continue;
+            if (!RopeLetsGo(*nail)) continue;
             const glm::vec2 pos = ScreenPos(*nail);
             if (pos.x < 0 || pos.x > 720 || pos.y < 0 || pos.y > 1280) continue;
             if (!play->Boxes().BoxMoving() && play->Boxes().GainFirstCanInsertBoxHole(*nail)) return nail;
-            if (!any) any = nail;
+            if (!any || Prefer(*nail, *any)) any = nail;
         }
         return any;
     }
@@ -105,7 +153,7 @@ struct Table {
         std::vector<Move> taps;
         int frames = 0;
         int waited = 0;
-        while (frames < maxFrames && !play->IsVictory() && !play->IsFreeHolesFullFail()) {
+        while (frames < maxFrames && !play->IsVictory() && play->LastFailType() == GameFailType::None) {
             GameNail* nail = play->Boxes().BoxMoving() ? nullptr : Pick();
             if (!nail) {
                 h.StepFrames(1);
@@ -148,6 +196,11 @@ struct Table {
         for (const auto& nail : play->Logical().AllLevelNail()) {
             mix(nail->BeenCollected());
             mix(nail->IsNailMoving);
+            mix(static_cast<std::size_t>(nail->FrozenLevel() + 10));
+            mix(nail->ShiftOpenState());
+            mix(static_cast<std::size_t>(nail->CurBoomRound() + 10));
+            mix(nail->IsNailLocked);
+            mix(nail->BindNails().size());
             if (Engine::GameObject* v = nail->CurView()) {
                 const glm::vec3 p = v->GetTransform().Position();
                 mixF(p.x);
@@ -194,6 +247,33 @@ TEST(ScriptedPlayer, WinsEveryPlainBuiltInLevelByTappingUncoveredScrews) {
                                              << table.play->Boxes().AllGameBox().size();
         EXPECT_FALSE(table.play->IsFreeHolesFullFail());
         EXPECT_EQ(table.victories, table.play->IsVictory() ? 1 : 0);
+    }
+    EXPECT_GT(played, 0);
+}
+
+TEST(ScriptedPlayer, WinsEveryBuiltInLevelWithSpecialScrews) {
+    auto config = BuiltinLevels();
+    ASSERT_TRUE(config.has_value());
+    int played = 0;
+    for (const auto& [id, level] : config->Levels()) {
+        if (PlainScrewsOnly(level)) continue;
+        SCOPED_TRACE("level " + id);
+        ++played;
+        // A player who loses starts the level again with another habit.
+        std::string lost;
+        bool won = false;
+        for (int habit = 0; habit < Table::kHabitCount && !won; ++habit) {
+            Table table;
+            table.habit = habit;
+            table.play->StartLevel(level);
+            table.h.StepFrames(2);
+            const auto taps = table.PlayByRule(kFrameBudget);
+            won = table.play->IsVictory() && table.play->LastFailType() == GameFailType::None;
+            lost += " [habit " + std::to_string(habit) + ": " + std::to_string(taps.size()) + " taps, " +
+                    std::to_string(table.play->Boxes().AllGameBox().size()) + " boxes left, fail type " +
+                    std::to_string(static_cast<int>(table.play->LastFailType())) + "]";
+        }
+        EXPECT_TRUE(won) << lost;
     }
     EXPECT_GT(played, 0);
 }
@@ -268,6 +348,66 @@ TEST(ScriptedPlayer, SameLevelAndTapsEndInTheSameState) {
     std::vector<std::size_t> hashes;
     again.Replay(taps, hashes);
     EXPECT_EQ(hashes, firstHashes);  // every step of the way, planks swinging and falling included
+    EXPECT_EQ(again.StateHash(), first);
+    EXPECT_TRUE(again.play->IsVictory());
+}
+
+// One screw of every special kind, a rope, a chain, a key and its lock, and
+// a plank over a plain screw; every screw fits the boxes.
+GameChildLevelData EveryKindLevel() {
+    using K = NailExternalType;
+    auto screw = [](std::string id, float x, float y, int layer = 0, K kind = K::None,
+                    std::vector<std::string> bind = {}) {
+        GameNailData n;
+        n.nailId = std::move(id);
+        n.localPos = BoardVector(x, y, 1, 1);
+        n.layerIndex = layer;
+        n.nailExternalType = kind;
+        n.bindNailId = std::move(bind);
+        return n;
+    };
+    GameChildLevelData level;
+    level.freeHoleCount = 5;
+    GameNailData shift = screw("s", -80, -150, 0, K::Shift);
+    shift.shiftOpenState = true;
+    GameNailData bomb = screw("bomb", 90, -150, 0, K::Boom);
+    bomb.boomRound = 9;
+    level.allUnderNailData = {screw("p1", -250, -350), screw("p2", -80, -350), screw("p3", 90, -350),
+                              screw("p4", 260, -350), screw("f", -250, -150, 0, K::Frozen), shift, bomb,
+                              screw("c", 260, -150, 0, K::Chained, {"x"}), screw("x", -250, 50),
+                              screw("a", -80, 50, 0, K::Connected, {"q"}), screw("q", 90, 50, 0, K::None, {"a"}),
+                              screw("key", 260, 50, 9, K::Key), screw("lock", -250, 250, 2, K::Lock),
+                              screw("u", 100, 300)};
+    GameBoardData bar;
+    bar.boardId = "3";
+    bar.belongLayer = 1;
+    bar.pos = BoardVector(100, 300, 0, 1);
+    bar.allNailData = {screw("h1", -130, 0, 1), screw("h2", 130, 0, 1)};
+    level.allGameBoard = {bar};
+    for (int b = 0; b < 4; ++b) level.gameNailBoxData.push_back({0, std::vector<NailType>(4, NailType::Cross)});
+    return level;
+}
+
+TEST(ScriptedPlayer, ALevelWithEverySpecialKindPlaysTheSameTwice) {
+    const GameChildLevelData level = EveryKindLevel();
+    std::vector<Table::Move> taps;
+    std::vector<std::size_t> firstHashes;
+    std::size_t first = 0;
+    {
+        Table table;
+        table.play->StartLevel(level);
+        table.h.StepFrames(2);
+        taps = table.PlayByRule(kFrameBudget, &firstHashes);
+        first = table.StateHash();
+        ASSERT_TRUE(table.play->IsVictory()) << taps.size() << " taps, fail type "
+                                             << static_cast<int>(table.play->LastFailType());
+    }
+    Table again;
+    again.play->StartLevel(level);
+    again.h.StepFrames(2);
+    std::vector<std::size_t> hashes;
+    again.Replay(taps, hashes);
+    EXPECT_EQ(hashes, firstHashes);
     EXPECT_EQ(again.StateHash(), first);
     EXPECT_TRUE(again.play->IsVictory());
 }

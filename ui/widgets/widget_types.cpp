@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/prefab.h"
+#include "ui/widgets/curved_text.h"
 #include "ui/widgets/menu_safe_area.h"
 #include "ui/widgets/on_pointer_click_event_trigger.h"
 #include "ui/widgets/scale_ani_btn.h"
@@ -54,6 +55,9 @@ void RegisterCommonWidgetTypes() {
         p.Read("maxScale", b.maxScale);
         p.Read("UnSupportLongTouch", b.UnSupportLongTouch);
         p.Read("durationThreshold", b.durationThreshold);
+    });
+    Engine::RegisterComponentType<CurvedText>("CurvedText", [](CurvedText& c, PropertyReader& p) {
+        p.Read("radius", c.radius);
     });
     Engine::RegisterComponentType<MenuSafeArea>("MenuSafeArea", {});
     Engine::RegisterComponentType<OnPointerClickEventTrigger>("OnPointerClickEventTrigger", {});

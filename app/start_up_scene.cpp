@@ -1,0 +1,120 @@
+#include "app/start_up_scene.h"
+
+#include "app/loading_scene.h"
+#include "engine/app.h"
+#include "engine/camera.h"
+#include "engine/canvas.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "garage/download_truck_no_network_panel.h"
+#include "garage/prop_count_widget.h"
+#include "garage/truck_main_panel.h"
+#include "garage/truck_root.h"
+#include "hall/prop_widgets.h"
+#include "puzzle/game_victory_panel.h"
+#include "ui/camera_controller.h"
+#include "ui/common_pop_panel.h"
+#include "ui/panel_open_effect.h"
+#include "ui/prop_fly.h"
+#include "ui/ui_root.h"
+#include "ui/widgets/widget_types.h"
+
+namespace Tavol::Common {
+
+namespace {
+
+constexpr int kUILayer = 5;
+
+// A screen-sized canvas scaled from the 720 x 1280 design size.
+Engine::Canvas* AddDesignCanvas(Engine::GameObject& object, int sortingOrder) {
+    object.SetLayer(kUILayer);
+    auto* canvas = object.AddComponent<Engine::Canvas>();
+    canvas->SetSortingOrder(sortingOrder);
+    auto* scaler = object.AddComponent<Engine::CanvasScaler>();
+    scaler->uiScaleMode = Engine::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {720.0f, 1280.0f};
+    scaler->matchWidthOrHeight = 0.5f;
+    return canvas;
+}
+
+Engine::Camera* AddCamera(Engine::GameObject& parent, const char* name, float depth, Engine::CameraRenderType type) {
+    Engine::GameObject* object = parent.CreateChild(name);
+    auto* camera = object->AddComponent<Engine::Camera>();
+    camera->SetDepth(depth);
+    camera->SetRenderType(type);
+    if (type == Engine::CameraRenderType::Overlay) camera->SetClear(false, true);
+    return camera;
+}
+
+}  // namespace
+
+void RegisterGameComponentTypes() {
+    Tavol::Framework::RegisterUIKitComponentTypes();
+    RegisterCommonWidgetTypes();
+    RegisterCommonPopupTypes();
+    Tavol::Framework::RegisterPanelOpenEffectTypes();
+    RegisterPropFlyComponentType();
+    RegisterLoadingSceneTypes();
+    DownloadTruckNoNetworkPanel::RegisterTypes();
+    TruckMainPanel::RegisterTypes();
+    RegisterPropCountWidgetType();
+    RegisterHallTypes();
+    RegisterLevelEndPanelTypes();
+}
+
+LoadingScene* BuildStartUpScene(Engine::Scene& scene) {
+    // Cameras first: the start-up component binds its canvases to them as it wakes.
+    Engine::GameObject* cameraRoot = scene.CreateObject("CameraController");
+    Engine::DontDestroyOnLoad(cameraRoot);
+    auto* controller = cameraRoot->AddComponent<CameraController>();
+    Engine::Camera* main = AddCamera(*cameraRoot, "MainCamera", -1.0f, Engine::CameraRenderType::Base);
+    main->SetBackgroundColor({0.10f, 0.12f, 0.16f, 1.0f});
+    controller->BgCamera = AddCamera(*cameraRoot, "BgCamera", 0.0f, Engine::CameraRenderType::Overlay);
+    controller->GameCamera = AddCamera(*cameraRoot, "GameCamera", 1.0f, Engine::CameraRenderType::Overlay);
+    controller->UICamera = AddCamera(*cameraRoot, "UICamera", 2.0f, Engine::CameraRenderType::Base);
+    controller->UICamera->SetClear(false, true);
+    main->GetGameObject().AddComponent<ScrewMainCamera>();
+
+    Engine::GameObject* gameLayer = scene.CreateObject("GameLayer");
+    Engine::DontDestroyOnLoad(gameLayer);
+    AddDesignCanvas(*gameLayer, 1);
+    gameLayer->SetActive(false);
+
+    Engine::GameObject* loadingCanvas = scene.CreateObject("LoadingCanvas");
+    Engine::DontDestroyOnLoad(loadingCanvas);
+    Engine::Canvas* loadingCanvasComponent = AddDesignCanvas(*loadingCanvas, 2);
+    loadingCanvas->AddComponent<Engine::CanvasGroup>();
+
+    Engine::GameObject* panelPhysic = scene.CreateObject("PanelPhysic");
+    Engine::DontDestroyOnLoad(panelPhysic);
+
+    // Built inactive so that its references are in place when it wakes.
+    Engine::GameObject* start = scene.CreateObject("LoadingScene");
+    Engine::DontDestroyOnLoad(start);
+    start->SetActive(false);
+    AddDesignCanvas(*start, 0);
+    auto* loading = start->AddComponent<LoadingScene>();
+    loading->GameLayer = gameLayer;
+    loading->LoadingCanvas = loadingCanvasComponent;
+    loading->PanelPhysicObj = panelPhysic;
+    start->SetActive(true);
+    return loading;
+}
+
+void RegisterStartUpScene() {
+    Engine::SceneManager& scenes = Engine::App::Current().Scenes();
+    scenes.Register(std::string(kStartUpSceneName), [](Engine::Scene& scene) { BuildStartUpScene(scene); });
+    RegisterTruckScene(scenes);
+}
+
+LoadingScene* LoadStartUpScene() {
+    RegisterStartUpScene();
+    Engine::SceneManager& scenes = Engine::App::Current().Scenes();
+    if (!scenes.Load(kStartUpSceneName)) return nullptr;
+    Engine::GameObject* object = scenes.Find("LoadingScene");
+    LoadingScene* loading = object ? object->GetComponent<LoadingScene>() : nullptr;
+    if (!loading) Engine::LogError("the start-up scene has no LoadingScene");
+    return loading;
+}
+
+}  // namespace Tavol::Common

@@ -1,0 +1,136 @@
+// Cold start headless with the null renderer: from building the start-up
+// scene to the first frame that shows the loading panel, and to the frame
+// in which the roller door has risen on the hall. Each run starts from an
+// empty data folder, a fresh architecture and the desktop SDK stand-ins; the
+// clock is stepped 1/60 s a frame, so the waits of start-up (the banner's
+// second, the door, the fades) cost frames, not wall time, and the figure is
+// the work done. Targets: loading panel under 200 ms, hall under 1.0 s
+// (medians).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "app/game_architecture.h"
+#include "app/game_services.h"
+#include "app/loading.h"
+#include "app/loading_scene.h"
+#include "app/start_up_scene.h"
+#include "engine/app.h"
+#include "engine/clock.h"
+#include "engine/event_system.h"
+#include "engine/files.h"
+#include "engine/kv_store.h"
+#include "engine/log.h"
+#include "engine/null_renderer.h"
+#include "engine/render_system.h"
+#include "engine/screen.h"
+#include "framework/timer.h"
+#include "hall/guide_manager.h"
+#include "services/platform.h"
+#include "services/sdk/sdk_layers.h"
+#include "services/server_def.h"
+#include "services/web_manager.h"
+#include "ui/ui_kit.h"
+
+namespace {
+
+// The game's architecture made fresh for one run (the game's own lives once per process).
+class ColdGame final : public Tavol::Common::GameArchitecture {
+public:
+    ColdGame() {
+        Init();
+        InitPending();
+    }
+};
+
+enum class Until { LoadingPanel, Hall };
+
+void BM_ColdStart(benchmark::State& state, Until until) {
+    setenv("TAVOL_BUILTIN_DIR", TAVOL_BINARY_DIR "/builtin", 0);
+    const int quiet = Engine::AddLogSink([](Engine::LogLevel, std::string_view) {});
+    Engine::SetLogToStderr(false);
+    Tavol::Net::ServerDef::SetEndpoint(Tavol::Net::ServerEndpoint::Outer, "http://127.0.0.1:9");
+    Tavol::Net::WebProxy::Instance()->rootUrl = Tavol::Net::ServerDef::GetServerHost();
+    Tavol::Common::RegisterGameComponentTypes();
+    int frames = 0;
+    for (auto _ : state) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavol-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            state.SkipWithError("no temporary folder");
+            break;
+        }
+        Engine::Files::SetPersistentDataPath(pattern);
+        Engine::SetPrefs(Engine::KeyValueStore::Open(std::filesystem::path(pattern) / "prefs.db"));
+        Engine::ManualClock clock;
+        Engine::SetClock(&clock);
+        Engine::Screen::SetSize(720, 1280);
+        Tavol::Common::Platform::Instance()->OnDestroy();
+        Tavol::Common::GuideManager::Instance()->OnDestroy();
+        Tavol::Framework::Timer::RemoveAll();
+        Tavol::Framework::UIKit::ClearUIPanelStack();
+        Tavol::Framework::UIKit::Table().Clear();
+        Tavol::Sdk::SdkLayers::UseDesktop();
+        {
+            std::unique_ptr<ColdGame> game;
+            auto source = [&game]() -> Tavol::Framework::IArchitecture* {
+                if (!game) game = std::make_unique<ColdGame>();
+                return game.get();
+            };
+            Tavol::Common::LoadingScene::SetArchitectureSource(source);
+            Tavol::Common::InstallGameServices(source);
+            Engine::NullRenderer renderer;
+            Engine::App app;
+            Engine::EventSystem events(app);
+            Engine::RenderSystem render(app, renderer);
+
+            const auto begin = std::chrono::steady_clock::now();
+            Tavol::Common::LoadingScene* loading = Tavol::Common::LoadStartUpScene();
+            frames = 0;
+            auto done = [&] {
+                if (!loading) return true;
+                if (until == Until::Hall) return loading->HallReached();
+                // Drawn in the frame after the progress bar first moved.
+                return loading->Progress() > 0.0f && frames > 1;
+            };
+            while (!done() && frames < 6000) {
+                clock.Advance(1.0 / 60.0);
+                app.RunFrame();
+                ++frames;
+            }
+            const auto end = std::chrono::steady_clock::now();
+            state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+            if (!loading || (until == Until::Hall && !loading->HallReached())) state.SkipWithError("the hall was not reached");
+            app.Shutdown();
+            Tavol::Framework::Timer::RemoveAll();
+        }
+        Tavol::Common::LoadingScene::SetArchitectureSource({});
+        Tavol::Common::InstallGameServices();
+        Engine::SetClock(nullptr);
+        Engine::SetPrefs(nullptr);
+        Engine::Files::SetPersistentDataPath({});
+        std::error_code ignored;
+        std::filesystem::remove_all(pattern, ignored);
+    }
+    state.counters["frames"] = frames;
+    Engine::RemoveLogSink(quiet);
+}
+
+BENCHMARK_CAPTURE(BM_ColdStart, ToLoadingPanel, Until::LoadingPanel)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_ColdStart, ToHall, Until::Hall)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

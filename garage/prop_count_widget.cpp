@@ -1,0 +1,76 @@
+#include "garage/prop_count_widget.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "engine/prefab.h"
+#include "engine/tweens.h"
+#include "puzzle/game_data_model.h"
+#include "puzzle/inventory_events.h"
+#include "services/platform.h"
+
+namespace Tavol::Common {
+
+Tavol::Framework::IArchitecture* PropCountWidget::GetArchitecture() {
+    if (sArchitecture) return sArchitecture;
+    Platform* platform = Platform::Instance();
+    return platform ? platform->Architecture() : nullptr;
+}
+
+void PropCountWidget::Start() {
+    Tavol::Framework::IArchitecture* architecture = GetArchitecture();
+    GameDataModel* data = architecture ? architecture->GetModel<GameDataModel>() : nullptr;
+    if (!data) {
+        Show(0);
+        return;
+    }
+    Show(data->GetPropCount(PropId()));
+    if (Tavol::Framework::StoredIntProperty* stored = data->GetPropIntProperty(PropId())) {
+        mStoredBinding = stored->Bind(this, &PropCountWidget::OnStoredCountChanged);
+    }
+    mEventHandle = architecture->RegisterEvent<GamePropCountTextChangeEvent>(this, &PropCountWidget::OnCountTextChange);
+}
+
+void PropCountWidget::OnDestroy() {
+    mRoll.Kill();
+    mStoredBinding.Dispose();
+    if (mEventHandle) mEventHandle->UnRegister();
+    mEventHandle.reset();
+}
+
+void PropCountWidget::Show(int count) {
+    mShown = count;
+    if (CountText) CountText->SetText(std::to_string(count));
+}
+
+void PropCountWidget::OnStoredCountChanged(const int& count) {
+    if (mRoll.IsActive()) return;  // a roll in progress ends on its own count
+    Show(count);
+}
+
+void PropCountWidget::OnCountTextChange(const GamePropCountTextChangeEvent& e) {
+    if (e.PropId != PropId()) return;
+    mRoll.Kill();
+    Show(e.BeginCount);
+    if (e.DurationTime <= 0.0f) {
+        Show(e.EndCount);
+        return;
+    }
+    Engine::Handle<PropCountWidget> self(this);
+    mRoll = Engine::Tweens::Int(e.BeginCount, e.EndCount, e.DurationTime, [self](int value) {
+        if (PropCountWidget* widget = self.Get()) widget->Show(value);
+    });
+    mRoll.SetLink(this);
+}
+
+void RegisterPropCountWidgetType() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Engine::RegisterComponentType<WrenchTokenWidget>("WrenchTokenWidget", [](WrenchTokenWidget& w, Engine::PropertyReader& p) {
+            p.ReadReference("CountText", std::function<void(Engine::Text&)>([&w](Engine::Text& t) { w.CountText = &t; }));
+        });
+    });
+}
+
+}  // namespace Tavol::Common

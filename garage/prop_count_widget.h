@@ -1,0 +1,59 @@
+#pragma once
+// The counters that rewards fly to: a prop's count in a text. When created
+// the widget shows the prop's total (stored plus pending); afterwards it
+// follows the stored count, and when GamePropCountTextChangeEvent names its
+// prop it rolls the number shown from BeginCount to EndCount over
+// DurationTime seconds (the counting-up at the end of a flight).
+//
+// PropCountWidget is the shared body; WrenchTokenWidget (1007) is the
+// garage's, CoinWidget and HeartWidget are the hall's. The count text is the
+// template's "CountText" reference.
+#include "engine/game_object.h"
+#include "engine/graphic.h"
+#include "engine/tween.h"
+#include "framework/architecture.h"
+#include "framework/property.h"
+
+namespace Tavol::Common {
+
+struct GamePropCountTextChangeEvent;
+
+class PropCountWidget : public Engine::Component {
+public:
+    Engine::Text* CountText = nullptr;  // set by the template
+
+    // The architecture every counter reads; unset, the platform bridge's.
+    static void SetArchitecture(Tavol::Framework::IArchitecture* architecture) { sArchitecture = architecture; }
+    static Tavol::Framework::IArchitecture* GetArchitecture();
+
+    virtual int PropId() const = 0;
+    // What the text shows now (-1 before the widget has started).
+    int ShownCount() const { return mShown; }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Show(int count);
+    void OnStoredCountChanged(const int& count);
+    void OnCountTextChange(const GamePropCountTextChangeEvent& e);
+
+    static inline Tavol::Framework::IArchitecture* sArchitecture = nullptr;
+    Tavol::Framework::CustomDisposable mStoredBinding;
+    Tavol::Framework::UnRegisterHandle mEventHandle;
+    Engine::Tween mRoll;
+    int mShown = -1;
+};
+
+class WrenchTokenWidget : public PropCountWidget {
+public:
+    static constexpr int kPropId = 1007;
+    int PropId() const override { return kPropId; }
+};
+
+// Template names of the counters of this layer ("WrenchTokenWidget"),
+// idempotent.
+void RegisterPropCountWidgetType();
+
+}  // namespace Tavol::Common

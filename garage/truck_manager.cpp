@@ -1,0 +1,126 @@
+#include "garage/truck_manager.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/material.h"
+#include "engine/mesh.h"
+#include "engine/mesh_renderer.h"
+#include "framework/log_utils.h"
+#include "garage/truck_events.h"
+#include "garage/truck_func.h"
+#include "garage/truck_main_panel.h"
+#include "garage/truck_queries.h"
+#include "garage/truck_resource_load_controller.h"
+#include "garage/truck_root.h"
+#include "resources/resource_paths.h"
+#include "services/platform.h"
+#include "ui/camera_controller.h"
+#include "ui/ui_kit.h"
+
+namespace Tavol::Common {
+
+using Tavol::Framework::LogUtils;
+using Tavol::Framework::UIKit;
+
+Tavol::Framework::IArchitecture* TruckManager::GetArchitecture() {
+    if (sArchitecture) return sArchitecture;
+    Platform* platform = Platform::Instance();
+    return platform ? platform->Architecture() : nullptr;
+}
+
+void TruckManager::SetTruckRoot(TruckRoot* root) { mTruckRoot = Engine::Handle<TruckRoot>(root); }
+
+TruckRoot* TruckManager::GetTruckRoot() const {
+    TruckRoot* root = mTruckRoot.Get();
+    return root && !root->IsDestroyed() ? root : nullptr;
+}
+
+TruckMainPanel* TruckManager::GetTruckMainPanelScript() const {
+    return UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL);
+}
+
+void TruckManager::Init(std::function<void()> onFinished) {
+    if (mInitRunning) {
+        LogUtils::LogWarning("TruckManager.Init: a set-up was still running; it starts again");
+        StopRoutine(mInitRoutine);
+    }
+    TruckMainPanel::RegisterTypes();
+    mInitRunning = true;
+    mInitRoutine = StartRoutine(IEInit(std::move(onFinished)));
+}
+
+Engine::Routine TruckManager::IEInit(std::function<void()> onFinished) {
+    Engine::WaitUntil rootPresent([this] { return GetTruckRoot() != nullptr; });
+    co_await rootPresent;
+    co_await Engine::NextFrame{};
+
+    if (CameraController* cameras = CameraController::Instance()) {
+        if (Engine::Camera* bg = cameras->BgCamera.Get()) bg->SetEnabled(false);
+        if (Engine::Camera* game = cameras->GameCamera.Get()) game->SetEnabled(false);
+    }
+    if (sQualityStep) sQualityStep();
+    Tavol::Framework::IArchitecture* architecture = GetArchitecture();
+    mCurTruckId = architecture ? architecture->SendQuery(GetCurTruckIndexQuery{}) : 1;
+    SetDefaultViewImmediately();
+    UIKit::OpenPanel(TemplateRes::TRUCK_MAIN_PANEL, Tavol::Framework::UILevel::NavigationPanelLower,
+                     Tavol::Framework::PanelOpenAction::Normal, "common.ab", nullptr);
+    co_await Engine::NextFrame{};
+
+    TruckMainPanel* mainPanel = GetTruckMainPanelScript();
+    if (!mainPanel) LogUtils::LogError("TruckManager: the garage main panel did not open");
+    InitCurTruck();
+    co_await Engine::NextFrame{};
+
+    if (architecture) architecture->SendEvent(TruckEnterEvent{});
+    if ((mainPanel = GetTruckMainPanelScript())) mainPanel->Enter();
+    co_await Engine::NextFrame{};
+
+    mInitRunning = false;
+    if (onFinished) onFinished();
+    CheckDownloadNextCar();
+}
+
+void TruckManager::SetDefaultViewImmediately() {
+    TruckRoot* root = GetTruckRoot();
+    Engine::Camera* camera = root ? root->TruckCamera : nullptr;
+    if (!camera) return;
+    // Until vehicles carry their own camera areas every vehicle is framed
+    // from the same spot, a little above and in front of the workshop centre.
+    camera->GetTransform().SetLocalPosition({0.0f, 2.6f, -7.0f});
+    camera->GetTransform().SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
+    camera->SetFieldOfView(78.0f);
+}
+
+void TruckManager::InitCurTruck() {
+    TruckRoot* root = GetTruckRoot();
+    if (!root || !root->CarEntity) return;
+    for (size_t i = 0; i < root->CarEntity->ChildCount(); ++i) Engine::Destroy(root->CarEntity->Child(i));
+    // The vehicle models come with the garage's bundles; until then a plain
+    // body stands in for the current vehicle.
+    Engine::GameObject* truck = root->CarEntity->CreateChild("Truck_" + std::to_string(mCurTruckId));
+    truck->GetTransform().SetLocalPosition({0.0f, 0.9f, 0.0f});
+    auto* body = truck->AddComponent<Engine::MeshRenderer>();
+    body->mesh = Engine::Mesh::Box({2.2f, 1.4f, 4.4f});
+    auto material = std::make_shared<Engine::Material>();
+    material->SetColor("_Color", Engine::Color{0.80f, 0.33f, 0.22f, 1.0f});
+    body->material = std::move(material);
+}
+
+void TruckManager::CheckDownloadNextCar() {
+    const int next = mCurTruckId + 1;
+    TruckFunc* func = TruckFunc::Instance();
+    if (!func || !func->GetTruckRegion(next)) return;
+    if (GetTruckDownloadNetState() != 1) return;
+    TruckResourceLoadController* loader = TruckResourceLoadController::Instance();
+    Tavol::Framework::IArchitecture* architecture = GetArchitecture();
+    if (!loader || !architecture) return;
+    const bool missing = loader->CheckTruckAssetBundleIsNeedDownloadByTruckId(next) &&
+                         !func->GetTruckAssetBundleUrlByTruckId(next).value_or("").empty();
+    if (missing || architecture->SendQuery(IsNeedTruckAssetBundleUpdateQuery(next))) {
+        loader->DownloadTruckAssetBundleByTruckId(next, TruckDownloadType::Auto);
+    }
+}
+
+}  // namespace Tavol::Common

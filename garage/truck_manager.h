@@ -1,0 +1,68 @@
+#pragma once
+// TruckManager: brings the garage up whenever the "Truck" scene is entered.
+// Init runs its steps on successive frames:
+//   1. waits until the garage's root exists, then one more frame;
+//   2. switches the background and game cameras off, applies the garage's
+//      quality, takes the current vehicle, puts the camera on its default
+//      view and opens the garage main panel;
+//   3. sets the current vehicle up in the workshop;
+//   4. sends TruckEnterEvent and lets the main panel enter;
+//   5. runs onFinished, then starts the next vehicle's bundle download when
+//      one is due.
+// The manager keeps no progress between entries; each Init starts afresh
+// (an Init still running is dropped).
+//
+// A scene singleton kept across scene switches. Frame loop only.
+#include <functional>
+
+#include "engine/routine.h"
+#include "framework/architecture.h"
+#include "framework/scene_singleton.h"
+
+namespace Tavol::Common {
+
+class TruckRoot;
+class TruckMainPanel;
+
+class TruckManager final : public Tavol::Framework::SceneSingleton<TruckManager> {
+public:
+    // The architecture the garage talks to; unset, the platform bridge's.
+    static void SetArchitecture(Tavol::Framework::IArchitecture* architecture) { sArchitecture = architecture; }
+    static Tavol::Framework::IArchitecture* GetArchitecture();
+    // The device-quality step of entering the garage (low frame rate, render
+    // scale by performance level). It lives with the application's quality
+    // settings, which install it; unset, the step is skipped.
+    static void SetSceneQualityStep(std::function<void()> step) { sQualityStep = std::move(step); }
+
+    void Init(std::function<void()> onFinished);
+
+    // The garage root hands itself over when its scene starts.
+    void SetTruckRoot(TruckRoot* root);
+    TruckRoot* GetTruckRoot() const;
+    // The vehicle shown (0 before the first set-up).
+    int CurTruckId() const { return mCurTruckId; }
+    // The main panel's component while it is open.
+    TruckMainPanel* GetTruckMainPanelScript() const;
+
+    // The next vehicle's bundle, when it has a row and needs a download or
+    // an update (on a network that allows it).
+    void CheckDownloadNextCar();
+    // 0 no network, 1 Wi-Fi or wired, 2 carrier data. A desktop is always on
+    // a wired or wireless network; a transfer that cannot connect fails and
+    // reports through the download's error.
+    static int GetTruckDownloadNetState() { return 1; }
+
+private:
+    Engine::Routine IEInit(std::function<void()> onFinished);
+    void SetDefaultViewImmediately();
+    void InitCurTruck();
+
+    static inline Tavol::Framework::IArchitecture* sArchitecture = nullptr;
+    static inline std::function<void()> sQualityStep;
+    Engine::Handle<TruckRoot> mTruckRoot;
+    Engine::RoutineHandle mInitRoutine{};
+    bool mInitRunning = false;
+    int mCurTruckId = 0;
+};
+
+}  // namespace Tavol::Common

@@ -1,0 +1,27 @@
+#pragma once
+// GuideManager: the tutorial's manager. Init subscribes its handlers once for
+// the run; until the tutorial steps exist it subscribes nothing it could not
+// act on, and says so in the log.
+#include "framework/architecture.h"
+#include "framework/singleton.h"
+
+namespace Tavol::Common {
+
+class GuideManager final : public Tavol::Framework::Singleton<GuideManager> {
+public:
+    void SetArchitecture(Tavol::Framework::IArchitecture* architecture) { mArchitecture = architecture; }
+    Tavol::Framework::IArchitecture* GetArchitecture() const;
+
+    // Once per run; a second call does nothing.
+    void Init();
+    bool IsInitialised() const { return mInitialised; }
+
+private:
+    friend class Tavol::Framework::SingletonCreator;
+    GuideManager() = default;
+
+    Tavol::Framework::IArchitecture* mArchitecture = nullptr;
+    bool mInitialised = false;
+};
+
+}  // namespace Tavol::Common

@@ -1,0 +1,33 @@
+#include "hall/prop_widgets.h"
+
+#include <functional>
+#include <mutex>
+
+#include "engine/prefab.h"
+#include "garage/download_truck_no_network_panel.h"
+#include "garage/truck_main_panel.h"
+
+namespace Tavol::Common {
+
+namespace {
+
+template <class Widget>
+void RegisterCounter(const char* name) {
+    Engine::RegisterComponentType<Widget>(name, [](Widget& w, Engine::PropertyReader& p) {
+        p.ReadReference("CountText", std::function<void(Engine::Text&)>([&w](Engine::Text& t) { w.CountText = &t; }));
+    });
+}
+
+}  // namespace
+
+void RegisterHallTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        TruckMainPanel::RegisterTypes();
+        DownloadTruckNoNetworkPanel::RegisterTypes();
+        RegisterCounter<CoinWidget>("CoinWidget");
+        RegisterCounter<HeartWidget>("HeartWidget");
+    });
+}
+
+}  // namespace Tavol::Common

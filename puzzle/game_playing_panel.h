@@ -1,0 +1,179 @@
+#pragma once
+// GamingPanel: the screen laid over the board while a level is played - the
+// level label (red background on hard levels, blue otherwise), the remove-ads
+// button, the row of prop widgets, the hammer hint, the pause and replay
+// buttons and, on time-limited levels, the countdown clock.
+//
+// It keeps the level's play-time counters (LevelDuration and TodayLevelTime
+// grow by one every second the screen is open) and runs the countdown, which
+// moves only after the player's first move or prop use and only while no
+// panel lies over the screen (LevelModel.OpenPanelCountInGamingPanel). At 0
+// the level fails with TimeOutFail, unless it has already been won. A revive
+// after a time-out gives half the limit back. On level 1 a pointing hand
+// shows the last screw when the player hesitates. Each opening starts the
+// boss and time-limit intros, which belong to that opening and are dropped
+// when the screen closes or opens again.
+//
+// GameStartCommand opens it ("common/prefab/prefab_gaming_panel.prefab",
+// layer Menu, Fade); a restart re-opens the open screen, which only redraws
+// the clock and restarts the intros. Also here: EnterGameAniPanel (the level
+// number splash of a replay) and GameSafeScale (the board view's scale for
+// the screen's aspect).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/graphic.h"
+#include "engine/render_types.h"
+#include "engine/subscription.h"
+#include "engine/tween.h"
+#include "framework/architecture.h"
+#include "framework/timer.h"
+#include "puzzle/level_intro_commands.h"
+#include "puzzle/prop_screen_architecture.h"
+#include "ui/ui_panel.h"
+
+namespace Tavol::Common {
+
+class GamePlayController;
+class LevelModel;
+class ScaleAniBtn;
+
+// Makes the playing screen, the prop widgets and the in-level tip panels
+// known to templates and installs the architecture they work on. Start-up
+// calls it once before the first level opens; calling it again is harmless.
+void RegisterPlayingScreenTypes(Tavol::Framework::IArchitecture* architecture);
+
+class GamingPanel : public Tavol::Framework::UIPanel,
+                    public PlayingScreenPart,
+                    public virtual Tavol::Framework::ICanSendCommand,
+                    public virtual Tavol::Framework::ICanGetModel,
+                    public virtual Tavol::Framework::ICanSendQuery,
+                    public virtual Tavol::Framework::ICanSendEvent {
+public:
+    static constexpr const char* kLevelDurationTimerName = "GamingPanelLevelDurationTime";
+    static constexpr int kLastSecondsWarning = 20;
+    static constexpr float kBarFullWidth = 292.0f;
+    static constexpr float kBarHeight = 56.0f;
+
+    // --- Set by the template
+    Engine::Text* mTextLevel = nullptr;
+    Engine::Text* mBossTextLevel = nullptr;
+    Engine::GameObject* mRemoveAdObj = nullptr;
+    Engine::GameObject* HammerUseTip = nullptr;
+    Engine::GameObject* PropGroup = nullptr;
+    Engine::GameObject* HandAni = nullptr;
+    Engine::GameObject* LevelBg = nullptr;
+    Engine::GameObject* LevelBgRed = nullptr;
+    Engine::GameObject* LevelBgBlue = nullptr;
+    Engine::GameObject* CtnLimitClock = nullptr;
+    float mFirstHandTipTime = 3.0f;
+    float mSecondHandTipTime = 5.0f;
+
+    // --- Buttons
+    void OnClickPause();
+    void OnClickReplay();
+    void OnClickExitHammer();
+    void BindButtons(ScaleAniBtn* pause, ScaleAniBtn* replay, ScaleAniBtn* exitHammer);
+
+    // --- Read-outs (tests, the debug panel)
+    int CurLimitTimeSeconds() const { return mCurLimitTimeSeconds; }
+    int MaxLimitTimeSeconds() const { return mMaxLimitTimeSeconds; }
+    bool IsLimitClockRunning() const;
+    bool IsHandShowing() const { return mIsTiping; }
+    const LevelIntroSchedule& Intros() const { return mIntros; }
+
+    // The bar colour at a fraction of the limit left: green at 1, yellow at
+    // 0.66, orange at 0.5, red at 0, blended linearly in between.
+    static Engine::Color GetTimeBarColor(float fraction);
+
+protected:
+    void OnInit(const Tavol::Framework::UIDataPtr& uiData) override;
+    void OnOpen(const Tavol::Framework::UIDataPtr& uiData) override;
+    void OnClose() override;
+    void ClearUIComponents() override { Teardown(); }
+    void Update() override;
+
+private:
+    void RefreshLevelNum(int levelNum);
+    void InitTimer();
+    void RemoveTimer();
+    void InitRegisterEvent();
+    void RemoveRegisterEvent();
+    void ShowSelf(bool adState);
+    void InitDisplay();
+    void ShowHandTip(float deltaTime);
+    void InitRefreshLevelClock(int seconds);
+    void RefreshLevelClock();
+    void OpenEnterGameAni();
+    void Teardown();
+    void UpdateLimitTimerRunning();
+    void ResetLimitTimer();
+    bool IsLevelAlreadyWon();
+    GamePlayController* FindPuzzleController();
+
+    void OnUseHammerPropEvent();
+    void OnExitUseHammerPropEvent();
+    void OnGameClickDestroyBoardEvent();
+    void OnFirstLevelRefreshTipEvent();
+    void OnReviveTimeoutFailEvent();
+
+    float mCurHandTipTime = 0.0f;
+    bool mIsTiping = false;
+    bool mIsFirstTip = true;
+    std::shared_ptr<Tavol::Framework::Timer> mLevelDurationTimer;
+    std::shared_ptr<Tavol::Framework::Timer> mLimitTimeLevelTimer;
+    int mMaxLimitTimeSeconds = 0;
+    int mCurLimitTimeSeconds = 0;
+    bool mIsLimitLevel = false;
+    LevelModel* mLevelModel = nullptr;
+
+    bool mTornDown = false;
+    LevelIntroSchedule mIntros;
+    Engine::Tween mBarColorTween;
+    Engine::Sequence mClockPulse;
+    Engine::Sequence mEnterAni;
+    std::vector<Tavol::Framework::UnRegisterHandle> mEventHandles;
+    std::vector<Tavol::Framework::UnRegisterHandle> mPropertyHandles;
+    Engine::Handle<GamePlayController> mPuzzle;
+    Engine::Subscription mPauseClick;
+    Engine::Subscription mReplayClick;
+    Engine::Subscription mExitHammerClick;
+};
+
+// The level number splash shown when a level is replayed from the playing screen.
+class EnterGameAniPanel : public Tavol::Framework::UIPanel,
+                          public PlayingScreenPart,
+                          public virtual Tavol::Framework::ICanSendQuery {
+public:
+    Engine::Text* text_number = nullptr;  // set by the template
+
+protected:
+    void OnInit(const Tavol::Framework::UIDataPtr& uiData) override;
+};
+
+// Puts the language file's text of `key` into the Text on its object when it
+// is created; the template's own text stays when the key has none.
+class LanguageText : public Engine::Component {
+public:
+    std::string key;
+
+protected:
+    void Awake() override;
+};
+
+// Scales the board view to the screen's aspect against the design canvas.
+class GameSafeScale : public Engine::Component {
+public:
+    Engine::GameObject* rectView = nullptr;  // set by the template; this object when unset
+    float referenceAspect = 720.0f / 1280.0f;
+
+    // The scale for a screen aspect a (width / height) against the design aspect b.
+    static float ScaleFor(float a, float b);
+
+protected:
+    void Start() override;
+};
+
+}  // namespace Tavol::Common

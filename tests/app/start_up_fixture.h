@@ -1,0 +1,237 @@
+#pragma once
+// A whole start-up in a test: a fresh game architecture (created, as in the
+// game, on the start-up component's first use of it) that writes every
+// registration and every command it runs to one trace, the recording SDK
+// doubles, a stepped clock, and optionally a loopback game server. The trace
+// also gets the server events start-up sends, the reports and each switch
+// of the active scene, so one list shows the order of everything.
+#include <cxxabi.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "app/game_architecture.h"
+#include "app/game_services.h"
+#include "app/loading_scene.h"
+#include "app/start_up_scene.h"
+#include "engine/app.h"
+#include "engine/http.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "framework/timer.h"
+#include "garage/truck_manager.h"
+#include "garage/truck_resource_load_controller.h"
+#include "hall/guide_manager.h"
+#include "services/config_controller.h"
+#include "services/platform.h"
+#include "services/sdk/recording_sdks.h"
+#include "services/server_def.h"
+#include "services/web_common_controller.h"
+#include "services/web_events.h"
+#include "services/web_manager.h"
+#include "tests/support/harness.h"
+#include "tests/support/loopback_http.h"
+#include "ui/ui_kit.h"
+
+namespace StartUpTesting {
+
+using namespace Tavol::Common;
+
+// "Tavol::Common::InitLevelCommand" -> "InitLevelCommand".
+inline std::string ShortName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    const auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+class TracedGame final : public GameArchitecture {
+public:
+    explicit TracedGame(std::vector<std::string>& trace) : mTrace(trace) {}
+    TracedGame& Start() {
+        Init();
+        InitPending();
+        return *this;
+    }
+
+protected:
+    void DoRegisterModel(std::type_index key, std::shared_ptr<void> owner, Tavol::Framework::IModel& model) override {
+        mTrace.push_back("register " + ShortName(typeid(model)));
+        ArchitectureBase::DoRegisterModel(key, std::move(owner), model);
+    }
+    void DoRegisterUtility(std::type_index key, std::shared_ptr<void> owner) override {
+        mTrace.push_back("register " + Short(key));
+        ArchitectureBase::DoRegisterUtility(key, std::move(owner));
+    }
+    void DoRegisterController(std::shared_ptr<Tavol::Framework::IController> controller) override {
+        mTrace.push_back("register " + ShortName(typeid(*controller)));
+        ArchitectureBase::DoRegisterController(std::move(controller));
+    }
+    void ExecuteCommand(Tavol::Framework::ICommand& command) override {
+        mTrace.push_back("command " + ShortName(typeid(command)));
+        ArchitectureBase::ExecuteCommand(command);
+    }
+
+private:
+    static std::string Short(std::type_index key) {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(key.name(), nullptr, nullptr, &status);
+        std::string name = status == 0 && demangled ? demangled : key.name();
+        std::free(demangled);
+        const auto colon = name.rfind("::");
+        return colon == std::string::npos ? name : name.substr(colon + 2);
+    }
+    std::vector<std::string>& mTrace;
+};
+
+// Whether `expected` appears in `trace` in this order (other entries between).
+inline ::testing::AssertionResult InOrder(const std::vector<std::string>& trace,
+                                          const std::vector<std::string>& expected) {
+    size_t at = 0;
+    for (const std::string& want : expected) {
+        while (at < trace.size() && trace[at] != want) ++at;
+        if (at == trace.size()) {
+            std::string shown;
+            for (const auto& t : trace) shown += "\n  " + t;
+            return ::testing::AssertionFailure() << "\"" << want << "\" missing or out of order in:" << shown;
+        }
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class StartUpFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Fresh plain singletons: each keeps once-per-run state.
+        Platform::Instance()->OnDestroy();
+        Tavol::Framework::Timer::RemoveAll();
+        GuideManager::Instance()->OnDestroy();
+        Tavol::Framework::UIKit::ClearUIPanelStack();
+        Tavol::Framework::UIKit::Table().Clear();
+        sdks = Tavol::Sdk::RecordingSdks::Install();
+        mLogSink = Engine::AddLogSink([this](Engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
+        // Nothing reaches the internet: an unused loopback port unless a test starts a server.
+        UseServer("http://127.0.0.1:9");
+        if (WithRealRenderer()) mRealRenderer = h.UseRealRenderer();
+        h.EnableUi();
+        RegisterGameComponentTypes();
+        LoadingScene::SetArchitectureSource([this]() -> Tavol::Framework::IArchitecture* { return Game(); });
+        InstallGameServices([this]() -> Tavol::Framework::IArchitecture* { return Game(); });
+        mSceneHook = h.App().AddPhaseHook(Engine::Phase::Destruction, [this] { NoteScene(); });
+    }
+    void TearDown() override {
+        // The countdown kit is process-wide; this game's timers go with it.
+        Tavol::Framework::Timer::RemoveAll();
+        mSceneHook.Reset();
+        Engine::RemoveLogSink(mLogSink);
+        Tavol::Framework::UIKit::ClearUIPanelStack();
+        Tavol::Framework::UIKit::Table().Clear();
+    }
+
+    // Pixel tests draw with GL offscreen instead of the null renderer.
+    virtual bool WithRealRenderer() const { return false; }
+    bool mRealRenderer = false;
+
+    void UseServer(const std::string& address) {
+        Tavol::Net::ServerDef::SetEndpoint(Tavol::Net::ServerEndpoint::Outer, address);
+        Tavol::Net::WebProxy::Instance()->rootUrl = Tavol::Net::ServerDef::GetServerHost();
+    }
+
+    // The architecture, created on first use as the game's is.
+    TracedGame* Game() {
+        if (!mGame) {
+            mGame = std::make_unique<TracedGame>(trace);
+            mGame->Start();
+            auto note = [this](std::string entry) { trace.push_back(std::move(entry)); };
+            mGame->RegisterEvent<WebUserLoginEvent>([note](const WebUserLoginEvent&) { note("event WebUserLoginEvent"); });
+            mGame->RegisterEvent<WebGetClientConfigEvent>(
+                [note](const WebGetClientConfigEvent&) { note("event WebGetClientConfigEvent"); });
+            mGame->RegisterEvent<WebGetVersionConfigEvent>(
+                [note](const WebGetVersionConfigEvent&) { note("event WebGetVersionConfigEvent"); });
+            mGame->RegisterEvent<WebPostReportEvent>([this](const WebPostReportEvent& e) {
+                trace.push_back("report " + e.eventType + (e.value.empty() ? "" : " " + e.value));
+                reports.push_back(e);
+            });
+        }
+        return mGame.get();
+    }
+
+    // Builds the start-up scene; its component wakes at once.
+    LoadingScene* Boot() {
+        loading = LoadStartUpScene();
+        return loading;
+    }
+    // Steps frames (pumping the HTTP client) until done() or the frame limit.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            h.StepFrame();
+            Engine::HttpClient::Shared().WaitForActivity(0.0);
+        }
+        return done();
+    }
+    bool ReachHall(bool answerAds = true) {
+        if (answerAds) AnswerAds();
+        return StepUntil([this] { return loading && loading->HallReached(); });
+    }
+    // The ad SDK's start is answered once the ad layer asked for it.
+    void AnswerAds() {
+        StepUntil([this] { return !sdks->log->CallsOf("Ads.Initialize").empty(); }, 600);
+        sdks->ads->AnswerInitialize(true);
+    }
+    bool Logged(std::string_view part) const {
+        for (const auto& line : logLines)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+    size_t Count(std::string_view entry) const {
+        size_t n = 0;
+        for (const auto& t : trace) n += t == entry;
+        return n;
+    }
+
+    // Declared in the order they must outlive each other: the world (and
+    // its components, which still talk to the architecture as they go)
+    // goes first, then the architecture, then the seams are put back.
+    struct RestoreSeams {
+        ~RestoreSeams() {
+            LoadingScene::SetArchitectureSource({});
+            InstallGameServices();
+            Tavol::Net::ServerDef::SetEndpoint(Tavol::Net::ServerEndpoint::Outer, std::nullopt);
+            Tavol::Net::WebProxy::Instance()->rootUrl = Tavol::Net::ServerDef::GetServerHost();
+            Tavol::Sdk::SdkLayers::UseDesktop();
+        }
+    } mRestore;
+    std::vector<std::string> trace;
+    std::vector<WebPostReportEvent> reports;
+    std::vector<std::string> logLines;
+    std::unique_ptr<TracedGame> mGame;
+    Tavol::Testing::Harness h;
+    std::shared_ptr<Tavol::Sdk::RecordingSdks> sdks;
+    LoadingScene* loading = nullptr;
+
+private:
+    void NoteScene() {
+        const std::string& name = h.App().Scenes().ActiveScene().Name();
+        if (name != mLastScene) {
+            mLastScene = name;
+            trace.push_back("scene " + name);
+        }
+    }
+
+    int mLogSink = 0;
+    Engine::Subscription mSceneHook;
+    std::string mLastScene;
+};
+
+}  // namespace StartUpTesting

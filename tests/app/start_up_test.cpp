@@ -1,0 +1,362 @@
+// The whole start-up, headless on a stepped clock with the recording SDK
+// doubles: the order of what happens from the first frame to the hall, the
+// progress bar's phases, the vehicle download texts and its failure, the
+// bounded wait for the ad layer, the login and config requests against a
+// real loopback server, and a start with no server at all.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/loading.h"
+#include "app/user_model.h"
+#include "config/global_config_func.h"
+#include "puzzle/game_data_model.h"
+#include "puzzle/level_model.h"
+#include "services/report_model.h"
+#include "engine/bitmap.h"
+#include "engine/canvas.h"
+#include "engine/renderer.h"
+#include "garage/truck_events.h"
+#include "garage/truck_func.h"
+#include "garage/truck_model.h"
+#include "resources/resource_paths.h"
+#include "services/ad_sdk.h"
+#include "tests/app/start_up_fixture.h"
+#include "ui/ui_kit.h"
+
+namespace {
+
+using namespace StartUpTesting;
+using namespace Tavol::Common;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+using StartUpTest = StartUpFixture;
+
+TEST_F(StartUpTest, RunsItsStepsInTheFixedOrderUpToTheHall) {
+    Boot();
+    ASSERT_TRUE(ReachHall());
+
+    EXPECT_TRUE(InOrder(trace, {
+        // The architecture is created by the component's creation, in its fixed order.
+        "register ConfigModel", "register LevelModel", "register GameDataModel", "register UserModel",
+        "register RevenueModel", "register ReportModel", "register SettingModel", "register NewbieModel",
+        "register WinStreakModel", "register NutsTreasureModel", "register NutsPassModel",
+        "register FreePackModel", "register TruckModel", "register GuideModel", "register DynamicDiffModel",
+        "register HallStorageModel", "register StorageUtility", "register ConfigUtillity",
+        "register FileUtillity", "register TimeUtility", "register AnimEffectUtility", "register SpriteUtility",
+        "register ConfigController", "register WebCommonController",
+        // Then consent, the start report and the loading routine.
+        "command AgreePrivacyCommand", "report ShowStartBtn",
+        "command LoadVersionConfigCommand", "command InitLevelCommand", "command InitBoardPuzzleCommonConfigCommand",
+        "event WebUserLoginEvent", "event WebGetClientConfigEvent", "event WebGetVersionConfigEvent",
+        "command InitHeartRecoveryTimerCommand", "command InitGainFreeCoinTimerCommand",
+        "command InitGainFreeSpinTimerCommand", "command InitGainFreeHeartTimerCommand",
+        "command InitNoLimitHeartTimerCommand", "command InitNewbiePackTimerCommand",
+        "command InitNutsTreasureTimerCommand", "command InitWinStreakTimerCommand",
+        "command InitNutsPassTimerCommand", "command InitFreePackTimerCommand",
+        // The garage scene becomes active only after the door is down.
+        "scene Truck",
+    }));
+    // Consent is stored before the panel looks at it: its controls never show.
+    Loading* panel = loading->LoadingPanel();
+    EXPECT_EQ(panel, nullptr) << "the panel is destroyed after its fade";
+    EXPECT_EQ(Count("command AgreePrivacyCommand"), 1u);
+    EXPECT_EQ(Count("scene Truck"), 1u);
+    EXPECT_TRUE(loading->LoadingClosed());
+    ASSERT_NE(loading->GameLayer.Get(), nullptr);
+    EXPECT_TRUE(loading->GameLayer->ActiveInHierarchy()) << "the puzzle layer is shown with the garage";
+    EXPECT_FALSE(loading->LoadingCanvas->GetGameObject().ActiveSelf()) << "the loading canvas is hidden, not destroyed";
+
+    // The SDKs: analytics first, then the ad layer, then attribution once it answered.
+    const std::vector<std::string>& calls = sdks->log->Calls();
+    auto at = [&](std::string_view prefix) {
+        return std::find_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(prefix); }) -
+               calls.begin();
+    };
+    EXPECT_LT(at("ProductAnalytics.Init"), at("Ads.Initialize"));
+    EXPECT_LT(at("Ads.Initialize"), at("Attribution.Start"));
+    // The banner was kept off over the loading screen and let go once the hall opened.
+    ASSERT_NE(AdSdk::Instance(), nullptr);
+    EXPECT_EQ(AdSdk::Instance()->GetCurBannerBlockCount(), 0);
+}
+
+TEST_F(StartUpTest, ProgressBarHoldsForTheAdLayerThenFillsInStepsOfTwoPercent) {
+    Boot();
+    ASSERT_TRUE(StepUntil([this] { return !sdks->log->CallsOf("Ads.Initialize").empty(); }, 600));
+    h.StepFrames(120);
+    // Phase 1: 0.02 a frame while below 0.3, then holds while the ad layer has not answered.
+    const float held = loading->Progress();
+    EXPECT_GE(held, 0.3f);
+    EXPECT_LT(held, 0.32f + 1e-4f);
+    ASSERT_NE(loading->ProgressBar(), nullptr);
+    EXPECT_NEAR(loading->ProgressBar()->SizeDelta().x, held * LoadingScene::MaxProgressValue, 1e-3f);
+    EXPECT_FALSE(loading->LoadingClosed());
+
+    // No download is needed, so phases 2 and 3 pass at once and the bar climbs
+    // by 0.02 a frame to the end.
+    sdks->ads->AnswerInitialize(true);
+    std::vector<float> seen;
+    ASSERT_TRUE(StepUntil([&] {
+        seen.push_back(loading->Progress());
+        return loading->ProgressEnd();
+    }, 600));
+    EXPECT_TRUE(loading->TruckAssetUpdateBegin());
+    EXPECT_TRUE(loading->TruckAssetUpdateEnd());
+    for (size_t i = 1; i < seen.size(); ++i) {
+        const float step = seen[i] - seen[i - 1];
+        EXPECT_TRUE(step == 0.0f || std::abs(step - 0.02f) < 1e-4f || seen[i] == 1.0f)
+            << "frame " << i << ": " << seen[i - 1] << " -> " << seen[i];
+    }
+    EXPECT_EQ(loading->Progress(), 1.0f);
+    EXPECT_EQ(loading->PercentText()->GetText(), "100.0%");
+    EXPECT_FLOAT_EQ(loading->ProgressBar()->SizeDelta().x, 672.0f);
+}
+
+// A vehicle whose bundle address changed since its last download: start-up
+// downloads it again and waits, the bar creeping meanwhile.
+class VehicleDownloadTest : public StartUpFixture {
+protected:
+    void NeedDownloadFrom(const std::string& url) {
+        TruckFunc::Instance()->SetTruckRegions({{1, TruckRegionRow{1, url, 100}}});
+        Game()->GetModel<TruckModel>()->TruckAssetUrlDic[1] = "fingerprint-of-an-older-address";
+    }
+    void TearDown() override {
+        TruckFunc::Instance()->SetTruckRegions({});
+        StartUpFixture::TearDown();
+    }
+};
+
+TEST_F(VehicleDownloadTest, BarCreepsWhileTheBundleDownloadsAndTheTextShowsTwoDecimals) {
+    Tavol::Testing::LoopbackHttpServer server;
+    server.Server().Get("/truck_1.ab", [&](const httplib::Request&, httplib::Response& res) {
+        server.WaitForRelease();
+        res.status = 503;
+    });
+    NeedDownloadFrom(server.Url("/truck_1.ab"));
+    Boot();
+    AnswerAds();
+    ASSERT_TRUE(StepUntil([this] { return loading->TruckAssetUpdateBegin(); }, 600));
+    EXPECT_FALSE(loading->TruckAssetUpdateEnd());
+
+    // 0.002 every 0.2 s while below 0.7.
+    const float before = loading->Progress();
+    h.StepSeconds(2.0);
+    const float after = loading->Progress();
+    EXPECT_NEAR(after - before, 10 * 0.002f, 0.0025f);
+    EXPECT_LE(after, 0.7f + 0.002f);
+    EXPECT_FALSE(loading->LoadingClosed()) << "start-up waits for the vehicle";
+
+    Game()->SendEvent(TruckAbDownloadingEvent{1, 0.425f});
+    EXPECT_EQ(loading->DownloadText()->GetText(), "Downloading 42.50%");
+    Game()->SendEvent(TruckAbDownloadEndEvent{1, server.Url("/truck_1.ab"), TruckDownloadType::Auto});
+    EXPECT_EQ(loading->DownloadText()->GetText(), "Downloading 100%");
+    server.Release();
+    EXPECT_TRUE(ReachHall(false));
+}
+
+TEST_F(VehicleDownloadTest, AFailedDownloadOpensTheNoNetworkPanelAndHoldsStartUp) {
+    NeedDownloadFrom("http://127.0.0.1:9/truck_1.ab");  // nothing listens there
+    Boot();
+    AnswerAds();
+    ASSERT_TRUE(StepUntil([] {
+        return Tavol::Framework::UIKit::GetPanel(TemplateRes::DOWNLOAD_TRUCK_NO_NETWORK_PANEL) != nullptr;
+    }, 1200));
+    h.StepSeconds(15.0);
+    EXPECT_FALSE(loading->TruckAssetUpdateEnd());
+    EXPECT_FALSE(loading->LoadingClosed()) << "the player chooses Retry or Exit";
+}
+
+TEST_F(StartUpTest, GivesUpWaitingForTheAdLayerAfterTenSecondsAndReachesTheHall) {
+    Boot();
+    ASSERT_TRUE(StepUntil([this] { return !sdks->log->CallsOf("Ads.Initialize").empty(); }, 600));
+    // The ad SDK never answers.
+    h.StepSeconds(9.0);
+    EXPECT_FALSE(loading->LoadingClosed());
+    EXPECT_FALSE(Logged("did not report its start"));
+    ASSERT_TRUE(ReachHall(false));
+    EXPECT_TRUE(Logged("did not report its start within 10 s"));
+    EXPECT_FALSE(loading->IsMaxSdkSuccess());
+    EXPECT_EQ(loading->Progress(), 1.0f);
+}
+
+// What the loopback game server saw, by path.
+struct SeenRequests {
+    std::mutex lock;
+    std::vector<std::string> paths;
+    std::vector<httplib::Headers> headers;
+    void Add(const httplib::Request& req) {
+        std::lock_guard guard(lock);
+        paths.push_back(req.path);
+        headers.push_back(req.headers);
+    }
+    bool Has(const std::string& path) {
+        std::lock_guard guard(lock);
+        return std::find(paths.begin(), paths.end(), path) != paths.end();
+    }
+};
+
+TEST_F(StartUpTest, LoginAndBothConfigRequestsReachTheGameServerWithTheProfilesIdentity) {
+    Tavol::Testing::LoopbackHttpServer server;
+    SeenRequests seen;
+    auto answer = [&](const httplib::Request& req, httplib::Response& res) {
+        seen.Add(req);
+        res.set_content(R"({"code":1,"reason":"test server","data":null})", "application/json");
+    };
+    server.Server().Post(".*", answer);
+    server.Server().Get(".*", answer);
+    UseServer(server.Url(""));
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    // The bytes travel on real sockets: give them real time between frames.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!(seen.Has("/account/login") && seen.Has("/clientconfig") && seen.Has("/appcfg")) &&
+           std::chrono::steady_clock::now() < limit) {
+        h.StepFrame();
+        Engine::HttpClient::Shared().WaitForActivity(0.01);
+    }
+    ASSERT_TRUE(seen.Has("/account/login") && seen.Has("/clientconfig") && seen.Has("/appcfg"));
+    // The header values come from the game's own profile (the seams start-up installs).
+    const std::string deviceId = Game()->GetModel<UserModel>()->DeviceId;
+    ASSERT_FALSE(deviceId.empty());
+    std::lock_guard guard(seen.lock);
+    for (size_t i = 0; i < seen.paths.size(); ++i) {
+        if (seen.paths[i] != "/account/login") continue;
+        auto id = seen.headers[i].find("deviceid");
+        ASSERT_NE(id, seen.headers[i].end());
+        EXPECT_EQ(id->second, deviceId);
+        EXPECT_EQ(seen.headers[i].count("launch"), 1u);
+    }
+}
+
+TEST_F(StartUpTest, WithTheServerDownTheGameStillReachesTheHall) {
+    Boot();  // the fixture's server address has nobody listening
+    ASSERT_TRUE(ReachHall());
+    EXPECT_TRUE(Logged("login failed (-10001"));
+    EXPECT_EQ(Count("scene Truck"), 1u);
+}
+
+TEST_F(StartUpTest, AMissingBundleOfALaterVehicleFallsBackToVehicleOneAndDropsLaterProgress) {
+    TruckModel* trucks = Game()->GetModel<TruckModel>();
+    trucks->TruckIndex = 3;
+    for (int id : {1, 2, 3}) trucks->TruckPerVehicleDatasDic[id].truckId = id;
+    trucks->TruckAssetUrlDic[2] = "fingerprint-2";
+    trucks->TruckAssetUrlDic[3] = "fingerprint-3";
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    EXPECT_EQ(trucks->TruckIndex, 1);
+    EXPECT_EQ(trucks->TruckPerVehicleDatasDic.size(), 1u);
+    EXPECT_EQ(trucks->TruckPerVehicleDatasDic.count(1), 1u);
+    EXPECT_TRUE(trucks->TruckAssetUrlDic.empty());
+}
+
+TEST_F(StartUpTest, MilestonesFollowTodaysLevelTimeAndTheAdCounters) {
+    // A second start of the day (no daily reset), already at exactly 600 s
+    // when the watch is registered: sent then.
+    UserModel* user = Game()->GetModel<UserModel>();
+    const int64_t now = Game()->GetUtility<Tavol::Framework::TimeUtility>()->GetCurTimeNum();
+    user->everyDayFirstLoginTime.Value(static_cast<float>(now));
+    user->everyWeekFirstLoginTime.Value(static_cast<float>(now));
+    Game()->GetModel<LevelModel>()->SetTodayLevelTime(600);
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    EXPECT_EQ(Count("command AfReportFirstDayDurationCommand"), 1u);
+    LevelModel* level = Game()->GetModel<LevelModel>();
+    level->SetTodayLevelTime(601);
+    EXPECT_EQ(Count("command AfReportFirstDayDurationCommand"), 1u);
+    level->SetTodayLevelTime(900);
+    EXPECT_EQ(Count("command AfReportFirstDayDurationCommand"), 2u);
+
+    ReportModel* report = Game()->GetModel<ReportModel>();
+    report->rewardAdLifeTimeCount.Value(report->rewardAdLifeTimeCount.Value() + 1);
+    report->rewardUseHammer.Value(report->rewardUseHammer.Value() + 1);
+    EXPECT_EQ(Count("command AfReportRewardedADCommand"), 1u);
+    EXPECT_EQ(Count("command AfReportRewardUseHammerCommand"), 1u);
+    EXPECT_EQ(Count("command AfReportInterstitialADCommand"), 0u);
+}
+
+TEST_F(StartUpTest, TheFirstDayMilestoneIsNotSentOnceADayHasPassedSinceTheFirstLaunch) {
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    h.Clock().SetUtcMillis(h.Clock().UtcMillis() + 2LL * 86400 * 1000);
+    Game()->GetModel<LevelModel>()->SetTodayLevelTime(600);
+    EXPECT_EQ(Count("command AfReportFirstDayDurationCommand"), 0u);
+}
+
+class LoadingScreenPixelsTest : public StartUpFixture {
+protected:
+    bool WithRealRenderer() const override { return true; }
+};
+
+TEST_F(LoadingScreenPixelsTest, TheBarIsDrawnAsWideAsTheProgress) {
+    if (!mRealRenderer) GTEST_SKIP() << "no GL offscreen on this machine";
+    h.SetScreenSize(720, 1280);
+    Boot();
+    ASSERT_TRUE(StepUntil([this] { return !sdks->log->CallsOf("Ads.Initialize").empty(); }, 600));
+    h.StepFrames(60);  // held at 30 % until the ad layer answers
+    const Engine::Bitmap shot = h.GetRenderer()->Screenshot();
+    ASSERT_EQ(shot.width, 720);
+    ASSERT_EQ(shot.height, 1280);
+    // The bar's track spans x 16..704 at 420 px below the centre; its fill
+    // starts at x 24 and is progress x 672 wide.
+    const int row = 640 + 420;
+    const int filledTo = 24 + static_cast<int>(loading->Progress() * 672.0f);
+    const uint8_t* filled = shot.At(filledTo - 40, row);
+    const uint8_t* empty = shot.At(filledTo + 60, row);
+    EXPECT_GT(filled[0], 200) << "the fill is the bar's gold";
+    EXPECT_GT(filled[1], 140);
+    EXPECT_LT(filled[2], 110);
+    EXPECT_LT(empty[0], 60) << "past the fill only the dark track shows";
+    EXPECT_LT(empty[1], 60);
+    h.SaveScreenshot(std::filesystem::temp_directory_path() / "tornaval-loading-test.png");
+}
+
+struct AbandonedLevelCase {
+    const char* name;
+    int levelsAboveProtect;  // the current level number minus the protect-heart level
+    int effectiveSteps;
+    int hammerUses;
+    bool costsHeart;
+};
+
+void PrintTo(const AbandonedLevelCase& c, std::ostream* os) { *os << c.name; }
+
+const AbandonedLevelCase kAbandonedLevelCases[] = {
+    {"ScrewMovedAboveProtectLevel", 1, 3, 0, true},
+    {"PropUsedAboveProtectLevel", 5, 0, 1, true},
+    {"ScrewMovedAtProtectLevel", 0, 3, 0, false},
+    {"NothingDoneAboveProtectLevel", 1, 0, 0, false},
+};
+
+class AbandonedLevelTest : public StartUpFixture, public ::testing::WithParamInterface<AbandonedLevelCase> {};
+
+// A level the player left by killing the app shows its moves at the next
+// start; the heart is taken when the garage opens.
+TEST_P(AbandonedLevelTest, CostsOneHeartOnlyWhenThePlayerActedAboveTheProtectLevel) {
+    const AbandonedLevelCase& c = GetParam();
+    LevelModel* level = Game()->GetModel<LevelModel>();
+    level->SetLevelNum(GlobalConfigFunc::instance().GetProtectHeartLevel() + c.levelsAboveProtect);
+    level->SetEffectiveStep(c.effectiveSteps);
+    if (c.hammerUses) level->SetPropUseThisLevelCount(1004, c.hammerUses);
+    const int hearts = Game()->GetModel<GameDataModel>()->GetPropCount(1002);
+    ASSERT_GE(hearts, 1);
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    EXPECT_EQ(Game()->GetModel<GameDataModel>()->GetPropCount(1002), c.costsHeart ? hearts - 1 : hearts);
+    EXPECT_EQ(Count("command ResetLevelDataCommand"), c.costsHeart ? 1u : 0u);
+    if (c.costsHeart) EXPECT_EQ(level->GetEffectiveStep(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftLevels, AbandonedLevelTest, ::testing::ValuesIn(kAbandonedLevelCases),
+                         [](const ::testing::TestParamInfo<AbandonedLevelCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,275 @@
+// The garage's panels from their real templates in a packed "common.ab": the
+// no-network pop-up's Retry and Exit, the set-up of the garage over frames,
+// the main panel's Play button and the counters rewards fly to.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/graphic.h"
+#include "engine/scene.h"
+#include "garage/download_truck_no_network_panel.h"
+#include "garage/prop_count_widget.h"
+#include "garage/truck_events.h"
+#include "garage/truck_main_panel.h"
+#include "garage/truck_manager.h"
+#include "garage/truck_model.h"
+#include "garage/truck_root.h"
+#include "hall/prop_widgets.h"
+#include "puzzle/game_data_model.h"
+#include "puzzle/game_func.h"
+#include "puzzle/gameplay_events.h"
+#include "puzzle/init_level_command.h"
+#include "puzzle/inventory_events.h"
+#include "puzzle/level_model.h"
+#include "puzzle/puzzle_player_profile.h"
+#include "resources/scene_manager_instance.h"
+#include "tests/garage/garage_world.h"
+#include "tests/ui/ui_kit_fixture.h"
+#include "ui/common_pop_panel.h"
+#include "ui/widgets/scale_ani_btn.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Tavol::Common;
+using Tavol::Framework::UIKit;
+using Tavol::Framework::UILevel;
+using Tavol::Framework::PanelOpenAction;
+
+class GaragePanelsTest : public UIKitTesting::UIKitFixture {
+protected:
+    void SetUp() override {
+        RegisterHallTypes();
+        UIKitFixture::SetUp();
+        // The templates name their fonts, and the prop table is read, relative
+        // to the built-in folder of the run.
+        for (const char* folder : {"fonts", "luban_export", "config"}) {
+            std::error_code ec;
+            fs::create_directory_symlink(fs::path(TAVOL_BINARY_DIR) / "builtin" / folder, mRoot / "builtin" / folder, ec);
+        }
+        mPreviousCwd = fs::current_path();
+        fs::current_path(mRoot / "builtin");
+        world = std::make_unique<GarageTesting::World>([](GarageTesting::World& w) {
+            auto profile = std::make_shared<PuzzlePlayerProfile>();
+            profile->userGroupIndex = [] { return 1; };
+            w.RegisterUtility(profile);
+            w.With<LevelModel>().With<GameDataModel>().With<TruckModel>();
+        });
+    }
+    void TearDown() override {
+        world.reset();
+        std::error_code ec;
+        fs::current_path(mPreviousCwd, ec);
+        UIKitFixture::TearDown();
+    }
+    // Packs the real templates before the fixture packs its own.
+    bool WithDoor() const override {
+        auto* self = const_cast<GaragePanelsTest*>(this);
+        for (const std::string* path : {&TemplateRes::DOWNLOAD_TRUCK_NO_NETWORK_PANEL, &TemplateRes::COMMON_TIP,
+                                        &TemplateRes::TRUCK_MAIN_PANEL})
+            self->Source(*path, UIKitTesting::ReadSource("assets/" + *path));
+        return true;
+    }
+
+    DownloadTruckNoNetworkPanel* OpenNoNetwork(std::function<bool()> retry) {
+        auto data = std::make_shared<DownloadTruckNoNetworkPanelData>([this] { trace.push_back("close"); },
+                                                                      std::move(retry),
+                                                                      [this] { trace.push_back("exit"); });
+        return dynamic_cast<DownloadTruckNoNetworkPanel*>(
+            UIKit::OpenPanel(TemplateRes::DOWNLOAD_TRUCK_NO_NETWORK_PANEL, UILevel::AlwayTop, PanelOpenAction::Normal,
+                             "common.ab", data));
+    }
+    static void Click(Engine::GameObject& panel, const std::string& path) {
+        Engine::GameObject* node = panel.Find(path);
+        ASSERT_NE(node, nullptr) << path;
+        ScaleAniBtn* button = node->GetComponent<ScaleAniBtn>();
+        ASSERT_NE(button, nullptr) << path;
+        button->onClick.Invoke();
+    }
+    static std::string TextAt(Engine::GameObject& panel, const std::string& path) {
+        Engine::GameObject* node = panel.Find(path);
+        Engine::Text* text = node ? node->GetComponent<Engine::Text>() : nullptr;
+        return text ? text->GetText() : "<none>";
+    }
+    void EnterGarage() {
+        RegisterTruckScene(H().App().Scenes());
+        bool active = false;
+        SceneManagerInstance::Instance()->SwitchSceneAsync("Truck", [&] { active = true; });
+        for (int i = 0; i < 30 && !active; ++i) H().StepFrames(1);
+        ASSERT_TRUE(active);
+        H().StepFrames(1);  // the root's Start hands it over
+    }
+
+    std::unique_ptr<GarageTesting::World> world;
+    std::vector<std::string> trace;
+    fs::path mPreviousCwd;
+};
+
+// --- The no-network pop-up
+
+struct RetryCase {
+    const char* name;
+    bool hasRetry;
+    bool retryStarts;
+    bool staysOpen;
+};
+
+class NoNetworkRetryTest : public GaragePanelsTest, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(NoNetworkRetryTest, RetryClosesOnlyWhenTheRetryCouldStart) {
+    const RetryCase& c = GetParam();
+    int retries = 0;
+    std::function<bool()> retry;
+    if (c.hasRetry) retry = [&] { return ++retries, c.retryStarts; };
+    DownloadTruckNoNetworkPanel* panel = OpenNoNetwork(retry);
+    ASSERT_NE(panel, nullptr);
+    Engine::GameObject& object = panel->GetGameObject();
+    EXPECT_EQ(TextAt(object, "Frame/Retry/Label"), "Retry");
+
+    Click(object, "Frame/Retry");
+    H().StepFrames(2);
+
+    EXPECT_EQ(retries, c.hasRetry ? 1 : 0);
+    EXPECT_EQ(UIKit::GetPanel(TemplateRes::DOWNLOAD_TRUCK_NO_NETWORK_PANEL) != nullptr, c.staysOpen);
+    EXPECT_EQ(trace, c.staysOpen ? std::vector<std::string>{} : std::vector<std::string>{"close"});
+    auto* toast = UIKit::GetPanel<CommonTipPanel>(TemplateRes::COMMON_TIP);
+    ASSERT_EQ(toast != nullptr, c.staysOpen);
+    if (toast) EXPECT_EQ(toast->Text ? toast->Text->GetText() : "", "Network error. Please check your connection and try again.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoNetworkRetryTest,
+                         ::testing::Values(RetryCase{"DownloadStarted", true, true, false},
+                                           RetryCase{"StillOffline", true, false, true},
+                                           RetryCase{"NoRetryGiven", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GaragePanelsTest, ExitClosesThePopUpAndThenLeaves) {
+    DownloadTruckNoNetworkPanel* panel = OpenNoNetwork([] { return false; });
+    ASSERT_NE(panel, nullptr);
+    Click(panel->GetGameObject(), "Frame/Exit");
+    H().StepFrames(2);
+
+    EXPECT_EQ(trace, (std::vector<std::string>{"close", "exit"}));
+    EXPECT_EQ(UIKit::GetPanel(TemplateRes::DOWNLOAD_TRUCK_NO_NETWORK_PANEL), nullptr);
+}
+
+// --- Entering the garage
+
+TEST_F(GaragePanelsTest, InitWaitsForTheGarageThenTakesOneStepPerFrame) {
+    int entered = 0;
+    world->RegisterEvent<TruckEnterEvent>([&](const TruckEnterEvent&) { ++entered; });
+    int finished = 0;
+    TruckManager::Instance()->Init([&] { ++finished; });
+
+    H().StepFrames(3);  // no garage scene yet: nothing happens
+    EXPECT_EQ(UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL), nullptr);
+    EnterGarage();
+
+    // The frame after the root appeared waits; the next opens the panel.
+    for (int i = 0; i < 3 && !UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL); ++i) H().StepFrames(1);
+    auto* panel = UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL);
+    ASSERT_NE(panel, nullptr);
+    TruckRoot* root = TruckManager::Instance()->GetTruckRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->CarEntity->ChildCount(), 0u);
+    EXPECT_FALSE(panel->HasEntered());
+    EXPECT_FALSE(panel->GetGameObject().Find("AnimatedPanel/Content")->ActiveSelf());
+
+    H().StepFrames(1);  // the vehicle
+    ASSERT_EQ(root->CarEntity->ChildCount(), 1u);
+    EXPECT_EQ(root->CarEntity->Child(0)->Name(), "Truck_1");
+    EXPECT_EQ(entered, 0);
+
+    H().StepFrames(1);  // entered
+    EXPECT_EQ(entered, 1);
+    EXPECT_TRUE(panel->HasEntered());
+    EXPECT_TRUE(panel->GetGameObject().Find("AnimatedPanel/Content")->ActiveSelf());
+    EXPECT_EQ(finished, 0);
+
+    H().StepFrames(1);
+    EXPECT_EQ(finished, 1);
+    H().StepFrames(5);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(entered, 1);
+}
+
+TEST_F(GaragePanelsTest, PlayStartsTheCurrentLevelAndThePanelLeavesWithTheLevel) {
+    world->SendCommand(InitLevelCommand());  // the built-in level file
+    world->Model<LevelModel>().SetLevelNum(7);
+    int started = 0;
+    world->RegisterEvent<StartGameEvent>([&](const StartGameEvent& e) { started += e.levelData != nullptr; });
+    EnterGarage();
+    TruckManager::Instance()->Init({});
+    H().StepFrames(6);
+    auto* panel = UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(TextAt(panel->GetGameObject(), std::string(TruckMainPanel::kLevelTextPath)), "Level 7");
+
+    Click(panel->GetGameObject(), std::string(TruckMainPanel::kPlayButtonPath));
+    H().StepFrames(2);
+
+    const LevelModel& level = world->Model<LevelModel>();
+    EXPECT_EQ(level.GetLevelEnterCount(7), 1);
+    EXPECT_EQ(level.GetEnterGameType(), EnterGameType::HallPlay);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL), nullptr);
+}
+
+TEST_F(GaragePanelsTest, APlayThatStartsNoLevelLeavesThePlayerInTheGarage) {
+    EnterGarage();
+    TruckManager::Instance()->Init({});
+    H().StepFrames(6);
+    auto* panel = UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL);
+    ASSERT_NE(panel, nullptr);
+
+    Click(panel->GetGameObject(), std::string(TruckMainPanel::kPlayButtonPath));  // no level file loaded
+    H().StepFrames(2);
+
+    EXPECT_EQ(world->Model<LevelModel>().GetEnterGameType(), EnterGameType::HallPlay);
+    EXPECT_NE(UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL), nullptr);
+}
+
+TEST_F(GaragePanelsTest, CountersShowTheirPropsAndRollOnTheFlightsEnd) {
+    GameDataModel& data = world->Model<GameDataModel>();
+    data.SavePropCount(1001, 120);
+    data.SavePropCatchCount(1001, 30);  // pending: shown at creation
+    data.SavePropCount(1007, 4);
+    EnterGarage();
+    TruckManager::Instance()->Init({});
+    H().StepFrames(6);
+    auto* panel = UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL);
+    ASSERT_NE(panel, nullptr);
+    Engine::GameObject& object = panel->GetGameObject();
+    const std::string items = "AnimatedPanel/Content/NormalArea/weight_items/";
+
+    // The places rewards fly to, as the fly animation finds them.
+    EXPECT_EQ(GameFunc::Instance().FindWidgetCoin(), object.Find(items + "widget_coin/btn_shop"));
+    EXPECT_NE(object.Find(items + "widget_coin/btn_shop/img_coin"), nullptr);
+    EXPECT_NE(object.Find(items + "widget_heart/btn_heart/heart_img"), nullptr);
+    EXPECT_NE(object.Find(items + "widget_wrench_token/img_wrench"), nullptr);
+
+    EXPECT_EQ(TextAt(object, items + "widget_coin/btn_shop/text_count"), "150");
+    EXPECT_EQ(TextAt(object, items + "widget_wrench_token/text_count"), "4");
+
+    // The stored count is followed while no roll runs.
+    data.SavePropCount(1007, 9);
+    EXPECT_EQ(TextAt(object, items + "widget_wrench_token/text_count"), "9");
+
+    world->SendEvent(GamePropCountTextChangeEvent{1001, 120, 150, 0.8f});
+    EXPECT_EQ(TextAt(object, items + "widget_coin/btn_shop/text_count"), "120");
+    H().StepSeconds(0.4);
+    const int midway = std::stoi(TextAt(object, items + "widget_coin/btn_shop/text_count"));
+    EXPECT_GT(midway, 120);
+    EXPECT_LT(midway, 150);
+    H().StepSeconds(0.5);
+    EXPECT_EQ(TextAt(object, items + "widget_coin/btn_shop/text_count"), "150");
+    // Another prop's roll leaves the coins alone.
+    world->SendEvent(GamePropCountTextChangeEvent{1002, 0, 3, 0.8f});
+    EXPECT_EQ(TextAt(object, items + "widget_coin/btn_shop/text_count"), "150");
+}
+
+}  // namespace

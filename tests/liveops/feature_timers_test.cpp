@@ -1,0 +1,307 @@
+// The feature timers start-up sets going: what each catches up on from the
+// stored state, whether it runs or waits, and how its ticks keep the state.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "config/global_config_func.h"
+#include "framework/time_utility.h"
+#include "framework/timer.h"
+#include "liveops/feature_timer_commands.h"
+#include "liveops/free_pack_model.h"
+#include "liveops/newbie_model.h"
+#include "liveops/nuts_pass_model.h"
+#include "liveops/nuts_treasure_model.h"
+#include "liveops/win_streak_model.h"
+#include "puzzle/game_data_model.h"
+#include "tests/garage/garage_world.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+using namespace Tavol::Common;
+using Tavol::Framework::Timer;
+
+class FeatureTimersTest : public ::testing::Test {
+protected:
+    void TearDown() override { FreeClaimCounters::Install({}); }
+
+    int64_t Now() const { return Tavol::Framework::TimeUtility().GetCurTimeNum(); }
+    GameDataModel& Data() { return world->Model<GameDataModel>(); }
+    static int HeartCd() { return GlobalConfigFunc::instance().GetHeartCd(); }
+    int Cap() { return GetCurHeartLimitMaxCount(*world); }
+    static bool Running(const std::shared_ptr<Timer>& timer) { return timer && !timer->IsPause(); }
+
+    Tavol::Testing::Harness harness;
+    std::unique_ptr<GarageTesting::World> world = std::make_unique<GarageTesting::World>([](GarageTesting::World& w) {
+        w.With<GameDataModel>().With<NewbieModel>().With<WinStreakModel>().With<NutsTreasureModel>();
+        w.With<NutsPassModel>().With<FreePackModel>();
+    });
+};
+
+// --- Hearts
+
+struct HeartCase {
+    const char* name;
+    int belowCap;          // hearts held: the cap minus this
+    int periodsAway;       // whole heart periods since the recovery started (plus 5 s)
+    bool passBought;
+    int expectedBelowCap;  // after the catch-up
+    bool running;
+};
+
+class HeartRecoveryTest : public FeatureTimersTest, public ::testing::WithParamInterface<HeartCase> {};
+
+TEST_P(HeartRecoveryTest, CatchesUpOnTheTimeAwayThenRunsOnlyBelowTheCap) {
+    const HeartCase& c = GetParam();
+    world->Model<NutsPassModel>().IsActivatedNutsPass.Value(c.passBought);
+    Data().SavePropCount(1002, Cap() - c.belowCap);
+    const int64_t start = Now() - int64_t{c.periodsAway} * HeartCd() - 5;
+    Data().heartRecoveryStartTime.Value(start);
+
+    world->SendCommand(InitHeartRecoveryTimerCommand());
+
+    EXPECT_EQ(Data().GetPropCount(1002), Cap() - c.expectedBelowCap);
+    EXPECT_EQ(Running(Data().HeartRecoveryTimer), c.running);
+    if (c.running) {
+        // The start moves on by the periods granted, keeping the part-period.
+        EXPECT_EQ(Data().heartRecoveryStartTime.Value(), start + int64_t{c.periodsAway} * HeartCd());
+    } else {
+        EXPECT_EQ(Data().heartNextTime.Value(), -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeartRecoveryTest,
+                         ::testing::Values(HeartCase{"FullStock", 0, 3, false, 0, false},
+                                           HeartCase{"TwoPeriodsAway", 3, 2, false, 1, true},
+                                           HeartCase{"AwayLongerThanTheGap", 2, 40, false, 0, false},
+                                           HeartCase{"NotAPeriodYet", 1, 0, false, 1, true},
+                                           HeartCase{"PassRaisesTheCap", 2, 1, true, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FeatureTimersTest, SpendingFromAFullStockStartsAFreshPeriod) {
+    Data().SavePropCount(1002, Cap());
+    world->SendCommand(InitHeartRecoveryTimerCommand());
+    ASSERT_FALSE(Running(Data().HeartRecoveryTimer));
+
+    harness.Clock().Advance(1000);
+    Data().SavePropCount(1002, Cap() - 1);
+    EXPECT_TRUE(Running(Data().HeartRecoveryTimer));
+    EXPECT_EQ(Data().heartRecoveryStartTime.Value(), Now());
+
+    harness.StepSeconds(HeartCd() + 1.5);
+    EXPECT_EQ(Data().GetPropCount(1002), Cap());
+    EXPECT_FALSE(Running(Data().HeartRecoveryTimer));
+}
+
+// --- Free claims
+
+struct ClaimCase {
+    const char* name;
+    int todayCount;  // -1: limit reached
+    bool cooledDown;
+    bool unlocked;
+    bool running;
+};
+
+class FreeClaimTest : public FeatureTimersTest, public ::testing::WithParamInterface<ClaimCase> {};
+
+TEST_P(FreeClaimTest, TheFirstClaimOfADayIsOpenAtOnceAndTheLimitStopsTheClock) {
+    const ClaimCase& c = GetParam();
+    const int limit = GlobalConfigFunc::instance().GetFreeCoinLimit();
+    int today = c.todayCount < 0 ? limit : c.todayCount;
+    bool unlocked = false;
+    FreeClaimCounters::Install([&](FreeClaimFamily family) {
+        FreeClaimCounters counters;
+        if (family != FreeClaimFamily::Coin) return counters;
+        counters.todayCount = [&] { return today; };
+        counters.unlocked = [&] { return unlocked; };
+        counters.setUnlocked = [&](bool on) { unlocked = on; };
+        return counters;
+    });
+    const int cd = GlobalConfigFunc::instance().GetFreeCoinCd();
+    Data().freeCoinCountRecoveryStartTime.Value(c.cooledDown ? Now() - cd - 1 : Now() - 10);
+
+    world->SendCommand(InitGainFreeCoinTimerCommand());
+
+    EXPECT_EQ(unlocked, c.unlocked);
+    EXPECT_EQ(Running(Data().GainFreeCoinTimer), c.running);
+    if (!c.running) EXPECT_EQ(Data().freeCoinCountNextTime.Value(), 0);
+    if (c.running && !c.unlocked) {
+        // The claim opens once the cool-down has passed.
+        harness.StepSeconds(cd);
+        EXPECT_TRUE(unlocked);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FreeClaimTest,
+                         ::testing::Values(ClaimCase{"FirstOfTheDay", 0, false, true, true},
+                                           ClaimCase{"CooledDown", 1, true, true, true},
+                                           ClaimCase{"CoolingDown", 1, false, false, true},
+                                           ClaimCase{"LimitReached", -1, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FeatureTimersTest, WithoutTheProfilesCountersTheClaimTimersWait) {
+    world->SendCommand(InitGainFreeCoinTimerCommand());
+    world->SendCommand(InitGainFreeSpinTimerCommand());
+    world->SendCommand(InitGainFreeHeartTimerCommand());
+    EXPECT_FALSE(Running(Data().GainFreeCoinTimer));
+    EXPECT_FALSE(Running(Data().GainFreeSpinTimer));
+    EXPECT_FALSE(Running(Data().GainFreeHeartTimer));
+}
+
+// --- Unlimited hearts
+
+TEST_F(FeatureTimersTest, UnlimitedHeartUnitsBecomeTimeThatCountsDown) {
+    const int64_t unit = GlobalConfigFunc::instance().GetNoLimitHeartDurationCd();
+    Data().SavePropCount(1006, 2);
+    world->SendCommand(InitNoLimitHeartTimerCommand());
+
+    EXPECT_EQ(Data().GetPropCount(1006), 0);
+    EXPECT_EQ(Data().noLimitHeartNextTime.Value(), 2 * unit);
+    EXPECT_EQ(Data().noLimitHeartEndTime.Value(), Now() + 2 * unit);
+    EXPECT_TRUE(Data().IsNoLimitHeartState);
+    EXPECT_TRUE(Running(Data().NoLimitHeartTimer));
+
+    harness.StepSeconds(3.5);
+    EXPECT_EQ(Data().noLimitHeartNextTime.Value(), 2 * unit - 3);
+    // A unit granted later adds to the time left.
+    Data().SavePropCount(1006, 1);
+    EXPECT_EQ(Data().noLimitHeartNextTime.Value(), 3 * unit - 3);
+    EXPECT_EQ(Data().GetPropCount(1006), 0);
+}
+
+TEST_F(FeatureTimersTest, UnlimitedHeartsThatRanOutWhileAwayStayOff) {
+    Data().noLimitHeartStartTime.Value(Now() - 1000);
+    Data().noLimitHeartEndTime.Value(Now() - 10);
+    world->SendCommand(InitNoLimitHeartTimerCommand());
+    EXPECT_EQ(Data().noLimitHeartNextTime.Value(), 0);
+    EXPECT_FALSE(Running(Data().NoLimitHeartTimer));
+}
+
+// --- Event countdowns
+
+struct Countdown {
+    const char* name;
+    std::function<Tavol::Framework::StoredBindableBooleanProperty&(GarageTesting::World&)> enable;
+    std::function<Tavol::Framework::StoredLongProperty&(GarageTesting::World&)> endTime;
+    std::function<Tavol::Framework::StoredBindableLongProperty&(GarageTesting::World&)> remaining;
+    std::function<std::shared_ptr<Timer>(GarageTesting::World&)> timer;
+    std::function<void(GarageTesting::World&)> init;
+    int64_t cap;
+};
+
+Countdown WinStreak() {
+    return {"WinStreak",
+            [](GarageTesting::World& w) -> auto& { return w.Model<WinStreakModel>().WinStreakActivityEnable; },
+            [](GarageTesting::World& w) -> auto& { return w.Model<WinStreakModel>().EndTime; },
+            [](GarageTesting::World& w) -> auto& { return w.Model<WinStreakModel>().CurActivityRemainingTime; },
+            [](GarageTesting::World& w) { return w.Model<WinStreakModel>().WinStreakTimer; },
+            [](GarageTesting::World& w) { w.SendCommand(InitWinStreakTimerCommand()); },
+            WinStreakModel::DurationTimeWinStreakActivity};
+}
+Countdown NutsPass() {
+    return {"NutsPass",
+            [](GarageTesting::World& w) -> auto& { return w.Model<NutsPassModel>().NutsPassActivityEnable; },
+            [](GarageTesting::World& w) -> auto& { return w.Model<NutsPassModel>().EndTime; },
+            [](GarageTesting::World& w) -> auto& { return w.Model<NutsPassModel>().CurActivityRemainingTime; },
+            [](GarageTesting::World& w) { return w.Model<NutsPassModel>().NutsPassTimer; },
+            [](GarageTesting::World& w) { w.SendCommand(InitNutsPassTimerCommand()); },
+            NutsPassModel::DurationTimeNutsPassActivity};
+}
+Countdown FreePack() {
+    return {"FreePack",
+            [](GarageTesting::World& w) -> auto& { return w.Model<FreePackModel>().FreePackActivityEnable; },
+            [](GarageTesting::World& w) -> auto& { return w.Model<FreePackModel>().EndTime; },
+            [](GarageTesting::World& w) -> auto& { return w.Model<FreePackModel>().CurRemainingTime; },
+            [](GarageTesting::World& w) { return w.Model<FreePackModel>().FirstRewardTimer; },
+            [](GarageTesting::World& w) { w.SendCommand(InitFreePackTimerCommand()); },
+            FreePackModel::FirstRewardCD};
+}
+
+class EventCountdownTest : public FeatureTimersTest, public ::testing::WithParamInterface<Countdown> {};
+
+TEST_P(EventCountdownTest, ARunningEventTakesItsTimeFromTheStoredEnd) {
+    const Countdown& c = GetParam();
+    c.enable(*world).Value(true);
+    c.endTime(*world).Value(Now() + 500);
+    c.init(*world);
+    EXPECT_EQ(c.remaining(*world).Value(), 500);
+    EXPECT_TRUE(Running(c.timer(*world)));
+
+    harness.StepSeconds(3.5);
+    EXPECT_EQ(c.remaining(*world).Value(), 497);
+    EXPECT_EQ(c.endTime(*world).Value(), Now() + 497);
+}
+
+TEST_P(EventCountdownTest, AnEndFarAheadIsCappedAtTheEventsLength) {
+    const Countdown& c = GetParam();
+    c.enable(*world).Value(true);
+    c.endTime(*world).Value(Now() + 100 * c.cap);
+    c.init(*world);
+    EXPECT_EQ(c.remaining(*world).Value(), c.cap);
+}
+
+TEST_P(EventCountdownTest, AnEventThatEndedWhileAwayIsSwitchedOff) {
+    const Countdown& c = GetParam();
+    c.enable(*world).Value(true);
+    c.endTime(*world).Value(Now() - 60);
+    c.init(*world);
+    EXPECT_EQ(c.remaining(*world).Value(), 0);
+    EXPECT_FALSE(c.enable(*world).Value());
+    EXPECT_FALSE(Running(c.timer(*world)));
+}
+
+TEST_P(EventCountdownTest, AnEventSwitchedOffWaitsAndRunsWhenSwitchedOn) {
+    const Countdown& c = GetParam();
+    c.init(*world);
+    EXPECT_FALSE(Running(c.timer(*world)));
+    c.endTime(*world).Value(Now() + 90);
+    c.enable(*world).Value(true);
+    EXPECT_TRUE(Running(c.timer(*world)));
+    EXPECT_EQ(c.remaining(*world).Value(), 90);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, EventCountdownTest, ::testing::Values(WinStreak(), NutsPass(), FreePack()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FeatureTimersTest, TheNewbiePackCountsOnlyOnceShown) {
+    NewbieModel& newbie = world->Model<NewbieModel>();
+    world->SendCommand(InitNewbiePackTimerCommand());
+    EXPECT_FALSE(Running(newbie.NewbiePackTimer));
+
+    newbie.AlreadyDisplayed.Value(true);
+    newbie.EndTime.Value(Now() + 10 * NewbieModel::NewbiePackDuration);
+    world->SendCommand(InitNewbiePackTimerCommand());
+    EXPECT_TRUE(Running(newbie.NewbiePackTimer));
+    EXPECT_EQ(newbie.NewbiePackCountdown.Value(), NewbieModel::NewbiePackDuration);
+    EXPECT_EQ(Timer::Exist(newbie.NewbiePackTimer), true);
+
+    newbie.EndTime.Value(Now() - 1);
+    world->SendCommand(InitNewbiePackTimerCommand());
+    EXPECT_EQ(newbie.NewbiePackCountdown.Value(), 0);
+    EXPECT_TRUE(newbie.TimeIsUpOrPurchased.Value());
+}
+
+TEST_F(FeatureTimersTest, TheWeeklyTreasureOpensFromMondayNoonToSundayMidnight) {
+    NutsTreasureModel& treasure = world->Model<NutsTreasureModel>();
+    // 2026-01-01 is a Thursday: inside the window.
+    world->SendCommand(InitNutsTreasureTimerCommand());
+    harness.StepSeconds(1.5);
+    EXPECT_TRUE(treasure.NutsTreasureActivityEnable.Value());
+    // Thursday 00:00 + 1 s to Monday 00:00.
+    EXPECT_EQ(treasure.CurPhaseRemainingTime.Value(), 4 * 86400 - 1);
+
+    // Monday morning: the window is closed and the phase starts afresh.
+    treasure.SetTreasureItemState(static_cast<TreasureIndex>(0), static_cast<TreasureState>(2));
+    harness.Clock().SetUtcMillis(1767600000000LL);  // 2026-01-05 08:00 UTC
+    harness.StepSeconds(1.5);
+    EXPECT_FALSE(treasure.NutsTreasureActivityEnable.Value());
+    EXPECT_NE(treasure.NutsTreasureStateConfig().TreasureStatesDic.at(static_cast<TreasureIndex>(0)),
+              static_cast<TreasureState>(2));
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// A level played through the real pointer path on the board host that
+// start-up makes, from GameStartCommand to its end: the fail judge on the
+// resting board and the fail command it sends (revive or fail panel), the
+// revive that opens holes and judges again, and the win that clears the board
+// and opens the victory panel. The levels are small fixtures in
+// tests/puzzle/data/board_end_levels.json.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/files.h"
+#include "engine/game_object.h"
+#include "engine/rect_transform.h"
+#include "engine/screen.h"
+#include "engine/transform.h"
+#include "puzzle/game_box_controller.h"
+#include "puzzle/game_logical_controller.h"
+#include "puzzle/game_nail.h"
+#include "puzzle/game_nail_routing.h"
+#include "puzzle/game_play_controller.h"
+#include "puzzle/gameplay_events.h"
+#include "puzzle/level_end_commands.h"
+#include "puzzle/level_flow_commands.h"
+#include "puzzle/level_model.h"
+#include "puzzle/puzzle_layer.h"
+#include "services/platform.h"
+#include "resources/resource_paths.h"
+#include "tests/puzzle/puzzle_models_fixture.h"
+#include "tests/support/harness.h"
+
+namespace Tavol::Common {
+namespace {
+
+using Tavol::Framework::PanelOpenAction;
+using Tavol::Framework::UILevel;
+
+GameLevelConfig FixtureLevels() {
+    auto text = Engine::Files::ReadFile(std::filesystem::path(TAVOL_SOURCE_DIR) / "tests" / "puzzle" / "data" /
+                                        "board_end_levels.json");
+    EXPECT_TRUE(text.has_value());
+    auto config = text ? ParseLevelConfig(*text) : std::nullopt;
+    EXPECT_TRUE(config.has_value());
+    return config ? *config : GameLevelConfig{};
+}
+
+class BoardLevelEndTest : public PuzzleTest::PuzzleModelsTest {
+protected:
+    static constexpr int kSettleFrames = 90;  // every flight and box move is over
+
+    void SetUp() override {
+        PuzzleModelsTest::SetUp();
+        harness = std::make_unique<Tavol::Testing::Harness>();
+        mSavedFlow = LevelFlowScreens::Current();
+        mSavedEnd = LevelEndScreens::Current();
+        LevelFlowScreens& flow = LevelFlowScreens::Current();
+        flow.openPanel = [this](const std::string& name, UILevel, PanelOpenAction) { Opened(name); };
+        flow.closePanel = [this](const std::string& name) { panels.push_back("close " + Short(name)); };
+        flow.changeBlockClickCount = [this](int delta) { blockCount += delta; };
+        LevelEndScreens& end = LevelEndScreens::Current();
+        end.openPanel = [this](const std::string& name, UILevel, PanelOpenAction, Tavol::Framework::UIDataPtr) {
+            Opened(name);
+        };
+        end.isPanelOpen = [](const std::string&) { return false; };
+
+        SetPlan(PuzzleTest::SimplePlan(3));
+        Start();
+        Level().SetBoardPuzzleGameLevelConfig(FixtureLevels());
+        Engine::Canvas* canvas = harness->MakeCanvas("GameLayer");
+        play = CreatePuzzleBoard(canvas->GetGameObject(), Arch());
+        ASSERT_NE(play, nullptr);
+        mHost = &play->GetGameObject();
+        victories = Record<ScrewNutGameVictoryEvent>();
+    }
+    void TearDown() override {
+        harness.reset();  // the board host goes with the world, before the architecture
+        LevelFlowScreens::Current() = mSavedFlow;
+        LevelEndScreens::Current() = mSavedEnd;
+        PuzzleModelsTest::TearDown();
+    }
+
+    static std::string Short(const std::string& name) {
+        if (name == TemplateRes::GAMING_PANEL) return "gaming";
+        if (name == TemplateRes::GAME_VICTORY_PANEL) return "victory";
+        if (name == TemplateRes::GAME_REVIVE_PANEL) return "revive";
+        if (name == TemplateRes::GAME_FAIL_PANEL) return "fail";
+        return name;
+    }
+    void Opened(const std::string& name) { panels.push_back("open " + Short(name)); }
+
+    void StartLevelNumber(int levelNum) {
+        Level().SetLevelNum(levelNum);
+        Arch().SendCommand(GameStartCommand(static_cast<int>(EnterGameType::HallPlay), 0));
+        harness->StepFrames(2);
+    }
+
+    // The screw's place on the 720 x 1280 design screen.
+    glm::vec2 ScreenPos(const GameNail& nail) const {
+        const glm::vec3 p = nail.CurView()->GetTransform().Position() - mHost->GetTransform().Position();
+        return {360 + p.x, 640 + p.y};
+    }
+    void TapAll(const std::vector<std::string>& ids) {
+        for (const std::string& id : ids) {
+            GameNail* nail = play->Logical().GetNailByNailId(id);
+            ASSERT_NE(nail, nullptr) << id;
+            ASSERT_NE(nail->CurView(), nullptr) << id;
+            fprintf(stderr, "DBG tap %s at %f %f click=%d covered=%d\n", id.c_str(), ScreenPos(*nail).x, ScreenPos(*nail).y, (int)nail->ClickEnabled(), (int)nail->IsNailCovered());
+            harness->Tap(ScreenPos(*nail));
+            harness->StepFrames(6);
+        }
+        harness->StepFrames(kSettleFrames);
+    }
+
+    std::unique_ptr<Tavol::Testing::Harness> harness;
+    GamePlayController* play = nullptr;
+    std::vector<std::string> panels;
+    int blockCount = 0;
+    std::shared_ptr<std::vector<ScrewNutGameVictoryEvent>> victories;
+
+private:
+    LevelFlowScreens mSavedFlow;
+    LevelEndScreens mSavedEnd;
+    Engine::GameObject* mHost = nullptr;
+};
+
+TEST_F(BoardLevelEndTest, EachReachableFailEndsWithItsTypeAndPanel) {
+    struct Case {
+        const char* name;
+        int levelNum;
+        std::vector<std::string> taps;
+        GameFailType expected;
+        ExitGameType exit;
+        std::vector<std::string> panels;
+    };
+    const std::vector<Case> cases = {
+        {"two red screws fill both holes under a blue box", 1, {"r0", "r1"}, GameFailType::NoFreeHoleFail,
+         ExitGameType::FailHole, {"open gaming", "open revive"}},
+        {"eight holes full: no revive", 2, {"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"},
+         GameFailType::NoFreeHoleFailAndBeyondMaxHoleCount, ExitGameType::FailHole, {"open gaming", "open fail"}},
+        {"the only hole is full but red screws still fit the red box", 3, {"g"}, GameFailType::None,
+         ExitGameType::Unknown, {"open gaming"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panels.clear();
+        Level().SetExitGameType(ExitGameType::Unknown);
+        StartLevelNumber(c.levelNum);
+        ASSERT_FALSE(play->Logical().AllGameNail().empty());
+        auto clicks = Record<GameClickNailEvent>();
+        auto ops = Record<FirstLevelRefreshTipEvent>();
+        TapAll(c.taps);
+        fprintf(stderr, "DBG clicks=%zu tips=%zu\n", clicks->size(), ops->size());
+        fprintf(stderr, "DBG occ=%d holes=%zu board=%zu boxes=%zu victory=%d\n", play->Routing().OccupiedFreeHoleCount(), play->Routing().AllGameFreeHole().size(), play->Logical().AllGameNail().size(), play->Boxes().AllGameBox().size(), (int)Level().IsGameVictory);
+        EXPECT_EQ(play->LastFailType(), c.expected);
+        EXPECT_EQ(Level().GetExitGameType(), c.exit);
+        EXPECT_EQ(panels, c.panels);
+        EXPECT_FALSE(play->IsVictory());
+    }
+}
+
+TEST_F(BoardLevelEndTest, NoFreeHoleReviveOpensHolesAndTheBoardPlaysOn) {
+    StartLevelNumber(1);
+    TapAll({"r0", "r1"});
+    ASSERT_EQ(play->LastFailType(), GameFailType::NoFreeHoleFail);
+    ASSERT_EQ(Level().GetHoleFailThisLevelCount(), 1);
+
+    // What the revive command sends once paid for.
+    Arch().SendEvent(ReviveNoFreeNailFailEvent{});
+    Arch().SendEvent(CheckGameFailEvent{});
+    harness->StepSeconds(3.0);  // two holes open one after another
+    EXPECT_EQ(play->Routing().AllGameFreeHole().size(), 4u);
+    EXPECT_EQ(blockCount, 0) << "the touch block is lowered again after the holes opened";
+    EXPECT_EQ(Level().GetHoleFailThisLevelCount(), 1) << "the judgement after the revive found no loss";
+
+    TapAll({"r2"});  // into one of the new holes: still not lost
+    EXPECT_EQ(play->Routing().OccupiedFreeHoleCount(), 3);
+    EXPECT_EQ(Level().GetHoleFailThisLevelCount(), 1);
+}
+
+TEST_F(BoardLevelEndTest, LastBoxLeavingWinsClearsTheBoardAndOpensTheVictoryPanel) {
+    StartLevelNumber(3);
+    TapAll({"r0", "r1"});
+    EXPECT_TRUE(play->IsVictory());
+    EXPECT_EQ(play->LastFailType(), GameFailType::None);
+    EXPECT_EQ(victories->size(), 1u);
+    EXPECT_EQ(Level().GetExitGameType(), ExitGameType::Win);
+    EXPECT_EQ(Level().GetLevelNum(), 4);
+    EXPECT_TRUE(play->Logical().AllLevelNail().empty()) << "the win clears the board";
+    EXPECT_TRUE(play->Boxes().AllGameBox().empty());
+    EXPECT_EQ(panels, (std::vector<std::string>{"open gaming", "close gaming", "open victory"}));
+}
+
+TEST_F(BoardLevelEndTest, ASecondBoardHostIsNotMadeOnTheSameLayer) {
+    Engine::GameObject* layer = play->GetGameObject().Parent();
+    EXPECT_EQ(CreatePuzzleBoard(*layer, Arch()), play);
+    StartLevelNumber(1);
+    EXPECT_EQ(play->Logical().AllGameNail().size(), 3u) << "one board built, not two";
+}
+
+TEST(ScreenFit, TallScreensRaiseTheBoxesAndANotchPullsThemBack) {
+    struct Case {
+        const char* name;
+        float scale;
+        int width, height;
+        float inset;
+        float expected;
+    };
+    const std::vector<Case> cases = {
+        {"design screen", 1, 720, 1280, 0, 0},
+        {"1080 x 2400, no inset", 1, 1080, 2400, 0, 40},
+        {"16:9 with a top inset", 1, 1080, 1920, 80, -10},
+        {"wider than 16:9", 1, 1536, 2048, 0, 0},
+        {"tall screen at half scale", 0.5f, 1080, 2400, 0, 80},
+        {"minimised window", 1, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(GamePlayController::ScreenFitOffset(c.scale, c.width, c.height, c.inset), c.expected, 1e-3f)
+            << c.name;
+}
+
+}  // namespace
+}  // namespace Tavol::Common
+namespace Tavol::Common {
+TEST_F(BoardLevelEndTest, DbgDirect) {
+    auto* level = Level().GetBoardPuzzleGameLevelConfig()->Find("10001");
+    play->StartLevel(*level);
+    harness->StepFrames(2);
+    TapAll({"r0"});
+    fprintf(stderr, "DBG direct occ=%d\n", play->Routing().OccupiedFreeHoleCount());
+}
+}
+namespace Tavol::Common {
+class DbgArch final : public Tavol::Framework::ArchitectureBase {
+public:
+    DbgArch() { Init(); InitPending(); }
+protected:
+    void Init() override {}
+};
+TEST(Dbg, Standalone) {
+    Tavol::Testing::Harness h;
+    DbgArch arch;
+    auto cfg = FixtureLevels();
+    Engine::Canvas* canvas = getenv("DBGNAME") ? h.MakeCanvas() : h.MakeCanvas("GameLayer");
+    auto* play = CreatePuzzleBoard(canvas->GetGameObject(), arch);
+    GameChildLevelData level;
+    level.freeHoleCount = 2;
+    for (int i = 0; i < 3; ++i) {
+        GameNailData n;
+        n.nailId = "r" + std::to_string(i);
+        n.colorIndex = 1;
+        n.localPos = BoardVector(-150.0f + 150.0f * static_cast<float>(i), -100, 1, 1);
+        level.allUnderNailData.push_back(n);
+    }
+    level.gameNailBoxData.push_back({4, {NailType::Cross}});
+    const bool useJson = getenv("DBGJSON") != nullptr;
+    play->StartLevel(useJson ? *cfg.Find("10001") : level);
+    h.StepFrames(2);
+    int clicks = 0;
+    auto hd = arch.RegisterEvent<GameClickNailEvent>([&](const GameClickNailEvent&) { ++clicks; });
+    GameNail* nail = play->Logical().GetNailByNailId("r0");
+    const glm::vec3 p = nail->CurView()->GetTransform().Position() - play->GetGameObject().GetTransform().Position();
+    fprintf(stderr, "DBG p=%f %f layer y=%f inset=%f screen=%d %d\n", p.x, p.y, play->GetGameObject().Find("ctn_allGameLayer")->GetTransform().LocalPosition().y, Tavol::Common::Platform::Instance()->GetSafeAreaMaxY(), Engine::Screen::Width(), Engine::Screen::Height());
+    h.Tap({360 + p.x, 640 + p.y});
+    h.StepFrames(5);
+    fprintf(stderr, "DBG standalone clicks=%d\n", clicks);
+}
+}
+namespace Tavol::Common {
+TEST(Dbg, Copy) {
+    GameChildLevelData level;
+    level.freeHoleCount = 2;
+    for (int i = 0; i < 3; ++i) {
+        GameNailData n;
+        n.nailId = "r" + std::to_string(i);
+        n.colorIndex = 1;
+        n.localPos = BoardVector(-150.0f + 150.0f * static_cast<float>(i), -100, 1, 1);
+        level.allUnderNailData.push_back(n);
+    }
+    level.gameNailBoxData.push_back({4, {NailType::Cross}});
+    Tavol::Testing::Harness h;
+    DbgArch arch;
+    Engine::Canvas* canvas = h.MakeCanvas();
+    Engine::GameObject* root = Engine::GameObject::Create(getenv("DBGN") ? "PuzzleBoard" : "PuzzleRoot", &canvas->GetGameObject());
+    root->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
+    if (!getenv("DBGA")) root->GetRectTransform()->SetAnchoredPosition({0, 0});
+    GamePlayController* play;
+    if (getenv("DBGCPB")) { play = CreatePuzzleBoard(canvas->GetGameObject(), arch); root = &play->GetGameObject(); }
+    else { play = root->AddComponent<GamePlayController>(); play->Init(arch); }
+    auto cfg = FixtureLevels();
+    play->StartLevel(getenv("DBGJSON") ? *cfg.Find("10001") : level);
+    h.StepFrames(2);
+    GameNail* nail = play->Logical().GetNailByNailId("r0");
+    const glm::vec3 p = nail->CurView()->GetTransform().Position() - root->GetTransform().Position();
+    h.Tap({360 + p.x, 640 + p.y});
+    h.StepFrames(6);
+    fprintf(stderr, "DBG copy occ=%d board=%zu\n", play->Routing().OccupiedFreeHoleCount(), play->Logical().AllGameNail().size());
+}
+}

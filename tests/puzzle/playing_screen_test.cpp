@@ -1,0 +1,248 @@
+// The playing screen opened by the level start from its real template: the
+// level label, the countdown of time-limited levels (held until the first
+// move and while a panel lies over the screen, failing with the time-out at
+// 0, never a level already won, half the limit back after a revive), the
+// play-time counters, the hammer hint and the replay button.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/rect_transform.h"
+#include "puzzle/game_fail_judge.h"
+#include "puzzle/game_playing_panel.h"
+#include "puzzle/gameplay_events.h"
+#include "puzzle/level_end_commands.h"
+#include "puzzle/prop_panel_commands.h"
+#include "tests/puzzle/playing_screen_fixture.h"
+
+namespace Tavol::Common {
+namespace {
+
+using PlayingScreenTest::LevelSpec;
+
+class PlayingScreen : public PlayingScreenTest::PlayingScreenFixture {
+protected:
+    std::string ClockText() {
+        Engine::GameObject* text = Screen()->CtnLimitClock->Find("ctn_progress_bar/text_time");
+        return text->GetComponent<Engine::Text>()->GetText();
+    }
+    // Steps frames until the clock shows `left` seconds; the seconds it took
+    // (a large number when it never got there). Each tick of the one-second
+    // timer lands on the first frame past its second, so n ticks take a
+    // little over n seconds.
+    double RunClockTo(GamingPanel* screen, int left, double limitSeconds = 200) {
+        double elapsed = 0;
+        while (screen->CurLimitTimeSeconds() != left && elapsed < limitSeconds) {
+            H().StepFrame();
+            elapsed += Testing::Harness::kFrameSeconds;
+        }
+        return screen->CurLimitTimeSeconds() == left ? elapsed : 1e9;
+    }
+};
+
+TEST_F(PlayingScreen, LevelStartOpensTheScreenWithItsLabel) {
+    StartWith({{}, {}, {}}, 2);
+    GamingPanel* screen = StartLevel();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->mTextLevel->GetText(), "Level 2");
+    EXPECT_TRUE(screen->LevelBg->ActiveSelf());
+    EXPECT_FALSE(screen->CtnLimitClock->ActiveSelf());
+    EXPECT_TRUE(Data().IsGaming.Value());
+    EXPECT_TRUE(screen->LevelBgBlue->ActiveSelf());
+    EXPECT_FALSE(screen->LevelBgRed->ActiveSelf());
+}
+
+TEST_F(PlayingScreen, HardLevelShowsTheRedLabel) {
+    StartWith({{}, {0, 2}}, 2);
+    GamingPanel* screen = StartLevel();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->LevelBgRed->ActiveSelf());
+    EXPECT_FALSE(screen->LevelBgBlue->ActiveSelf());
+    EXPECT_EQ(screen->mBossTextLevel->GetText(), "Level 2");
+}
+
+TEST_F(PlayingScreen, CountdownWaitsForTheFirstMoveStopsUnderPanelsAndFailsWithTheTimeOut) {
+    StartWith({{90}});
+    GamingPanel* screen = StartLevel();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->LevelBg->ActiveSelf());
+    EXPECT_TRUE(screen->CtnLimitClock->ActiveSelf());
+    EXPECT_EQ(ClockText(), "01:30");
+
+    H().StepSeconds(5.5);
+    EXPECT_EQ(screen->CurLimitTimeSeconds(), 90) << "no move yet";
+    EXPECT_FALSE(screen->IsLimitClockRunning());
+    EXPECT_EQ(Level().GetLevelDuration(), 5) << "play time runs regardless";
+    EXPECT_EQ(Level().GetTodayLevelTime(), 5);
+
+    Level().IsUserHasOperation.Value(true);
+    EXPECT_NEAR(RunClockTo(screen, 80), 10.0, 0.25);
+    EXPECT_EQ(ClockText(), "01:20");
+
+    Arch().SendCommand(AddOpenPanelCountInGamingPanelCommand(+1));
+    H().StepSeconds(5.0);
+    EXPECT_EQ(screen->CurLimitTimeSeconds(), 80) << "a panel over the screen holds the clock";
+    Arch().SendCommand(AddOpenPanelCountInGamingPanelCommand(-1));
+
+    EXPECT_NEAR(RunClockTo(screen, 20), 60.0, 1.2);
+    EXPECT_TRUE(screen->CtnLimitClock->Find("img_clock/ani_clock")->ActiveSelf()) << "the last seconds animate";
+    EXPECT_FALSE(screen->CtnLimitClock->Find("img_clock")->GetComponent<Engine::Image>()->Enabled());
+    EXPECT_EQ(Level().GetGamePlayFailThisLevelCount(), 0);
+
+    EXPECT_NEAR(RunClockTo(screen, 0), 20.0, 0.5);
+    H().StepSeconds(5.0);
+    EXPECT_EQ(screen->CurLimitTimeSeconds(), 0) << "the clock stops at 0";
+    EXPECT_EQ(ClockText(), "00:00");
+    EXPECT_FALSE(screen->IsLimitClockRunning());
+    EXPECT_EQ(Level().GetGamePlayFailThisLevelCount(), 1) << "failed exactly once, by time";
+    EXPECT_EQ(Level().GetExitGameType(), ExitGameType::FailMethod);
+    EXPECT_FALSE(Level().IsUserHasOperation.Value());
+
+    // A revive gives half the limit back; it runs again from the next move.
+    Arch().SendEvent(ReviveTimeoutFailEvent{});
+    EXPECT_EQ(screen->CurLimitTimeSeconds(), 45);
+    EXPECT_EQ(ClockText(), "00:45");
+    H().StepSeconds(3.0);
+    EXPECT_EQ(screen->CurLimitTimeSeconds(), 45);
+    Level().IsUserHasOperation.Value(true);
+    EXPECT_NEAR(RunClockTo(screen, 43), 2.0, 0.1);
+    EXPECT_EQ(Level().GetGamePlayFailThisLevelCount(), 1);
+}
+
+TEST_F(PlayingScreen, ClockDoesNotFailALevelAlreadyWon) {
+    StartWith({{10}});
+    GamingPanel* screen = StartLevel();
+    ASSERT_NE(screen, nullptr);
+    Level().IsUserHasOperation.Value(true);
+    H().StepSeconds(5.0);
+    Level().IsGameVictory = true;  // the last box is on its way out
+    H().StepSeconds(10.0);
+    EXPECT_EQ(screen->CurLimitTimeSeconds(), 0);
+    EXPECT_FALSE(screen->IsLimitClockRunning());
+    EXPECT_EQ(Level().GetGamePlayFailThisLevelCount(), 0);
+    EXPECT_EQ(Level().GetHoleFailThisLevelCount(), 0);
+}
+
+TEST_F(PlayingScreen, LevelWithoutLimitNeverRunsTheClock) {
+    StartWith({{}});
+    GamingPanel* screen = StartLevel();
+    ASSERT_NE(screen, nullptr);
+    Level().IsUserHasOperation.Value(true);
+    H().StepSeconds(30.0);
+    EXPECT_FALSE(screen->IsLimitClockRunning());
+    EXPECT_EQ(Level().GetGamePlayFailThisLevelCount(), 0);
+}
+
+TEST_F(PlayingScreen, RestartRedrawsTheClockAtTheFullLimit) {
+    StartWith({{60}});
+    GamingPanel* screen = StartLevel();
+    ASSERT_NE(screen, nullptr);
+    Level().IsUserHasOperation.Value(true);
+    ASSERT_LT(RunClockTo(screen, 50), 11.0);
+    EXPECT_EQ(StartLevel(), screen) << "the open screen is re-opened";
+    EXPECT_EQ(screen->CurLimitTimeSeconds(), 60);
+    EXPECT_FALSE(screen->IsLimitClockRunning()) << "the restart waits for a move again";
+}
+
+TEST(GamingPanelColours, TimeBarGradient) {
+    struct Case {
+        float fraction;
+        Engine::Color colour;
+    };
+    const Case cases[] = {
+        {1.0f, {0.63f, 0.93f, 0.0f, 1}}, {0.66f, {1.0f, 0.87f, 0.0f, 1}}, {0.5f, {1.0f, 0.59f, 0.0f, 1}},
+        {0.0f, {1.0f, 0.16f, 0.0f, 1}},  {0.25f, {1.0f, 0.375f, 0.0f, 1}}, {-1.0f, {1.0f, 0.16f, 0.0f, 1}},
+        {2.0f, {0.63f, 0.93f, 0.0f, 1}},
+    };
+    for (const Case& c : cases) {
+        const Engine::Color got = GamingPanel::GetTimeBarColor(c.fraction);
+        EXPECT_NEAR(got.r, c.colour.r, 1e-4) << c.fraction;
+        EXPECT_NEAR(got.g, c.colour.g, 1e-4) << c.fraction;
+        EXPECT_NEAR(got.b, c.colour.b, 1e-4) << c.fraction;
+        EXPECT_EQ(got.a, 1.0f);
+    }
+}
+
+TEST_F(PlayingScreen, BarFollowsTheTimeLeft) {
+    StartWith({{25}});
+    GamingPanel* screen = StartLevel();
+    ASSERT_NE(screen, nullptr);
+    Engine::GameObject* bar = screen->CtnLimitClock->Find("ctn_progress_bar/img_color_bar_white");
+    EXPECT_FLOAT_EQ(bar->GetRectTransform()->SizeDelta().x, 292.0f);
+    Level().IsUserHasOperation.Value(true);
+    ASSERT_LT(RunClockTo(screen, 12), 14.0);  // under half: orange to red
+    H().StepSeconds(0.3);                      // the colour eases in over 0.2 s
+    EXPECT_NEAR(bar->GetRectTransform()->SizeDelta().x, 12.0f / 25.0f * 292.0f, 0.01f);
+    const Engine::Color colour = bar->GetComponent<Engine::Image>()->GetColor();
+    const Engine::Color want = GamingPanel::GetTimeBarColor(12.0f / 25.0f);
+    EXPECT_NEAR(colour.g, want.g, 0.02f);
+}
+
+TEST_F(PlayingScreen, SmashedPlankSpendsOneHammerAndBringsThePropsBack) {
+    StartWith({{}});
+    GamingPanel* screen = StartLevel();
+    ASSERT_NE(screen, nullptr);
+    const int hammers = Data().GetPropCount(PropID::HammerId);
+    Arch().SendEvent(UseHammerPropEvent{});
+    EXPECT_TRUE(screen->HammerUseTip->ActiveSelf());
+    EXPECT_FALSE(screen->PropGroup->ActiveSelf());
+    EXPECT_EQ(Data().GetPropCount(PropID::HammerId), hammers) << "arming takes nothing";
+    Arch().SendEvent(GameClickDestroyBoardEvent{});
+    EXPECT_EQ(Data().GetPropCount(PropID::HammerId), hammers - 1);
+    EXPECT_EQ(Level().GetPropUseThisLevelCount(PropID::HammerId), 1);
+    EXPECT_FALSE(screen->HammerUseTip->ActiveSelf());
+    EXPECT_TRUE(screen->PropGroup->ActiveSelf());
+}
+
+TEST_F(PlayingScreen, ExitHammerButtonDisarms) {
+    StartWith({{}});
+    GamingPanel* screen = StartLevel();
+    ASSERT_NE(screen, nullptr);
+    auto exits = Record<ExitUseHammerPropEvent>();
+    Arch().SendEvent(UseHammerPropEvent{});
+    screen->OnClickExitHammer();
+    EXPECT_EQ(exits->size(), 1u);
+    EXPECT_TRUE(screen->PropGroup->ActiveSelf());
+}
+
+TEST_F(PlayingScreen, ClosingStopsTheCountersAndClearsTheGamingFlag) {
+    StartWith({{30}});
+    GamingPanel* screen = StartLevel();
+    ASSERT_NE(screen, nullptr);
+    Level().IsUserHasOperation.Value(true);
+    H().StepSeconds(3.5);
+    Framework::UIKit::ClosePanel(TemplateRes::GAMING_PANEL);
+    H().StepSeconds(1.0);
+    EXPECT_FALSE(Data().IsGaming.Value());
+    EXPECT_FALSE(Framework::Timer::Exist(std::string(GamingPanel::kLevelDurationTimerName)));
+    const int64_t duration = Level().GetLevelDuration();
+    H().StepSeconds(40.0);
+    EXPECT_EQ(Level().GetLevelDuration(), duration);
+    EXPECT_EQ(Level().GetGamePlayFailThisLevelCount(), 0) << "a closed screen fails nothing";
+}
+
+TEST_F(PlayingScreen, ReplayAsksFirstOnlyPastTheProtectedLevels) {
+    struct Case {
+        int levelNum;
+        bool splash;
+    };
+    for (const Case c : {Case{50, true}, Case{51, false}}) {
+        SCOPED_TRACE(c.levelNum);
+        std::vector<LevelSpec> levels(60);
+        StartWith(levels, c.levelNum);
+        GamingPanel* screen = StartLevel();
+        ASSERT_NE(screen, nullptr);
+        mLines.clear();
+        screen->OnClickReplay();
+        H().StepFrame();
+        EXPECT_EQ(IsOpen(TemplateRes::ENTER_GAME_ANI_PANEL), c.splash);
+        EXPECT_EQ(LinesContaining("prefab_game_fail_panel") > 0, !c.splash) << "the confirmation is asked for";
+        H().StepSeconds(1.5);
+        EXPECT_FALSE(IsOpen(TemplateRes::ENTER_GAME_ANI_PANEL));
+        Framework::UIKit::CloseAllPanel();
+        H().StepSeconds(1.0);
+    }
+}
+
+}  // namespace
+}  // namespace Tavol::Common
