@@ -116,7 +116,6 @@ void BM_FrameWithTenChainsAndTenRopesInMotion(benchmark::State& state) {
                 state.ResumeTiming();
             }
             strings += static_cast<double>(chains.ChainCount() + chains.CordCount());
-            if (static_cast<int>(frames) == 300) for (int i = 0; i < kPairs; ++i) { GameNail* r = play->Logical().GetNailByNailId("r" + std::to_string(i)); GameNail* b = play->Logical().GetNailByNailId("b" + std::to_string(i)); printf("DBG %d r %d %d %d b %d %d %d\n", i, r->IsCordCanBreaked, r->IsNailMoving, r->BeenCollected(), b->IsCordCanBreaked, b->IsNailMoving, b->BeenCollected()); }
             ++frames;
             step();
         }

@@ -6,11 +6,14 @@
 #include "engine/prefab.h"
 #include "framework/log_utils.h"
 #include "garage/prop_count_widget.h"
+#include "garage/truck_manager.h"
+#include "garage/truck_root.h"
 #include "puzzle/gameplay_events.h"
 #include "puzzle/level_flow_commands.h"
 #include "puzzle/level_model.h"
 #include "puzzle/level_queries.h"
 #include "resources/localization.h"
+#include "ui/camera_controller.h"
 #include "ui/widgets/scale_ani_btn.h"
 #include "ui/widgets/widget_types.h"
 
@@ -78,13 +81,34 @@ void TruckMainPanel::OnClickPlay() {
         GameStartCommand(static_cast<int>(EnterGameType::HallPlay), static_cast<int>(GameMode::Normal)));
 }
 
-void TruckMainPanel::OnStartGame(const StartGameEvent&) { CloseSelf(true); }
+void TruckMainPanel::OnStartGame(const StartGameEvent&) {
+    // The garage switched these off on entering; the level is drawn by them.
+    if (CameraController* cameras = CameraController::Instance()) {
+        if (Engine::Camera* bg = cameras->BgCamera.Get()) bg->SetEnabled(true);
+        if (Engine::Camera* game = cameras->GameCamera.Get()) game->SetEnabled(true);
+    }
+    // The garage stays loaded under the level; its camera must not cover it.
+    TruckManager* manager = TruckManager::Instance();
+    if (TruckRoot* root = manager ? manager->GetTruckRoot() : nullptr) {
+        if (root->TruckCamera) root->TruckCamera->SetEnabled(false);
+    }
+    CloseSelf(true);
+}
 
-void TruckMainPanel::OnClose() {
+void TruckMainPanel::Unsubscribe() {
     if (mStartGameHandle) mStartGameHandle->UnRegister();
     mStartGameHandle.reset();
     mPlayClick = {};
+}
+
+void TruckMainPanel::OnClose() {
+    Unsubscribe();
     UIPanel::OnClose();
+}
+
+void TruckMainPanel::OnBeforeDestroy() {
+    Unsubscribe();
+    UIPanel::OnBeforeDestroy();
 }
 
 }  // namespace Tavol::Common

@@ -5,9 +5,10 @@
 // paths the fly animation looks for. The garage opens it on entering and
 // lets it Enter once the vehicle is shown.
 //
-// The panel closes itself when the level actually starts (StartGameEvent), so
-// a level that cannot start leaves the player in the garage, not on an empty
-// screen.
+// When the level actually starts (StartGameEvent) the panel switches the
+// background and game cameras back on, the garage's camera off (the garage
+// stays loaded under the level) and closes itself, so a level that
+// cannot start leaves the player in the garage, not on an empty screen.
 //
 // Template: TemplateRes::TRUCK_MAIN_PANEL in "common.ab"; under
 // "AnimatedPanel/Content": "NormalArea/LevelText", "NormalArea/btn_play" and
@@ -47,9 +48,12 @@ public:
 protected:
     void OnInit(const Tavol::Framework::UIDataPtr& uiData) override;
     void OnClose() override;
+    // A panel destroyed without closing (UIKit::Back) must not stay subscribed.
+    void OnBeforeDestroy() override;
 
 private:
     void OnStartGame(const StartGameEvent& e);
+    void Unsubscribe();
 
     Engine::Subscription mPlayClick;
     Tavol::Framework::UnRegisterHandle mStartGameHandle;

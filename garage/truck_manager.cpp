@@ -86,6 +86,7 @@ void TruckManager::SetDefaultViewImmediately() {
     TruckRoot* root = GetTruckRoot();
     Engine::Camera* camera = root ? root->TruckCamera : nullptr;
     if (!camera) return;
+    camera->SetEnabled(true);  // a level played from this garage switched it off
     // Until vehicles carry their own camera areas every vehicle is framed
     // from the same spot, a little above and in front of the workshop centre.
     camera->GetTransform().SetLocalPosition({0.0f, 2.6f, -7.0f});

@@ -55,7 +55,10 @@ TruckRoot* TruckRoot::Build(Engine::Scene& scene) {
     auto* camera = cameraObject->AddComponent<Engine::Camera>();
     camera->SetBackgroundColor(Engine::Color{0.20f, 0.22f, 0.26f, 1.0f});
     camera->SetFieldOfView(78.0f);
-    camera->SetDepth(-10.0f);  // under the panels
+    // After the start-up scene's main camera (and the background and game
+    // cameras it stacks, which the garage switches off), before the panels'
+    // camera; it clears what the main camera drew.
+    camera->SetDepth(1.5f);
     truckRoot->TruckCamera = camera;
     return truckRoot;
 }

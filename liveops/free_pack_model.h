@@ -8,22 +8,22 @@
 //   {"First":{"RewardDataDic":{"1001":20}},"Second":{...},...}
 //
 // Frame loop only.
-#include <memory>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "framework/timer.h"
 #include "framework/architecture.h"
 #include "framework/storage_utility.h"
 #include "framework/stored_property.h"
 #include "framework/time_utility.h"
+#include "framework/timer.h"
 
 namespace Tavol::Common {
 

@@ -5,13 +5,13 @@
 // seen and the package level it offers.
 //
 // Frame loop only.
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
-#include "framework/timer.h"
 #include "framework/architecture.h"
 #include "framework/stored_property.h"
+#include "framework/timer.h"
 
 namespace Tavol::Common {
 

@@ -5,13 +5,13 @@
 // bought, and the flags the hall and the pass panels show.
 //
 // Frame loop only.
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
-#include "framework/timer.h"
 #include "framework/architecture.h"
 #include "framework/stored_property.h"
+#include "framework/timer.h"
 
 namespace Tavol::Common {
 

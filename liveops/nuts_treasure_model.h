@@ -9,21 +9,21 @@
 // phase opens the first gift and locks the other four.
 //
 // Frame loop only.
-#include <memory>
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "framework/bindable_property.h"
-#include "framework/timer.h"
 #include "framework/architecture.h"
+#include "framework/bindable_property.h"
 #include "framework/log_utils.h"
 #include "framework/storage_utility.h"
 #include "framework/stored_property.h"
+#include "framework/timer.h"
 
 namespace Tavol::Common {
 

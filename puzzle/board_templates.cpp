@@ -150,4 +150,43 @@ GameObject* CreateWallView(GameObject* parent, glm::vec2 size) {
     return wall;
 }
 
+void DressBoxView(GameObject* boxView, int colorIndex, glm::vec2 size) {
+    if (!boxView) return;
+    GameObject* body = boxView->Find("ctn_view/ctn_nailBox");
+    if (!body) {
+        Engine::LogWarning("board: a box view without ctn_view/ctn_nailBox is left undressed");
+        return;
+    }
+    const Color colour = NailColor(colorIndex);
+    // Behind the holes: the first children draw first.
+    MakeImage(body, "img_box", size, ImageShape::RoundedRect, colour)->GetGameObject().SetAsFirstSibling();
+    MakeImage(body, "img_boxShadow", size, ImageShape::RoundedRect, Color{0, 0, 0, 0.3f})
+        ->GetGameObject()
+        .SetAsFirstSibling();
+    if (GameObject* shadow = body->Find("img_boxShadow")) shadow->GetTransform().SetLocalPosition({4, -6, 0});
+    const float socket = 2 * kNailHeadRadius + 12;
+    for (size_t i = 0; i < body->ChildCount(); ++i) {
+        GameObject* hole = body->Child(i);
+        if (hole->Name().rfind("box_hole_", 0) != 0) continue;
+        for (int s = 0; s < kNailTypeCount; ++s) {
+            const auto type = static_cast<NailType>(s);
+            GameObject* img = hole->Find("img_" + std::string(NailTypeName(type)));
+            if (!img || img->GetComponent<Image>()) continue;
+            if (!img->GetRectTransform()) img->AddComponent<Engine::RectTransform>();
+            img->GetRectTransform()->SetSizeDelta({2 * kNailHeadRadius, 2 * kNailHeadRadius});
+            auto* shape = img->AddComponent<Image>();
+            shape->shape = ImageShape::ScrewHead;
+            shape->screwHead = static_cast<Engine::ScrewHeadShape>(s);
+            shape->SetColor(Color{0, 0, 0, 0.35f});
+            shape->SetRaycastTarget(false);
+        }
+        MakeImage(hole, "img_socket", {socket, socket}, ImageShape::Circle, Color{0.08f, 0.08f, 0.1f, 0.9f})
+            ->GetGameObject()
+            .SetAsFirstSibling();
+    }
+    if (GameObject* lid = boxView->Find("ctn_view/box_lid"))
+        MakeImage(lid, "img_lid", {size.x, 40}, ImageShape::RoundedRect,
+                  Color{colour.r * 0.8f, colour.g * 0.8f, colour.b * 0.8f, 1});
+}
+
 }  // namespace Tavol::Common::BoardTemplates

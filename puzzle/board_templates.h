@@ -37,5 +37,9 @@ Engine::GameObject* CreateBoardView(const BoardShape& shape, Engine::GameObject*
 Engine::GameObject* CreateHoleView(Engine::GameObject* parent);
 // A static box of `size` (design pixels) carrying no component of its own yet.
 Engine::GameObject* CreateWallView(Engine::GameObject* parent, glm::vec2 size);
+// Gives a box view built by the box row ("nail_box": ctn_view/ctn_nailBox with
+// box_hole_<h>/img_<Shape>, and box_lid) its look: the body and the lid in the
+// box's colour, a dark socket per hole, the shape of the screw each hole takes.
+void DressBoxView(Engine::GameObject* boxView, int colorIndex, glm::vec2 size);
 
 }  // namespace Tavol::Common::BoardTemplates

@@ -13,8 +13,8 @@
 #include "engine/physics_world_2d.h"
 #include "engine/rect_transform.h"
 #include "engine/transform.h"
+#include "framework/frame_services.h"
 #include "framework/timer_manager.h"
-#include "puzzle/board_puzzle_const.h"
 #include "puzzle/game_logical_controller.h"
 #include "puzzle/game_nail.h"
 #include "puzzle/rope_line.h"
@@ -94,6 +94,15 @@ Engine::HingeJoint2D* Hinge(GameObject* object, GameObject* connected, glm::vec2
     return hinge;
 }
 
+// The point a rope end follows on a screw view: its head container
+// "ctn_view", which shakes or leans on its own during a refused tap and
+// otherwise stands on the view. Any other object is followed itself.
+GameObject* FollowedPoint(GameObject* object) {
+    if (!object) return nullptr;
+    GameObject* head = object->Find("ctn_view");
+    return head ? head : object;
+}
+
 glm::vec2 WorldXY(const GameObject* object) { return glm::vec2(object->GetTransform().Position()); }
 
 // Lets go of a hinge: off first, so it never ties the body to the world.
@@ -155,7 +164,8 @@ void GameChainController::CreateAllChain() {
         mStepHook = Engine::PhysicsWorld2D::Current().AddFixedStepHook([this] {
             for (auto& [id, cord] : gameNailIdToGameCordMap) cord->FollowScrews();
         });
-    gameNailIdToGameNailMap.clear();
+    // Built twice without a clear, the old strings go rather than linger untracked.
+    ClearAll();
     if (!gameLogicalController) return;
     for (GameNail* nail : gameLogicalController->AllGameNail()) {
         const std::string& id = nail->GetGameNailData().nailId;
@@ -527,17 +537,21 @@ GameCord::GameCord(GameObject* start, GameObject* end, GameObject* parent, int b
     for (auto& handle : mAllCircle) points.push_back(handle->GetTransform().Position());
     line->SetPositions(points);
 
-    if (Tavol::Framework::TimerManager* timers = Tavol::Framework::TimerManager::Instance())
-        mLoopRefreshCordTimerId = timers->Add([this](const Tavol::Framework::TimerArgs&) { RefreshCordPos(); }, view,
-                                              kRefreshMilliseconds, std::numeric_limits<int32_t>::max());
+    if (auto* driver = Tavol::Framework::TimerManagerDriver::Instance()) {
+        mTimerDriver = driver;
+        mLoopRefreshCordTimerId =
+            driver->Manager().Add([this](const Tavol::Framework::TimerArgs&) { RefreshCordPos(); }, view,
+                                  kRefreshMilliseconds, std::numeric_limits<int32_t>::max());
+    }
 }
 
 GameCord::~GameCord() { Destroy(); }
 
 void GameCord::Destroy() {
-    if (mLoopRefreshCordTimerId > 0)
-        if (Tavol::Framework::TimerManager* timers = Tavol::Framework::TimerManager::Instance())
-            timers->Remove(mLoopRefreshCordTimerId);
+    // The timer also goes with the view it belongs to; a service already torn
+    // down took it along.
+    if (auto* driver = mTimerDriver.Get(); driver && !driver->IsDestroyed() && mLoopRefreshCordTimerId > 0)
+        driver->Manager().Remove(mLoopRefreshCordTimerId);
     mLoopRefreshCordTimerId = -1;
     DestroyView(mView);
     mLine_renderer.Reset();
@@ -562,15 +576,16 @@ void GameCord::RefreshCordPos() {
                 Destroy();
                 return;
             }
-            tempPos_1 = LocalIn(*view, *end);
-            tempPos_2 = LocalIn(*view, *start);
+            GameObject* endPoint = FollowedPoint(end);
+            tempPos_1 = LocalIn(*view, *endPoint);
+            tempPos_2 = LocalIn(*view, *FollowedPoint(start));
             FollowScrews();
             for (auto& handle : mAllCircle)
                 if (GameObject* link = handle.Get()) points.push_back(link->GetTransform().Position());
-            points.push_back(end->GetTransform().Position());
+            points.push_back(endPoint->GetTransform().Position());
             if (line) {
                 line->SetPositions(points);
-                line->SetTail(end);
+                line->SetTail(endPoint);
             }
             return;
         }
@@ -583,6 +598,15 @@ void GameCord::RefreshCordPos() {
                 body->SetLinearDamping(kCordLinkDamping);
             }
         }
+        // It drops from rest: the swing left from being dragged through a
+        // flight would otherwise fling it sideways past the wall, where it
+        // would fall until the level ends.
+        for (auto& handle : mAllCircle)
+            if (GameObject* link = handle.Get())
+                if (auto* body = link->GetComponent<Engine::Rigidbody2D>()) {
+                    body->SetLinearVelocity({0, 0});
+                    body->SetAngularVelocity(0);
+                }
     }
     for (auto& handle : mAllCircle)
         if (GameObject* link = handle.Get()) points.push_back(link->GetTransform().Position());
@@ -599,8 +623,8 @@ void GameCord::FollowScrews() {
     if (mBroken || !view || !Alive(start) || !Alive(end)) return;
     // Onto the screws in the view's plane: kinematic moves, which drag the links.
     const Engine::Transform& space = view->GetTransform();
-    const glm::vec2 e = LocalIn(*view, *end);
-    const glm::vec2 s = LocalIn(*view, *start);
+    const glm::vec2 e = LocalIn(*view, *FollowedPoint(end));
+    const glm::vec2 s = LocalIn(*view, *FollowedPoint(start));
     auto send = [&space](GameObject* anchor, glm::vec2 local) {
         auto* body = anchor ? anchor->GetComponent<Engine::Rigidbody2D>() : nullptr;
         if (!body) return;

@@ -27,7 +27,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,6 +34,10 @@
 
 #include "engine/game_object.h"
 #include "engine/subscription.h"
+
+namespace Tavol::Framework {
+class TimerManagerDriver;
+}
 
 namespace Tavol::Common {
 
@@ -75,9 +78,11 @@ public:
     // A trigger collider whose parent object is `parent` touched the wall.
     void OnWallTrigger(Engine::GameObject* parent);
 
-    // --- Rope ends during a refusal
-    // The rope of this screw (as its first or its second screw) follows the
-    // screw's "ctn_view" (head true: it shakes on its own) or the whole view.
+    // --- Rope ends
+    // A rope end given a screw view follows that view's head ("ctn_view"),
+    // so it shakes and leans with a refused tap by itself. This sets the end
+    // object of the screw's rope (as its first or its second screw) to the
+    // head (head true) or back to the view.
     void FollowNailHead(GameNail& nail, bool head);
 
     // --- Queries
@@ -219,6 +224,8 @@ private:
     glm::vec2 tempPos_1{0.0f};  // end object, in the view's local space
     glm::vec2 tempPos_2{0.0f};  // start object
     int mLoopRefreshCordTimerId = -1;
+    // The timer service the refresh runs on; not looked up again at teardown.
+    Engine::Handle<Tavol::Framework::TimerManagerDriver> mTimerDriver;
     int mBelongLayer = 0;
     GameChainController* mGameChainController = nullptr;
     bool mBroken = false;

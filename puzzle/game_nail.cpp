@@ -504,6 +504,8 @@ void GameNail::BoomNailBeat() {
 }
 
 void GameNail::RemoveBoomNailTimer() {
+    // Asked only when there is something to remove: the manager is made on first use.
+    if (boomRedFlashTimer <= 0 && boomShakeTimer <= 0) return;
     if (auto* timers = Tavol::Framework::TimerManager::Instance()) {
         if (boomRedFlashTimer > 0) timers->Remove(boomRedFlashTimer);
         if (boomShakeTimer > 0) timers->Remove(boomShakeTimer);

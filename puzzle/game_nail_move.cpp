@@ -29,6 +29,7 @@ void GameNailMove::Begin(GameNail& nail, Engine::GameObject* target, std::functi
     // The screw never takes a tap again once it has a hole.
     if (auto* trigger = view.GetComponent<Engine::EventTrigger>()) trigger->SetEnabled(false);
     nail.IsNailMoving = true;
+    nail.ExternalStyleShow(false);  // ice, cap, chains and bomb stay behind with the board
     const bool follower = !nail.BePlayerClicked && !nail.BeenCollected();
     if (!nail.BeenCollected()) {
         GameLogicalController* controller = nail.Controller();

@@ -27,7 +27,9 @@
 #include "puzzle/level_end_commands.h"
 #include "puzzle/level_flow_commands.h"
 #include "puzzle/level_model.h"
+#include "resources/resource_paths.h"
 #include "services/platform.h"
+#include "ui/ui_kit.h"
 #include "ui/camera_controller.h"
 
 namespace Tavol::Common {
@@ -51,6 +53,19 @@ Engine::GameObject* MakeContainer(Engine::GameObject* parent, const char* name, 
     go->GetTransform().SetLocalPosition({pos.x, pos.y, 0});
     return go;
 }
+
+// The box row with the board's look on each new box.
+class DressedBoxStage final : public GameBoxStageView {
+public:
+    using GameBoxStageView::GameBoxStageView;
+    static constexpr float kBoxBodyHeight = 150;
+
+    Engine::GameObject* CreateBoxView(const GameNailBox& box) override {
+        Engine::GameObject* view = GameBoxStageView::CreateBoxView(box);
+        BoardTemplates::DressBoxView(view, box.BoxData().colorIndex, {BoxWidthFor(box.HoleCount()), kBoxBodyHeight});
+        return view;
+    }
+};
 
 template <typename T, typename F>
 Tavol::Framework::UnRegisterHandle Listen(Tavol::Framework::IArchitecture& arch, F f) {
@@ -82,7 +97,7 @@ void GamePlayController::Init(Tavol::Framework::IArchitecture& architecture) {
     wallView->AddComponent<GameWall>()->gameLogicalController = mLogical;
 
     Engine::Handle<Engine::GameObject> self(&root);
-    mStage = std::make_unique<GameBoxStageView>(mBoxContainer.Get(), [self] {
+    mStage = std::make_unique<DressedBoxStage>(mBoxContainer.Get(), [self] {
         Engine::GameObject* r = self.Get();
         return r ? r->GetTransform().LocalScale().x : 1.0f;
     });
@@ -133,11 +148,15 @@ void GamePlayController::Init(Tavol::Framework::IArchitecture& architecture) {
     mHandles.push_back(Listen<UseAddHolePropEvent>(architecture, [this](const UseAddHolePropEvent& e) {
         if (!mRouting) return;
         FreeHoleOpenAnim::Hooks hooks;
-        hooks.changeBlockClickCount = ChangeBlockClickCount;
+        hooks.changeBlockClickCount = [this](int delta) {
+            mOpeningHoles += delta;
+            ChangeBlockClickCount(delta);
+        };
         hooks.playOpenSound = [] {
             Tavol::Framework::Audio::AudioKit::PlaySound(FreeHoleOpenAnim::kOpenSound, kCommonBundle);
         };
-        FreeHoleOpenAnim::Play(*mRouting, e.Count, &GetGameObject(), std::move(hooks));
+        std::erase_if(mHoleOpenings, [](const Engine::Sequence& run) { return !run.IsActive(); });
+        mHoleOpenings.push_back(FreeHoleOpenAnim::Play(*mRouting, e.Count, &GetGameObject(), std::move(hooks)));
     }));
 }
 
@@ -157,7 +176,12 @@ void GamePlayController::WireFailJudge() {
         mLastFail = type;
         mHooks.sendFail(type);
     };
-    judgeHooks.isRevivePanelOpen = mHooks.isRevivePanelOpen;
+    // A revive that opens holes is not over until they are open: judged
+    // before, the row is still full and the paid revive would fail at once.
+    std::function<bool()> panelOpen = mHooks.isRevivePanelOpen;
+    if (!panelOpen)
+        panelOpen = [] { return Tavol::Framework::UIKit::GetPanel(TemplateRes::GAME_REVIVE_PANEL) != nullptr; };
+    judgeHooks.isRevivePanelOpen = [this, panelOpen] { return mOpeningHoles > 0 || panelOpen(); };
     mFailJudge = std::make_unique<GameFailJudge>(*mArchitecture, *mFailBoard, *mFailBoard, std::move(judgeHooks));
 }
 
@@ -260,6 +284,7 @@ void GamePlayController::StartLevel(const GameChildLevelData& level, GameMode mo
         Engine::LogError("GamePlayController: StartLevel before Init; ignored");
         return;
     }
+    StopHoleOpening();
     mVictory = false;
     mVictoryToSend = false;
     mLastFail = GameFailType::None;
@@ -271,8 +296,20 @@ void GamePlayController::StartLevel(const GameChildLevelData& level, GameMode mo
     mChains->CreateAllChain();
 }
 
+void GamePlayController::StopHoleOpening() {
+    // A copy: killing a run must not touch the list being walked.
+    const std::vector<Engine::Sequence> runs = std::move(mHoleOpenings);
+    mHoleOpenings.clear();
+    for (Engine::Sequence run : runs)
+        if (run.IsActive()) run.Kill();
+    // The run's own release of the touch block will not come now.
+    if (mOpeningHoles > 0) ChangeBlockClickCount(-mOpeningHoles);
+    mOpeningHoles = 0;
+}
+
 void GamePlayController::ClearLevel() {
     if (!mLogical) return;
+    StopHoleOpening();
     mLogical->ClearAll();
     mJudgeAt = -1;
     mFlying = 0;
@@ -414,6 +451,7 @@ void GamePlayController::OnDestroy() {
     for (auto& handle : mHandles)
         if (handle) handle->UnRegister();
     mHandles.clear();
+    StopHoleOpening();
     mFailJudge.reset();
     if (mLogical) {
         mLogical->ClearAll();

@@ -11,7 +11,7 @@
 // Object tree under the root (a RectTransform, board origin at its centre):
 //   ctn_allGameLayer   the ten layers of planks and screws
 //   ctn_boxes          the box row, kBoxRowY above the board's origin
-//   ctn_freeHoles      the free-hole row, kFreeHoleRowY above it
+//   ctn_freeHoles      the free-hole row, four fifths of the way up to the boxes
 //   wall               the catcher kWallY below it
 //
 // A screw given a hole flies there (GameNailMove) and, landing in a box,
@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/tween.h"
 #include "framework/architecture.h"
 #include "puzzle/game_box_controller.h"
 #include "puzzle/game_box_stage_view.h"
@@ -53,7 +54,7 @@ struct StartGameEvent;
 class GamePlayController : public Engine::Component, public PuzzleBoardHost, public FreeHoleStatistics {
 public:
     static constexpr float kBoxRowY = 500;
-    static constexpr float kFreeHoleRowY = 390;
+    static constexpr float kFreeHoleRowY = 0.8f * kBoxRowY;
     static constexpr float kFreeHoleSpacing = 90;
     static constexpr float kWallY = -1000;
     static constexpr float kJudgeDelayFactor = 1.2f;  // of the move time
@@ -136,6 +137,7 @@ private:
     void WireFailJudge();
     void PointCanvasAtGameCamera();
     void MatchScreenBoxHoleBoard();
+    void StopHoleOpening();
     void LayOutFreeHoles();
 
     Tavol::Framework::IArchitecture* mArchitecture = nullptr;
@@ -155,6 +157,10 @@ private:
     double mJudgeAt = -1;  // unscaled time of the pending judgement, -1 none
     bool mVictory = false;
     bool mVictoryToSend = false;  // sent on the next frame
+    // Free holes being opened (the prop or a revive): the touch block raised
+    // for them, and the run, which ends with the level.
+    int mOpeningHoles = 0;
+    std::vector<Engine::Sequence> mHoleOpenings;
     GameFailType mLastFail = GameFailType::None;
     int mMaxOccupied = 0;
 };

@@ -24,6 +24,7 @@
 #include "puzzle/gameplay_events.h"
 #include "puzzle/inventory_commands.h"
 #include "puzzle/level_end_commands.h"
+#include "puzzle/level_flow_events.h"
 #include "puzzle/level_model.h"
 #include "puzzle/level_queries.h"
 #include "puzzle/dynamic_diff_queries.h"
@@ -77,6 +78,9 @@ void GamingPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
     InitTimer();
     InitRegisterEvent();
     ShowSelf(PlayerState::Get().AdState());
+    // The hall's offers and in-level pop-ups live above the puzzle; they listen.
+    SendEvent(RefreshNewbiePackStateEvent{});
+    SendEvent(CheckPopPanelInGamingEvent{});
 }
 
 void GamingPanel::RefreshLevelNum(int levelNum) {

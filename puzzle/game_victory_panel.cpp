@@ -361,7 +361,7 @@ void GameVictoryPanel::OnClickDoubleCoin() {
         GameVictoryPanel* panel = self.Get();
         if (!panel || panel->mPaid || !panel->GetArchitecture()) return;
         panel->mPaid = true;
-        panel->GetArchitecture()->SendEvent(AddRewardGameVictoryMultiCountEvent{});
+        panel->SendCommand(AddRewardGameVictoryMultiCountCommand());
         panel->BarCanMove = false;
         panel->SendCommand(IncreaseCachePropCountCommand(
             PropID::CoinId, static_cast<int>(rate * panel->mCoinReward), PropProduceType::GameVictoryMulti));

@@ -16,6 +16,7 @@
 #include "resources/resource_paths.h"
 #include "resources/scene_manager_instance.h"
 #include "services/ad_commands.h"
+#include "services/report_model.h"
 #include "ui/common_pop_panel.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
@@ -308,6 +309,15 @@ void GameReturnHallCommand::HandleEvent() {
 
 void SetIsNeedDefaultPanelPopCommand::HandleModelData() {
     if (auto* data = GetModel<GameDataModel>()) data->IsNeedDefaultPanelPop = mIsNeed;
+}
+
+// --- AddRewardGameVictoryMultiCountCommand
+
+void AddRewardGameVictoryMultiCountCommand::HandleModelData() {
+    if (auto* report = GetModel<ReportModel>())
+        report->rewardGameVictoryMulti.Value(report->rewardGameVictoryMulti.Value() + 1);
+    else
+        Engine::LogError("AddRewardGameVictoryMultiCountCommand: no report model");
 }
 
 }  // namespace Tavol::Common

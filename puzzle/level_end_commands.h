@@ -180,6 +180,13 @@ private:
     bool mIsNeedReportLevelEnd;
 };
 
+// One more multiplied victory reward in the report counters.
+class AddRewardGameVictoryMultiCountCommand : public Tavol::Framework::AbstractCommand {
+protected:
+    void HandleModelData() override;
+    void HandleEvent() override {}
+};
+
 // Asks the hall to open the refit panel after the return.
 class SetIsNeedDefaultPanelPopCommand : public Tavol::Framework::AbstractCommand {
 public:

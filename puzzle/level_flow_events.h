@@ -21,7 +21,9 @@ struct DailyPushLevelCountEvent {};
 struct ReportLevelReviveEvent {};
 // A replay or a give-up breaks the win streak (unless it is at its maximum).
 struct WinStreakInterruptEvent {};
-// One more multiplied victory reward for the report counters.
-struct AddRewardGameVictoryMultiCountEvent {};
+// The playing screen was created: start the newbie pack's offer when it may show.
+struct RefreshNewbiePackStateEvent {};
+// The playing screen was created: run the in-level pop-up check (at most one pop-up).
+struct CheckPopPanelInGamingEvent {};
 
 }  // namespace Tavol::Common

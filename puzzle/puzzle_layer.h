@@ -17,7 +17,8 @@ class GamePlayController;
 inline constexpr const char* kPuzzleBoardHostName = "PuzzleBoard";
 
 // Creates the board host under gameLayer and initialises its controller on
-// the architecture. A second call answers the host already there.
+// the architecture; the layer's canvas is set to keep the whole design in
+// view. A second call answers the host already there.
 GamePlayController* CreatePuzzleBoard(Engine::GameObject& gameLayer, Tavol::Framework::IArchitecture& architecture);
 
 }  // namespace Tavol::Common

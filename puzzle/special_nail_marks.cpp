@@ -44,6 +44,7 @@ void Drop(GameObject* object) {
 }
 
 constexpr float r = kNailHeadRadius;
+constexpr const char* kRoundFont = "fonts/DejaVuSans-Bold.ttf";
 
 void BuildFrozen(GameObject& mark) {
     if (!mark.Find("img_ice"))
@@ -98,6 +99,7 @@ void BuildBoom(GameObject& mark) {
         .SetActive(false);
     GameObject* text = MakeRect(&mark, "text_round", {2 * r, 2 * r});
     auto* label = text->AddComponent<Engine::Text>();
+    label->SetFont(kRoundFont);
     label->SetFontSize(30);
     label->SetAlignment(Engine::TextAnchor::MiddleCenter);
     label->SetColor(Engine::kWhite);

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <set>
@@ -21,9 +23,11 @@
 #include "config/global_config_func.h"
 #include "puzzle/game_data_model.h"
 #include "puzzle/level_model.h"
+#include "puzzle/puzzle_layer.h"
 #include "services/report_model.h"
 #include "engine/bitmap.h"
 #include "engine/canvas.h"
+#include "engine/files.h"
 #include "engine/renderer.h"
 #include "garage/truck_events.h"
 #include "garage/truck_func.h"
@@ -75,6 +79,7 @@ TEST_F(StartUpTest, RunsItsStepsInTheFixedOrderUpToTheHall) {
     EXPECT_TRUE(loading->LoadingClosed());
     ASSERT_NE(loading->GameLayer.Get(), nullptr);
     EXPECT_TRUE(loading->GameLayer->ActiveInHierarchy()) << "the puzzle layer is shown with the garage";
+    EXPECT_NE(loading->GameLayer->Find(kPuzzleBoardHostName), nullptr) << "the board host waits for a level there";
     EXPECT_FALSE(loading->LoadingCanvas->GetGameObject().ActiveSelf()) << "the loading canvas is hidden, not destroyed";
 
     // The SDKs: analytics first, then the ad layer, then attribution once it answered.
@@ -174,6 +179,57 @@ TEST_F(VehicleDownloadTest, AFailedDownloadOpensTheNoNetworkPanelAndHoldsStartUp
     h.StepSeconds(15.0);
     EXPECT_FALSE(loading->TruckAssetUpdateEnd());
     EXPECT_FALSE(loading->LoadingClosed()) << "the player chooses Retry or Exit";
+}
+
+// Loads every panel as usual except the no-network panel, as if its template were missing.
+class NoRetryPanelPool final : public Tavol::Framework::AbstractPanelLoaderPool {
+    class Loader final : public Tavol::Framework::DefaultPanelLoader {
+    public:
+        std::shared_ptr<Tavol::Framework::TemplateAsset> LoadPanelTemplate(
+            const Tavol::Framework::PanelSearchKeys& keys) override {
+            if (keys.SceneObjName == TemplateRes::DOWNLOAD_TRUCK_NO_NETWORK_PANEL) return nullptr;
+            return DefaultPanelLoader::LoadPanelTemplate(keys);
+        }
+    };
+
+protected:
+    std::unique_ptr<Tavol::Framework::IPanelLoader> CreatePanelLoader() override { return std::make_unique<Loader>(); }
+};
+
+TEST_F(VehicleDownloadTest, WithoutTheNoNetworkPanelAFailedDownloadStillReachesTheHall) {
+    Tavol::Framework::UIKit::Config().SetPanelLoaderPool(std::make_unique<NoRetryPanelPool>());
+    NeedDownloadFrom("http://127.0.0.1:9/truck_1.ab");
+    Boot();
+    const bool reached = ReachHall();
+    Tavol::Framework::UIKit::Config().SetPanelLoaderPool(std::make_unique<Tavol::Framework::DefaultPanelLoaderPool>());
+    EXPECT_TRUE(reached);
+    EXPECT_TRUE(Logged("download failed and the no-network panel cannot be shown"));
+}
+
+// The built-in folder of this build, copied so one file can be broken.
+class BrokenBuiltinTest : public StartUpFixture {
+protected:
+    void SetUp() override {
+        mCopy = h.DataDir() / "builtin-copy";
+        std::filesystem::copy(Engine::Files::BuiltinPath(), mCopy, std::filesystem::copy_options::recursive);
+        Engine::Files::SetBuiltinPath(mCopy);
+        StartUpFixture::SetUp();
+    }
+    void TearDown() override {
+        StartUpFixture::TearDown();
+        Engine::Files::SetBuiltinPath({});
+    }
+    void Break(const std::string& relative) {
+        std::ofstream(mCopy / relative, std::ios::trunc) << "{ this is not JSON";
+    }
+    std::filesystem::path mCopy;
+};
+
+TEST_F(BrokenBuiltinTest, ABrokenDevicePlanSetIsLoggedAndStartUpGoesOn) {
+    Break("config/boardPuzzleCommonConfigC.json");
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    EXPECT_TRUE(Logged("the device-plan board config could not be loaded"));
 }
 
 TEST_F(StartUpTest, GivesUpWaitingForTheAdLayerAfterTenSecondsAndReachesTheHall) {

@@ -29,6 +29,7 @@
 #include "resources/scene_manager_instance.h"
 #include "tests/garage/garage_world.h"
 #include "tests/ui/ui_kit_fixture.h"
+#include "ui/camera_controller.h"
 #include "ui/common_pop_panel.h"
 #include "ui/widgets/scale_ani_btn.h"
 
@@ -61,10 +62,10 @@ protected:
         });
     }
     void TearDown() override {
-        world.reset();
         std::error_code ec;
         fs::current_path(mPreviousCwd, ec);
-        UIKitFixture::TearDown();
+        UIKitFixture::TearDown();  // the panels and counters go before the models they follow
+        world.reset();
     }
     // Packs the real templates before the fixture packs its own.
     bool WithDoor() const override {
@@ -202,9 +203,18 @@ TEST_F(GaragePanelsTest, PlayStartsTheCurrentLevelAndThePanelLeavesWithTheLevel)
     world->Model<LevelModel>().SetLevelNum(7);
     int started = 0;
     world->RegisterEvent<StartGameEvent>([&](const StartGameEvent& e) { started += e.levelData != nullptr; });
+    CameraController& cameras = *CameraController::Instance();
+    cameras.BgCamera = Engine::Handle<Engine::Camera>(Engine::GameObject::Create("Bg")->AddComponent<Engine::Camera>());
+    cameras.GameCamera =
+        Engine::Handle<Engine::Camera>(Engine::GameObject::Create("Game")->AddComponent<Engine::Camera>());
+    Engine::DontDestroyOnLoad(&cameras.BgCamera.Get()->GetGameObject());
+    Engine::DontDestroyOnLoad(&cameras.GameCamera.Get()->GetGameObject());
     EnterGarage();
     TruckManager::Instance()->Init({});
     H().StepFrames(6);
+    // The garage is drawn by its own camera alone.
+    EXPECT_FALSE(cameras.BgCamera.Get()->Enabled());
+    EXPECT_FALSE(cameras.GameCamera.Get()->Enabled());
     auto* panel = UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(TextAt(panel->GetGameObject(), std::string(TruckMainPanel::kLevelTextPath)), "Level 7");
@@ -217,6 +227,15 @@ TEST_F(GaragePanelsTest, PlayStartsTheCurrentLevelAndThePanelLeavesWithTheLevel)
     EXPECT_EQ(level.GetEnterGameType(), EnterGameType::HallPlay);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL), nullptr);
+    EXPECT_TRUE(cameras.BgCamera.Get()->Enabled());
+    EXPECT_TRUE(cameras.GameCamera.Get()->Enabled());
+    EXPECT_FALSE(TruckManager::Instance()->GetTruckRoot()->TruckCamera->Enabled());
+
+    // Back in the garage its own camera draws again.
+    TruckManager::Instance()->Init({});
+    H().StepFrames(6);
+    EXPECT_TRUE(TruckManager::Instance()->GetTruckRoot()->TruckCamera->Enabled());
+    EXPECT_NE(UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL), nullptr);
 }
 
 TEST_F(GaragePanelsTest, APlayThatStartsNoLevelLeavesThePlayerInTheGarage) {

@@ -21,7 +21,7 @@ class AddPropPanels : public PlayingScreenTest::PlayingScreenFixture {
 protected:
     void SetUp() override {
         PlayingScreenFixture::SetUp();
-        StartWith(std::vector<PlayingScreenTest::LevelSpec>(3));
+        StartWith(std::vector<PlayingScreenTest::LevelRow>(3));
     }
     AddPropPanel* Open(int propId) {
         OpenAddPropPanel(propId);
@@ -139,7 +139,7 @@ TEST_F(AddPropPanels, HoldsTheCountdownWhileOpen) {
     GamingPanel* screen = StartLevel();
     ASSERT_NE(screen, nullptr);
     H().StepSeconds(1.0);
-    UIKit::CloseAllPanel();  // the time tip
+    UIKit::ClosePanel(TemplateRes::LIMIT_TIME_TIP_PANEL);
     H().StepSeconds(1.0);
     ASSERT_NE(Screen(), nullptr);
     Level().IsUserHasOperation.Value(true);

@@ -14,12 +14,14 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics_body_2d.h"
+#include "engine/physics_collider_2d.h"
 #include "engine/physics_joint_2d.h"
 #include "engine/physics_world_2d.h"
 #include "engine/rect_transform.h"
 #include "engine/transform.h"
 #include "framework/architecture.h"
 #include "framework/timer_manager.h"
+#include "puzzle/chain_on_nail.h"
 #include "puzzle/game_chain_controller.h"
 #include "puzzle/game_logical_controller.h"
 #include "puzzle/game_nail.h"
@@ -84,6 +86,7 @@ private:
 // A board on a canvas, its origin at the canvas centre (360, 640).
 struct Table {
     Table() {
+        h.SetScreenSize(720, 1280);  // the board's screen fit depends on it
         Engine::Canvas* canvas = h.MakeCanvas();
         root = GameObject::Create("PuzzleRoot", &canvas->GetGameObject());
         root->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
@@ -333,7 +336,8 @@ TEST(GameChainController, RopeFollowsItsFlyingScrewAndBreaksOnceBothHaveLanded) 
     EXPECT_EQ(cord->Ctn_cord_end()->GetComponent<Engine::Rigidbody2D>()->BodyType(), Engine::RigidbodyType2D::Dynamic);
     Engine::Handle<GameObject> view = cord->CurView();
     t.h.StepFrames(30);
-    EXPECT_LT(WorstPinGap(cord->AllCircle(), cord->Ctn_cord_end()), 3.0f) << "it falls whole, still hinged";
+    EXPECT_LT(WorstPinGap(cord->AllCircle(), cord->Ctn_cord_end()), GameCord::kSingleCircleLength)
+        << "it falls whole, still hinged";
     EXPECT_EQ(line->PositionCount(), cord->CircleCount()) << "a fallen rope is drawn through its links only";
 
     t.h.StepSeconds(3);
@@ -372,21 +376,33 @@ TEST(GameChainController, RopeWhoseScrewViewIsDestroyedDestroysItself) {
     EXPECT_EQ(Tavol::Framework::TimerManager::Instance()->TimerCount(), timers - 1) << "its refresh timer went too";
 }
 
-TEST(GameChainController, RopeFollowsTheScrewHeadDuringARefusal) {
+TEST(GameChainController, RopeEndShakesWithARefusedScrewHead) {
     Table t;
     t.Start(Level({Screw("r", -120, -100, NailExternalType::Connected, {"b"}), Screw("b", 120, -100)}));
     GameCord* cord = t.Chains().CordByParentNailId("r");
     ASSERT_NE(cord, nullptr);
-    GameNail& r = t.Nail("r");
     GameNail& b = t.Nail("b");
-    t.Chains().FollowNailHead(r, true);
+    GameObject* head = b.CurView()->Find("ctn_view");
+    ASSERT_NE(head, nullptr);
+    auto* endBody = cord->Ctn_cord_end()->GetComponent<Engine::Rigidbody2D>();
+    b.NailShake();
+    float moved = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        const uint64_t steps = Engine::PhysicsWorld2D::Current().StepCount();
+        t.h.StepFrames(1);
+        moved = std::max(moved, glm::distance(XY(head), XY(b.CurView())));
+        if (Engine::PhysicsWorld2D::Current().StepCount() != steps)
+            EXPECT_NEAR(glm::distance(endBody->Position(), XY(head)), 0.0f, 0.05f) << "frame " << frame;
+    }
+    EXPECT_GT(moved, 0.5f) << "the head shook off the view";
+
+    // Set by hand to the head and back, the rope keeps to the same point.
     t.Chains().FollowNailHead(b, true);
-    EXPECT_EQ(cord->StartObj(), r.CurView()->Find("ctn_view"));
-    EXPECT_EQ(cord->EndObj(), b.CurView()->Find("ctn_view"));
-    t.Chains().FollowNailHead(r, false);
+    EXPECT_EQ(cord->EndObj(), head);
     t.Chains().FollowNailHead(b, false);
-    EXPECT_EQ(cord->StartObj(), r.CurView());
     EXPECT_EQ(cord->EndObj(), b.CurView());
+    t.Chains().FollowNailHead(t.Nail("r"), true);
+    EXPECT_EQ(cord->StartObj(), t.Nail("r").CurView()->Find("ctn_view"));
 }
 
 // ---- Clean-ups
@@ -451,7 +467,53 @@ TEST(GameChainController, ANewLevelReplacesTheOldStrings) {
     EXPECT_EQ(t.Chains().ChainCount(), 0u);
     EXPECT_EQ(t.Chains().CordCount(), 1u);
     EXPECT_EQ(t.play->Logical().GetGameCordLayerByOrder(0)->ChildCount(), 1u);
+    // Built again on the same board: still one rope, none left behind.
+    CapturedLog log;
+    t.Chains().CreateAllChain();
+    t.h.StepFrames(1);
+    EXPECT_EQ(t.Chains().CordCount(), 1u);
+    EXPECT_EQ(t.play->Logical().GetGameCordLayerByOrder(0)->ChildCount(), 1u);
+    EXPECT_TRUE(log.errors.empty());
     t.h.StepSeconds(1);
+}
+
+// ---- Loose links of a Chained screw's mark
+
+TEST(ChainOnNail, ALooseLinkGoesOnlyAtADefaultLayerCollider) {
+    struct Case {
+        const char* name;
+        int floorLayer;
+        float gravityScale;
+        bool destroyed;
+    };
+    const Case cases[] = {
+        {"the wall's layer, falling slowly", Engine::PhysicsLayers::kDefault, 1, true},
+        // Some 200 px a step by the wall: it would pass between two steps unseen.
+        {"the wall's layer, falling as fast as a dropped link", Engine::PhysicsLayers::kDefault,
+         ChainOnNail::kLinkGravityScale, true},
+        {"another layer it meets", Engine::PhysicsLayers::NameToLayer("Water"), 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        GameObject* floor = GameObject::Create("floor");
+        floor->SetLayer(c.floorLayer);
+        floor->GetTransform().SetPosition({0, -300, 0});
+        floor->AddComponent<Engine::BoxCollider2D>()->SetSize({2000, 100});
+        GameObject* link = GameObject::Create("link");
+        link->SetLayer(Engine::kBoardLayerFirst);
+        auto* body = link->AddComponent<Engine::Rigidbody2D>();
+        body->SetMass(ChainOnNail::kLinkMass);
+        body->SetGravityScale(c.gravityScale);
+        auto* box = link->AddComponent<Engine::BoxCollider2D>();
+        box->SetSize({14, 9});
+        box->SetIsTrigger(true);
+        link->AddComponent<ChainOnNail>();
+        Engine::Handle<GameObject> handle = link;
+        h.StepSeconds(1.5);
+        EXPECT_EQ(!handle.Get(), c.destroyed);
+        if (!c.destroyed) EXPECT_LT(body->Position().y, -400.0f) << "it fell past the floor";
+    }
 }
 
 // ---- Determinism

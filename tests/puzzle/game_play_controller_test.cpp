@@ -27,7 +27,6 @@
 #include "puzzle/level_flow_commands.h"
 #include "puzzle/level_model.h"
 #include "puzzle/puzzle_layer.h"
-#include "services/platform.h"
 #include "resources/resource_paths.h"
 #include "tests/puzzle/puzzle_models_fixture.h"
 #include "tests/support/harness.h"
@@ -107,7 +106,6 @@ protected:
             GameNail* nail = play->Logical().GetNailByNailId(id);
             ASSERT_NE(nail, nullptr) << id;
             ASSERT_NE(nail->CurView(), nullptr) << id;
-            fprintf(stderr, "DBG tap %s at %f %f click=%d covered=%d\n", id.c_str(), ScreenPos(*nail).x, ScreenPos(*nail).y, (int)nail->ClickEnabled(), (int)nail->IsNailCovered());
             harness->Tap(ScreenPos(*nail));
             harness->StepFrames(6);
         }
@@ -149,11 +147,7 @@ TEST_F(BoardLevelEndTest, EachReachableFailEndsWithItsTypeAndPanel) {
         Level().SetExitGameType(ExitGameType::Unknown);
         StartLevelNumber(c.levelNum);
         ASSERT_FALSE(play->Logical().AllGameNail().empty());
-        auto clicks = Record<GameClickNailEvent>();
-        auto ops = Record<FirstLevelRefreshTipEvent>();
         TapAll(c.taps);
-        fprintf(stderr, "DBG clicks=%zu tips=%zu\n", clicks->size(), ops->size());
-        fprintf(stderr, "DBG occ=%d holes=%zu board=%zu boxes=%zu victory=%d\n", play->Routing().OccupiedFreeHoleCount(), play->Routing().AllGameFreeHole().size(), play->Logical().AllGameNail().size(), play->Boxes().AllGameBox().size(), (int)Level().IsGameVictory);
         EXPECT_EQ(play->LastFailType(), c.expected);
         EXPECT_EQ(Level().GetExitGameType(), c.exit);
         EXPECT_EQ(panels, c.panels);
@@ -180,9 +174,23 @@ TEST_F(BoardLevelEndTest, NoFreeHoleReviveOpensHolesAndTheBoardPlaysOn) {
     EXPECT_EQ(Level().GetHoleFailThisLevelCount(), 1);
 }
 
+TEST_F(BoardLevelEndTest, ClearingTheLevelWhileHolesOpenStopsTheRunAndLiftsTheBlock) {
+    StartLevelNumber(1);
+    Arch().SendEvent(UseAddHolePropEvent{2});
+    Arch().SendEvent(UseAddHolePropEvent{1});  // a second prop while the first still runs
+    harness->StepFrames(2);
+    EXPECT_EQ(blockCount, 2);
+    EXPECT_EQ(play->Routing().AllGameFreeHole().size(), 4u);
+    Arch().SendEvent(GameClearEvent{});
+    EXPECT_EQ(blockCount, 0);
+    harness->StepSeconds(4.0);
+    EXPECT_TRUE(play->Routing().AllGameFreeHole().empty()) << "no hole is added to the cleared level";
+    EXPECT_EQ(blockCount, 0);
+}
+
 TEST_F(BoardLevelEndTest, LastBoxLeavingWinsClearsTheBoardAndOpensTheVictoryPanel) {
     StartLevelNumber(3);
-    TapAll({"r0", "r1"});
+    TapAll({"g", "r0", "r1"});  // the green screw waits in the free hole
     EXPECT_TRUE(play->IsVictory());
     EXPECT_EQ(play->LastFailType(), GameFailType::None);
     EXPECT_EQ(victories->size(), 1u);
@@ -191,6 +199,7 @@ TEST_F(BoardLevelEndTest, LastBoxLeavingWinsClearsTheBoardAndOpensTheVictoryPane
     EXPECT_TRUE(play->Logical().AllLevelNail().empty()) << "the win clears the board";
     EXPECT_TRUE(play->Boxes().AllGameBox().empty());
     EXPECT_EQ(panels, (std::vector<std::string>{"open gaming", "close gaming", "open victory"}));
+    EXPECT_EQ(blockCount, 0) << "the block raised on the last tap is lowered by the win";
 }
 
 TEST_F(BoardLevelEndTest, ASecondBoardHostIsNotMadeOnTheSameLayer) {
@@ -198,6 +207,21 @@ TEST_F(BoardLevelEndTest, ASecondBoardHostIsNotMadeOnTheSameLayer) {
     EXPECT_EQ(CreatePuzzleBoard(*layer, Arch()), play);
     StartLevelNumber(1);
     EXPECT_EQ(play->Logical().AllGameNail().size(), 3u) << "one board built, not two";
+}
+
+TEST_F(BoardLevelEndTest, TheLayerKeepsTheWholeDesignWidthOnATallScreen) {
+    Engine::Canvas* canvas = play->GetGameObject().GetComponentInParent<Engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    struct Case {
+        int width, height;
+        glm::vec2 expected;
+    };
+    for (const Case& c : {Case{1080, 2400, {720, 1600}}, Case{720, 1280, {720, 1280}}, Case{1536, 2048, {960, 1280}}}) {
+        harness->SetScreenSize(c.width, c.height);
+        harness->StepFrames(1);
+        EXPECT_NEAR(canvas->CanvasSize().x, c.expected.x, 0.5f) << c.width << "x" << c.height;
+        EXPECT_NEAR(canvas->CanvasSize().y, c.expected.y, 0.5f) << c.width << "x" << c.height;
+    }
 }
 
 TEST(ScreenFit, TallScreensRaiseTheBoxesAndANotchPullsThemBack) {
@@ -223,79 +247,3 @@ TEST(ScreenFit, TallScreensRaiseTheBoxesAndANotchPullsThemBack) {
 
 }  // namespace
 }  // namespace Tavol::Common
-namespace Tavol::Common {
-TEST_F(BoardLevelEndTest, DbgDirect) {
-    auto* level = Level().GetBoardPuzzleGameLevelConfig()->Find("10001");
-    play->StartLevel(*level);
-    harness->StepFrames(2);
-    TapAll({"r0"});
-    fprintf(stderr, "DBG direct occ=%d\n", play->Routing().OccupiedFreeHoleCount());
-}
-}
-namespace Tavol::Common {
-class DbgArch final : public Tavol::Framework::ArchitectureBase {
-public:
-    DbgArch() { Init(); InitPending(); }
-protected:
-    void Init() override {}
-};
-TEST(Dbg, Standalone) {
-    Tavol::Testing::Harness h;
-    DbgArch arch;
-    auto cfg = FixtureLevels();
-    Engine::Canvas* canvas = getenv("DBGNAME") ? h.MakeCanvas() : h.MakeCanvas("GameLayer");
-    auto* play = CreatePuzzleBoard(canvas->GetGameObject(), arch);
-    GameChildLevelData level;
-    level.freeHoleCount = 2;
-    for (int i = 0; i < 3; ++i) {
-        GameNailData n;
-        n.nailId = "r" + std::to_string(i);
-        n.colorIndex = 1;
-        n.localPos = BoardVector(-150.0f + 150.0f * static_cast<float>(i), -100, 1, 1);
-        level.allUnderNailData.push_back(n);
-    }
-    level.gameNailBoxData.push_back({4, {NailType::Cross}});
-    const bool useJson = getenv("DBGJSON") != nullptr;
-    play->StartLevel(useJson ? *cfg.Find("10001") : level);
-    h.StepFrames(2);
-    int clicks = 0;
-    auto hd = arch.RegisterEvent<GameClickNailEvent>([&](const GameClickNailEvent&) { ++clicks; });
-    GameNail* nail = play->Logical().GetNailByNailId("r0");
-    const glm::vec3 p = nail->CurView()->GetTransform().Position() - play->GetGameObject().GetTransform().Position();
-    fprintf(stderr, "DBG p=%f %f layer y=%f inset=%f screen=%d %d\n", p.x, p.y, play->GetGameObject().Find("ctn_allGameLayer")->GetTransform().LocalPosition().y, Tavol::Common::Platform::Instance()->GetSafeAreaMaxY(), Engine::Screen::Width(), Engine::Screen::Height());
-    h.Tap({360 + p.x, 640 + p.y});
-    h.StepFrames(5);
-    fprintf(stderr, "DBG standalone clicks=%d\n", clicks);
-}
-}
-namespace Tavol::Common {
-TEST(Dbg, Copy) {
-    GameChildLevelData level;
-    level.freeHoleCount = 2;
-    for (int i = 0; i < 3; ++i) {
-        GameNailData n;
-        n.nailId = "r" + std::to_string(i);
-        n.colorIndex = 1;
-        n.localPos = BoardVector(-150.0f + 150.0f * static_cast<float>(i), -100, 1, 1);
-        level.allUnderNailData.push_back(n);
-    }
-    level.gameNailBoxData.push_back({4, {NailType::Cross}});
-    Tavol::Testing::Harness h;
-    DbgArch arch;
-    Engine::Canvas* canvas = h.MakeCanvas();
-    Engine::GameObject* root = Engine::GameObject::Create(getenv("DBGN") ? "PuzzleBoard" : "PuzzleRoot", &canvas->GetGameObject());
-    root->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
-    if (!getenv("DBGA")) root->GetRectTransform()->SetAnchoredPosition({0, 0});
-    GamePlayController* play;
-    if (getenv("DBGCPB")) { play = CreatePuzzleBoard(canvas->GetGameObject(), arch); root = &play->GetGameObject(); }
-    else { play = root->AddComponent<GamePlayController>(); play->Init(arch); }
-    auto cfg = FixtureLevels();
-    play->StartLevel(getenv("DBGJSON") ? *cfg.Find("10001") : level);
-    h.StepFrames(2);
-    GameNail* nail = play->Logical().GetNailByNailId("r0");
-    const glm::vec3 p = nail->CurView()->GetTransform().Position() - root->GetTransform().Position();
-    h.Tap({360 + p.x, 640 + p.y});
-    h.StepFrames(6);
-    fprintf(stderr, "DBG copy occ=%d board=%zu\n", play->Routing().OccupiedFreeHoleCount(), play->Logical().AllGameNail().size());
-}
-}

@@ -70,7 +70,6 @@ TEST_F(LevelFlow, TheWinPaysPendingCountsThatLandAfterTheirFlyInThenTheMultiplie
     Data().SavePropCount(PropID::CoinId, 100);
     Data().SavePropCount(PropID::WrenchToken, 0);
     StartLevel();
-    auto multiCounts = Record<AddRewardGameVictoryMultiCountEvent>();
 
     Arch().SendCommand(GameVictoryCommand());
     Step(1);
@@ -104,7 +103,7 @@ TEST_F(LevelFlow, TheWinPaysPendingCountsThatLandAfterTheirFlyInThenTheMultiplie
     Step(2);
     EXPECT_EQ(Data().GetPropCount(PropID::CoinId), 100);  // nothing before the reward
     StepSeconds(Tavol::Sdk::DesktopAdSdk::kDefaultPlaceholderSeconds + 0.5);
-    EXPECT_EQ(multiCounts->size(), 1u);
+    EXPECT_EQ(Report().rewardGameVictoryMulti.Value(), 1);
     EXPECT_EQ(Data().GetPropCount(PropID::CoinId), 130);
     EXPECT_FALSE(victory->BarCanMove);
 

@@ -137,7 +137,8 @@ protected:
         for (const std::string* path :
              {&TemplateRes::GAMING_PANEL, &TemplateRes::GAME_VICTORY_PANEL, &TemplateRes::GAME_REVIVE_PANEL,
               &TemplateRes::GAME_FAIL_PANEL, &TemplateRes::COMMON_TIP, &TemplateRes::FLY_PROP_ITEM,
-              &TemplateRes::LIMIT_TIME_TIP_PANEL, &TemplateRes::ENTER_GAME_ANI_PANEL})
+              &TemplateRes::LIMIT_TIME_TIP_PANEL, &TemplateRes::ENTER_GAME_ANI_PANEL, &TemplateRes::FX_DESTINATION,
+              &TemplateRes::ROLLER_DOOR_PANEL})
             WriteSource(mRoot / "src" / *path, ReadSource("assets/" + *path));
         WriteSource(mRoot / "src" / "language" / "en.json", ReadSource("assets/language/en.json"));
         auto report = Tavol::Framework::AssetBundles::PackAssetFolders(mRoot / "src", BuiltinBundles(), BundleTest::kKey);

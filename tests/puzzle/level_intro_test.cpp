@@ -17,7 +17,7 @@ namespace Tavol::Common {
 namespace {
 
 using Framework::UIKit;
-using PlayingScreenTest::LevelSpec;
+using PlayingScreenTest::LevelRow;
 
 class LevelIntros : public PlayingScreenTest::PlayingScreenFixture {
 protected:

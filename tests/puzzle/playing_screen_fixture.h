@@ -85,7 +85,7 @@ private:
 };
 
 // One level of the level set.
-struct LevelSpec {
+struct LevelRow {
     int limitSeconds = 0;  // 0: no time limit
     int difficulty = 0;    // above 0: a hard level
 };
@@ -159,7 +159,7 @@ protected:
     }
 
     // Levels 1..n play ids 10001..; the plan marks hard levels.
-    void StartWith(const std::vector<LevelSpec>& levels, int levelNum = 1) {
+    void StartWith(const std::vector<LevelRow>& levels, int levelNum = 1) {
         nlohmann::json plan = nlohmann::json::array();
         Tavol::Common::GameLevelConfig set;
         for (size_t i = 0; i < levels.size(); ++i) {

@@ -12,13 +12,14 @@
 #include "puzzle/game_playing_panel.h"
 #include "puzzle/gameplay_events.h"
 #include "puzzle/level_end_commands.h"
+#include "puzzle/level_flow_events.h"
 #include "puzzle/prop_panel_commands.h"
 #include "tests/puzzle/playing_screen_fixture.h"
 
 namespace Tavol::Common {
 namespace {
 
-using PlayingScreenTest::LevelSpec;
+using PlayingScreenTest::LevelRow;
 
 class PlayingScreen : public PlayingScreenTest::PlayingScreenFixture {
 protected:
@@ -42,8 +43,14 @@ protected:
 
 TEST_F(PlayingScreen, LevelStartOpensTheScreenWithItsLabel) {
     StartWith({{}, {}, {}}, 2);
+    auto newbie = Record<RefreshNewbiePackStateEvent>();
+    auto popups = Record<CheckPopPanelInGamingEvent>();
     GamingPanel* screen = StartLevel();
     ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(newbie->size(), 1u);
+    EXPECT_EQ(popups->size(), 1u);
+    EXPECT_EQ(StartLevel(), screen);
+    EXPECT_EQ(popups->size(), 1u) << "only at creation, not at a restart";
     EXPECT_EQ(screen->mTextLevel->GetText(), "Level 2");
     EXPECT_TRUE(screen->LevelBg->ActiveSelf());
     EXPECT_FALSE(screen->CtnLimitClock->ActiveSelf());
@@ -144,6 +151,21 @@ TEST_F(PlayingScreen, RestartRedrawsTheClockAtTheFullLimit) {
     EXPECT_FALSE(screen->IsLimitClockRunning()) << "the restart waits for a move again";
 }
 
+TEST(GameSafeScaleRule, ScaleByAspect) {
+    const float design = 720.0f / 1280.0f;
+    struct Case {
+        float aspect;
+        float scale;
+    };
+    const Case cases[] = {
+        {design, 0.85f},                               // the design aspect
+        {0.55f, 1.0f - 0.55f / design + 0.85f},         // a little narrower
+        {0.6f, 0.85f},                                 // wider
+        {0.45f, 1.0f},                                 // very tall
+    };
+    for (const Case& c : cases) EXPECT_NEAR(GameSafeScale::ScaleFor(c.aspect, design), c.scale, 1e-5) << c.aspect;
+}
+
 TEST(GamingPanelColours, TimeBarGradient) {
     struct Case {
         float fraction;
@@ -221,6 +243,31 @@ TEST_F(PlayingScreen, ClosingStopsTheCountersAndClearsTheGamingFlag) {
     EXPECT_EQ(Level().GetGamePlayFailThisLevelCount(), 0) << "a closed screen fails nothing";
 }
 
+TEST_F(PlayingScreen, HandHintOnLevelOneAfterThreeThenFiveSecondsOfHesitation) {
+    struct Case {
+        int levelNum;
+        bool hints;
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.levelNum);
+        StartWith({{}, {}}, c.levelNum);
+        GamingPanel* screen = StartLevel();
+        ASSERT_NE(screen, nullptr);
+        H().StepSeconds(2.9);
+        EXPECT_FALSE(screen->IsHandShowing());
+        H().StepSeconds(0.3);
+        EXPECT_EQ(screen->IsHandShowing(), c.hints) << "just over 3 s";
+        Arch().SendEvent(FirstLevelRefreshTipEvent{});  // a tap on a screw
+        EXPECT_FALSE(screen->IsHandShowing());
+        H().StepSeconds(4.8);
+        EXPECT_FALSE(screen->IsHandShowing()) << "later hints wait 5 s";
+        H().StepSeconds(0.4);
+        EXPECT_EQ(screen->IsHandShowing(), c.hints);
+        Framework::UIKit::CloseAllPanel();
+        H().StepSeconds(1.0);
+    }
+}
+
 TEST_F(PlayingScreen, ReplayAsksFirstOnlyPastTheProtectedLevels) {
     struct Case {
         int levelNum;
@@ -228,7 +275,7 @@ TEST_F(PlayingScreen, ReplayAsksFirstOnlyPastTheProtectedLevels) {
     };
     for (const Case c : {Case{50, true}, Case{51, false}}) {
         SCOPED_TRACE(c.levelNum);
-        std::vector<LevelSpec> levels(60);
+        std::vector<LevelRow> levels(60);
         StartWith(levels, c.levelNum);
         GamingPanel* screen = StartLevel();
         ASSERT_NE(screen, nullptr);
@@ -236,6 +283,8 @@ TEST_F(PlayingScreen, ReplayAsksFirstOnlyPastTheProtectedLevels) {
         screen->OnClickReplay();
         H().StepFrame();
         EXPECT_EQ(IsOpen(TemplateRes::ENTER_GAME_ANI_PANEL), c.splash);
+        if (auto* splash = Framework::UIKit::GetPanel<EnterGameAniPanel>(TemplateRes::ENTER_GAME_ANI_PANEL))
+            EXPECT_EQ(splash->text_number->GetText(), std::to_string(c.levelNum));
         EXPECT_EQ(LinesContaining("prefab_game_fail_panel") > 0, !c.splash) << "the confirmation is asked for";
         H().StepSeconds(1.5);
         EXPECT_FALSE(IsOpen(TemplateRes::ENTER_GAME_ANI_PANEL));

@@ -24,7 +24,7 @@ using Framework::UIKit;
 class PropWidgets : public PlayingScreenTest::PlayingScreenFixture {
 protected:
     void Open(int levelNum = 1) {
-        StartWith(std::vector<PlayingScreenTest::LevelSpec>(10), levelNum);
+        StartWith(std::vector<PlayingScreenTest::LevelRow>(10), levelNum);
         ASSERT_NE(StartLevel(), nullptr);
     }
     static PropWidget* Widget(PropType type) {
@@ -194,13 +194,25 @@ TEST_F(PropWidgets, LockedPropShowsItsLevelAndATapUsesNothing) {
 }
 
 TEST_F(PropWidgets, CountShowsTheTotalAtFirstThenTheStoredPart) {
-    StartWith(std::vector<PlayingScreenTest::LevelSpec>(3));
+    StartWith(std::vector<PlayingScreenTest::LevelRow>(3));
     Data().SavePropCount(PropID::HoleId, 2);
     Data().SavePropCatchCount(PropID::HoleId, 3);  // still flying in
     ASSERT_NE(StartLevel(), nullptr);
     EXPECT_EQ(CountText(PropType::Hole), "5");
     Data().SavePropCount(PropID::HoleId, 4);
     EXPECT_EQ(CountText(PropType::Hole), "4");
+}
+
+TEST_F(PropWidgets, UsePropCommandRefusesPropsItCannotUse) {
+    Open();
+    Data().SavePropCount(PropID::HammerId, 2);
+    Data().SavePropCount(PropID::CoinId, 500);
+    mLines.clear();
+    for (int id : {PropID::HammerId, PropID::CoinId, 4242}) Arch().SendCommand(UsePropCommand(id));
+    EXPECT_EQ(Data().GetPropCount(PropID::HammerId), 2);
+    EXPECT_EQ(Data().GetPropCount(PropID::CoinId), 500);
+    EXPECT_EQ(LinesContaining("cannot be used this way"), 3);
+    EXPECT_FALSE(IsOpen(TemplateRes::ADD_PROP_PANEL));
 }
 
 }  // namespace

@@ -415,8 +415,10 @@ TEST_F(WebManagerTest, StoredServerHostPicksTheEndpointOnceAtFirstUse) {
 }
 
 TEST(ServerDefTest, AnOverrideThatIsNoHttpAddressIsIgnored) {
+    ServerDef::SetEndpoint(ServerEndpoint::Outer, std::nullopt);
+    const std::string withoutOverride = ServerDef::EndpointAddress(ServerEndpoint::Outer);
     ServerDef::SetEndpoint(ServerEndpoint::Outer, "file:///etc/passwd");
-    EXPECT_EQ(ServerDef::EndpointAddress(ServerEndpoint::Outer), ServerDef::outerServerHost);
+    EXPECT_EQ(ServerDef::EndpointAddress(ServerEndpoint::Outer), withoutOverride);
     ServerDef::SetEndpoint(ServerEndpoint::Outer, std::nullopt);
 }
 

@@ -1,0 +1,129 @@
+// One rendered frame of the largest built-in level at 720 x 1280 on Mesa's
+// software GL: the board host under a design canvas drawn by the game camera,
+// the planks, screws, box row and free holes walked into draw lists and drawn.
+// A few screws are in flight so the box row holds screws too. Target: median
+// under 8 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/camera.h"
+#include "engine/canvas.h"
+#include "engine/clock.h"
+#include "engine/files.h"
+#include "engine/game_object.h"
+#include "engine/gl_context.h"
+#include "engine/gl_renderer.h"
+#include "engine/kv_store.h"
+#include "engine/render_system.h"
+#include "framework/architecture.h"
+#include "puzzle/game_box_controller.h"
+#include "puzzle/game_logical_controller.h"
+#include "puzzle/game_nail.h"
+#include "puzzle/game_play_controller.h"
+#include "puzzle/level_data.h"
+#include "puzzle/puzzle_layer.h"
+#include "ui/camera_controller.h"
+
+namespace {
+
+using namespace Tavol::Common;
+
+class BareArchitecture final : public Tavol::Framework::ArchitectureBase {
+public:
+    BareArchitecture() {
+        Init();
+        InitPending();
+    }
+
+protected:
+    void Init() override {}
+};
+
+std::optional<GameChildLevelData> LargestLevel() {
+    auto text = Engine::Files::ReadFile(std::filesystem::path(TAVOL_SOURCE_DIR) / "assets" / "resources" / "config" /
+                                        "boardLevelConfig.json");
+    if (!text) return std::nullopt;
+    auto config = ParseLevelConfig(*text);
+    if (!config || config->Empty()) return std::nullopt;
+    auto size = [](const GameChildLevelData& l) {
+        size_t n = l.allUnderNailData.size() + l.allGameBoard.size();
+        for (const auto& b : l.allGameBoard) n += b.allNailData.size();
+        return n;
+    };
+    const GameChildLevelData* best = nullptr;
+    for (const auto& [id, level] : config->Levels())
+        if (!best || size(level) > size(*best)) best = &level;
+    return *best;
+}
+
+void BM_RenderedFrameOfALevel(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    auto level = LargestLevel();
+    if (!level) {
+        state.SkipWithError("no built-in levels");
+        return;
+    }
+    std::string error;
+    auto window = Engine::RenderWindow::Create("bench", 720, 1280, true, &error);
+    if (!window) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+        return;
+    }
+    auto renderer = Engine::GlRenderer::Create(720, 1280, window->IsGles(), &error);
+    if (!renderer) {
+        state.SkipWithError(("no GL renderer: " + error).c_str());
+        return;
+    }
+    Engine::SetPrefs(nullptr);
+    Engine::ManualClock clock;
+    Engine::SetClock(&clock);
+    {
+        Engine::App app;
+        Engine::RenderSystem render(app, *renderer);
+        BareArchitecture arch;
+        Engine::GameObject* cameraRoot = Engine::GameObject::Create("CameraController");
+        auto* cameras = cameraRoot->AddComponent<CameraController>();
+        auto* camera = cameraRoot->CreateChild("GameCamera")->AddComponent<Engine::Camera>();
+        camera->SetBackgroundColor(Engine::Color::Rgba8(20, 24, 32));
+        cameras->GameCamera = camera;
+        Engine::GameObject* layer = Engine::GameObject::Create("GameLayer");
+        layer->AddComponent<Engine::Canvas>()->SetSortingOrder(1);
+        layer->AddComponent<Engine::CanvasScaler>();
+        GamePlayController* play = CreatePuzzleBoard(*layer, arch);
+        play->StartLevel(*level);
+        for (int i = 0; i < 2; ++i) {
+            clock.Advance(1.0 / 60.0);
+            app.RunFrame();
+        }
+        // Three screws that fit a box take off and are mid-flight in the timed frames.
+        int moved = 0;
+        for (GameNail* nail : std::vector<GameNail*>(play->Logical().AllGameNail())) {
+            if (moved == 3) break;
+            if (nail->IsNailCovered() || !play->Boxes().GainFirstCanInsertBoxHole(*nail)) continue;
+            nail->OnClickNail();
+            moved += nail->IsNailMoving ? 1 : 0;
+        }
+        for (int i = 0; i < 12; ++i) {
+            clock.Advance(1.0 / 60.0);
+            app.RunFrame();
+        }
+        for (auto _ : state) {
+            render.RenderNow();
+            renderer->Finish();
+        }
+        state.counters["drawCalls"] = renderer->Stats().drawCalls;
+        state.counters["items2D"] = renderer->Stats().items2D;
+    }
+    Engine::SetClock(nullptr);
+}
+
+BENCHMARK(BM_RenderedFrameOfALevel)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,154 @@
+// The first built-in level in progress, drawn with GL offscreen by the game
+// camera as the game layer is set up at start-up: one screw has flown into
+// its box. The picture is read back at known places (a screw head, a plank,
+// the box and the screw in it) and kept as board_in_progress.png in the
+// build folder for a look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/bitmap.h"
+#include "engine/camera.h"
+#include "engine/canvas.h"
+#include "engine/files.h"
+#include "engine/game_object.h"
+#include "engine/renderer.h"
+#include "engine/transform.h"
+#include "framework/architecture.h"
+#include "puzzle/board_templates.h"
+#include "puzzle/game_box_controller.h"
+#include "puzzle/game_logical_controller.h"
+#include "puzzle/game_nail.h"
+#include "puzzle/game_play_controller.h"
+#include "puzzle/level_data.h"
+#include "puzzle/puzzle_layer.h"
+#include "tests/support/harness.h"
+#include "ui/camera_controller.h"
+
+namespace Tavol::Common {
+namespace {
+
+class BareArchitecture final : public Tavol::Framework::ArchitectureBase {
+public:
+    BareArchitecture() {
+        Init();
+        InitPending();
+    }
+
+protected:
+    void Init() override {}
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+const Engine::Color kBackground = Engine::Color::Rgba8(20, 24, 32);
+
+class BoardScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(h.UseRealRenderer()) << "GL must start offscreen (SDL_VIDEODRIVER=offscreen, Mesa)";
+        auto text = Engine::Files::ReadFile(std::filesystem::path(TAVOL_SOURCE_DIR) / "assets" / "resources" /
+                                            "config" / "boardLevelConfig.json");
+        ASSERT_TRUE(text.has_value());
+        config = ParseLevelConfig(*text);
+        ASSERT_TRUE(config.has_value());
+        level = config->Find("10001");
+        ASSERT_NE(level, nullptr);
+
+        // The cameras and the game layer as start-up makes them.
+        Engine::GameObject* cameraRoot = Engine::GameObject::Create("CameraController");
+        cameras = cameraRoot->AddComponent<CameraController>();
+        Engine::Camera* camera = cameraRoot->CreateChild("GameCamera")->AddComponent<Engine::Camera>();
+        camera->SetBackgroundColor(kBackground);
+        cameras->GameCamera = camera;
+        layerCanvas = h.MakeCanvas("GameLayer", 1);
+        play = CreatePuzzleBoard(layerCanvas->GetGameObject(), arch);
+        ASSERT_NE(play, nullptr);
+        play->StartLevel(*level);
+        h.StepFrames(2);
+    }
+
+    // Screen position of a screw (the canvas is the 720 x 1280 design screen).
+    glm::vec2 ScreenPos(const GameNail& nail) const { return glm::vec2(nail.CurView()->GetTransform().Position()); }
+
+    Rgb At(const Engine::Bitmap& shot, glm::vec2 pos) const {
+        const uint8_t* p = shot.At(static_cast<int>(pos.x), 1279 - static_cast<int>(pos.y));
+        return {p[0], p[1], p[2]};
+    }
+    static bool Near(Rgb a, Engine::Color c, int tol = 10) {
+        return std::abs(a.r - static_cast<int>(c.r * 255 + 0.5f)) <= tol &&
+               std::abs(a.g - static_cast<int>(c.g * 255 + 0.5f)) <= tol &&
+               std::abs(a.b - static_cast<int>(c.b * 255 + 0.5f)) <= tol;
+    }
+    // The plank colour laid at alpha over the background.
+    static Engine::Color Over(Engine::Color top, float alpha, Engine::Color under) {
+        return {top.r * alpha + under.r * (1 - alpha), top.g * alpha + under.g * (1 - alpha),
+                top.b * alpha + under.b * (1 - alpha), 1};
+    }
+
+    Tavol::Testing::Harness h;
+    BareArchitecture arch;
+    std::optional<GameLevelConfig> config;
+    const GameChildLevelData* level = nullptr;
+    CameraController* cameras = nullptr;
+    Engine::Canvas* layerCanvas = nullptr;
+    GamePlayController* play = nullptr;
+};
+
+TEST_F(BoardScreenshotTest, ALevelInProgressIsDrawnByTheGameCamera) {
+    EXPECT_EQ(layerCanvas->GetRenderMode(), Engine::RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(layerCanvas->WorldCamera(), cameras->GameCamera.Get());
+
+    // One screw of the first box's colour flies into the box.
+    GameNail* flown = nullptr;
+    for (GameNail* nail : play->Logical().AllGameNail())
+        if (!nail->IsNailCovered() && play->Boxes().GainFirstCanInsertBoxHole(*nail)) {
+            flown = nail;
+            break;
+        }
+    ASSERT_NE(flown, nullptr);
+    h.Tap(ScreenPos(*flown));
+    h.StepSeconds(1.5);
+    ASSERT_TRUE(flown->BeenCollected());
+
+    // A screw still on the board, and a point of its plank clear of screws and holes.
+    GameNail* waiting = nullptr;
+    for (GameNail* nail : play->Logical().AllGameNail())
+        if (!nail->IsNailCovered()) waiting = nail;
+    ASSERT_NE(waiting, nullptr);
+    const glm::vec2 screwAt = ScreenPos(*waiting);
+
+    const auto path = std::filesystem::path(TAVOL_BINARY_DIR) / "board_in_progress.png";
+    ASSERT_TRUE(h.SaveScreenshot(path));
+    const auto shot = Engine::LoadImageFile(path);
+    ASSERT_TRUE(shot.has_value());
+    ASSERT_EQ(shot->width, 720);
+    ASSERT_EQ(shot->height, 1280);
+
+    EXPECT_TRUE(Near(At(*shot, {4, 4}), kBackground)) << "the game camera's background where nothing is drawn";
+    const Engine::Color screwColour = BoardTemplates::NailColor(waiting->GetGameNailData().colorIndex);
+    EXPECT_TRUE(Near(At(*shot, screwAt + glm::vec2(0, 4)), screwColour, 40)) << "the head of a waiting screw";
+    const GameBoardData& plank = level->allGameBoard.at(0);
+    const glm::vec2 plankAt = glm::vec2(play->GetGameObject().GetTransform().Position()) +
+                              glm::vec2(plank.pos.x, plank.pos.y) + glm::vec2(88, 0);
+    const Engine::Color plankColour = Over({plank.boardColor.x, plank.boardColor.y, plank.boardColor.z, 1},
+                                           play->Logical().BoardTransparency(), kBackground);
+    EXPECT_TRUE(Near(At(*shot, plankAt), plankColour, 16)) << "the first plank, between its screws";
+    const GameNailBox& box = *play->Boxes().AllGameBox().at(0);
+    const glm::vec2 boxAt = glm::vec2(box.CurView()->GetTransform().Position()) + glm::vec2(0, 62);
+    EXPECT_TRUE(Near(At(*shot, boxAt), BoardTemplates::NailColor(box.BoxData().colorIndex)))
+        << "the active box's body above its holes";
+    const glm::vec2 flownAt = ScreenPos(*flown);
+    EXPECT_GT(flownAt.y, 1000) << "the flown screw sits in the box row";
+    EXPECT_TRUE(Near(At(*shot, flownAt + glm::vec2(0, 4)),
+                     BoardTemplates::NailColor(flown->GetGameNailData().colorIndex), 40))
+        << "the flown screw in its box";
+}
+
+}  // namespace
+}  // namespace Tavol::Common
