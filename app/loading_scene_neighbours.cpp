@@ -3,6 +3,8 @@
 // as the start-up order.
 #include "app/loading_scene.h"
 
+#include "app/game_quality.h"
+#include "app/user_model.h"
 #include "framework/log_utils.h"
 #include "garage/download_truck_no_network_panel.h"
 #include "garage/truck_manager.h"
@@ -11,19 +13,72 @@
 #include "hall/guide_manager.h"
 #include "hall/pay_util_sdk.h"
 #include "liveops/feature_timer_commands.h"
+#include "puzzle/fly_prop_item_command.h"
 #include "puzzle/game_playing_panel.h"
+#include "puzzle/level_end_commands.h"
 #include "puzzle/init_level_command.h"
 #include "puzzle/level_model.h"
 #include "puzzle/puzzle_layer.h"
 #include "resources/resource_paths.h"
 #include "services/platform.h"
+#include "ui/prop_fly.h"
 #include "ui/ui_kit.h"
+#include "ui/ui_root.h"
 
 namespace Tavol::Common {
 
 using Tavol::Framework::LogUtils;
 
+namespace {
+
+// The free-claim timers count today's claims on the player's profile.
+void InstallFreeClaimCounters(Tavol::Framework::IArchitecture* architecture) {
+    FreeClaimCounters::Install([architecture](FreeClaimFamily family) {
+        FreeClaimCounters counters;
+        UserModel* user = architecture ? architecture->GetModel<UserModel>() : nullptr;
+        if (!user) return counters;
+        switch (family) {
+            case FreeClaimFamily::Coin:
+                counters.todayCount = [user] { return user->freeCoinTodayReceiveCount.Value(); };
+                counters.unlocked = [user] { return user->btnFreeCoinUnlock.Value(); };
+                counters.setUnlocked = [user](bool on) { user->btnFreeCoinUnlock.Value(on); };
+                break;
+            case FreeClaimFamily::Heart:
+                counters.todayCount = [user] { return user->freeHeartTodayReceiveCount.Value(); };
+                counters.unlocked = [user] { return user->btnFreeHeartUnlock.Value(); };
+                counters.setUnlocked = [user](bool on) { user->btnFreeHeartUnlock.Value(on); };
+                break;
+            case FreeClaimFamily::Spin:
+                counters.todayCount = [user] { return user->spinTodayUseCount.Value(); };
+                counters.unlocked = [user] { return user->btnFreeSpinUnlock.Value(); };
+                counters.setUnlocked = [user](bool on) { user->btnFreeSpinUnlock.Value(on); };
+                break;
+        }
+        return counters;
+    });
+}
+
+// The reward fly-in plays in the panel root's two animation layers.
+void AddPropFly(Tavol::Framework::IArchitecture* architecture) {
+    PropFly::SetArchitecture(architecture);
+    Tavol::Framework::UIRoot* root = Tavol::Framework::UIRoot::Instance();
+    if (!root || PropFly::IsListening(architecture)) return;
+    Engine::GameObject* under = root->LevelContainer(Tavol::Framework::UILevel::AnimationUnder);
+    Engine::GameObject* on = root->LevelContainer(Tavol::Framework::UILevel::AnimationOn);
+    if (!under || !on) {
+        LogUtils::LogError("the panel root has no animation layers: rewards land without their fly-in");
+        return;
+    }
+    Engine::GameObject* host = Engine::GameObject::Create("PropFly", on);
+    auto* fly = host->AddComponent<PropFly>();
+    fly->AnimationUnder = under;
+    fly->AnimationOn = on;
+}
+
+}  // namespace
+
 void LoadingScene::SendFeatureTimerCommands() {
+    InstallFreeClaimCounters(GetArchitecture());
     SendCommand(InitHeartRecoveryTimerCommand{});
     SendCommand(InitGainFreeCoinTimerCommand{});
     SendCommand(InitGainFreeSpinTimerCommand{});
@@ -84,6 +139,25 @@ void LoadingScene::StartTruckManager(std::function<void()> onFinished) {
         return;
     }
     garage->SetArchitecture(GetArchitecture());
+    // The garage runs at the low frame rate, its render scale by the device's level.
+    TruckManager::SetSceneQualityStep([] {
+        GameQuality* quality = GameQuality::Instance();
+        if (!quality) return;
+        quality->SetTargetFrameRate(TargetFrameRateLevel::Low);
+        switch (quality->GetPerformanceLevel()) {
+            case DevicePerformanceLevel::Ultra: quality->SetRenderPipelineRenderScale(0.8f); break;
+            case DevicePerformanceLevel::High: quality->SetRenderPipelineRenderScale(0.75f); break;
+            default: quality->SetRenderPipelineRenderScale(0.7f); break;
+        }
+    });
+    // Leaving a level for the hall brings the garage up the same way.
+    LevelEndScreens::Current().initGarage = [](std::function<void()> whenReady) {
+        if (TruckManager* manager = TruckManager::Instance()) {
+            manager->Init(std::move(whenReady));
+        } else if (whenReady) {
+            whenReady();
+        }
+    };
     garage->Init(std::move(onFinished));
 }
 
@@ -92,6 +166,8 @@ void LoadingScene::CreatePuzzleBoardOnGameLayer() {
     if (!GameLayer || !architecture) return;
     // The playing screen and its panels work on the same architecture as the board.
     RegisterPlayingScreenTypes(architecture);
+    AddPropFly(architecture);
+    InstallGainRewardFly(architecture);
     CreatePuzzleBoard(*GameLayer, *architecture);
 }
 

@@ -2,8 +2,8 @@
 // The running board as the fail judgement and the revive clean-up see it:
 // the screws of the puzzle controller's board list that are not collected,
 // the free-hole row of the tap routing and the active boxes. Ropes, chains
-// and bomb timers belong to the special-screw side, which fills in the hooks
-// (left empty they do nothing).
+// and bomb timers belong to the chain controller and the screws; the board
+// host points the hooks at them (left empty they do nothing).
 //
 // Borrows the controller, the routing and the boxes; the board host that owns
 // them keeps this object no longer than they live.
