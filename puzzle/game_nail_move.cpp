@@ -57,19 +57,19 @@ void GameNailMove::EnterPhase(Phase phase) {
     }
 }
 
-void GameNailMove::ApplyRise(float amount) {
-    Engine::GameObject* ctnView = GetGameObject().Find("ctn_view");
-    if (!ctnView || !mNail) return;
+void ApplyNailRise(Engine::GameObject& view, const GameNail& nail, float amount) {
+    Engine::GameObject* ctnView = view.Find("ctn_view");
+    if (!ctnView) return;
     const glm::quat turn = glm::angleAxis(glm::radians(360.0f * amount), glm::vec3(0, 0, 1));
     for (size_t c = 0; c < std::min<size_t>(6, ctnView->ChildCount()); ++c) {
         Engine::Transform& child = ctnView->Child(c)->GetTransform();
         if (c == 0) {
-            child.SetLocalPosition(mNail->NailColumnLocalPositon + glm::vec3(0, kColumnRise * amount, 0));
+            child.SetLocalPosition(nail.NailColumnLocalPositon + glm::vec3(0, GameNailMove::kColumnRise * amount, 0));
         } else if (c == 1) {
-            child.SetLocalPosition(mNail->NailShadowLocalPositon + glm::vec3(0, kHeadRise * amount, 0));
+            child.SetLocalPosition(nail.NailShadowLocalPositon + glm::vec3(0, GameNailMove::kHeadRise * amount, 0));
             child.SetLocalRotation(turn);
         } else {
-            child.SetLocalPosition({0, kHeadRise * amount, 0});
+            child.SetLocalPosition({0, GameNailMove::kHeadRise * amount, 0});
             child.SetLocalRotation(turn);
         }
     }
@@ -80,8 +80,12 @@ void GameNailMove::Update() {
     mPhaseTime += Engine::Time::DeltaTime();
     const float u = mPhaseLength > 0 ? EaseOutQuad(mPhaseTime / mPhaseLength) : 1.0f;
     switch (mPhase) {
-    case Phase::Unscrew: ApplyRise(u); break;
-    case Phase::ScrewIn: ApplyRise(1.0f - u); break;
+    case Phase::Unscrew:
+        if (mNail) ApplyNailRise(GetGameObject(), *mNail, u);
+        break;
+    case Phase::ScrewIn:
+        if (mNail) ApplyNailRise(GetGameObject(), *mNail, 1.0f - u);
+        break;
     case Phase::Fly:
         if (Engine::GameObject* target = mTarget.Get())
             GetGameObject().GetTransform().SetPosition(glm::mix(mFlyFrom, target->GetTransform().Position(), u));

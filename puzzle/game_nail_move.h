@@ -22,6 +22,11 @@ namespace Tavol::Common {
 
 class GameNail;
 
+// The unscrew and screw-in pose of a screw's view: at 0 the head, shadow and
+// column rest, at 1 the head and shadow have risen kHeadRise and turned a
+// whole turn and the column has risen kColumnRise.
+void ApplyNailRise(Engine::GameObject& view, const GameNail& nail, float amount);
+
 class GameNailMove : public Engine::Component {
 public:
     static constexpr float kMoveSeconds = 0.6f;
@@ -43,7 +48,6 @@ protected:
 private:
     enum class Phase { Delay, Unscrew, PauseOut, Fly, PauseIn, ScrewIn };
     void EnterPhase(Phase phase);
-    void ApplyRise(float amount);  // 0 at rest, 1 fully out
     void Land();
 
     GameNail* mNail = nullptr;

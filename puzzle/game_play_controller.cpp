@@ -23,6 +23,7 @@
 #include "puzzle/game_logical_controller.h"
 #include "puzzle/game_nail.h"
 #include "puzzle/game_nail_move.h"
+#include "puzzle/game_nail_refuse.h"
 #include "puzzle/gameplay_events.h"
 #include "puzzle/level_end_commands.h"
 #include "puzzle/level_flow_commands.h"
@@ -224,6 +225,7 @@ void GamePlayController::MatchScreenBoxHoleBoard() {
 void GamePlayController::WireHooks() {
     GameBoardHooks& hooks = mLogical->hooks;
     hooks.clickNail = [this](GameNail& nail) { mArchitecture->SendEvent(GameClickNailEvent{&nail}); };
+    hooks.refuseMove = [this](GameNail& nail) { GameNailRefuse::Play(nail, RefusalLeanTarget(nail)); };
     hooks.haveAvailableHoleForNail = [this](const GameNail& nail) {
         return mRouting->HaveAvailableHoleForNail(const_cast<GameNail&>(nail));
     };
@@ -350,6 +352,25 @@ void GamePlayController::DestroyNailView(GameNail& nail) {
 }
 
 // --- Visible edge
+
+glm::vec3 GamePlayController::RefusalLeanTarget(const GameNail& nail) const {
+    // Where the screw would have gone: its first box hole, else the first
+    // free hole it could enter, else the world origin.
+    if (GameBoxHole* hole = mBoxes->GainFirstCanInsertBoxHole(nail)) {
+        for (const auto& box : mBoxes->AllGameBox()) {
+            auto& holes = box->AllBoxNailHole();
+            for (size_t i = 0; i < holes.size(); ++i) {
+                if (&holes[i] != hole) continue;
+                if (Engine::GameObject* boxView = box->CurView())
+                    if (Engine::GameObject* view = boxView->Find("ctn_view/ctn_nailBox/box_hole_" + std::to_string(i)))
+                        return view->GetTransform().Position();
+            }
+        }
+    }
+    if (GameFreeHole* free = mRouting->GainFirstCanInsertFreeHole())
+        if (Engine::GameObject* view = free->CurView()) return view->GetTransform().Position();
+    return glm::vec3(0.0f);
+}
 
 void GamePlayController::StartNailFlight(GameNail& nail, GameNailBox* box, int holeIndex, GameFreeHole* freeHole) {
     Engine::GameObject* view = nail.CurView();

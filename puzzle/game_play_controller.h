@@ -34,6 +34,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/game_object.h"
 #include "engine/tween.h"
 #include "framework/architecture.h"
@@ -134,6 +136,7 @@ protected:
 
 private:
     void WireHooks();
+    glm::vec3 RefusalLeanTarget(const GameNail& nail) const;
     void WireFailJudge();
     void PointCanvasAtGameCamera();
     void MatchScreenBoxHoleBoard();
