@@ -15,27 +15,13 @@
 #include "puzzle/game_logical_controller.h"
 #include "puzzle/game_nail.h"
 #include "puzzle/level_data.h"
+#include "tests/support/puzzle_board_support.h"
 
 namespace {
 
 using namespace Tavol::Common;
 
-std::optional<GameChildLevelData> LargestLevel() {
-    auto text = Engine::Files::ReadFile(std::filesystem::path(TAVOL_SOURCE_DIR) / "assets" / "resources" / "config" /
-                                        "boardLevelConfig.json");
-    if (!text) return std::nullopt;
-    auto config = ParseLevelConfig(*text);
-    if (!config || config->Empty()) return std::nullopt;
-    auto size = [](const GameChildLevelData& l) {
-        size_t n = l.allUnderNailData.size() + l.allGameBoard.size();
-        for (const auto& b : l.allGameBoard) n += b.allNailData.size();
-        return n;
-    };
-    const GameChildLevelData* best = nullptr;
-    for (const auto& [id, level] : config->Levels())
-        if (!best || size(level) > size(*best)) best = &level;
-    return *best;
-}
+using Tavol::Testing::LargestBuiltinLevel;
 
 GameLogicalController* MakeBoard() {
     Engine::GameObject* root = Engine::GameObject::Create("Board");
@@ -47,7 +33,7 @@ GameLogicalController* MakeBoard() {
 }
 
 void BM_BuildLargestLevel(benchmark::State& state) {
-    auto level = LargestLevel();
+    auto level = LargestBuiltinLevel();
     if (!level) {
         state.SkipWithError("no built-in levels");
         return;
@@ -74,7 +60,7 @@ void BM_BuildLargestLevel(benchmark::State& state) {
 BENCHMARK(BM_BuildLargestLevel)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_CoverTestOfEveryScrew(benchmark::State& state) {
-    auto level = LargestLevel();
+    auto level = LargestBuiltinLevel();
     if (!level) {
         state.SkipWithError("no built-in levels");
         return;

@@ -30,42 +30,19 @@
 #include "puzzle/level_data.h"
 #include "puzzle/puzzle_layer.h"
 #include "ui/camera_controller.h"
+#include "tests/support/puzzle_board_support.h"
 
 namespace {
 
 using namespace Tavol::Common;
 
-class BareArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    BareArchitecture() {
-        Init();
-        InitPending();
-    }
+using Tavol::Testing::BareArchitecture;
 
-protected:
-    void Init() override {}
-};
-
-std::optional<GameChildLevelData> LargestLevel() {
-    auto text = Engine::Files::ReadFile(std::filesystem::path(TAVOL_SOURCE_DIR) / "assets" / "resources" / "config" /
-                                        "boardLevelConfig.json");
-    if (!text) return std::nullopt;
-    auto config = ParseLevelConfig(*text);
-    if (!config || config->Empty()) return std::nullopt;
-    auto size = [](const GameChildLevelData& l) {
-        size_t n = l.allUnderNailData.size() + l.allGameBoard.size();
-        for (const auto& b : l.allGameBoard) n += b.allNailData.size();
-        return n;
-    };
-    const GameChildLevelData* best = nullptr;
-    for (const auto& [id, level] : config->Levels())
-        if (!best || size(level) > size(*best)) best = &level;
-    return *best;
-}
+using Tavol::Testing::LargestBuiltinLevel;
 
 void BM_RenderedFrameOfALevel(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    auto level = LargestLevel();
+    auto level = LargestBuiltinLevel();
     if (!level) {
         state.SkipWithError("no built-in levels");
         return;

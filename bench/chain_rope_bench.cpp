@@ -25,21 +25,13 @@
 #include "puzzle/game_nail.h"
 #include "puzzle/game_play_controller.h"
 #include "puzzle/level_data.h"
+#include "tests/support/puzzle_board_support.h"
 
 namespace {
 
 using namespace Tavol::Common;
 
-class BareArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    BareArchitecture() {
-        Init();
-        InitPending();
-    }
-
-protected:
-    void Init() override {}
-};
+using Tavol::Testing::BareArchitecture;
 
 constexpr int kPairs = 10;
 

@@ -27,20 +27,12 @@
 #include "puzzle/puzzle_layer.h"
 #include "tests/support/harness.h"
 #include "ui/camera_controller.h"
+#include "tests/support/puzzle_board_support.h"
 
 namespace Tavol::Common {
 namespace {
 
-class BareArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    BareArchitecture() {
-        Init();
-        InitPending();
-    }
-
-protected:
-    void Init() override {}
-};
+using Tavol::Testing::BareArchitecture;
 
 struct Rgb {
     int r, g, b;
@@ -52,10 +44,7 @@ class BoardScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(h.UseRealRenderer()) << "GL must start offscreen (SDL_VIDEODRIVER=offscreen, Mesa)";
-        auto text = Engine::Files::ReadFile(std::filesystem::path(TAVOL_SOURCE_DIR) / "assets" / "resources" /
-                                            "config" / "boardLevelConfig.json");
-        ASSERT_TRUE(text.has_value());
-        config = ParseLevelConfig(*text);
+        config = Tavol::Testing::BuiltinLevelConfig();
         ASSERT_TRUE(config.has_value());
         level = config->Find("10001");
         ASSERT_NE(level, nullptr);

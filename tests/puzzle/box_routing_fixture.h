@@ -19,21 +19,13 @@
 #include "puzzle/game_nail_routing.h"
 #include "puzzle/gameplay_events.h"
 #include "puzzle/puzzle_board_host.h"
+#include "tests/support/puzzle_board_support.h"
 
 namespace PuzzleTest {
 
 using namespace Tavol::Common;
 
-class BareArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    BareArchitecture() {
-        Init();
-        InitPending();
-    }
-
-protected:
-    void Init() override {}
-};
+using Tavol::Testing::BareArchitecture;
 
 struct FakeNail {
     GameNailData data;

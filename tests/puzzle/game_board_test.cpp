@@ -26,6 +26,7 @@
 #include "puzzle/game_nail.h"
 #include "puzzle/level_data.h"
 #include "tests/support/harness.h"
+#include "tests/support/puzzle_board_support.h"
 
 namespace {
 
@@ -544,15 +545,8 @@ TEST(GameLogicalControllerBuild, ClearingAndRebuildingLeaveNothingOld) {
     EXPECT_EQ(PhysicsWorld2D::Current().BodyCount(), bodies);
 }
 
-std::optional<Tavol::Common::GameLevelConfig> BuiltinLevels() {
-    auto text = Engine::Files::ReadFile(std::filesystem::path(TAVOL_SOURCE_DIR) / "assets" / "resources" / "config" /
-                                        "boardLevelConfig.json");
-    if (!text) return std::nullopt;
-    return Tavol::Common::ParseLevelConfig(*text);
-}
-
 TEST(GameLogicalControllerBuild, BuiltInLevelsBuildEveryScrewPlankAndLayer) {
-    auto config = BuiltinLevels();
+    auto config = Tavol::Testing::BuiltinLevelConfig();
     ASSERT_TRUE(config.has_value());
     ASSERT_FALSE(config->Empty());
     for (const auto& [id, level] : config->Levels()) {

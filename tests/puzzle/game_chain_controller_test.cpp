@@ -30,6 +30,7 @@
 #include "puzzle/level_data.h"
 #include "puzzle/rope_line.h"
 #include "tests/support/harness.h"
+#include "tests/support/puzzle_board_support.h"
 
 namespace {
 
@@ -37,16 +38,7 @@ using namespace Tavol::Common;
 using Engine::GameObject;
 using Tavol::Testing::Harness;
 
-class BareArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    BareArchitecture() {
-        Init();
-        InitPending();
-    }
-
-protected:
-    void Init() override {}
-};
+using Tavol::Testing::BareArchitecture;
 
 GameNailData Screw(std::string id, float x, float y, NailExternalType kind = NailExternalType::None,
                    std::vector<std::string> bound = {}, int layer = 0) {
@@ -88,8 +80,7 @@ struct Table {
     Table() {
         h.SetScreenSize(720, 1280);  // the board's screen fit depends on it
         Engine::Canvas* canvas = h.MakeCanvas();
-        root = GameObject::Create("PuzzleRoot", &canvas->GetGameObject());
-        root->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
+        root = Tavol::Testing::MakePuzzleRoot(*canvas);
         play = root->AddComponent<GamePlayController>();
         play->Init(arch);
         play->Logical().hooks.playSound = [this](std::string_view path) { sounds.emplace_back(path); };

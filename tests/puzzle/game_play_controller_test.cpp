@@ -30,6 +30,7 @@
 #include "resources/resource_paths.h"
 #include "tests/puzzle/puzzle_models_fixture.h"
 #include "tests/support/harness.h"
+#include "tests/support/puzzle_board_support.h"
 
 namespace Tavol::Common {
 namespace {
@@ -98,8 +99,7 @@ protected:
 
     // The screw's place on the 720 x 1280 design screen.
     glm::vec2 ScreenPos(const GameNail& nail) const {
-        const glm::vec3 p = nail.CurView()->GetTransform().Position() - mHost->GetTransform().Position();
-        return {360 + p.x, 640 + p.y};
+        return Tavol::Testing::ScreenPosUnderRoot(*mHost, nail.CurView()->GetTransform().Position());
     }
     void TapAll(const std::vector<std::string>& ids) {
         for (const std::string& id : ids) {

@@ -23,38 +23,18 @@
 #include "puzzle/gameplay_events.h"
 #include "puzzle/level_data.h"
 #include "tests/support/harness.h"
+#include "tests/support/puzzle_board_support.h"
 
 namespace {
 
 using namespace Tavol::Common;
 using Tavol::Testing::Harness;
 
-class BareArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    BareArchitecture() {
-        Init();
-        InitPending();
-    }
-
-protected:
-    void Init() override {}
-};
-
-std::optional<GameLevelConfig> BuiltinLevels() {
-    auto text = Engine::Files::ReadFile(std::filesystem::path(TAVOL_SOURCE_DIR) / "assets" / "resources" / "config" /
-                                        "boardLevelConfig.json");
-    if (!text) return std::nullopt;
-    return ParseLevelConfig(*text);
-}
-
-bool PlainScrewsOnly(const GameChildLevelData& level) {
-    for (const GameNailData& n : level.allUnderNailData)
-        if (n.nailExternalType != NailExternalType::None) return false;
-    for (const GameBoardData& b : level.allGameBoard)
-        for (const GameNailData& n : b.allNailData)
-            if (n.nailExternalType != NailExternalType::None) return false;
-    return true;
-}
+using Tavol::Testing::BareArchitecture;
+using Tavol::Testing::BuiltinLevelConfig;
+using Tavol::Testing::PlainScrewsOnly;
+using Tavol::Testing::Screw;
+using Tavol::Testing::ScrewTapRule;
 
 // A level on a canvas, its board origin at the canvas centre (360, 640), so
 // a screw's design position is its offset from the board root plus that.
@@ -64,9 +44,7 @@ struct Table {
 
     Table() {
         Engine::Canvas* canvas = h.MakeCanvas();
-        Engine::GameObject* root = Engine::GameObject::Create("PuzzleRoot", &canvas->GetGameObject());
-        root->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
-        root->GetRectTransform()->SetAnchoredPosition({0, 0});
+        Engine::GameObject* root = Tavol::Testing::MakePuzzleRoot(*canvas);
         play = root->AddComponent<GamePlayController>();
         play->Init(arch);
         arch.RegisterEvent<ScrewNutGameVictoryEvent>(Tavol::Framework::TypeEventSystem::Handler<ScrewNutGameVictoryEvent>(
@@ -75,69 +53,16 @@ struct Table {
     }
 
     glm::vec2 ScreenPos(const GameNail& nail) const {
-        const glm::vec3 p = nail.CurView()->GetTransform().Position() - mRoot->GetTransform().Position();
-        return {360 + p.x, 640 + p.y};
+        return Tavol::Testing::ScreenPosUnderRoot(*mRoot, nail.CurView()->GetTransform().Position());
     }
 
-    // How soon the box queue wants this screw: the place of the first box
-    // with a hole of its colour and shape (the queue's length when none has).
-    std::size_t WantedIn(const GameNail& nail) const {
-        const auto& boxes = play->Boxes().AllGameBox();
-        const GameNailData& d = nail.GetGameNailData();
-        for (std::size_t b = 0; b < boxes.size(); ++b) {
-            const GameNailBoxData& box = boxes[b]->BoxData();
-            if (box.colorIndex == d.colorIndex &&
-                std::find(box.allNailHole.begin(), box.allNailHole.end(), d.nailType) != box.allNailHole.end())
-                return b;
-        }
-        return boxes.size();
-    }
-
-    // Which of two screws that fit no box to tap, by the player's habit:
-    // 0 the one the queue wants soonest, 1 that and then the higher layer,
-    // 2 the higher layer, 3 the first in board order.
-    int habit = 0;
-    static constexpr int kHabitCount = 4;
-    bool Prefer(const GameNail& a, const GameNail& b) const {
-        const int la = a.GetGameNailData().layerIndex, lb = b.GetGameNailData().layerIndex;
-        switch (habit) {
-        case 0: return WantedIn(a) < WantedIn(b);
-        case 1: return WantedIn(a) < WantedIn(b) || (WantedIn(a) == WantedIn(b) && la > lb);
-        case 2: return la > lb;
-        default: return false;
-        }
-    }
-
-    // A roped screw goes only with its partners, and only when they all find room.
-    static bool RopeLetsGo(const GameNail& nail) {
-        const auto& followers = nail.WillFollowNailCache;
-        const bool roped = nail.GetGameNailData().nailExternalType == NailExternalType::Connected ||
-                           std::any_of(followers.begin(), followers.end(), [](const GameNail* f) {
-                               return f->GetGameNailData().nailExternalType == NailExternalType::Connected;
-                           });
-        if (!roped) return true;
-        for (const GameNail* f : followers)
-            if (!f->CnaBeCollect(true) || !nail.NailsCanMatchAllHole(followers, &nail)) return false;
-        return true;
-    }
-
-    // The rule: an uncovered screw that fits an empty hole of an active box,
-    // else the uncovered screw the box queue wants soonest. nullptr when none
-    // can be tapped now.
+    // The player's rule, limited to screws inside the 720 x 1280 screen.
+    ScrewTapRule rule;
     GameNail* Pick() const {
-        GameNail* any = nullptr;
-        for (GameNail* nail : play->Logical().AllGameNail()) {
-            if (!nail->CurView() || nail->IsNailMoving || !nail->ClickEnabled() || nail->IsNailCovered()) continue;
-            // Special screws held by their rule (ice, a closed cap, a chain, a lock) wait.
-            if (!nail->CnaBeCollect(true)) continue;
-            if (nail->GetGameNailData().nailExternalType == NailExternalType::Lock && nail->IsNailLocked) continue;
-            if (!RopeLetsGo(*nail)) continue;
-            const glm::vec2 pos = ScreenPos(*nail);
-            if (pos.x < 0 || pos.x > 720 || pos.y < 0 || pos.y > 1280) continue;
-            if (!play->Boxes().BoxMoving() && play->Boxes().GainFirstCanInsertBoxHole(*nail)) return nail;
-            if (!any || Prefer(*nail, *any)) any = nail;
-        }
-        return any;
+        return rule.Pick(*play, [this](const GameNail& nail) {
+            const glm::vec2 pos = ScreenPos(nail);
+            return pos.x >= 0 && pos.x <= 720 && pos.y >= 0 && pos.y <= 1280;
+        });
     }
 
     // One tap of a recorded game: the frames waited before it, and the screw
@@ -231,52 +156,78 @@ private:
 
 constexpr int kFrameBudget = 60 * 240;  // four minutes of play per level
 
-TEST(ScriptedPlayer, WinsEveryPlainBuiltInLevelByTappingUncoveredScrews) {
-    auto config = BuiltinLevels();
-    ASSERT_TRUE(config.has_value());
-    int played = 0;
-    for (const auto& [id, level] : config->Levels()) {
-        if (!PlainScrewsOnly(level)) continue;
-        SCOPED_TRACE("level " + id);
-        ++played;
-        Table table;
-        table.play->StartLevel(level);
-        table.h.StepFrames(2);
-        const auto taps = table.PlayByRule(kFrameBudget);
-        EXPECT_TRUE(table.play->IsVictory()) << taps.size() << " taps, boxes left "
-                                             << table.play->Boxes().AllGameBox().size();
-        EXPECT_FALSE(table.play->IsFreeHolesFullFail());
-        EXPECT_EQ(table.victories, table.play->IsVictory() ? 1 : 0);
-    }
-    EXPECT_GT(played, 0);
+// The built-in level ids, plain or with special screws, read when the tests
+// are listed so every level is a test of its own.
+std::vector<std::string> BuiltinLevelIds(bool plain) {
+    std::vector<std::string> ids;
+    if (auto config = BuiltinLevelConfig())
+        for (const auto& [id, level] : config->Levels())
+            if (PlainScrewsOnly(level) == plain) ids.push_back(id);
+    return ids;
 }
 
-TEST(ScriptedPlayer, WinsEveryBuiltInLevelWithSpecialScrews) {
-    auto config = BuiltinLevels();
-    ASSERT_TRUE(config.has_value());
-    int played = 0;
-    for (const auto& [id, level] : config->Levels()) {
-        if (PlainScrewsOnly(level)) continue;
-        SCOPED_TRACE("level " + id);
-        ++played;
-        // A player who loses starts the level again with another habit.
-        std::string lost;
-        bool won = false;
-        for (int habit = 0; habit < Table::kHabitCount && !won; ++habit) {
-            Table table;
-            table.habit = habit;
-            table.play->StartLevel(level);
-            table.h.StepFrames(2);
-            const auto taps = table.PlayByRule(kFrameBudget);
-            won = table.play->IsVictory() && table.play->LastFailType() == GameFailType::None;
-            lost += " [habit " + std::to_string(habit) + ": " + std::to_string(taps.size()) + " taps, " +
-                    std::to_string(table.play->Boxes().AllGameBox().size()) + " boxes left, fail type " +
-                    std::to_string(static_cast<int>(table.play->LastFailType())) + "]";
-        }
-        EXPECT_TRUE(won) << lost;
-    }
-    EXPECT_GT(played, 0);
+std::string LevelTestName(const testing::TestParamInfo<std::string>& info) { return "Level" + info.param; }
+
+// Without this an empty or unreadable level file would list no level tests
+// and pass silently.
+TEST(ScriptedPlayer, BuiltInLevelsIncludePlainAndSpecialOnes) {
+    ASSERT_TRUE(BuiltinLevelConfig().has_value());
+    EXPECT_FALSE(BuiltinLevelIds(true).empty());
+    EXPECT_FALSE(BuiltinLevelIds(false).empty());
 }
+
+class ScriptedPlayerOnBuiltInLevel : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        mConfig = BuiltinLevelConfig();
+        ASSERT_TRUE(mConfig.has_value());
+        level = mConfig->Find(GetParam());
+        ASSERT_NE(level, nullptr);
+    }
+
+    const GameChildLevelData* level = nullptr;
+
+private:
+    std::optional<GameLevelConfig> mConfig;
+};
+
+class ScriptedPlayerOnPlainLevel : public ScriptedPlayerOnBuiltInLevel {};
+class ScriptedPlayerOnSpecialLevel : public ScriptedPlayerOnBuiltInLevel {};
+
+TEST_P(ScriptedPlayerOnPlainLevel, WinsByTappingUncoveredScrews) {
+    ASSERT_TRUE(PlainScrewsOnly(*level));
+    Table table;
+    table.play->StartLevel(*level);
+    table.h.StepFrames(2);
+    const auto taps = table.PlayByRule(kFrameBudget);
+    EXPECT_TRUE(table.play->IsVictory()) << taps.size() << " taps, boxes left "
+                                         << table.play->Boxes().AllGameBox().size();
+    EXPECT_FALSE(table.play->IsFreeHolesFullFail());
+    EXPECT_EQ(table.victories, table.play->IsVictory() ? 1 : 0);
+}
+
+TEST_P(ScriptedPlayerOnSpecialLevel, WinsWithSomeHabit) {
+    ASSERT_FALSE(PlainScrewsOnly(*level));
+    // A player who loses starts the level again with another habit.
+    std::string lost;
+    bool won = false;
+    for (int habit = 0; habit < ScrewTapRule::kHabitCount && !won; ++habit) {
+        Table table;
+        table.rule.habit = habit;
+        table.play->StartLevel(*level);
+        table.h.StepFrames(2);
+        const auto taps = table.PlayByRule(kFrameBudget);
+        won = table.play->IsVictory() && table.play->LastFailType() == GameFailType::None;
+        lost += " [habit " + std::to_string(habit) + ": " + std::to_string(taps.size()) + " taps, " +
+                std::to_string(table.play->Boxes().AllGameBox().size()) + " boxes left, fail type " +
+                std::to_string(static_cast<int>(table.play->LastFailType())) + "]";
+    }
+    EXPECT_TRUE(won) << lost;
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIn, ScriptedPlayerOnPlainLevel, testing::ValuesIn(BuiltinLevelIds(true)), LevelTestName);
+INSTANTIATE_TEST_SUITE_P(BuiltIn, ScriptedPlayerOnSpecialLevel, testing::ValuesIn(BuiltinLevelIds(false)),
+                         LevelTestName);
 
 TEST(ScriptedPlayer, StartGameEventBuildsTheLevelAndAllBoxesLeavingWins) {
     GameChildLevelData level;
@@ -322,7 +273,7 @@ TEST(ScriptedPlayer, FreeHolesFullWithNoMatchRecordsTheFail) {
 }
 
 TEST(ScriptedPlayer, SameLevelAndTapsEndInTheSameState) {
-    auto config = BuiltinLevels();
+    auto config = BuiltinLevelConfig();
     ASSERT_TRUE(config.has_value());
     const GameChildLevelData* level = nullptr;
     for (const auto& [id, l] : config->Levels())
@@ -356,33 +307,23 @@ TEST(ScriptedPlayer, SameLevelAndTapsEndInTheSameState) {
 // a plank over a plain screw; every screw fits the boxes.
 GameChildLevelData EveryKindLevel() {
     using K = NailExternalType;
-    auto screw = [](std::string id, float x, float y, int layer = 0, K kind = K::None,
-                    std::vector<std::string> bind = {}) {
-        GameNailData n;
-        n.nailId = std::move(id);
-        n.localPos = BoardVector(x, y, 1, 1);
-        n.layerIndex = layer;
-        n.nailExternalType = kind;
-        n.bindNailId = std::move(bind);
-        return n;
-    };
     GameChildLevelData level;
     level.freeHoleCount = 5;
-    GameNailData shift = screw("s", -80, -150, 0, K::Shift);
+    GameNailData shift = Screw("s", -80, -150, 0, K::Shift);
     shift.shiftOpenState = true;
-    GameNailData bomb = screw("bomb", 90, -150, 0, K::Boom);
+    GameNailData bomb = Screw("bomb", 90, -150, 0, K::Boom);
     bomb.boomRound = 9;
-    level.allUnderNailData = {screw("p1", -250, -350), screw("p2", -80, -350), screw("p3", 90, -350),
-                              screw("p4", 260, -350), screw("f", -250, -150, 0, K::Frozen), shift, bomb,
-                              screw("c", 260, -150, 0, K::Chained, {"x"}), screw("x", -250, 50),
-                              screw("a", -80, 50, 0, K::Connected, {"q"}), screw("q", 90, 50, 0, K::None, {"a"}),
-                              screw("key", 260, 50, 9, K::Key), screw("lock", -250, 250, 2, K::Lock),
-                              screw("u", 100, 300)};
+    level.allUnderNailData = {Screw("p1", -250, -350), Screw("p2", -80, -350), Screw("p3", 90, -350),
+                              Screw("p4", 260, -350), Screw("f", -250, -150, 0, K::Frozen), shift, bomb,
+                              Screw("c", 260, -150, 0, K::Chained, {"x"}), Screw("x", -250, 50),
+                              Screw("a", -80, 50, 0, K::Connected, {"q"}), Screw("q", 90, 50, 0, K::None, {"a"}),
+                              Screw("key", 260, 50, 9, K::Key), Screw("lock", -250, 250, 2, K::Lock),
+                              Screw("u", 100, 300)};
     GameBoardData bar;
     bar.boardId = "3";
     bar.belongLayer = 1;
     bar.pos = BoardVector(100, 300, 0, 1);
-    bar.allNailData = {screw("h1", -130, 0, 1), screw("h2", 130, 0, 1)};
+    bar.allNailData = {Screw("h1", -130, 0, 1), Screw("h2", 130, 0, 1)};
     level.allGameBoard = {bar};
     for (int b = 0; b < 4; ++b) level.gameNailBoxData.push_back({0, std::vector<NailType>(4, NailType::Cross)});
     return level;

@@ -19,37 +19,21 @@
 #include "puzzle/game_chain_controller.h"
 #include "puzzle/game_logical_controller.h"
 #include "puzzle/game_nail.h"
+#include "puzzle/game_nail_refuse.h"
 #include "puzzle/game_play_controller.h"
 #include "puzzle/gameplay_events.h"
 #include "puzzle/level_data.h"
 #include "tests/support/harness.h"
+#include "tests/support/puzzle_board_support.h"
 
 namespace {
 
 using namespace Tavol::Common;
 using Tavol::Testing::Harness;
 
-class BareArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    BareArchitecture() {
-        Init();
-        InitPending();
-    }
+using Tavol::Testing::BareArchitecture;
 
-protected:
-    void Init() override {}
-};
-
-GameNailData Screw(std::string id, float x, float y, int layer = 0, NailExternalType kind = NailExternalType::None,
-                   std::vector<std::string> bind = {}) {
-    GameNailData n;
-    n.nailId = std::move(id);
-    n.localPos = BoardVector(x, y, 1, 1);
-    n.layerIndex = layer;
-    n.nailExternalType = kind;
-    n.bindNailId = std::move(bind);
-    return n;
-}
+using Tavol::Testing::Screw;
 
 // A bar of 340 x 64 held at both ends by screws of its layer.
 GameBoardData Bar(int layer, float x, float y, GameNailData left, GameNailData right) {
@@ -84,9 +68,7 @@ void Count(Tavol::Framework::IArchitecture& arch, int& counter) {
 struct Board {
     Board() {
         Engine::Canvas* canvas = h.MakeCanvas();
-        root = Engine::GameObject::Create("PuzzleRoot", &canvas->GetGameObject());
-        root->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
-        root->GetRectTransform()->SetAnchoredPosition({0, 0});
+        root = Tavol::Testing::MakePuzzleRoot(*canvas);
         play = root->AddComponent<GamePlayController>();
         GamePlayController::Hooks hooks;
         hooks.sendFail = [this](GameFailType type) { fails.push_back(type); };
@@ -115,8 +97,7 @@ struct Board {
         return std::find(list.begin(), list.end(), &Nail(id)) != list.end();
     }
     glm::vec2 ScreenPos(const glm::vec3& world) const {
-        const glm::vec3 p = world - root->GetTransform().Position();
-        return {360 + p.x, 640 + p.y};
+        return Tavol::Testing::ScreenPosUnderRoot(*root, world);
     }
     void Tap(std::string_view id) {
         h.Tap(ScreenPos(Nail(id).CurView()->GetTransform().Position()));
@@ -287,6 +268,36 @@ TEST(ConnectedScrews, APairGoesTogetherOnlyWhenBothMayLeave) {
             EXPECT_TRUE(b.Nail("b").BeenCollected());
         }
     }
+}
+
+TEST(ConnectedScrews, ARefusedTapLeansTheHeadTowardItsHoleAndPutsItBack) {
+    Board b;
+    b.Start(Level({Screw("a", -200, -300, 0, NailExternalType::Connected, {"b"}), Screw("b", 0, 300, 0, NailExternalType::None, {"a"})},
+                  {Bar(1, 0, 300, Screw("h1", 0, 0), Screw("h2", 0, 0))}));
+    Engine::GameObject* head = b.Nail("a").CurView()->Find("ctn_view");
+    ASSERT_NE(head, nullptr);
+    const glm::vec3 rest = head->GetTransform().Position();
+
+    b.Tap("a");
+    auto* refuse = b.Nail("a").CurView()->GetComponent<GameNailRefuse>();
+    ASSERT_NE(refuse, nullptr);
+    EXPECT_TRUE(refuse->Running());
+    // Halfway through it leans toward the box hole above, by no more than the lean.
+    b.h.StepSeconds(0.3);
+    const glm::vec3 leaned = head->GetTransform().Position() - rest;
+    EXPECT_GT(glm::length(leaned), 1.0f);
+    EXPECT_LE(glm::length(leaned), GameNailRefuse::kLeanDistance + 1e-3f);
+    EXPECT_GT(glm::dot(leaned, refuse->Direction()), 0.0f);
+    // A tap while it plays is not taken.
+    b.Tap("a");
+    EXPECT_EQ(b.Played("common/sound/rope_spring.mp3"), 1);
+
+    b.h.StepSeconds(0.4);
+    EXPECT_FALSE(refuse->Running());
+    EXPECT_NEAR(glm::length(head->GetTransform().Position() - rest), 0.0f, 1e-3f);
+    EXPECT_TRUE(b.OnBoard("a"));
+    b.Tap("a");
+    EXPECT_EQ(b.Played("common/sound/rope_spring.mp3"), 2);
 }
 
 // --- Hammer

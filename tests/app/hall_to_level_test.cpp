@@ -1,0 +1,203 @@
+// From the hall into the puzzle and on, the way a player gets there: every
+// step is a tap through the pointer path at the place the button or screw is
+// drawn (game layer and UI canvases mapped to the screen by their scalers),
+// nothing is called on the panels directly. Start-up reaches the hall, Play
+// builds level 1 on the game layer under the playing screen, the scripted
+// player wins it, the victory panel's coin button leads on, and level 2 is
+// the next one built.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/event_system.h"
+#include "engine/game_object.h"
+#include "engine/graphic.h"
+#include "engine/input.h"
+#include "garage/truck_main_panel.h"
+#include "puzzle/game_logical_controller.h"
+#include "puzzle/game_nail.h"
+#include "puzzle/game_play_controller.h"
+#include "puzzle/game_playing_panel.h"
+#include "puzzle/game_victory_panel.h"
+#include "puzzle/level_data.h"
+#include "puzzle/level_model.h"
+#include "puzzle/puzzle_layer.h"
+#include "resources/resource_paths.h"
+#include "tests/app/start_up_fixture.h"
+#include "tests/support/puzzle_board_support.h"
+#include "ui/ui_kit.h"
+
+namespace {
+
+using namespace StartUpTesting;
+using namespace Tavol::Common;
+using Tavol::Framework::UIKit;
+
+// The design position Harness::Tap takes for the spot an object is drawn
+// at: a rect's centre, or a plain object's pivot, in its root canvas's units,
+// scaled to screen pixels by the canvas scaler and back to design units by
+// the input layer.
+glm::vec2 TapPosOf(const Engine::GameObject& object) {
+    Engine::Canvas* canvas = object.GetComponentInParent<Engine::Canvas>();
+    if (!canvas) return {-1, -1};
+    canvas = canvas->RootCanvas();
+    glm::vec2 canvasPos;
+    if (const Engine::RectTransform* rect = object.GetRectTransform()) {
+        const Engine::RectF r = Engine::CanvasRectOf(*rect);
+        canvasPos = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    } else {
+        // The root canvas's pivot is its lower left corner, canvas (0, 0).
+        canvasPos = glm::vec2(object.GetTransform().Position() - canvas->GetGameObject().GetTransform().Position());
+    }
+    return Engine::Input::ScreenToDesign(canvasPos * canvas->ScaleFactor());
+}
+
+class HallToLevelTest : public StartUpFixture {
+protected:
+    static constexpr int kFrameBudget = 60 * 240;
+
+    TruckMainPanel* MainPanel() { return UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL); }
+    GamingPanel* PlayingScreen() { return UIKit::GetPanel<GamingPanel>(TemplateRes::GAMING_PANEL); }
+    GameVictoryPanel* Victory() { return UIKit::GetPanel<GameVictoryPanel>(TemplateRes::GAME_VICTORY_PANEL); }
+    GamePlayController* Board() {
+        Engine::GameObject* host = loading && loading->GameLayer ? loading->GameLayer->Find(kPuzzleBoardHostName)
+                                                                 : nullptr;
+        return host ? host->GetComponent<GamePlayController>() : nullptr;
+    }
+    LevelModel* Levels() { return Game()->GetModel<LevelModel>(); }
+
+    // Waits for the garage's main panel to show its content, then taps Play.
+    ::testing::AssertionResult TapPlay() {
+        if (!StepUntil([this] { return MainPanel() && MainPanel()->HasEntered(); }))
+            return ::testing::AssertionFailure() << "the main panel never entered";
+        Engine::GameObject* play = MainPanel()->GetGameObject().Find(TruckMainPanel::kPlayButtonPath);
+        if (!play || !play->ActiveInHierarchy()) return ::testing::AssertionFailure() << "no Play button shown";
+        // A player taps once nothing lies over the button (the roller door
+        // goes up after the garage is back).
+        const glm::vec2 at = TapPosOf(*play);
+        if (!StepUntil([&] { return OnTop(*play, at); }, 600))
+            return ::testing::AssertionFailure() << "the Play button stays covered";
+        h.Tap(at);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Whether a tap at `at` reaches `target` (or a child of it) first.
+    bool OnTop(const Engine::GameObject& target, glm::vec2 at) {
+        const Engine::Graphic* top = h.Events()->RaycastTop(Engine::Input::DesignToScreen(at));
+        for (const Engine::GameObject* o = top ? &top->GetGameObject() : nullptr; o; o = o->Parent())
+            if (o == &target) return true;
+        return false;
+    }
+
+    // The built level's screw ids, in board order.
+    std::vector<std::string> BoardScrewIds() {
+        std::vector<std::string> ids;
+        for (const auto& nail : Board()->Logical().AllLevelNail()) ids.push_back(nail->GetGameNailData().nailId);
+        return ids;
+    }
+    static std::vector<std::string> ScrewIdsOf(const GameChildLevelData& level) {
+        std::vector<std::string> ids;
+        for (const auto& n : level.allUnderNailData) ids.push_back(n.nailId);
+        for (const auto& b : level.allGameBoard)
+            for (const auto& n : b.allNailData) ids.push_back(n.nailId);
+        return ids;
+    }
+    static bool SameIds(std::vector<std::string> a, std::vector<std::string> b) {
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        return a == b;
+    }
+
+    // The scripted player taps screws on screen until the level is won or lost.
+    int PlayToTheEnd() {
+        Tavol::Testing::ScrewTapRule rule;
+        auto onScreen = [](const GameNail& nail) {
+            const glm::vec2 p = TapPosOf(*nail.CurView());
+            return p.x >= 0 && p.x <= 720 && p.y >= 0 && p.y <= 1280;
+        };
+        int taps = 0;
+        for (int frames = 0; frames < kFrameBudget; ++frames) {
+            GamePlayController* play = Board();
+            if (play->IsVictory() || play->LastFailType() != GameFailType::None) break;
+            GameNail* nail = play->Boxes().BoxMoving() ? nullptr : rule.Pick(*play, onScreen);
+            if (!nail) {
+                h.StepFrame();
+                continue;
+            }
+            h.Tap(TapPosOf(*nail->CurView()));
+            ++taps;
+            h.StepFrames(6);
+        }
+        return taps;
+    }
+};
+
+TEST_F(HallToLevelTest, PlayWinsLevelOneThroughTapsAndTheVictoryLeadsOnToLevelTwo) {
+    const auto config = Tavol::Testing::BuiltinLevelConfig();
+    ASSERT_TRUE(config.has_value());
+    const GameChildLevelData* first = config->Find("10001");
+    const GameChildLevelData* second = config->Find("10002");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    // A phone larger than the design size: the canvases scale by 1.5.
+    h.SetScreenSize(1080, 1920);
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    ASSERT_NE(Board(), nullptr) << "start-up puts the board host on the game layer";
+    EXPECT_EQ(Levels()->GetLevelNum(), 1);
+
+    // Play, tapped where the button is drawn, starts level 1 on the game layer.
+    ASSERT_TRUE(TapPlay());
+    ASSERT_TRUE(StepUntil([this] { return !Board()->Logical().AllGameNail().empty(); }, 600))
+        << "Play built no board";
+    EXPECT_TRUE(SameIds(BoardScrewIds(), ScrewIdsOf(*first)));
+    EXPECT_TRUE(loading->GameLayer->ActiveInHierarchy());
+    ASSERT_TRUE(StepUntil([this] { return PlayingScreen() != nullptr; }, 120)) << "no playing screen";
+    ASSERT_NE(PlayingScreen()->mTextLevel, nullptr);
+    EXPECT_TRUE(PlayingScreen()->mTextLevel->GetText().ends_with(" 1")) << PlayingScreen()->mTextLevel->GetText();
+    EXPECT_EQ(MainPanel(), nullptr) << "the main panel closes once the level starts";
+
+    // The scripted player wins it with real taps.
+    h.StepFrames(2);
+    const int taps = PlayToTheEnd();
+    ASSERT_TRUE(Board()->IsVictory()) << taps << " taps, fail type " << static_cast<int>(Board()->LastFailType());
+    EXPECT_GT(taps, 0);
+
+    // The victory panel opens; its coin button leads on.
+    ASSERT_TRUE(StepUntil([this] { return Victory() && Victory()->ctn_btn && Victory()->ctn_btn->ActiveInHierarchy(); },
+                          60 * 20))
+        << "no victory panel";
+    Engine::GameObject* collect = Victory()->ctn_btn->Find("btn_single_coin");
+    ASSERT_NE(collect, nullptr);
+    EXPECT_EQ(Levels()->GetLevelNum(), 2) << "the level number moved on with the win";
+    // Its buttons wait for the panel's opening animation.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            h.Tap(TapPosOf(*collect));
+            return Victory() == nullptr;
+        },
+        60 * 20))
+        << "the coin button never led on";
+
+    // After the first level the player is taken back to the hall, whose
+    // label now names level 2; Play from there builds level 2.
+    ASSERT_TRUE(StepUntil([this] { return MainPanel() && MainPanel()->HasEntered(); }, 60 * 20))
+        << "no main panel after the victory";
+    Engine::GameObject* label = MainPanel()->GetGameObject().Find(TruckMainPanel::kLevelTextPath);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->GetComponent<Engine::Text>(), nullptr);
+    EXPECT_EQ(label->GetComponent<Engine::Text>()->GetText(), TruckMainPanel::LevelLabel(2));
+    ASSERT_TRUE(TapPlay());
+    ASSERT_TRUE(StepUntil([&] { return SameIds(BoardScrewIds(), ScrewIdsOf(*second)); }, 600))
+        << "level 2 was not built";
+    EXPECT_FALSE(Board()->IsVictory());
+    ASSERT_TRUE(StepUntil([this] { return PlayingScreen() != nullptr; }, 120));
+    ASSERT_NE(PlayingScreen()->mTextLevel, nullptr);
+    EXPECT_TRUE(PlayingScreen()->mTextLevel->GetText().ends_with(" 2")) << PlayingScreen()->mTextLevel->GetText();
+}
+
+}  // namespace
