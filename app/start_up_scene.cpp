@@ -43,6 +43,10 @@ Engine::Camera* AddCamera(Engine::GameObject& parent, const char* name, float de
     camera->SetDepth(depth);
     camera->SetRenderType(type);
     if (type == Engine::CameraRenderType::Overlay) camera->SetClear(false, true);
+    // These cameras draw canvases only: the garage's meshes are its own
+    // camera's, and must not cover the puzzle when the garage stays loaded
+    // under a level.
+    camera->SetCullingMask(1u << kUILayer);
     return camera;
 }
 

@@ -215,8 +215,10 @@ void GamePlayController::MatchScreenBoxHoleBoard() {
     const float inset = platform ? platform->GetSafeAreaMaxY() : 0.0f;
     const float offset = ScreenFitOffset(GetGameObject().GetTransform().LocalScale().x, Engine::Screen::Width(),
                                          Engine::Screen::Height(), inset);
-    const float boxY = kBoxRowY + offset;
-    const float boardY = -offset;
+    // Everything sits kContentDrop lower than the centre so the box row
+    // clears the playing screen's top bar.
+    const float boxY = kBoxRowY + offset - kContentDrop;
+    const float boardY = -offset - kContentDrop;
     boxes->GetTransform().SetLocalPosition({0, boxY, 0});
     layers->GetTransform().SetLocalPosition({0, boardY, 0});
     holes->GetTransform().SetLocalPosition({0, boardY + (boxY - boardY) * 0.8f, 0});

@@ -57,6 +57,7 @@ class GamePlayController : public Engine::Component, public PuzzleBoardHost, pub
 public:
     static constexpr float kBoxRowY = 500;
     static constexpr float kFreeHoleRowY = 0.8f * kBoxRowY;
+    static constexpr float kContentDrop = 70;  // all three rows, below the top bar
     static constexpr float kFreeHoleSpacing = 90;
     static constexpr float kWallY = -1000;
     static constexpr float kJudgeDelayFactor = 1.2f;  // of the move time

@@ -8,15 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/bitmap.h"
 #include "engine/canvas.h"
 #include "engine/event_system.h"
 #include "engine/game_object.h"
 #include "engine/graphic.h"
 #include "engine/input.h"
 #include "garage/truck_main_panel.h"
+#include "puzzle/board_templates.h"
+#include "puzzle/game_box_controller.h"
 #include "puzzle/game_logical_controller.h"
 #include "puzzle/game_nail.h"
 #include "puzzle/game_play_controller.h"
@@ -198,6 +203,43 @@ TEST_F(HallToLevelTest, PlayWinsLevelOneThroughTapsAndTheVictoryLeadsOnToLevelTw
     ASSERT_TRUE(StepUntil([this] { return PlayingScreen() != nullptr; }, 120));
     ASSERT_NE(PlayingScreen()->mTextLevel, nullptr);
     EXPECT_TRUE(PlayingScreen()->mTextLevel->GetText().ends_with(" 2")) << PlayingScreen()->mTextLevel->GetText();
+}
+
+// The same path drawn with GL offscreen.
+class HallToLevelDrawnTest : public HallToLevelTest {
+protected:
+    bool WithRealRenderer() const override { return true; }
+};
+
+// The garage scene stays loaded under a level: the start-up cameras that
+// draw the level must not draw the garage's meshes over it.
+TEST_F(HallToLevelDrawnTest, TheLevelStartedFromTheHallIsDrawnOverTheGarage) {
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    ASSERT_TRUE(TapPlay());
+    ASSERT_TRUE(StepUntil([this] { return !Board()->Logical().AllGameNail().empty(); }, 600));
+    h.StepSeconds(1.0);
+
+    const auto path = std::filesystem::path(TAVOL_BINARY_DIR) / "level_over_garage.png";
+    ASSERT_TRUE(h.SaveScreenshot(path));
+    const auto shot = Engine::LoadImageFile(path);
+    ASSERT_TRUE(shot.has_value());
+    auto near = [&](glm::vec2 design, Engine::Color c) {
+        const int x = static_cast<int>(design.x * shot->width / 720.0f);
+        const int y = shot->height - 1 - static_cast<int>(design.y * shot->height / 1280.0f);
+        const uint8_t* p = shot->At(x, y);
+        const int want[3] = {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+                             static_cast<int>(c.b * 255 + 0.5f)};
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(p[i] - want[i]) > 12) return false;
+        return true;
+    };
+    // The active box's body, above its holes, in the top half where the
+    // garage's backdrop stands.
+    const GameNailBox& box = *Board()->Boxes().AllGameBox().at(0);
+    const glm::vec2 body = TapPosOf(*box.CurView()) + glm::vec2(0, 62);
+    EXPECT_GT(body.y, 640.0f);
+    EXPECT_TRUE(near(body, BoardTemplates::NailColor(box.BoxData().colorIndex))) << "the box under the garage";
 }
 
 }  // namespace

@@ -123,8 +123,10 @@ TEST_F(BoardScreenshotTest, ALevelInProgressIsDrawnByTheGameCamera) {
     const Engine::Color screwColour = BoardTemplates::NailColor(waiting->GetGameNailData().colorIndex);
     EXPECT_TRUE(Near(At(*shot, screwAt + glm::vec2(0, 4)), screwColour, 40)) << "the head of a waiting screw";
     const GameBoardData& plank = level->allGameBoard.at(0);
-    const glm::vec2 plankAt = glm::vec2(play->GetGameObject().GetTransform().Position()) +
-                              glm::vec2(plank.pos.x, plank.pos.y) + glm::vec2(88, 0);
+    Engine::GameObject* layers = play->GetGameObject().Find("ctn_allGameLayer");
+    ASSERT_NE(layers, nullptr);
+    const glm::vec2 plankAt =
+        glm::vec2(layers->GetTransform().Position()) + glm::vec2(plank.pos.x, plank.pos.y) + glm::vec2(88, 0);
     const Engine::Color plankColour = Over({plank.boardColor.x, plank.boardColor.y, plank.boardColor.z, 1},
                                            play->Logical().BoardTransparency(), kBackground);
     EXPECT_TRUE(Near(At(*shot, plankAt), plankColour, 16)) << "the first plank, between its screws";
