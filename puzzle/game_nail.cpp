@@ -21,7 +21,7 @@
 #include "puzzle/game_data_model.h"
 #include "puzzle/game_fail_judge.h"
 #include "puzzle/game_logical_controller.h"
-#include "puzzle/special_nail_marks.h"
+#include "puzzle/nail_kind_marks.h"
 
 namespace Tavol::Common {
 namespace {
@@ -57,7 +57,7 @@ GameNail::GameNail(const GameNailData& data, Engine::GameObject* view, GameLogic
                    GameNailInLevelLocationData location)
     : gameNailInLevelLocationData(location), mLinkRandom(Fnv(data.nailId) ^ 0x5bd1e995u) {
     if (view) {
-        SpecialNailMarks::Build(*view, data.nailExternalType);
+        NailKindMarks::Build(*view, data.nailExternalType);
         // Only the strands of the chains the screw starts with are part of its look.
         if (data.nailExternalType == NailExternalType::Chained)
             if (auto* chains = view->Find("ctn_view/ctn_externalChained"))
@@ -144,7 +144,7 @@ void GameNail::RefreshExternalStyle() {
         break;
     }
     case NailExternalType::Shift:
-        if (auto* shift = view->Find("ctn_view/ctn_externalShift")) SpecialNailMarks::ShowShiftState(*shift, mShiftOpenState);
+        if (auto* shift = view->Find("ctn_view/ctn_externalShift")) NailKindMarks::ShowShiftState(*shift, mShiftOpenState);
         break;
     case NailExternalType::Chained:
         if (auto* chains = view->Find("ctn_view/ctn_externalChained")) {

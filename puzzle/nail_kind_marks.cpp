@@ -1,4 +1,4 @@
-#include "puzzle/special_nail_marks.h"
+#include "puzzle/nail_kind_marks.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "engine/transform.h"
 #include "puzzle/board_shape.h"
 
-namespace Tavol::Common::SpecialNailMarks {
+namespace Tavol::Common::NailKindMarks {
 namespace {
 
 using Engine::Color;
@@ -176,4 +176,4 @@ void ShowShiftState(GameObject& shiftMark, bool open) {
     if (GameObject* c = shiftMark.Find("img_shift_closed")) c->SetActive(!open);
 }
 
-}  // namespace Tavol::Common::SpecialNailMarks
+}  // namespace Tavol::Common::NailKindMarks

@@ -1,4 +1,4 @@
-// The special screw kinds, the hammer and the key on a real board, tapped
+// The screw kinds, the hammer and the key on a real board, tapped
 // through the pointer path on a stepped clock.
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ struct Board {
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), std::string(path)));
     }
     int FailsOf(GameFailType type) const { return static_cast<int>(std::count(fails.begin(), fails.end(), type)); }
-    Engine::GameObject* Part(std::string_view id, const std::string& path) {
+    Engine::GameObject* ViewChild(std::string_view id, const std::string& path) {
         Engine::GameObject* view = Nail(id).CurView();
         return view ? view->Find(path) : nullptr;
     }
@@ -153,9 +153,9 @@ TEST(FrozenScrew, NeedsThreeUncoveredMovesAndCracksWithOneSoundASecond) {
     b.Tap("p3");
     EXPECT_EQ(b.Nail("f1").FrozenLevel(), 0);
     EXPECT_EQ(b.Played(kIce), 2);
-    ASSERT_NE(b.Part("f1", "ctn_view/ctn_externalFrozen/prefab_bing_0"), nullptr);
-    EXPECT_TRUE(b.Part("f1", "ctn_view/ctn_externalFrozen/prefab_bing_0")->ActiveSelf());
-    auto* ice = b.Part("f1", "ctn_view/ctn_externalFrozen/img_ice")->GetComponent<Engine::Image>();
+    ASSERT_NE(b.ViewChild("f1", "ctn_view/ctn_externalFrozen/prefab_bing_0"), nullptr);
+    EXPECT_TRUE(b.ViewChild("f1", "ctn_view/ctn_externalFrozen/prefab_bing_0")->ActiveSelf());
+    auto* ice = b.ViewChild("f1", "ctn_view/ctn_externalFrozen/img_ice")->GetComponent<Engine::Image>();
     EXPECT_EQ(ice->GetColor().a, 0.0f);
     EXPECT_EQ(b.Nail("under").FrozenLevel(), 3);  // covered: untouched by every move
 
@@ -175,7 +175,7 @@ TEST(ShiftScrew, TurnsOverOnEachMoveAndRefusesWhileClosed) {
     b.Tap("p1");
     EXPECT_FALSE(b.Nail("s").ShiftOpenState());
     EXPECT_EQ(b.Played("common/sound/door_close.mp3"), 1);
-    EXPECT_TRUE(b.Part("s", "ctn_view/ctn_externalShift/img_shift_closed")->ActiveSelf());
+    EXPECT_TRUE(b.ViewChild("s", "ctn_view/ctn_externalShift/img_shift_closed")->ActiveSelf());
 
     b.Tap("s");
     EXPECT_TRUE(b.OnBoard("s"));
@@ -200,7 +200,7 @@ TEST(BombScrew, ThreeRoundsExplodeAndFailHalfASecondAfterTheLastWhileACoveredOne
     b.Start(Level({bomb, hidden, Screw("p1", -250, 0), Screw("p2", 0, 0), Screw("p3", 250, 0)},
                   {Bar(1, 0, 300, Screw("h1", 0, 0), Screw("h2", 0, 0))}));
     auto roundText = [&b] {
-        return b.Part("bomb", "ctn_view/ctn_externalBoom/text_round")->GetComponent<Engine::Text>()->GetText();
+        return b.ViewChild("bomb", "ctn_view/ctn_externalBoom/text_round")->GetComponent<Engine::Text>()->GetText();
     };
     EXPECT_EQ(roundText(), "3");
 
@@ -213,7 +213,7 @@ TEST(BombScrew, ThreeRoundsExplodeAndFailHalfASecondAfterTheLastWhileACoveredOne
     EXPECT_EQ(roundText(), "1");
     EXPECT_GT(b.Nail("bomb").BoomRedFlashTimer(), 0);
     EXPECT_GT(b.Nail("bomb").BoomShakeTimer(), 0);
-    EXPECT_TRUE(b.Part("bomb", "ctn_view/ctn_externalBoom/ani_boom/ani_redFlash")->ActiveSelf());
+    EXPECT_TRUE(b.ViewChild("bomb", "ctn_view/ctn_externalBoom/ani_boom/ani_redFlash")->ActiveSelf());
 
     b.Tap("p3");
     EXPECT_TRUE(b.Nail("bomb").BoomExploded());
@@ -367,7 +367,7 @@ TEST(KeyAndLock, TheKeyOpensTheHighestChoosableLockAndItsHalvesDrop) {
         b.Tap("lock2");  // locked: refused
         EXPECT_TRUE(b.OnBoard("lock2"));
 
-        Engine::Handle<Engine::GameObject> half(b.Part(c.opened, "ctn_view/ctn_externalLock/ani_unlock/img_lock_up"));
+        Engine::Handle<Engine::GameObject> half(b.ViewChild(c.opened, "ctn_view/ctn_externalLock/ani_unlock/img_lock_up"));
         b.Tap("key");
         EXPECT_FALSE(b.Nail(c.opened).IsLockNailCanBeToDic);
         EXPECT_TRUE(b.Nail(c.shut).IsLockNailCanBeToDic);
@@ -441,7 +441,7 @@ TEST(ReviveCleanUp, EachKindIsClearedAndTheBoardNoLongerFails) {
         EXPECT_EQ(b.fails.size(), failsBefore) << "judged again and failed again";
         for (const char* id : c.freed) {
             EXPECT_TRUE(b.Nail(id).CnaBeCollect(true)) << id;
-            EXPECT_FALSE(b.Part(id, std::string("ctn_view/") + c.mark)->ActiveSelf()) << id;
+            EXPECT_FALSE(b.ViewChild(id, std::string("ctn_view/") + c.mark)->ActiveSelf()) << id;
         }
         EXPECT_EQ(b.play->Chains().ChainCount(), 0u);
         EXPECT_EQ(b.play->Chains().CordCount(), 0u);
@@ -460,7 +460,7 @@ TEST(ReviveCleanUp, ADefusedBombNeverCountsDown) {
     ASSERT_GT(b.Nail("bomb").BoomShakeTimer(), 0);
     b.arch.SendEvent<ReviveNailBoomFailEvent>();
     EXPECT_EQ(b.Nail("bomb").BoomShakeTimer(), -1);
-    EXPECT_FALSE(b.Part("bomb", "ctn_view/ctn_externalBoom")->ActiveSelf());
+    EXPECT_FALSE(b.ViewChild("bomb", "ctn_view/ctn_externalBoom")->ActiveSelf());
     b.Tap("p2");
     b.h.StepSeconds(1.0);
     EXPECT_EQ(b.Nail("bomb").CurBoomRound(), 1);

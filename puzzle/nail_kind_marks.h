@@ -1,8 +1,9 @@
 #pragma once
-// The looks of the special screw kinds, made of procedural shapes. The screw
-// view (BoardTemplates::CreateNailView) has one empty-ish container per kind
-// under "ctn_view"; a screw fills in the one of its own kind when it is made,
-// with the children the screw code looks up by name:
+// The looks of the screw kinds (ice, cap, chains, bomb, key, lock), made of
+// procedural shapes. The screw view (BoardTemplates::CreateNailView) has one
+// empty-ish container per kind under "ctn_view"; a screw fills in the one of
+// its own kind when it is made, with the children the screw code looks up by
+// name:
 //   ctn_externalFrozen    img_ice (the ice, first child), prefab_bing_0..2 (cracks)
 //   ctn_externalShift     img_shift_open, img_shift_closed (the cap)
 //   ctn_externalChained   chain_0..3 (strands), each with link_0..2 (links)
@@ -13,7 +14,7 @@
 #include "engine/game_object.h"
 #include "puzzle/level_data.h"
 
-namespace Tavol::Common::SpecialNailMarks {
+namespace Tavol::Common::NailKindMarks {
 
 inline constexpr int kChainStrandCount = 4;
 inline constexpr int kChainLinksPerStrand = 3;
@@ -25,4 +26,4 @@ void Build(Engine::GameObject& view, NailExternalType kind);
 // The shift cap shows its state (stands in for an animator's bool).
 void ShowShiftState(Engine::GameObject& shiftMark, bool open);
 
-}  // namespace Tavol::Common::SpecialNailMarks
+}  // namespace Tavol::Common::NailKindMarks
