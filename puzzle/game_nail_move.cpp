@@ -7,18 +7,11 @@
 #include "engine/pointer_events.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "engine/tween_ease.h"
 #include "puzzle/game_logical_controller.h"
 #include "puzzle/game_nail.h"
 
 namespace Tavol::Common {
-namespace {
-
-float EaseOutQuad(float u) {
-    u = std::clamp(u, 0.0f, 1.0f);
-    return 1.0f - (1.0f - u) * (1.0f - u);
-}
-
-}  // namespace
 
 void GameNailMove::Begin(GameNail& nail, Engine::GameObject* target, std::function<void()> landed) {
     mNail = &nail;
@@ -57,6 +50,10 @@ void GameNailMove::EnterPhase(Phase phase) {
     }
 }
 
+float NailPhaseProgress(float elapsed, float length) {
+    return length > 0 ? Engine::EaseValue(Engine::kDefaultEase, std::clamp(elapsed / length, 0.0f, 1.0f)) : 1.0f;
+}
+
 void ApplyNailRise(Engine::GameObject& view, const GameNail& nail, float amount) {
     Engine::GameObject* ctnView = view.Find("ctn_view");
     if (!ctnView) return;
@@ -78,7 +75,7 @@ void ApplyNailRise(Engine::GameObject& view, const GameNail& nail, float amount)
 void GameNailMove::Update() {
     if (!mRunning) return;
     mPhaseTime += Engine::Time::DeltaTime();
-    const float u = mPhaseLength > 0 ? EaseOutQuad(mPhaseTime / mPhaseLength) : 1.0f;
+    const float u = NailPhaseProgress(mPhaseTime, mPhaseLength);
     switch (mPhase) {
     case Phase::Unscrew:
         if (mNail) ApplyNailRise(GetGameObject(), *mNail, u);

@@ -26,6 +26,9 @@ class GameNail;
 // column rest, at 1 the head and shadow have risen kHeadRise and turned a
 // whole turn and the column has risen kColumnRise.
 void ApplyNailRise(Engine::GameObject& view, const GameNail& nail, float amount);
+// Eased (out-quad) progress through one phase of a screw animation, 1 once
+// the phase is over or has no length.
+float NailPhaseProgress(float elapsed, float length);
 
 class GameNailMove : public Engine::Component {
 public:

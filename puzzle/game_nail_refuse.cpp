@@ -1,7 +1,5 @@
 #include "puzzle/game_nail_refuse.h"
 
-#include <algorithm>
-
 #include "engine/pointer_events.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -10,11 +8,6 @@
 
 namespace Tavol::Common {
 namespace {
-
-float EaseOutQuad(float u) {
-    u = std::clamp(u, 0.0f, 1.0f);
-    return 1.0f - (1.0f - u) * (1.0f - u);
-}
 
 void SetTapEnabled(Engine::GameObject& view, bool enabled) {
     if (auto* trigger = view.GetComponent<Engine::EventTrigger>()) trigger->SetEnabled(enabled);
@@ -68,7 +61,7 @@ void GameNailRefuse::SetLean(float amount) {
 void GameNailRefuse::Update() {
     if (!mRunning || !mNail) return;
     mPhaseTime += Engine::Time::DeltaTime();
-    const float u = mPhaseLength > 0 ? EaseOutQuad(mPhaseTime / mPhaseLength) : 1.0f;
+    const float u = NailPhaseProgress(mPhaseTime, mPhaseLength);
     switch (mPhase) {
     case Phase::Unscrew: ApplyNailRise(GetGameObject(), *mNail, u); break;
     case Phase::ScrewIn: ApplyNailRise(GetGameObject(), *mNail, 1.0f - u); break;
