@@ -207,6 +207,7 @@ TEST_F(LevelFlowTest, VictoryTakesItsStepsInOrderAndMovesOn) {
     Level().SetTotalLevelPassCount(11);
     Level().SetTotalPlayCount(30);
     Level().TodayGameVictoryCount.Value(2);
+    Level().WeekGameVictoryCount.Value(6);
 
     Arch().SendCommand(GameVictoryCommand());
 
@@ -217,6 +218,7 @@ TEST_F(LevelFlowTest, VictoryTakesItsStepsInOrderAndMovesOn) {
     EXPECT_EQ(Level().GetTotalLevelPassCount(), 12);
     EXPECT_EQ(Level().GetTotalPlayCount(), 31);
     EXPECT_EQ(Level().TodayGameVictoryCount.Value(), 3);
+    EXPECT_EQ(Level().WeekGameVictoryCount.Value(), 7);
     EXPECT_EQ(Level().GetExitGameType(), ExitGameType::Win);
     EXPECT_TRUE(Level().IsGameVictory);
     EXPECT_TRUE(Level().IsHallNeedShowOpenAnim);
