@@ -105,20 +105,20 @@ std::string GameFunc::GetPropCountString(int propId, int count) const {
 
 namespace {
 
-// One place a reward flies to: the panel that may be open and the path under it.
+// One place a reward flies to: the panel that may be open, the path under it,
+// and a panel whose being open ends the search here with none.
 struct WidgetPlace {
     const std::string& panel;
     const char* child;
+    const std::string* coveredBy = nullptr;
 };
 
 // The widget in the first open panel of places; a panel open without it is
-// logged and passed over. Reaching the place of panel coveredBy while panel
-// covering is open ends the search with none.
-Engine::GameObject* FindWidgetIn(std::initializer_list<WidgetPlace> places, const char* what,
-                                 const std::string* coveredBy = nullptr, const std::string* covering = nullptr) {
+// logged and passed over.
+Engine::GameObject* FindWidgetIn(std::initializer_list<WidgetPlace> places, const char* what) {
     using Framework::UIKit;
     for (const WidgetPlace& place : places) {
-        if (coveredBy && &place.panel == coveredBy && UIKit::GetPanel(*covering)) return nullptr;
+        if (place.coveredBy && UIKit::GetPanel(*place.coveredBy)) return nullptr;
         Framework::UIPanel* panel = UIKit::GetPanel(place.panel);
         if (!panel) continue;
         if (Engine::GameObject* widget = panel->GetGameObject().Find(place.child)) return widget;
@@ -127,32 +127,30 @@ Engine::GameObject* FindWidgetIn(std::initializer_list<WidgetPlace> places, cons
     return nullptr;
 }
 
-constexpr const char* kGarageWidgets = "AnimatedPanel/Content/NormalArea/weight_items/";
-
 }  // namespace
 
 Engine::GameObject* GameFunc::FindWidgetCoin() const {
-    static const std::string garage = std::string(kGarageWidgets) + "widget_coin/btn_shop";
     // The garage's counter is covered while the win-streak panel shows.
     return FindWidgetIn({{TemplateRes::SHOP_PANEL, "ctn_shop/top_bar/widget_coin/btn_shop"},
                          {TemplateRes::GAME_VICTORY_PANEL, "ctn_top/ctn_widget/widget_coin/btn_shop"},
-                         {TemplateRes::TRUCK_MAIN_PANEL, garage.c_str()}},
-                        "coin counter", &TemplateRes::TRUCK_MAIN_PANEL, &TemplateRes::WIN_STREAK_PANEL);
+                         {TemplateRes::TRUCK_MAIN_PANEL,
+                          "AnimatedPanel/Content/NormalArea/weight_items/widget_coin/btn_shop",
+                          &TemplateRes::WIN_STREAK_PANEL}},
+                        "coin counter");
 }
 
 Engine::GameObject* GameFunc::FindWidgetHeart() const {
-    static const std::string garage = std::string(kGarageWidgets) + "widget_heart/btn_heart";
     return FindWidgetIn({{TemplateRes::SHOP_PANEL, "ctn_shop/top_bar/widget_heart/btn_heart"},
                          {TemplateRes::GAME_VICTORY_PANEL, "ctn_top/ctn_widget/widget_heart/btn_heart"},
-                         {TemplateRes::TRUCK_MAIN_PANEL, garage.c_str()}},
+                         {TemplateRes::TRUCK_MAIN_PANEL,
+                          "AnimatedPanel/Content/NormalArea/weight_items/widget_heart/btn_heart"}},
                         "heart counter");
 }
 
 Engine::GameObject* GameFunc::FindWidgetWrenchToken() const {
-    static const std::string garage = std::string(kGarageWidgets) + "widget_wrench_token";
     return FindWidgetIn({{TemplateRes::TRUCK_REFIT_PANEL, "widget_wrench_token"},
                          {TemplateRes::GAME_VICTORY_PANEL, "ctn_top/ctn_widget/widget_wrench_token"},
-                         {TemplateRes::TRUCK_MAIN_PANEL, garage.c_str()}},
+                         {TemplateRes::TRUCK_MAIN_PANEL, "AnimatedPanel/Content/NormalArea/weight_items/widget_wrench_token"}},
                         "wrench-token widget");
 }
 

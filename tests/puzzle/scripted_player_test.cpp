@@ -288,8 +288,23 @@ std::string PlayedShape(const GameChildLevelData& level) {
     return shape;
 }
 
+// A level number and which half of its distinct rewrites to play: the
+// rewrites in first-seen order alternate between the two halves, so no test
+// plays them all (the sanitizer build is slow at it).
+struct RewriteSlice {
+    int levelNum;
+    int half;  // 0 or 1
+};
+
+std::vector<RewriteSlice> RewriteSlices() {
+    std::vector<RewriteSlice> slices;
+    for (int levelNum : RewrittenLevelNumbers())
+        for (int half : {0, 1}) slices.push_back({levelNum, half});
+    return slices;
+}
+
 class ScriptedPlayerOnRewrittenLevel : public PuzzleTest::PuzzleModelsTest,
-                                       public testing::WithParamInterface<int> {
+                                       public testing::WithParamInterface<RewriteSlice> {
 protected:
     void SetUp() override {
         PuzzleModelsTest::SetUp();
@@ -323,7 +338,8 @@ private:
 TEST(ScriptedPlayer, SomeBuiltInLevelsAreRewrittenForDifficulty) { EXPECT_FALSE(RewrittenLevelNumbers().empty()); }
 
 TEST_P(ScriptedPlayerOnRewrittenLevel, EveryPlayerGroupsRewriteIsWon) {
-    const int levelNum = GetParam();
+    const int levelNum = GetParam().levelNum;
+    std::vector<std::string> shapes;  // first seen first
     std::map<std::string, std::vector<int>> groupsByShape;
     std::map<std::string, GameChildLevelData> levels;
     int changed = 0;
@@ -332,20 +348,25 @@ TEST_P(ScriptedPlayerOnRewrittenLevel, EveryPlayerGroupsRewriteIsWon) {
         ASSERT_TRUE(level.has_value()) << "group " << g;
         changed += !Level().DebugChainTokenUnderHoleList.empty();
         const std::string shape = PlayedShape(*level);
+        if (levels.try_emplace(shape, *level).second) shapes.push_back(shape);
         groupsByShape[shape].push_back(g);
-        levels.try_emplace(shape, *level);
     }
     EXPECT_GT(changed, 0) << "no group's rewrite took place";
-    for (const auto& [shape, groups] : groupsByShape) {
+    if (shapes.size() <= static_cast<std::size_t>(GetParam().half))
+        GTEST_SKIP() << "every group plays one rewrite; the first half plays it";
+    for (std::size_t k = GetParam().half; k < shapes.size(); k += 2) {
         std::string who;
-        for (int g : groups) who += " " + std::to_string(g);
+        for (int g : groupsByShape.at(shapes[k])) who += " " + std::to_string(g);
         std::string lost;
-        EXPECT_TRUE(WinsWithSomeHabit(levels.at(shape), lost)) << "groups" << who << ":" << lost;
+        EXPECT_TRUE(WinsWithSomeHabit(levels.at(shapes[k]), lost)) << "groups" << who << ":" << lost;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltIn, ScriptedPlayerOnRewrittenLevel, testing::ValuesIn(RewrittenLevelNumbers()),
-                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(BuiltIn, ScriptedPlayerOnRewrittenLevel, testing::ValuesIn(RewriteSlices()),
+                         [](const testing::TestParamInfo<RewriteSlice>& info) {
+                             return "Level" + std::to_string(info.param.levelNum) + "Half" +
+                                    std::to_string(info.param.half + 1);
+                         });
 
 TEST(ScriptedPlayer, StartGameEventBuildsTheLevelAndAllBoxesLeavingWins) {
     GameChildLevelData level;
