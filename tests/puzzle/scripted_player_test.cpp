@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,8 @@ struct RewriteSlice {
     int levelNum;
     int half;  // 0 or 1
 };
+
+void PrintTo(const RewriteSlice& s, std::ostream* os) { *os << "level " << s.levelNum << ", half " << s.half + 1; }
 
 std::vector<RewriteSlice> RewriteSlices() {
     std::vector<RewriteSlice> slices;
