@@ -15,7 +15,6 @@
 #include "config/config_model.h"
 #include "engine/application.h"
 #include "engine/clock.h"
-#include "engine/input.h"
 #include "engine/prefab.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -35,6 +34,7 @@
 #include "liveops/nuts_treasure_model.h"
 #include "puzzle/dynamic_diff_commands.h"
 #include "puzzle/game_data_model.h"
+#include "puzzle/game_func.h"
 #include "puzzle/inventory_commands.h"
 #include "puzzle/level_flow_commands.h"
 #include "puzzle/level_model.h"
@@ -109,9 +109,7 @@ void LoadingScene::InitDevice() {
     // The desktop never dims a running SDL window, so keeping the screen
     // awake needs nothing here.
     if (GameQuality* quality = GameQuality::Instance()) quality->Init();
-    Engine::Input::SetMultiTouchEnabled(false);
-    LogUtils::Log(std::string("multi-touch requested off, now ") +
-                  (Engine::Input::MultiTouchEnabled() ? "on" : "off"));
+    GameFunc::Instance().SetGameMultiTouchEnabled(false);
 }
 
 void LoadingScene::InitCamera() {
@@ -683,8 +681,8 @@ void LoadingScene::ResetDateWhenAdjacentNaturalDay(bool isAdjacent) {
 }
 
 void LoadingScene::ResetDataWhenNewWeek() {
-    // The level model keeps no weekly count yet; the treasure is the one
-    // weekly feature.
+    // The week's wins go back to 0 before the treasure starts its new phase.
+    if (LevelModel* m = GetModel<LevelModel>()) m->ResetDataWhenNewWeek();
     if (NutsTreasureModel* m = GetModel<NutsTreasureModel>()) m->ResetDataWhenNewWeek();
 }
 

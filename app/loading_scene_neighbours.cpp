@@ -12,6 +12,7 @@
 #include "hall/can_minus_user_heart.h"
 #include "hall/guide_manager.h"
 #include "hall/pay_util_sdk.h"
+#include "hall/setting_queries.h"
 #include "liveops/feature_timer_commands.h"
 #include "puzzle/fly_prop_item_command.h"
 #include "puzzle/game_playing_panel.h"
@@ -166,6 +167,15 @@ void LoadingScene::CreatePuzzleBoardOnGameLayer() {
     if (!GameLayer || !architecture) return;
     // The playing screen and its panels work on the same architecture as the board.
     RegisterPlayingScreenTypes(architecture);
+    // It asks the settings for the level's music and runs at full render
+    // scale and the default frame rate.
+    InstallPlayingScreenSettings();
+    PlayingScreenServices::Current().applyScreenQuality = [] {
+        if (GameQuality* quality = GameQuality::Instance()) {
+            quality->SetRenderPipelineRenderScale(1.0f);
+            quality->SetTargetFrameRate(TargetFrameRateLevel::Default);
+        }
+    };
     AddPropFly(architecture);
     InstallGainRewardFly(architecture);
     CreatePuzzleBoard(*GameLayer, *architecture);

@@ -189,4 +189,14 @@ void DressBoxView(GameObject* boxView, int colorIndex, glm::vec2 size) {
                   Color{colour.r * 0.8f, colour.g * 0.8f, colour.b * 0.8f, 1});
 }
 
+GameObject* CreateBoardTextureView(const BoardShape& shape, GameObject* parent) {
+    const glm::vec2 size{shape.width, shape.height};
+    GameObject* texture = Stretch(MakeRect(parent, "board_texture", size));
+    Image* mask = MakeImage(texture, "img_mask", size, ImageShape::RoundedRect, Color{0, 0, 0, 0.14f});
+    mask->cornerRadius = std::min(shape.width, shape.height) * 0.25f;  // the plank's own corner
+    mask->border = 7;
+    Stretch(&mask->GetGameObject());
+    return texture;
+}
+
 }  // namespace Tavol::Common::BoardTemplates

@@ -13,6 +13,7 @@
 //   ctn_collider/        the outline (box of the natural size)
 //   ctn_view/            img_border_shadow, img_board, img_border_light, ctn_hole/
 // Hole ("board_hole"): img_hole, collider_hole (ring, off until the plank hangs)
+// Plank texture ("board_texture"): img_mask
 #include <glm/glm.hpp>
 
 #include "engine/game_object.h"
@@ -37,6 +38,9 @@ Engine::GameObject* CreateBoardView(const BoardShape& shape, Engine::GameObject*
 Engine::GameObject* CreateHoleView(Engine::GameObject* parent);
 // A static box of `size` (design pixels) carrying no component of its own yet.
 Engine::GameObject* CreateWallView(Engine::GameObject* parent, glm::vec2 size);
+// The plank texture ("board_texture", its rect following the parent's) under
+// parent, with "img_mask": a shade along the rim of the plank's rounded shape.
+Engine::GameObject* CreateBoardTextureView(const BoardShape& shape, Engine::GameObject* parent);
 // Gives a box view built by the box row ("nail_box": ctn_view/ctn_nailBox with
 // box_hole_<h>/img_<Shape>, and box_lid) its look: the body and the lid in the
 // box's colour, a dark socket per hole, the shape of the screw each hole takes.

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "config/global_config_func.h"
 #include "engine/graphic.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics_body_2d.h"
 #include "engine/rect_transform.h"
 #include "engine/transform.h"
+#include "framework/log_utils.h"
 #include "puzzle/board_shape.h"
 #include "puzzle/board_templates.h"
 #include "resources/resource_paths.h"
@@ -41,6 +44,18 @@ Engine::GameObject* GameFunc::GetBoardObj(std::string_view boardId, Engine::Game
             }
     }
     return view;
+}
+
+Engine::GameObject* GameFunc::GetBoardTexture(std::string_view boardId, Engine::GameObject* parent) const {
+    const BoardShape* shape = FindBoardShape(boardId);
+    if (!shape || !parent) {
+        Engine::LogError("GameFunc: no plank texture for the shape \"" + std::string(boardId) + "\"" +
+                         (parent ? "" : " (no parent)"));
+        return nullptr;
+    }
+    Engine::GameObject* texture = BoardTemplates::CreateBoardTextureView(*shape, parent);
+    texture->SetAsFirstSibling();
+    return texture;
 }
 
 void GameFunc::SetSceneObjectLayer(Engine::GameObject* object, int layer) {
@@ -88,27 +103,61 @@ std::string GameFunc::GetPropCountString(int propId, int count) const {
     return GetPropCountString(propId, count, GlobalConfigFunc::instance().GetNoLimitHeartDurationCd());
 }
 
-Engine::GameObject* GameFunc::FindWidgetCoin() const {
+namespace {
+
+// One place a reward flies to: the panel that may be open, the path under it,
+// and a panel whose being open ends the search here with none.
+struct WidgetPlace {
+    const std::string& panel;
+    const char* child;
+    const std::string* coveredBy = nullptr;
+};
+
+// The widget in the first open panel of places; a panel open without it is
+// logged and passed over.
+Engine::GameObject* FindWidgetIn(std::initializer_list<WidgetPlace> places, const char* what) {
     using Framework::UIKit;
-    struct Place {
-        const std::string& panel;
-        const char* child;
-    };
-    const Place places[] = {
-        {TemplateRes::SHOP_PANEL, "ctn_shop/top_bar/widget_coin/btn_shop"},
-        {TemplateRes::GAME_VICTORY_PANEL, "ctn_top/ctn_widget/widget_coin/btn_shop"},
-        {TemplateRes::TRUCK_MAIN_PANEL, "AnimatedPanel/Content/NormalArea/weight_items/widget_coin/btn_shop"},
-    };
-    for (const Place& place : places) {
-        // The garage's counter is covered while the win-streak panel shows.
-        if (&place.panel == &TemplateRes::TRUCK_MAIN_PANEL && UIKit::GetPanel(TemplateRes::WIN_STREAK_PANEL))
-            return nullptr;
+    for (const WidgetPlace& place : places) {
+        if (place.coveredBy && UIKit::GetPanel(*place.coveredBy)) return nullptr;
         Framework::UIPanel* panel = UIKit::GetPanel(place.panel);
         if (!panel) continue;
-        if (Engine::GameObject* button = panel->GetGameObject().Find(place.child)) return button;
-        Engine::LogWarning("GameFunc: the open panel " + place.panel + " has no coin counter at " + place.child);
+        if (Engine::GameObject* widget = panel->GetGameObject().Find(place.child)) return widget;
+        Engine::LogWarning("GameFunc: the open panel " + place.panel + " has no " + what + " at " + place.child);
     }
     return nullptr;
+}
+
+}  // namespace
+
+Engine::GameObject* GameFunc::FindWidgetCoin() const {
+    // The garage's counter is covered while the win-streak panel shows.
+    return FindWidgetIn({{TemplateRes::SHOP_PANEL, "ctn_shop/top_bar/widget_coin/btn_shop"},
+                         {TemplateRes::GAME_VICTORY_PANEL, "ctn_top/ctn_widget/widget_coin/btn_shop"},
+                         {TemplateRes::TRUCK_MAIN_PANEL,
+                          "AnimatedPanel/Content/NormalArea/weight_items/widget_coin/btn_shop",
+                          &TemplateRes::WIN_STREAK_PANEL}},
+                        "coin counter");
+}
+
+Engine::GameObject* GameFunc::FindWidgetHeart() const {
+    return FindWidgetIn({{TemplateRes::SHOP_PANEL, "ctn_shop/top_bar/widget_heart/btn_heart"},
+                         {TemplateRes::GAME_VICTORY_PANEL, "ctn_top/ctn_widget/widget_heart/btn_heart"},
+                         {TemplateRes::TRUCK_MAIN_PANEL,
+                          "AnimatedPanel/Content/NormalArea/weight_items/widget_heart/btn_heart"}},
+                        "heart counter");
+}
+
+Engine::GameObject* GameFunc::FindWidgetWrenchToken() const {
+    return FindWidgetIn({{TemplateRes::TRUCK_REFIT_PANEL, "widget_wrench_token"},
+                         {TemplateRes::GAME_VICTORY_PANEL, "ctn_top/ctn_widget/widget_wrench_token"},
+                         {TemplateRes::TRUCK_MAIN_PANEL, "AnimatedPanel/Content/NormalArea/weight_items/widget_wrench_token"}},
+                        "wrench-token widget");
+}
+
+void GameFunc::SetGameMultiTouchEnabled(bool enabled) const {
+    Engine::Input::SetMultiTouchEnabled(enabled);
+    Framework::LogUtils::Log(std::string("SetGameMultiTouchEnabled: asked ") + (enabled ? "on" : "off") + ", now " +
+                             (Engine::Input::MultiTouchEnabled() ? "on" : "off"));
 }
 
 }  // namespace Tavol::Common

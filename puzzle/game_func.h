@@ -1,9 +1,8 @@
 #pragma once
-// GameFunc: the puzzle's helpers that other screens use too. A plain
-// singleton (Instance) with no state of its own; frame loop only.
-//
-// Left to their screens: the fly-to targets of rewards (they look into open
-// panels) and the multi-touch switch (input).
+// GameFunc: the puzzle's helpers that other screens use too: plank views and
+// their texture, the fly-to targets of rewards in the open panels, prop
+// count texts and the multi-touch switch. A plain singleton (Instance) with
+// no state of its own; frame loop only.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +24,12 @@ public:
     // no template offers. forEdit (the level editor) takes away its body and
     // its outline collider, so the editor can drag it freely.
     Engine::GameObject* GetBoardObj(std::string_view boardId, Engine::GameObject* parent, bool forEdit);
+
+    // The plank's texture "board_texture" as the first child of parent (the
+    // plank's "ctn_view"), its "img_mask" in the shape of plank boardId; the
+    // plank then moves its own images around it. nullptr (logged) for an
+    // unknown shape or no parent.
+    Engine::GameObject* GetBoardTexture(std::string_view boardId, Engine::GameObject* parent) const;
 
     // The physics layer of the object and of all its descendants.
     static void SetSceneObjectLayer(Engine::GameObject* object, int layer);
@@ -50,6 +55,15 @@ public:
     // first open panel that has one: the shop, the victory panel, then the
     // garage main panel unless the win-streak panel is open. Null when none.
     Engine::GameObject* FindWidgetCoin() const;
+    // The heart counter's button (it holds "heart_img"): the shop, the victory
+    // panel, then the garage main panel. Null when none.
+    Engine::GameObject* FindWidgetHeart() const;
+    // The wrench-token widget (it holds "img_wrench"): the refit panel, the
+    // victory panel, then the garage main panel. Null when none.
+    Engine::GameObject* FindWidgetWrenchToken() const;
+
+    // Multi-touch input on or off; logs what was asked and what the input now does.
+    void SetGameMultiTouchEnabled(bool enabled) const;
 
 private:
     GameFunc() = default;

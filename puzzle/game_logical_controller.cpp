@@ -83,6 +83,7 @@ void GameLogicalController::StartGame(const GameChildLevelData& levelData, GameM
             if (std::find(bound.begin(), bound.end(), other->GetGameNailData().nailId) != bound.end())
                 nail->WillFollowNailCache.push_back(other);
     }
+    BindCommonTouchLayer();
 }
 
 void GameLogicalController::BuildLayers() {
@@ -156,6 +157,8 @@ bool GameLogicalController::RemoveBoard(GameBoard& board) {
 
 void GameLogicalController::ClearAll() {
     mClickDestroyBoardState = false;  // an armed hammer does not outlive its level
+    mCommonTouchTap.Reset();
+    if (Engine::GameObject* touch = ctn_commonTouchLayer.Get()) touch->SetActive(false);
     // The planks go first, out of the list, so their own teardown finds nothing to remove.
     for (GameBoard* board : mAllGameBoard) board->TryRemoveAddVelocityTimer();
     const std::vector<GameBoard*> boards = std::move(mAllGameBoard);

@@ -26,6 +26,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/game_object.h"
+#include "engine/subscription.h"
 #include "puzzle/level_data.h"
 #include "puzzle/level_model.h"
 
@@ -75,6 +76,8 @@ struct GameBoardHooks {
     std::function<void()> clickDestroyBoard;
     // UIRoot's click-block counter (+1 when the hammer starts, -1 when it ends).
     std::function<void(int delta)> changeBlockClickCount;
+    // A tap that hit no screw or plank: ExitUseHammerPropEvent.
+    std::function<void()> exitUseHammer;
 };
 
 // The three sound gates of the special screws (each true while its sound may play).
@@ -90,6 +93,11 @@ public:
     // The container the ten layers are built under.
     void SetGameLayerRoot(Engine::GameObject* root) { mAllGameLayerRoot = root; }
     Engine::GameObject* GameLayerRoot() const { return mAllGameLayerRoot.Get(); }
+    // The touch catcher under the board (an object with a raycast graphic): a
+    // tap that hits no screw or plank lands there. Each build binds it and
+    // shows it; the clear hides it, so it never catches taps between levels.
+    void SetCommonTouchLayer(Engine::GameObject* touchLayer) { ctn_commonTouchLayer = touchLayer; }
+    Engine::GameObject* CommonTouchLayer() const { return ctn_commonTouchLayer.Get(); }
     // Alpha of the plank images, 0..1 (the global plank transparency).
     void SetBoardTransparency(float alpha) { mBoardTransparency = alpha; }
     float BoardTransparency() const { return mBoardTransparency; }
@@ -142,6 +150,9 @@ public:
     void OnClickBoard(GameBoard& board, glm::vec3 tapPoint);
     // GameUnlockNailEvent: the Key screw's key flies to a Lock screw.
     void OnGameUnlockNailEvent(const GameUnlockNailEvent& e);
+    // A tap on the touch catcher: the hammer is disarmed and exitUseHammer
+    // runs, armed or not.
+    void OnClickCommonTouchLayer();
 
     // --- Special screws (game_nail.cpp)
     // GameOperationNailSuccessEvent: every screw on the board takes its per-move step.
@@ -156,9 +167,12 @@ protected:
 
 private:
     void BuildLayers();
+    void BindCommonTouchLayer();
     static Engine::GameObject* Layer(const std::vector<Engine::Handle<Engine::GameObject>>& list, int layer);
 
     Engine::Handle<Engine::GameObject> mAllGameLayerRoot;
+    Engine::Handle<Engine::GameObject> ctn_commonTouchLayer;
+    Engine::Subscription mCommonTouchTap;
     const GameChildLevelData* mLevelData = nullptr;
     std::vector<std::unique_ptr<GameNail>> mAllLevelNail;
     std::vector<GameNail*> mAllGameNail;

@@ -33,6 +33,7 @@ class GameObject;
 namespace Tavol::Common {
 
 class GameLogicalController;
+class GameNailBox;
 
 class GameNail {
 public:
@@ -107,6 +108,12 @@ public:
     void DestroyAllChainOnNail();
     // Shows or hides the kind mark of a Frozen, Shift, Chained or Boom screw.
     void ExternalStyleShow(bool isShow);
+    // --- Arrival (game_nail_move.cpp)
+    // The screw landed in target, a hole of box (nothing for a free hole):
+    // the hole's shape marks end with the first shown and the other three
+    // hidden, whatever the screw's own shape.
+    void HideNailSpecialHoleType(Engine::GameObject* target, const GameNailBox* box) const;
+
     // The bomb went off; the fail follows half a second later.
     bool BoomExploded() const { return mBoomExploded; }
     int BoomRedFlashTimer() const { return boomRedFlashTimer; }

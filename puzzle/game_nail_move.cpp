@@ -8,6 +8,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/tween_ease.h"
+#include "puzzle/game_box_controller.h"
 #include "puzzle/game_logical_controller.h"
 #include "puzzle/game_nail.h"
 
@@ -127,6 +128,15 @@ void GameNailMove::Land() {
         nail->SetBeenCollected(true);
         nail->IsChainCanBreaked = true;
     }
+}
+
+void GameNail::HideNailSpecialHoleType(Engine::GameObject* target, const GameNailBox* box) const {
+    if (!target || !box) return;
+    Engine::GameObject* boxView = box->CurView();
+    if (!boxView || !target->IsChildOf(*boxView)) return;
+    for (int s = 0; s < kNailTypeCount; ++s)
+        if (Engine::GameObject* mark = target->Find("img_" + std::string(NailTypeName(static_cast<NailType>(s)))))
+            mark->SetActive(s == 0);
 }
 
 }  // namespace Tavol::Common

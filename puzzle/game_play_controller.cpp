@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "config/global_config_func.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
+#include "engine/graphic.h"
 #include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
@@ -68,6 +70,18 @@ public:
     }
 };
 
+// The touch catcher: first under the root, so everything else lies over it,
+// and far larger than any screen; invisible, but it takes taps.
+Engine::GameObject* MakeCommonTouchLayer(Engine::GameObject* root) {
+    Engine::GameObject* touch = MakeContainer(root, "ctn_commonTouchLayer", {0, 0});
+    touch->GetRectTransform()->SetSizeDelta({GamePlayController::kTouchLayerSize, GamePlayController::kTouchLayerSize});
+    auto* image = touch->AddComponent<Engine::Image>();
+    image->SetColor(Engine::Color{0, 0, 0, 0});
+    image->SetRaycastTarget(true);
+    touch->SetActive(false);
+    return touch;
+}
+
 template <typename T, typename F>
 Tavol::Framework::UnRegisterHandle Listen(Tavol::Framework::IArchitecture& arch, F f) {
     return arch.RegisterEvent<T>(Tavol::Framework::TypeEventSystem::Handler<T>(std::function<void(const T&)>(f)));
@@ -88,6 +102,7 @@ void GamePlayController::Init(Tavol::Framework::IArchitecture& architecture) {
     if (!root.GetComponent<Engine::RectTransform>()) root.AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
     PointCanvasAtGameCamera();
     mLogical = root.AddComponent<GameLogicalController>();
+    mLogical->SetCommonTouchLayer(MakeCommonTouchLayer(&root));
     mLayerContainer = MakeContainer(&root, "ctn_allGameLayer", {0, 0});
     mLogical->SetGameLayerRoot(mLayerContainer.Get());
     mBoxContainer = MakeContainer(&root, "ctn_boxes", {0, kBoxRowY});
@@ -265,6 +280,7 @@ void GamePlayController::WireHooks() {
     hooks.gameDataModel = [this] { return mArchitecture->GetModel<GameDataModel>(); };
     hooks.clickDestroyBoard = [this] { mArchitecture->SendEvent<GameClickDestroyBoardEvent>(); };
     hooks.changeBlockClickCount = ChangeBlockClickCount;
+    hooks.exitUseHammer = [this] { mArchitecture->SendEvent<ExitUseHammerPropEvent>(); };
     hooks.buildFreeHoles = [this](const GameChildLevelData& level) {
         mRouting->Clear();
         for (int i = 0; i < level.freeHoleCount; ++i) mRouting->AddOneFreeHole(true);
@@ -294,7 +310,8 @@ void GamePlayController::StartLevel(const GameChildLevelData& level, GameMode mo
     mLastFail = GameFailType::None;
     mJudgeAt = -1;
     mFlying = 0;
-    mMaxOccupied = 0;
+    // The limit that greys out the extra-hole prop, read afresh for every level.
+    mRouting->SetFreeHoleCountMaxLimit(GlobalConfigFunc::instance().GetFreeHoleCountMaxLimit());
     MatchScreenBoxHoleBoard();
     mLogical->StartGame(level, mode);
     mChains->CreateAllChain();
@@ -384,6 +401,10 @@ void GamePlayController::StartNailFlight(GameNail& nail, GameNailBox* box, int h
         target = freeHole->CurView();
     }
     mJudgeAt = Engine::Time::UnscaledTime() + kJudgeDelayFactor * GameNailMove::kMoveSeconds;
+    // A move the player's tap started is one step of the level; a screw pulled
+    // along, or moving on from a free hole into a box, is none.
+    if (nail.BePlayerClicked && !nail.BeenCollected())
+        if (auto* level = mArchitecture->GetModel<LevelModel>()) level->SetEffectiveStep(level->GetEffectiveStep() + 1);
     if (!view || !target) {
         // Nothing to fly (a view already gone): land at once so the box still counts it.
         Engine::LogWarning("GamePlayController: a flight without a view or a target lands at once");
@@ -397,9 +418,11 @@ void GamePlayController::StartNailFlight(GameNail& nail, GameNailBox* box, int h
     const int layer = std::clamp(nail.GetGameNailData().layerIndex, 0, kBoardLayerCount - 1);
     ++mFlying;
     Engine::Handle<Engine::GameObject> self(&GetGameObject());
-    move->Begin(nail, target, [this, self, box, &nail, layer] {
+    Engine::Handle<Engine::GameObject> hole(target);
+    move->Begin(nail, target, [this, self, hole, box, &nail, layer] {
         if (!self.Get()) return;
         --mFlying;
+        nail.HideNailSpecialHoleType(hole.Get(), box);
         if (Engine::GameObject* v = nail.CurView())
             if (auto* canvas = v->GetComponent<Engine::Canvas>())
                 canvas->SetSortingOrder(BoardPuzzleConst::GameStartSortingLayer + 3 * layer + 2);
@@ -452,7 +475,11 @@ void GamePlayController::OnAllBoxesLeft() {
     mVictoryToSend = true;
 }
 
-void GamePlayController::SetMaxOccupiedHoleCount(int occupied) { mMaxOccupied = std::max(mMaxOccupied, occupied); }
+void GamePlayController::SetMaxOccupiedHoleCount(int occupied) {
+    mArchitecture->SendCommand(SetMaxOccupiedHoleCountCommand(occupied));
+}
+void GamePlayController::SetGapTimeData() { mArchitecture->SendCommand(SetGapTimeDataCommand()); }
+void GamePlayController::UpdateGapTimeData() { mArchitecture->SendCommand(UpdateGapTimeDataCommand()); }
 
 void GamePlayController::Update() {
     if (!mBoxes) return;

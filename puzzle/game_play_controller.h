@@ -9,6 +9,8 @@
 // and StartGameEvent / GameClearEvent build and clear the level.
 //
 // Object tree under the root (a RectTransform, board origin at its centre):
+//   ctn_commonTouchLayer  catches the taps that hit no screw or plank (they
+//                      disarm the hammer); shown only while a level is built
 //   ctn_allGameLayer   the ten layers of planks and screws
 //   ctn_boxes          the box row, kBoxRowY above the board's origin
 //   ctn_freeHoles      the free-hole row, four fifths of the way up to the boxes
@@ -60,6 +62,7 @@ public:
     static constexpr float kContentDrop = 70;  // all three rows, below the top bar
     static constexpr float kFreeHoleSpacing = 90;
     static constexpr float kWallY = -1000;
+    static constexpr float kTouchLayerSize = 4000;  // square, centred on the board
     static constexpr float kJudgeDelayFactor = 1.2f;  // of the move time
     static constexpr const char* kAddBoxSound = "common/sound/add_box.mp3";
 
@@ -125,11 +128,11 @@ public:
     void DestroyFreeHoleView(GameFreeHole& hole) override;
     void OnAllBoxesLeft() override;
 
-    // --- FreeHoleStatistics (kept for the level-end report)
+    // --- FreeHoleStatistics: into the level model for the level-end report
+    // (SetMaxOccupiedHoleCountCommand, SetGapTimeDataCommand, UpdateGapTimeDataCommand)
     void SetMaxOccupiedHoleCount(int occupied) override;
-    void SetGapTimeData() override {}
-    void UpdateGapTimeData() override {}
-    int MaxOccupiedHoleCount() const { return mMaxOccupied; }
+    void SetGapTimeData() override;
+    void UpdateGapTimeData() override;
 
 protected:
     void Update() override;
@@ -166,7 +169,6 @@ private:
     int mOpeningHoles = 0;
     std::vector<Engine::Sequence> mHoleOpenings;
     GameFailType mLastFail = GameFailType::None;
-    int mMaxOccupied = 0;
 };
 
 }  // namespace Tavol::Common

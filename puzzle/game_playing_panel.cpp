@@ -15,6 +15,7 @@
 #include "engine/tweens.h"
 #include "engine/ui_tween_targets.h"
 #include "framework/time_utility.h"
+#include "framework/timer_manager.h"
 #include "puzzle/game_data_model.h"
 #include "puzzle/game_fail_judge.h"
 #include "puzzle/game_func.h"
@@ -63,6 +64,15 @@ Tavol::Framework::UnRegisterHandle On(Tavol::Framework::IArchitecture* architect
 
 // --- Set-up
 
+PlayingScreenServices& PlayingScreenServices::Current() {
+    static PlayingScreenServices services;
+    return services;
+}
+
+void GamingPanel::Awake() {
+    if (const auto& quality = PlayingScreenServices::Current().applyScreenQuality) quality();
+}
+
 void GamingPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
     if (!GetArchitecture()) {
         Engine::LogError("GamingPanel: no architecture installed; the playing screen does nothing");
@@ -78,9 +88,28 @@ void GamingPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
     InitTimer();
     InitRegisterEvent();
     ShowSelf(PlayerState::Get().AdState());
+    InitGamingMusic();
     // The hall's offers and in-level pop-ups live above the puzzle; they listen.
     SendEvent(RefreshNewbiePackStateEvent{});
     SendEvent(CheckPopPanelInGamingEvent{});
+}
+
+void GamingPanel::InitGamingMusic() {
+    Tavol::Framework::IArchitecture& architecture = *GetArchitecture();
+    const PlayingScreenServices& services = PlayingScreenServices::Current();
+    // Music stays off in levels until the player turns it on during one.
+    if (!services.IsAdjustedMusicInGaming(architecture)) services.SetIsGamingMusicOpen(architecture, false);
+    const bool musicOn = services.IsGamingMusicOpen(architecture);
+    using Tavol::Framework::Audio::AudioKit;
+    if (auto* music = AudioKit::MusicPlayer())
+        music->SetSoundVolume(musicOn ? kGamingMusicVolumeShare * AudioKit::Settings().MusicVolume.Value() : 0.0f);
+    // The switch itself follows a little later, unless the player is back in the hall by then.
+    if (auto* timers = Tavol::Framework::TimerManager::Instance())
+        timers->SetTimeout(
+            [musicOn](const Tavol::Framework::TimerArgs&) {
+                if (!UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL)) AudioKit::Settings().IsMusicOn.Value(musicOn);
+            },
+            this, kMusicSwitchDelayMillis);
 }
 
 void GamingPanel::RefreshLevelNum(int levelNum) {

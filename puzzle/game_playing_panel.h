@@ -19,6 +19,7 @@
 // the clock and restarts the intros. Also here: EnterGameAniPanel (the level
 // number splash of a replay) and GameSafeScale (the board view's scale for
 // the screen's aspect).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,29 @@ class GamePlayController;
 class LevelModel;
 class ScaleAniBtn;
 
+// What the playing screen asks of the settings and of the device quality,
+// which live in layers above; start-up installs them. Until then the music
+// reads as never adjusted and off in levels, and the quality stays as it is.
+struct PlayingScreenServices {
+    // The settings queries IsAdjustedMusicInGamingQuery and
+    // IsGamingMusicOpenQuery, and SetIsGamingMusicOpenCommand.
+    std::function<bool(Tavol::Framework::IArchitecture&)> isAdjustedMusicInGaming;
+    std::function<bool(Tavol::Framework::IArchitecture&)> isGamingMusicOpen;
+    std::function<void(Tavol::Framework::IArchitecture&, bool)> setIsGamingMusicOpen;
+    // Render scale 1 and the default frame rate, when the screen is created.
+    std::function<void()> applyScreenQuality;
+
+    static PlayingScreenServices& Current();
+
+    bool IsAdjustedMusicInGaming(Tavol::Framework::IArchitecture& a) const {
+        return isAdjustedMusicInGaming && isAdjustedMusicInGaming(a);
+    }
+    bool IsGamingMusicOpen(Tavol::Framework::IArchitecture& a) const { return isGamingMusicOpen && isGamingMusicOpen(a); }
+    void SetIsGamingMusicOpen(Tavol::Framework::IArchitecture& a, bool open) const {
+        if (setIsGamingMusicOpen) setIsGamingMusicOpen(a, open);
+    }
+};
+
 // Makes the playing screen, the prop widgets and the in-level tip panels
 // known to templates and installs the architecture they work on. Start-up
 // calls it once before the first level opens; calling it again is harmless.
@@ -56,6 +80,10 @@ public:
     static constexpr int kLastSecondsWarning = 20;
     static constexpr float kBarFullWidth = 292.0f;
     static constexpr float kBarHeight = 56.0f;
+    // Music in a level plays at this share of the music volume.
+    static constexpr float kGamingMusicVolumeShare = 0.25f;
+    // The music switch follows the level's music setting this long after the screen opens.
+    static constexpr int kMusicSwitchDelayMillis = 2000;
 
     // --- Set by the template
     Engine::Text* mTextLevel = nullptr;
@@ -89,6 +117,7 @@ public:
     static Engine::Color GetTimeBarColor(float fraction);
 
 protected:
+    void Awake() override;
     void OnInit(const Tavol::Framework::UIDataPtr& uiData) override;
     void OnOpen(const Tavol::Framework::UIDataPtr& uiData) override;
     void OnClose() override;
@@ -97,6 +126,7 @@ protected:
 
 private:
     void RefreshLevelNum(int levelNum);
+    void InitGamingMusic();
     void InitTimer();
     void RemoveTimer();
     void InitRegisterEvent();

@@ -382,8 +382,8 @@ void GameVictoryPanel::OnClickDoubleCoin() {
 void GameVictoryPanel::OnClickGoHome() {
     CloseSelf(true);
     CloseOtherPanel();
-    // The win already sent this level's end report.
-    if (auto* architecture = GetArchitecture()) architecture->SendCommand(GameReturnHallCommand(false));
+    // One more end report, of the way home, after the win's own.
+    if (auto* architecture = GetArchitecture()) architecture->SendCommand(GameReturnHallCommand(true));
 }
 
 VictoryNextStep GameVictoryPanel::DecideNextStep() {

@@ -7,6 +7,7 @@
 
 #include "engine/canvas.h"
 #include "engine/graphic.h"
+#include "engine/pointer_events.h"
 #include "engine/rect_transform.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -96,6 +97,23 @@ void GameLogicalController::ArmHammer() {
 void GameLogicalController::DisarmHammer() {
     mClickDestroyBoardState = false;
     for (GameBoard* board : mAllGameBoard) SetBoardRaycast(*board, false);
+}
+
+void GameLogicalController::BindCommonTouchLayer() {
+    Engine::GameObject* touch = ctn_commonTouchLayer.Get();
+    if (!touch) return;
+    auto* trigger = touch->GetComponent<Engine::EventTrigger>();
+    if (!trigger) trigger = touch->AddComponent<Engine::EventTrigger>();
+    // One tap listener per build; the last level's goes with it.
+    mCommonTouchTap.Reset();
+    mCommonTouchTap = trigger->AddListener(Engine::PointerEventType::PointerClick,
+                                           [this](Engine::PointerEventData&) { OnClickCommonTouchLayer(); });
+    touch->SetActive(true);
+}
+
+void GameLogicalController::OnClickCommonTouchLayer() {
+    DisarmHammer();
+    if (hooks.exitUseHammer) hooks.exitUseHammer();
 }
 
 void GameLogicalController::OnClickBoard(GameBoard& board) {

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "framework/time_utility.h"
 #include "puzzle/dynamic_diff_commands.h"
 #include "puzzle/dynamic_diff_func.h"
 #include "puzzle/dynamic_diff_model.h"
 #include "puzzle/dynamic_diff_queries.h"
+#include "puzzle/game_data_model.h"
 #include "puzzle/gameplay_events.h"
 #include "puzzle/level_flow_events.h"
 #include "puzzle/level_model.h"
@@ -27,6 +29,14 @@ using Tavol::Framework::UILevel;
 namespace {
 constexpr int kBlockClickReleaseSeconds = 4;
 constexpr const char* kCommonBundle = "common.ab";
+constexpr int kGapTimeLongest = 60000;  // milliseconds
+
+int64_t NowMillis(Tavol::Framework::IArchitecture* architecture) {
+    if (architecture)
+        if (const auto* time = architecture->GetUtility<Tavol::Framework::TimeUtility>())
+            return time->DateToMillisecond();
+    return Tavol::Framework::TimeUtility().DateToMillisecond();
+}
 }  // namespace
 
 LevelFlowScreens LevelFlowScreens::UIKitScreens() {
@@ -81,8 +91,32 @@ void ResetGapTimeDataCommand::HandleModelData() {
     auto* level = GetModel<LevelModel>();
     if (!level) return;
     level->LastTwoFreeHoleGapTimeStamp = 0;
-    level->LastTwoFreeHoleGapTimeMin = 60000;
+    level->LastTwoFreeHoleGapTimeMin = kGapTimeLongest;
     level->LastTwoFreeHoleGapTimeMax = 0;
+}
+
+// --- Free-hole statistics
+
+void SetGapTimeDataCommand::HandleModelData() {
+    if (auto* level = GetModel<LevelModel>()) level->LastTwoFreeHoleGapTimeStamp = NowMillis(GetArchitecture());
+}
+
+void UpdateGapTimeDataCommand::HandleModelData() {
+    auto* level = GetModel<LevelModel>();
+    if (!level) return;
+    // Kept as a 32-bit count, as the level-end report sends it.
+    const int gap = static_cast<int>(NowMillis(GetArchitecture()) - level->LastTwoFreeHoleGapTimeStamp);
+    level->LastTwoFreeHoleGapTimeMin = std::max(std::min(level->LastTwoFreeHoleGapTimeMin, gap), 0);
+    level->LastTwoFreeHoleGapTimeMax = std::min(std::max(level->LastTwoFreeHoleGapTimeMax, gap), kGapTimeLongest);
+}
+
+void SetMaxOccupiedHoleCountCommand::HandleModelData() {
+    auto* level = GetModel<LevelModel>();
+    if (level && mMaxOccupiedHoleCount > level->MaxOccupiedHoleCount) level->MaxOccupiedHoleCount = mMaxOccupiedHoleCount;
+}
+
+void SetIsHelpPlayerReturnHallCommand::HandleModelData() {
+    if (auto* data = GetModel<GameDataModel>()) data->IsHelpPlayerReturnHall.Value(mIsHelpPlayerReturnHall);
 }
 
 // --- GameStartCommand
@@ -148,6 +182,7 @@ void GameVictoryCommand::HandleModelData() {
     level->SetTotalPlayCount(level->GetTotalPlayCount() + 1);
     level->IsGameVictory = true;
     level->TodayGameVictoryCount.Value(level->TodayGameVictoryCount.Value() + 1);
+    level->WeekGameVictoryCount.Value(level->WeekGameVictoryCount.Value() + 1);
     SendEvent(WinStreakLevelWinEvent{});
 }
 

@@ -67,6 +67,49 @@ protected:
     void HandleEvent() override {}
 };
 
+// Exactly one free hole is left empty: the moment is noted (Unix milliseconds).
+class SetGapTimeDataCommand : public Tavol::Framework::AbstractCommand {
+protected:
+    void HandleModelData() override;
+    void HandleEvent() override {}
+};
+
+// No free hole is left: the time since the noted moment is one gap; the
+// level keeps its shortest (not below 0) and longest (at most 60000 ms).
+class UpdateGapTimeDataCommand : public Tavol::Framework::AbstractCommand {
+protected:
+    void HandleModelData() override;
+    void HandleEvent() override {}
+};
+
+// The level keeps the largest number of free holes taken at once.
+class SetMaxOccupiedHoleCountCommand : public Tavol::Framework::AbstractCommand {
+public:
+    explicit SetMaxOccupiedHoleCountCommand(int maxOccupiedHoleCount) : mMaxOccupiedHoleCount(maxOccupiedHoleCount) {}
+
+protected:
+    void HandleModelData() override;
+    void HandleEvent() override {}
+
+private:
+    int mMaxOccupiedHoleCount;
+};
+
+// Whether the victory panel may send the player back to the garage when a
+// refit step is affordable (GameDataModel.IsHelpPlayerReturnHall, stored).
+class SetIsHelpPlayerReturnHallCommand : public Tavol::Framework::AbstractCommand {
+public:
+    explicit SetIsHelpPlayerReturnHallCommand(bool isHelpPlayerReturnHall)
+        : mIsHelpPlayerReturnHall(isHelpPlayerReturnHall) {}
+
+protected:
+    void HandleModelData() override;
+    void HandleEvent() override {}
+
+private:
+    bool mIsHelpPlayerReturnHall;
+};
+
 class GameStartCommand : public Tavol::Framework::AbstractCommand {
 public:
     GameStartCommand(int enterGameType, int gameMode) : mEnterGameType(enterGameType), mGameMode(gameMode) {}

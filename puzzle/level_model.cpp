@@ -122,6 +122,8 @@ void LevelModel::ResetDataWhenNewDay() {
     TodayGameFailCount.Value(0);
 }
 
+void LevelModel::ResetDataWhenNewWeek() { WeekGameVictoryCount.Value(0); }
+
 void LevelModel::ResetLevelData() {
     mLevelDuration.Value(0);
     mEffectiveStep.Value(0);

@@ -2,8 +2,8 @@
 // LevelModel: everything the game knows about levels. It holds the loaded
 // level set, the number of the level to play and the id it resolves to, how
 // the current level was entered and the last one left, the statistics of the
-// level being played (the level reports read them), a few per-day counters and
-// the transient flags of a running level.
+// level being played (the level reports read them), a few per-day and
+// per-week counters and the transient flags of a running level.
 //
 // The model lives in the game architecture for the whole run; commands,
 // queries, panels and scene components borrow it. It decides nothing: the
@@ -143,12 +143,16 @@ public:
     // --- Resets ---
     // The day rollover: today's play time, wins and fails back to 0.
     void ResetDataWhenNewDay();
+    // The week rollover: this week's wins back to 0.
+    void ResetDataWhenNewWeek();
     // At the start of every level: the per-level statistics and flags.
     void ResetLevelData();
 
     // --- Stored public counters ---
     Tavol::Framework::StoredIntProperty TodayGameVictoryCount{"LevelModel.TodayGameVictoryCount", 0};
     Tavol::Framework::StoredIntProperty TodayGameFailCount{"LevelModel.TodayGameFailCount", 0};
+    // Wins this week (+1 on every win), for the weekly features.
+    Tavol::Framework::StoredIntProperty WeekGameVictoryCount{"LevelModel.WeekGameVictoryCount", 0};
     Tavol::Framework::StoredIntProperty GameDDWinStreakCount{"LevelModel.GameDDWinStreakCount", 0};
     Tavol::Framework::StoredIntProperty GameDDFailStreakCount{"LevelModel.GameDDFailStreakCount", 0};
 

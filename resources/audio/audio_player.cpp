@@ -141,6 +141,8 @@ void AudioPlayer::SetVolume(float volume) { FadeTo(volume); }
 void AudioPlayer::SetVolumeReduce() { FadeTo(0.0f); }
 
 void AudioPlayer::SetSoundVolume(float volume) {
+    // A fade still running would carry the volume away again.
+    mMusicTween.Kill();
     if (Engine::AudioSource* source = AudioSource()) source->SetVolume(volume);
 }
 

@@ -58,7 +58,7 @@ public:
 
     // Fades the volume from where it is to `volume` over 2 seconds (stopping a running fade).
     void SetVolume(float volume);
-    // Sets the volume at once.
+    // Sets the volume at once, ending a fade that is running.
     void SetSoundVolume(float volume);
     // Fades to 0 over 2 seconds (stopping a running fade).
     void SetVolumeReduce();

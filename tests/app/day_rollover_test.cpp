@@ -18,6 +18,8 @@
 #include "engine/application.h"
 #include "engine/clock.h"
 #include "framework/time_utility.h"
+#include "liveops/nuts_treasure_model.h"
+#include "puzzle/level_model.h"
 #include "services/leave_app_event.h"
 #include "tests/app/start_up_fixture.h"
 
@@ -116,6 +118,34 @@ TEST_P(DayRolloverTest, ResetsOncePerLocalDayAndWeek) {
 
 INSTANTIATE_TEST_SUITE_P(Starts, DayRolloverTest, ::testing::ValuesIn(kRolloverCases),
                          [](const ::testing::TestParamInfo<RolloverCase>& info) { return info.param.name; });
+
+// The week's wins are back at 0 by the time the treasure starts its new
+// phase, and a new day alone leaves them.
+TEST_F(DayRolloverTest, NewWeekClearsTheWeeksWinsBeforeTheTreasure) {
+    LoadingScene* scene = QuietComponent();
+    LevelModel* level = Game()->GetModel<LevelModel>();
+    NutsTreasureModel* treasure = Game()->GetModel<NutsTreasureModel>();
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(treasure, nullptr);
+    SetLocal({2026, 3, 6, 10, 0, 0}, {});  // a Friday
+    scene->EnterAppFrontOrLogin();
+
+    level->WeekGameVictoryCount.Value(9);
+    SetLocal({2026, 3, 7, 10, 0, 0}, {});  // Saturday: a new day of the same week
+    scene->EnterAppFrontOrLogin();
+    EXPECT_EQ(level->WeekGameVictoryCount.Value(), 9);
+
+    treasure->NutsTreasureActivityEnable.Value(true);
+    std::vector<int> winsSeenByTheTreasure;
+    auto handle = treasure->NutsTreasureActivityEnable.Register(
+        [&](const bool&) { winsSeenByTheTreasure.push_back(level->WeekGameVictoryCount.Value()); });
+    SetLocal({2026, 3, 9, 10, 0, 0}, {});  // Monday
+    scene->EnterAppFrontOrLogin();
+    handle->UnRegister();
+    EXPECT_EQ(level->WeekGameVictoryCount.Value(), 0);
+    EXPECT_EQ(winsSeenByTheTreasure, std::vector<int>{0});
+    EXPECT_FALSE(treasure->NutsTreasureActivityEnable.Value());
+}
 
 TEST(FirstLoginTimeOfToday, StaysOnTodaysDateAndWithinOneFloatStepOfNow) {
     Tavol::Framework::TimeUtility time([](int) { return std::string(); });

@@ -382,6 +382,7 @@ struct AbandonedLevelCase {
     int effectiveSteps;
     int hammerUses;
     bool costsHeart;
+    bool won = false;  // the playing screen closed on a win before the app went
 };
 
 void PrintTo(const AbandonedLevelCase& c, std::ostream* os) { *os << c.name; }
@@ -391,6 +392,8 @@ const AbandonedLevelCase kAbandonedLevelCases[] = {
     {"PropUsedAboveProtectLevel", 5, 0, 1, true},
     {"ScrewMovedAtProtectLevel", 0, 3, 0, false},
     {"NothingDoneAboveProtectLevel", 1, 0, 0, false},
+    // The win leaves the level's moves for its reports; it was not abandoned.
+    {"WonAndLeftInTheHall", 1, 3, 0, false, true},
 };
 
 class AbandonedLevelTest : public StartUpFixture, public ::testing::WithParamInterface<AbandonedLevelCase> {};
@@ -403,6 +406,9 @@ TEST_P(AbandonedLevelTest, CostsOneHeartOnlyWhenThePlayerActedAboveTheProtectLev
     level->SetLevelNum(GlobalConfigFunc::instance().GetProtectHeartLevel() + c.levelsAboveProtect);
     level->SetEffectiveStep(c.effectiveSteps);
     if (c.hammerUses) level->SetPropUseThisLevelCount(1004, c.hammerUses);
+    // The playing screen opened at 1200 (and closed at 1300 on a win).
+    level->SetLevelStartTime(1200);
+    level->SetLevelEndTime(c.won ? 1300 : 900);
     const int hearts = Game()->GetModel<GameDataModel>()->GetPropCount(1002);
     ASSERT_GE(hearts, 1);
     Boot();

@@ -190,6 +190,17 @@ TEST_F(AudioKitTest, MusicSwitchedBackOnRestartsBgMusicFromBuiltInFadingFromFull
     EXPECT_NEAR(MusicVolume(), 0.4f, 1e-3);
 }
 
+TEST_F(AudioKitTest, AVolumeSetAtOnceEndsTheFadeStillRunning) {
+    Engine::Prefs().SetFloat(AudioKitSettings::KEY_AUDIO_MANAGER_MUSIC_VOLUME, 0.4f);
+    AudioKit::PlayMusic(AudioRes::BG_MUSIC, "", true, {}, {}, true, -1.0f, true);
+    mHarness.StepSeconds(0.5);
+    ASSERT_GT(MusicVolume(), 0.4f) << "still fading down from full";
+    AudioKit::MusicPlayer()->SetSoundVolume(0.0f);  // a level starts with its music off
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.0f);
+    mHarness.StepSeconds(2.5);
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.0f) << "the old fade does not carry it back up";
+}
+
 TEST_F(AudioKitTest, VolumesAreStoredAndReachWhatIsPlaying) {
     struct Case {
         const char* name;

@@ -21,6 +21,7 @@ struct HeartCase {
     int effectiveSteps;
     int usedProp;  // a prop used in this level (0: none)
     bool expected;
+    bool screenClosed = false;  // the level was won or left for the hall
 };
 
 class CanMinusUserHeartTest : public ::testing::TestWithParam<HeartCase> {
@@ -36,6 +37,9 @@ TEST_P(CanMinusUserHeartTest, OnlyAnActedLevelAboveTheProtectedOnesCosts) {
     level.SetLevelNum(protect + c.levelAboveProtect);
     level.SetEffectiveStep(c.effectiveSteps);
     if (c.usedProp != 0) level.SetPropUseThisLevelCount(c.usedProp, 1);
+    level.SetLevelEndTime(1000);  // the last level's screen closed
+    level.SetLevelStartTime(1200);
+    if (c.screenClosed) level.SetLevelEndTime(1300);
 
     EXPECT_EQ(world.SendQuery(CanMinusUserHeart{}), c.expected);
 }
@@ -48,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CanMinusUserHeartTest,
                                            HeartCase{"HammerAbove", 5, 0, 1004, true},
                                            HeartCase{"ToolboxAbove", 5, 0, 1005, true},
                                            HeartCase{"OtherPropAbove", 5, 0, 1001, false},
-                                           HeartCase{"HammerBelow", -1, 0, 1004, false}),
+                                           HeartCase{"HammerBelow", -1, 0, 1004, false},
+                                           // A won level keeps its steps for the reports, but it is over.
+                                           HeartCase{"ScrewMovedInAWonLevel", 1, 3, 0, false, true},
+                                           HeartCase{"HammerInAWonLevel", 5, 0, 1004, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

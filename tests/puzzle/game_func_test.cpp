@@ -5,6 +5,8 @@
 
 #include "engine/game_object.h"
 #include "engine/graphic.h"
+#include "engine/input.h"
+#include "engine/log.h"
 #include "engine/physics_body_2d.h"
 #include "engine/physics_collider_2d.h"
 #include "engine/rect_transform.h"
@@ -85,6 +87,48 @@ TEST(GameFunc, PlankForTheEditorHasNoBodyAndNoOutline) {
     EXPECT_EQ(edit->GetComponent<Engine::Rigidbody2D>(), nullptr);
     EXPECT_TRUE(edit->GetComponentsInChildren<Engine::BoxCollider2D>(true).empty());
     EXPECT_EQ(GameFunc::Instance().GetBoardObj("no such shape", parent, false), nullptr);
+}
+
+TEST(GameFunc, BoardTextureGoesFirstUnderTheViewInThePlanksShape) {
+    Tavol::Testing::Harness h;
+    Engine::GameObject* plank = GameFunc::Instance().GetBoardObj("9", Engine::GameObject::Create("parent"), false);
+    ASSERT_NE(plank, nullptr);
+    Engine::GameObject* view = plank->Find("ctn_view");
+    ASSERT_NE(view, nullptr);
+    const size_t before = view->ChildCount();
+
+    Engine::GameObject* texture = GameFunc::Instance().GetBoardTexture("9", view);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Name(), "board_texture");
+    EXPECT_EQ(view->ChildCount(), before + 1);
+    EXPECT_EQ(view->Child(0), texture);
+    Engine::GameObject* mask = texture->Find("img_mask");
+    ASSERT_NE(mask, nullptr);
+    auto* image = mask->GetComponent<Engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->RaycastTarget());  // the plank's own image takes the hammer's taps
+    EXPECT_EQ(image->cornerRadius, 150 * 0.25f);  // plate "9" is 300 x 150
+    // It follows the plank's rect, whatever its scale.
+    h.StepFrames(1);
+    EXPECT_EQ(mask->GetRectTransform()->Size(), view->GetRectTransform()->Size());
+
+    EXPECT_EQ(GameFunc::Instance().GetBoardTexture("no such shape", view), nullptr);
+    EXPECT_EQ(GameFunc::Instance().GetBoardTexture("9", nullptr), nullptr);
+    EXPECT_EQ(view->ChildCount(), before + 1);
+}
+
+TEST(GameFunc, MultiTouchSwitchLogsWhatWasAskedAndWhatIsNow) {
+    Tavol::Testing::Harness h;
+    std::vector<std::string> lines;
+    const int sink = Engine::AddLogSink([&](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    for (bool on : {false, true}) {
+        GameFunc::Instance().SetGameMultiTouchEnabled(on);
+        EXPECT_EQ(Engine::Input::MultiTouchEnabled(), on);
+    }
+    Engine::RemoveLogSink(sink);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("asked off, now off"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("asked on, now on"), std::string::npos) << lines[1];
 }
 
 }  // namespace

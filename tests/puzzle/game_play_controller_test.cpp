@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "config/global_config_func.h"
 #include "engine/canvas.h"
 #include "engine/files.h"
 #include "engine/game_object.h"
@@ -20,6 +21,7 @@
 #include "puzzle/game_box_controller.h"
 #include "puzzle/game_logical_controller.h"
 #include "puzzle/game_nail.h"
+#include "puzzle/game_nail_move.h"
 #include "puzzle/game_nail_routing.h"
 #include "puzzle/game_play_controller.h"
 #include "puzzle/gameplay_events.h"
@@ -66,7 +68,7 @@ protected:
         };
         end.isPanelOpen = [](const std::string&) { return false; };
 
-        SetPlan(PuzzleTest::SimplePlan(3));
+        SetPlan(PuzzleTest::SimplePlan(4));
         Start();
         Level().SetBoardPuzzleGameLevelConfig(FixtureLevels());
         Engine::Canvas* canvas = harness->MakeCanvas("GameLayer");
@@ -200,6 +202,140 @@ TEST_F(BoardLevelEndTest, LastBoxLeavingWinsClearsTheBoardAndOpensTheVictoryPane
     EXPECT_TRUE(play->Boxes().AllGameBox().empty());
     EXPECT_EQ(panels, (std::vector<std::string>{"open gaming", "close gaming", "open victory"}));
     EXPECT_EQ(blockCount, 0) << "the block raised on the last tap is lowered by the win";
+}
+
+// Level 4: a red screw parks in a free hole under the blue box, the blue
+// triangle fills it, and the parked screw moves on into the red box; then a
+// roped pair goes in together.
+TEST_F(BoardLevelEndTest, EachTapThatMovesAScrewIsOneStepAndNothingElseIs) {
+    StartLevelNumber(4);
+    EXPECT_EQ(Level().GetEffectiveStep(), 0);
+    EXPECT_FALSE(Level().IsUserHasOperation.Value());
+    TapAll({"r"});
+    EXPECT_EQ(Level().GetEffectiveStep(), 1);
+    EXPECT_TRUE(Level().IsUserHasOperation.Value()) << "the level's clock may start now";
+    TapAll({"b"});
+    GameNail* parked = play->Logical().GetNailByNailId("r");
+    ASSERT_NE(parked, nullptr);
+    EXPECT_EQ(play->Routing().OccupiedFreeHoleCount(), 0) << "the red screw has moved on into its box";
+    EXPECT_EQ(Level().GetEffectiveStep(), 2) << "moving on from a free hole is no step";
+    TapAll({"a"});  // its rope partner q goes along
+    EXPECT_EQ(Level().GetEffectiveStep(), 3) << "the partner pulled along is no step";
+    EXPECT_TRUE(play->IsVictory());
+
+    // A refused tap (a covered or held screw shakes) moves nothing and counts nothing.
+    StartLevelNumber(2);
+    TapAll({"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"});
+    ASSERT_EQ(Level().GetEffectiveStep(), 8);
+    harness->Tap(ScreenPos(*play->Logical().GetNailByNailId("r8")));
+    harness->StepFrames(kSettleFrames);
+    EXPECT_EQ(Level().GetEffectiveStep(), 8);
+}
+
+TEST_F(BoardLevelEndTest, ALandedScrewLeavesItsBoxHoleShowingTheFirstShapeMark) {
+    StartLevelNumber(4);
+    GameNailBox* blue = play->Boxes().AllGameBox().at(0).get();
+    Engine::GameObject* hole = blue->CurView()->Find("ctn_view/ctn_nailBox/box_hole_0");
+    ASSERT_NE(hole, nullptr);
+    ASSERT_TRUE(hole->Find("img_Triangle")->ActiveSelf());  // the hole waits for a triangle
+    harness->Tap(ScreenPos(*play->Logical().GetNailByNailId("b")));
+    harness->StepSeconds(GameNailMove::kMoveSeconds + 0.05);
+    ASSERT_EQ(play->Logical().GetNailByNailId("b")->CurView()->Parent(), hole);
+    EXPECT_TRUE(hole->Find("img_Cross")->ActiveSelf());
+    for (const char* mark : {"img_Triangle", "img_Quadrangle", "img_Hexagonal"})
+        EXPECT_FALSE(hole->Find(mark)->ActiveSelf()) << mark;
+}
+
+// Level 2: eight free holes under a blue box, nine red screws.
+TEST_F(BoardLevelEndTest, FreeHoleStatisticsReachTheLevelModelForTheEndReport) {
+    StartLevelNumber(2);
+    EXPECT_EQ(Level().MaxOccupiedHoleCount, 0);
+    EXPECT_EQ(Level().LastTwoFreeHoleGapTimeMin, 60000);
+    TapAll({"r0", "r1", "r2", "r3", "r4", "r5", "r6"});  // one hole left: the moment is noted
+    EXPECT_EQ(Level().MaxOccupiedHoleCount, 7);
+    const int64_t oneLeft = Level().LastTwoFreeHoleGapTimeStamp;
+    EXPECT_GT(oneLeft, 0);
+    EXPECT_EQ(Level().LastTwoFreeHoleGapTimeMax, 0) << "no gap measured yet";
+    harness->StepSeconds(2.0);
+    const int64_t beforeTap = harness->Clock().UtcMillis();
+    TapAll({"r7"});  // the row is full
+    EXPECT_EQ(Level().MaxOccupiedHoleCount, 8);
+    const int gap = Level().LastTwoFreeHoleGapTimeMin;
+    EXPECT_GE(gap, beforeTap - oneLeft);
+    EXPECT_LT(gap, beforeTap - oneLeft + 100) << "measured at the booking, in the frame of the tap";
+    EXPECT_EQ(Level().LastTwoFreeHoleGapTimeMax, gap);
+}
+
+TEST_F(BoardLevelEndTest, TheFreeHoleLimitOfTheGlobalConfigIsReadAtLevelStart) {
+    // Group 1 plays a downloaded config whose limit is 8, not the default 9.
+    namespace fs = std::filesystem;
+    const fs::path persistent = Engine::Files::PersistentDataPath();
+    struct Restore {
+        fs::path folder;
+        ~Restore() {
+            fs::remove_all(folder);
+            GlobalConfigFunc::instance().UpdateConfigData("GlobalConfigA");
+            GlobalConfigFunc::SetPlayerGroupSource(nullptr);
+        }
+    } restore{persistent / "config"};
+    fs::create_directories(persistent / "config" / "brameloConfigs");
+    ASSERT_TRUE(Engine::Files::WriteFileAtomic(persistent / "config" / "brameloConfigs" / "GlobalConfigA.json",
+                                               R"({"version":"9.0.0","data":{"free_hole_count_max_limit":{"value":8}}})"));
+    ASSERT_TRUE(Engine::Files::WriteFileAtomic(
+        persistent / "config" / "configVersion.json",
+        R"({"version":"1","timestamp":100,"brameloConfigs":{"GlobalConfigA":"9.0.0"},"common":{}})"));
+    GlobalConfigFunc::SetPlayerGroupSource([] { return 1; });
+    GlobalConfigFunc::instance().UpdateConfigData("GlobalConfigA");
+    ASSERT_EQ(GlobalConfigFunc::instance().GetFreeHoleCountMaxLimit(), 8);
+
+    auto limits = Record<GameFreeHoleArriveLimitEvent>();
+    StartLevelNumber(2);  // eight holes at the start
+    EXPECT_EQ(limits->size(), 1u);
+
+    fs::remove_all(restore.folder);
+    GlobalConfigFunc::instance().UpdateConfigData("GlobalConfigA");
+    ASSERT_EQ(GlobalConfigFunc::instance().GetFreeHoleCountMaxLimit(), 9);
+    limits->clear();
+    StartLevelNumber(2);
+    EXPECT_TRUE(limits->empty()) << "eight holes are below the default limit";
+    Arch().SendEvent(UseAddHolePropEvent{1});
+    harness->StepSeconds(1.5);
+    EXPECT_EQ(limits->size(), 1u) << "the ninth reaches it";
+}
+
+// The touch catcher under the board takes the taps that hit no screw.
+TEST_F(BoardLevelEndTest, ATapBesideTheScrewsDisarmsTheHammerArmedOrNot) {
+    auto exits = Record<ExitUseHammerPropEvent>();
+    const glm::vec2 empty{360, 200};  // below the screws, above the wall
+    harness->Tap(empty);
+    harness->StepFrames(2);
+    EXPECT_TRUE(exits->empty()) << "no level built: nothing catches the tap";
+
+    StartLevelNumber(1);
+    exits->clear();
+    Arch().SendEvent(UseHammerPropEvent{});
+    ASSERT_TRUE(play->Logical().IsHammerArmed());
+    harness->Tap(empty);
+    harness->StepFrames(2);
+    EXPECT_FALSE(play->Logical().IsHammerArmed());
+    EXPECT_EQ(exits->size(), 1u);
+    harness->Tap(empty);
+    harness->StepFrames(2);
+    EXPECT_EQ(exits->size(), 2u) << "sent all the same when the hammer was not armed";
+
+    // A replay builds afresh: still one event per tap, not one per build.
+    StartLevelNumber(1);
+    exits->clear();
+    harness->Tap(empty);
+    harness->StepFrames(2);
+    EXPECT_EQ(exits->size(), 1u);
+
+    Arch().SendEvent(GameClearEvent{});
+    harness->StepFrames(1);
+    exits->clear();
+    harness->Tap(empty);
+    harness->StepFrames(2);
+    EXPECT_TRUE(exits->empty()) << "the catcher goes with the level";
 }
 
 TEST_F(BoardLevelEndTest, ASecondBoardHostIsNotMadeOnTheSameLayer) {

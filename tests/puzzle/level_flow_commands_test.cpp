@@ -6,13 +6,17 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/kv_store.h"
 #include "puzzle/dynamic_diff_model.h"
+#include "puzzle/game_data_model.h"
 #include "puzzle/gameplay_events.h"
 #include "puzzle/level_flow_commands.h"
 #include "puzzle/level_flow_events.h"
 #include "puzzle/level_model.h"
+#include "puzzle/level_queries.h"
 #include "resources/resource_paths.h"
 #include "tests/puzzle/puzzle_models_fixture.h"
 
@@ -207,6 +211,7 @@ TEST_F(LevelFlowTest, VictoryTakesItsStepsInOrderAndMovesOn) {
     Level().SetTotalLevelPassCount(11);
     Level().SetTotalPlayCount(30);
     Level().TodayGameVictoryCount.Value(2);
+    Level().WeekGameVictoryCount.Value(6);
 
     Arch().SendCommand(GameVictoryCommand());
 
@@ -217,6 +222,7 @@ TEST_F(LevelFlowTest, VictoryTakesItsStepsInOrderAndMovesOn) {
     EXPECT_EQ(Level().GetTotalLevelPassCount(), 12);
     EXPECT_EQ(Level().GetTotalPlayCount(), 31);
     EXPECT_EQ(Level().TodayGameVictoryCount.Value(), 3);
+    EXPECT_EQ(Level().WeekGameVictoryCount.Value(), 7);
     EXPECT_EQ(Level().GetExitGameType(), ExitGameType::Win);
     EXPECT_TRUE(Level().IsGameVictory);
     EXPECT_TRUE(Level().IsHallNeedShowOpenAnim);
@@ -259,6 +265,69 @@ TEST_F(LevelFlowTest, RescuedLevelsCountTheirWin) {
         Level().SetCurLevelExtremeHandlingTimesSum(rescues);
         Arch().SendCommand(GameVictoryCommand());
         EXPECT_EQ(Level().GetExtremeHandlingLevelWinSum(), rescues > 0 ? 4 : 3) << rescues;
+    }
+}
+
+// The gap between the last two free holes filling up, on the wall clock in
+// milliseconds: each moment with one hole left is noted, each full row
+// measures from it, and the level keeps its shortest and longest gap.
+TEST_F(LevelFlowTest, GapsBetweenTheLastTwoFreeHolesKeepTheirShortestAndLongest) {
+    StartWith(IdRun(10001, 10010));
+    Arch().SendCommand(ResetGapTimeDataCommand());
+    struct Gap {
+        int64_t oneLeftAt;  // wall clock, milliseconds
+        int64_t fullAt;
+        int min;
+        int max;
+    };
+    const int64_t ten = 1'770'000'000'000;  // some morning
+    const Gap gaps[] = {
+        {ten, ten + 4500, 4500, 4500},
+        {ten + 10'000, ten + 12'000, 2000, 4500},
+        {ten + 20'000, ten + 95'000, 2000, 60000},  // 75 s: the longest stops at a minute
+        {ten + 100'000, ten + 100'000, 0, 60000},    // both in one instant
+    };
+    for (const Gap& g : gaps) {
+        mClock.SetUtcMillis(g.oneLeftAt);
+        Arch().SendCommand(SetGapTimeDataCommand());
+        EXPECT_EQ(Level().LastTwoFreeHoleGapTimeStamp, g.oneLeftAt);
+        mClock.SetUtcMillis(g.fullAt);
+        Arch().SendCommand(UpdateGapTimeDataCommand());
+        EXPECT_EQ(Level().LastTwoFreeHoleGapTimeMin, g.min) << g.fullAt - g.oneLeftAt;
+        EXPECT_EQ(Level().LastTwoFreeHoleGapTimeMax, g.max) << g.fullAt - g.oneLeftAt;
+    }
+    // A wall clock set back before the noted moment gives no negative shortest gap.
+    mClock.SetUtcMillis(ten + 200'000);
+    Arch().SendCommand(SetGapTimeDataCommand());
+    mClock.SetUtcMillis(ten + 150'000);
+    Arch().SendCommand(UpdateGapTimeDataCommand());
+    EXPECT_EQ(Level().LastTwoFreeHoleGapTimeMin, 0);
+    EXPECT_EQ(Level().LastTwoFreeHoleGapTimeMax, 60000);
+
+    Arch().SendCommand(ResetGapTimeDataCommand());
+    EXPECT_EQ(Level().LastTwoFreeHoleGapTimeStamp, 0);
+    EXPECT_EQ(Level().LastTwoFreeHoleGapTimeMin, 60000);
+    EXPECT_EQ(Level().LastTwoFreeHoleGapTimeMax, 0);
+}
+
+TEST_F(LevelFlowTest, MostOccupiedFreeHolesOnlyGrow) {
+    StartWith(IdRun(10001, 10010));
+    for (const auto& [sent, kept] : std::vector<std::pair<int, int>>{{2, 2}, {5, 5}, {3, 5}, {5, 5}, {6, 6}}) {
+        Arch().SendCommand(SetMaxOccupiedHoleCountCommand(sent));
+        EXPECT_EQ(Level().MaxOccupiedHoleCount, kept) << sent;
+    }
+    Arch().SendCommand(ResetLevelDataCommand());
+    EXPECT_EQ(Level().MaxOccupiedHoleCount, 0);
+}
+
+TEST_F(LevelFlowTest, HelpReturnHallSwitchIsStored) {
+    StartWith(IdRun(10001, 10010));
+    EXPECT_TRUE(Data().IsHelpPlayerReturnHall.Value());  // on until the garage says otherwise
+    for (bool on : {false, true, false}) {
+        Arch().SendCommand(SetIsHelpPlayerReturnHallCommand(on));
+        EXPECT_EQ(Data().IsHelpPlayerReturnHall.Value(), on);
+        EXPECT_EQ(Engine::Prefs().GetInt("GameDataModel.IsHelpPlayerReturnHall"), on ? 1 : 0);
+        EXPECT_EQ(Arch().SendQuery(GetIsHelpPlayerReturnHallQuery()), on);
     }
 }
 

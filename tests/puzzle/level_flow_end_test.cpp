@@ -116,15 +116,17 @@ TEST_F(LevelFlow, TheWinPaysPendingCountsThatLandAfterTheirFlyInThenTheMultiplie
     EXPECT_EQ(Level().GetEnterGameType(), EnterGameType::VictoryPlay);
 }
 
-TEST_F(LevelFlow, PlainCoinsFlyInAndGoingHomeSendsNoSecondLevelEndReport) {
+TEST_F(LevelFlow, PlainCoinsFlyInAndGoingHomeSendsASecondLevelEndReport) {
     StartWith(5, 2);
     Data().SavePropCount(PropID::CoinId, 0);
     StartLevel();
-    auto endReports = Record<ReportLevelEndEvent>();
+    std::vector<ExitGameType> endReports;  // the exit type each report reads
+    auto handle = Arch().RegisterEvent<ReportLevelEndEvent>(
+        [&](const ReportLevelEndEvent&) { endReports.push_back(Level().GetExitGameType()); });
     Arch().SendCommand(GameVictoryCommand());
     StepSeconds(4.0);
     ASSERT_NE(Victory(), nullptr);
-    EXPECT_EQ(endReports->size(), 1u);  // the win's own
+    EXPECT_EQ(endReports, std::vector<ExitGameType>{ExitGameType::Win});
 
     Victory()->OnClickSingleCoin();
     EXPECT_EQ(Data().GetPropCount(PropID::CoinId), 10);
@@ -133,8 +135,8 @@ TEST_F(LevelFlow, PlainCoinsFlyInAndGoingHomeSendsNoSecondLevelEndReport) {
     Victory()->OnClickGoHome();
     StepSeconds(3.0);
     EXPECT_EQ(Data().GetStoredPropCount(PropID::CoinId), 10);
-    EXPECT_EQ(endReports->size(), 1u);
-    EXPECT_EQ(Level().GetExitGameType(), ExitGameType::GoHome);
+    EXPECT_EQ(endReports, (std::vector<ExitGameType>{ExitGameType::Win, ExitGameType::GoHome}));
+    handle->UnRegister();
 }
 
 TEST_F(LevelFlow, GivingUpLeadsToTheFailPanelWhoseRetrySpendsAHeartAndReplays) {

@@ -29,6 +29,7 @@ TEST_F(LevelModelTest, FreshInstallReadsTheDefaults) {
                                      m.GetExtremeHandlingTimesSum(), m.GetCurLevelExtremeHandlingTimesSum(),
                                      m.GetExtremeHandlingLevelWinSum(), m.GetExtremeHandlingFailSum(),
                                      m.TodayGameVictoryCount.Value(), m.TodayGameFailCount.Value(),
+                                     m.WeekGameVictoryCount.Value(),
                                      m.GameDDWinStreakCount.Value(), m.GameDDFailStreakCount.Value(),
                                      m.GetLevelEnterCount(1), m.GetPropUseThisLevelCount(1003)};
     for (int c : counts) EXPECT_EQ(c, 0);
@@ -66,6 +67,7 @@ TEST_F(LevelModelTest, EverySetterWritesItsStoredKey) {
         {"LevelModel.mExtremeHandlingFailSum", [&] { m.SetExtremeHandlingFailSum(11); }, 11},
         {"LevelModel.TodayGameVictoryCount", [&] { m.TodayGameVictoryCount.Value(13); }, 13},
         {"LevelModel.TodayGameFailCount", [&] { m.TodayGameFailCount.Value(14); }, 14},
+        {"LevelModel.WeekGameVictoryCount", [&] { m.WeekGameVictoryCount.Value(17); }, 17},
         {"LevelModel.GameDDWinStreakCount", [&] { m.GameDDWinStreakCount.Value(15); }, 15},
         {"LevelModel.GameDDFailStreakCount", [&] { m.GameDDFailStreakCount.Value(16); }, 16},
     };
@@ -243,6 +245,7 @@ TEST_F(LevelModelTest, NewDayZeroesTodaysValuesAndNothingElse) {
     m.SetTotalLevelPassCount(8);
     m.GameDDWinStreakCount.Value(2);
     m.SetPropUseThisLevelCount(1005, 1);
+    m.WeekGameVictoryCount.Value(4);
 
     m.ResetDataWhenNewDay();
 
@@ -254,6 +257,24 @@ TEST_F(LevelModelTest, NewDayZeroesTodaysValuesAndNothingElse) {
     EXPECT_EQ(m.GetTotalLevelPassCount(), 8);
     EXPECT_EQ(m.GameDDWinStreakCount.Value(), 2);
     EXPECT_EQ(m.GetPropUseThisLevelCount(1005), 1);
+    EXPECT_EQ(m.WeekGameVictoryCount.Value(), 4);
+}
+
+TEST_F(LevelModelTest, NewWeekZeroesTheWeeksWinsAndNothingElse) {
+    Start();
+    LevelModel& m = Level();
+    m.WeekGameVictoryCount.Value(6);
+    m.TodayGameVictoryCount.Value(2);
+    m.SetTodayLevelTime(300);
+    m.SetTotalPlayCount(11);
+
+    m.ResetDataWhenNewWeek();
+
+    EXPECT_EQ(m.WeekGameVictoryCount.Value(), 0);
+    EXPECT_EQ(Engine::Prefs().GetInt("LevelModel.WeekGameVictoryCount"), 0);
+    EXPECT_EQ(m.TodayGameVictoryCount.Value(), 2);
+    EXPECT_EQ(m.GetTodayLevelTime(), 300);
+    EXPECT_EQ(m.GetTotalPlayCount(), 11);
 }
 
 TEST_F(LevelModelTest, LevelNumChangeIsAnnounced) {

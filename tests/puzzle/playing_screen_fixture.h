@@ -108,6 +108,9 @@ protected:
               &TemplateRes::GAIN_REWARD_PANEL})
             WriteSource(mRoot / "src" / *path, ReadSource("assets/" + *path));
         WriteSource(mRoot / "src" / "language" / "en.json", ReadSource("assets/language/en.json"));
+        // The garage main panel only as far as "is it open".
+        WriteSource(mRoot / "src" / TemplateRes::TRUCK_MAIN_PANEL,
+                    R"({"name": "Garage", "rect": {"size": [720, 1280]}, "components": [{"type": "UIPanel"}]})");
         for (const std::string* sound : {&AudioRes::BTN_CLICK, &AudioRes::REFRESH, &AudioRes::LIMIT_TIME_LAST_10,
                                          &AudioRes::BOSS_LEVEL})
             WriteSource(mRoot / "src" / *sound, ReadSource("assets/" + *sound));

@@ -6,15 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/canvas.h"
 #include "engine/rect_transform.h"
+#include "puzzle/game_box_controller.h"
 #include "puzzle/game_fail_judge.h"
 #include "puzzle/game_playing_panel.h"
+#include "puzzle/game_nail.h"
+#include "puzzle/game_play_controller.h"
 #include "puzzle/gameplay_events.h"
 #include "puzzle/level_end_commands.h"
 #include "puzzle/level_flow_events.h"
 #include "puzzle/prop_panel_commands.h"
+#include "puzzle/puzzle_layer.h"
+#include "resources/audio/audio_kit.h"
 #include "tests/puzzle/playing_screen_fixture.h"
+#include "tests/support/puzzle_board_support.h"
 
 namespace Tavol::Common {
 namespace {
@@ -149,6 +157,130 @@ TEST_F(PlayingScreen, RestartRedrawsTheClockAtTheFullLimit) {
     EXPECT_EQ(StartLevel(), screen) << "the open screen is re-opened";
     EXPECT_EQ(screen->CurLimitTimeSeconds(), 60);
     EXPECT_FALSE(screen->IsLimitClockRunning()) << "the restart waits for a move again";
+}
+
+// The time limit runs from the player's first move on the board itself.
+TEST_F(PlayingScreen, AScrewTappedOnTheBoardStartsTheClock) {
+    StartWith({{30}});
+    GameChildLevelData& level = *Level().GetBoardPuzzleGameLevelConfig()->Find("10001");
+    level.allUnderNailData = {Testing::Screw("s0", -100, -100), Testing::Screw("s1", 100, -100)};
+    level.gameNailBoxData.push_back({0, {NailType::Cross, NailType::Cross, NailType::Cross}});
+    Engine::Canvas* canvas = H().MakeCanvas("GameLayer");
+    GamePlayController* play = CreatePuzzleBoard(canvas->GetGameObject(), Arch());
+    ASSERT_NE(play, nullptr);
+    GamingPanel* screen = StartLevel();
+    ASSERT_NE(screen, nullptr);
+    H().StepSeconds(3.0);
+    EXPECT_FALSE(screen->IsLimitClockRunning());
+
+    GameNail* nail = play->Logical().GetNailByNailId("s0");
+    ASSERT_NE(nail, nullptr);
+    H().Tap(Testing::ScreenPosUnderRoot(play->GetGameObject(), nail->CurView()->GetTransform().Position()));
+    EXPECT_EQ(Level().GetEffectiveStep(), 1);
+    EXPECT_TRUE(screen->IsLimitClockRunning());
+    EXPECT_NEAR(RunClockTo(screen, 27), 3.0, 0.2);
+}
+
+// What the screen asks of the settings and the device quality, recorded.
+class PlayingScreenSettings : public PlayingScreen {
+protected:
+    void SetUp() override {
+        PlayingScreen::SetUp();
+        mSaved = PlayingScreenServices::Current();
+        PlayingScreenServices& services = PlayingScreenServices::Current();
+        services.isAdjustedMusicInGaming = [this](Framework::IArchitecture&) { return adjusted; };
+        services.isGamingMusicOpen = [this](Framework::IArchitecture&) { return gamingMusicOpen; };
+        services.setIsGamingMusicOpen = [this](Framework::IArchitecture&, bool open) {
+            gamingMusicOpen = open;
+            sets.push_back(open);
+        };
+        services.applyScreenQuality = [this] { ++qualitySteps; };
+        mMusicWasOn = Settings().IsMusicOn.Value();
+        mMusicVolume = Settings().MusicVolume.Value();
+    }
+    void TearDown() override {
+        PlayingScreenServices::Current() = mSaved;
+        Settings().IsMusicOn.Value(mMusicWasOn);
+        Settings().MusicVolume.Value(mMusicVolume);
+        PlayingScreen::TearDown();
+    }
+    static Framework::Audio::AudioKitSettings& Settings() { return Framework::Audio::AudioKit::Settings(); }
+    // The music player's volume; music must be playing for it to have one.
+    static float MusicVolume() {
+        Framework::Audio::AudioPlayer* music = Framework::Audio::AudioKit::MusicPlayer();
+        Engine::AudioSource* source = music ? music->AudioSource() : nullptr;
+        return source ? source->Volume() : -1.0f;
+    }
+
+    bool adjusted = false;
+    bool gamingMusicOpen = false;
+    std::vector<bool> sets;
+    int qualitySteps = 0;
+
+private:
+    PlayingScreenServices mSaved;
+    bool mMusicWasOn = true;
+    float mMusicVolume = 1.0f;
+};
+
+TEST_F(PlayingScreenSettings, LevelMusicStaysOffUntilThePlayerTurnsItOnDuringALevel) {
+    struct Case {
+        const char* name;
+        bool adjusted;
+        bool gamingMusicOpen;
+        std::vector<bool> sets;  // SetIsGamingMusicOpenCommand sent
+        float volume;            // share of the music volume
+        bool switchAfter;        // the music switch 2 s later
+    };
+    const Case cases[] = {
+        {"never adjusted: off, even when it was on", false, true, {false}, 0.0f, false},
+        {"turned on during a level", true, true, {}, 0.25f, true},
+        {"turned off during a level", true, false, {}, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWith({{}});
+        adjusted = c.adjusted;
+        gamingMusicOpen = c.gamingMusicOpen;
+        sets.clear();
+        Settings().IsMusicOn.Value(true);
+        Settings().MusicVolume.Value(0.8f);
+        Framework::Audio::AudioKit::PlayMusic(AudioRes::BTN_CLICK, "common.ab");
+        H().StepFrame();
+        ASSERT_GE(MusicVolume(), 0.0f) << "the music plays";
+        ASSERT_NE(StartLevel(), nullptr);
+        EXPECT_EQ(sets, c.sets);
+        EXPECT_NEAR(MusicVolume(), c.volume * 0.8f, 1e-5f) << "at once";
+        H().StepSeconds(1.9);
+        EXPECT_TRUE(Settings().IsMusicOn.Value()) << "the switch waits two seconds";
+        H().StepSeconds(0.2);
+        EXPECT_EQ(Settings().IsMusicOn.Value(), c.switchAfter);
+        Framework::UIKit::CloseAllPanel();
+        H().StepSeconds(1.0);
+    }
+}
+
+TEST_F(PlayingScreenSettings, BackInTheGarageWithinTwoSecondsTheMusicSwitchIsLeftAlone) {
+    StartWith({{}});
+    Settings().IsMusicOn.Value(true);
+    ASSERT_NE(StartLevel(), nullptr);
+    H().StepSeconds(1.0);
+    Framework::UIKit::OpenPanel(TemplateRes::TRUCK_MAIN_PANEL, Framework::UILevel::Panel);
+    H().StepSeconds(1.5);
+    EXPECT_TRUE(Settings().IsMusicOn.Value()) << "the garage sets its own music";
+}
+
+TEST_F(PlayingScreenSettings, FullRenderScaleAndTheDefaultFrameRateWhenTheScreenIsMade) {
+    StartWith({{}, {}});
+    GamingPanel* screen = StartLevel();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(qualitySteps, 1);
+    EXPECT_EQ(StartLevel(), screen);
+    EXPECT_EQ(qualitySteps, 1) << "a restart re-opens the screen it has";
+    Framework::UIKit::ClosePanel(TemplateRes::GAMING_PANEL);
+    H().StepSeconds(1.0);
+    ASSERT_NE(StartLevel(), nullptr);
+    EXPECT_EQ(qualitySteps, 2) << "a new screen for the next level";
 }
 
 TEST(GameSafeScaleRule, ScaleByAspect) {

@@ -4,9 +4,16 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "config/global_config_func.h"
+#include "config/table_mgr.h"
 #include "engine/canvas.h"
 #include "engine/files.h"
 #include "engine/game_object.h"
@@ -22,6 +29,10 @@
 #include "puzzle/game_play_controller.h"
 #include "puzzle/gameplay_events.h"
 #include "puzzle/level_data.h"
+#include "puzzle/level_flow_commands.h"
+#include "puzzle/level_model.h"
+#include "puzzle/level_queries.h"
+#include "tests/puzzle/puzzle_models_fixture.h"
 #include "tests/support/harness.h"
 #include "tests/support/puzzle_board_support.h"
 
@@ -156,6 +167,24 @@ private:
 
 constexpr int kFrameBudget = 60 * 240;  // four minutes of play per level
 
+// A player who loses starts the level again with another habit.
+// True once a habit wins; the losses, for the message.
+bool WinsWithSomeHabit(const GameChildLevelData& level, std::string& lost) {
+    for (int habit = 0; habit < ScrewTapRule::kHabitCount; ++habit) {
+        Table table;
+        table.rule.habit = habit;
+        table.play->StartLevel(level);
+        table.h.StepFrames(2);
+        const auto taps = table.PlayByRule(kFrameBudget);
+        if (table.play->IsVictory() && table.play->LastFailType() == GameFailType::None) return true;
+        lost += " [habit " + std::to_string(habit) + ": " + std::to_string(taps.size()) + " taps, " +
+                std::to_string(table.play->Boxes().AllGameBox().size()) + " boxes left, fail type " +
+                std::to_string(static_cast<int>(table.play->LastFailType())) + "]";
+    }
+    return false;
+}
+
+
 // The built-in level ids, plain or with special screws, read when the tests
 // are listed so every level is a test of its own.
 std::vector<std::string> BuiltinLevelIds(bool plain) {
@@ -208,26 +237,139 @@ TEST_P(ScriptedPlayerOnPlainLevel, WinsByTappingUncoveredScrews) {
 
 TEST_P(ScriptedPlayerOnSpecialLevel, WinsWithSomeHabit) {
     ASSERT_FALSE(PlainScrewsOnly(*level));
-    // A player who loses starts the level again with another habit.
     std::string lost;
-    bool won = false;
-    for (int habit = 0; habit < ScrewTapRule::kHabitCount && !won; ++habit) {
-        Table table;
-        table.rule.habit = habit;
-        table.play->StartLevel(*level);
-        table.h.StepFrames(2);
-        const auto taps = table.PlayByRule(kFrameBudget);
-        won = table.play->IsVictory() && table.play->LastFailType() == GameFailType::None;
-        lost += " [habit " + std::to_string(habit) + ": " + std::to_string(taps.size()) + " taps, " +
-                std::to_string(table.play->Boxes().AllGameBox().size()) + " boxes left, fail type " +
-                std::to_string(static_cast<int>(table.play->LastFailType())) + "]";
-    }
-    EXPECT_TRUE(won) << lost;
+    EXPECT_TRUE(WinsWithSomeHabit(*level, lost)) << lost;
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, ScriptedPlayerOnPlainLevel, testing::ValuesIn(BuiltinLevelIds(true)), LevelTestName);
 INSTANTIATE_TEST_SUITE_P(BuiltIn, ScriptedPlayerOnSpecialLevel, testing::ValuesIn(BuiltinLevelIds(false)),
                          LevelTestName);
+
+// --- The levels as the difficulty rewrite leaves them
+
+// The level numbers some player group's plan rewrites, read from the plan
+// tables as they ship when the tests are listed.
+std::vector<int> RewrittenLevelNumbers() {
+    std::vector<int> numbers;
+    for (const char* plan : {"a", "b", "c", "d", "5", "6", "7", "8", "9", "10", "11", "12"}) {
+        auto text = Engine::Files::ReadFile(std::filesystem::path(TAVOL_SOURCE_DIR) / "assets" / "resources" /
+                                            "luban_export" / ("tbleveldifficulty" + std::string(plan) + ".json"));
+        if (!text) continue;
+        const nlohmann::json rows = nlohmann::json::parse(*text, nullptr, false);
+        if (!rows.is_array()) continue;
+        for (const auto& row : rows)
+            if (row.value("is_fix_level", 0) > 1) numbers.push_back(row.value("level_num", 0));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+// What decides how a level plays: the boxes' holes and colours and every
+// screw's colour and shape, with the colours named by first appearance. Two
+// rewrites that differ only in which colours they use play tap for tap alike
+// (the player matches colours, never reads them), so each is played once.
+std::string PlayedShape(const GameChildLevelData& level) {
+    std::map<int, int> names;
+    auto name = [&names](int colour) {
+        return std::to_string(names.try_emplace(colour, static_cast<int>(names.size())).first->second);
+    };
+    std::string shape;
+    for (const GameNailBoxData& box : level.gameNailBoxData) {
+        shape += "box " + name(box.colorIndex) + ":";
+        for (NailType hole : box.allNailHole) shape += std::to_string(static_cast<int>(hole));
+        shape += ";";
+    }
+    auto screws = [&](const std::vector<GameNailData>& list) {
+        for (const GameNailData& n : list)
+            shape += n.nailId + "=" + name(n.colorIndex) + "/" + std::to_string(static_cast<int>(n.nailType)) + ";";
+    };
+    screws(level.allUnderNailData);
+    for (const GameBoardData& board : level.allGameBoard) screws(board.allNailData);
+    return shape;
+}
+
+// A level number and which half of its distinct rewrites to play: the
+// rewrites in first-seen order alternate between the two halves, so no test
+// plays them all (the sanitizer build is slow at it).
+struct RewriteSlice {
+    int levelNum;
+    int half;  // 0 or 1
+};
+
+void PrintTo(const RewriteSlice& s, std::ostream* os) { *os << "level " << s.levelNum << ", half " << s.half + 1; }
+
+std::vector<RewriteSlice> RewriteSlices() {
+    std::vector<RewriteSlice> slices;
+    for (int levelNum : RewrittenLevelNumbers())
+        for (int half : {0, 1}) slices.push_back({levelNum, half});
+    return slices;
+}
+
+class ScriptedPlayerOnRewrittenLevel : public PuzzleTest::PuzzleModelsTest,
+                                       public testing::WithParamInterface<RewriteSlice> {
+protected:
+    void SetUp() override {
+        PuzzleModelsTest::SetUp();
+        // Every group's plan and files as they ship.
+        Tavol::Common::TableMgr::SetTextSource(Tavol::Common::TableMgr::DefaultTextSource());
+        mConfig = BuiltinLevelConfig();
+        ASSERT_TRUE(mConfig.has_value());
+    }
+    void TearDown() override {
+        GlobalConfigFunc::SetPlayerGroupSource(nullptr);
+        PuzzleModelsTest::TearDown();
+    }
+
+    // The level at levelNum as a fresh player of the group starts it.
+    std::optional<GameChildLevelData> Rewritten(int playerGroup, int levelNum) {
+        Engine::SetPrefs(nullptr);  // a fresh player: capabilities at their start values
+        group = playerGroup;
+        GlobalConfigFunc::SetPlayerGroupSource([playerGroup] { return playerGroup; });
+        Start();
+        Level().SetBoardPuzzleGameLevelConfig(*mConfig);
+        GameChildLevelData* data = Arch().SendQuery(GetCurLevelDataQuery(levelNum));
+        if (!data) return std::nullopt;
+        Arch().SendCommand(DynamicChangeLevelDataCommand(levelNum, data));
+        return *data;
+    }
+
+private:
+    std::optional<GameLevelConfig> mConfig;
+};
+
+TEST(ScriptedPlayer, SomeBuiltInLevelsAreRewrittenForDifficulty) { EXPECT_FALSE(RewrittenLevelNumbers().empty()); }
+
+TEST_P(ScriptedPlayerOnRewrittenLevel, EveryPlayerGroupsRewriteIsWon) {
+    const int levelNum = GetParam().levelNum;
+    std::vector<std::string> shapes;  // first seen first
+    std::map<std::string, std::vector<int>> groupsByShape;
+    std::map<std::string, GameChildLevelData> levels;
+    int changed = 0;
+    for (int g = 1; g <= 12; ++g) {
+        std::optional<GameChildLevelData> level = Rewritten(g, levelNum);
+        ASSERT_TRUE(level.has_value()) << "group " << g;
+        changed += !Level().DebugChainTokenUnderHoleList.empty();
+        const std::string shape = PlayedShape(*level);
+        if (levels.try_emplace(shape, *level).second) shapes.push_back(shape);
+        groupsByShape[shape].push_back(g);
+    }
+    EXPECT_GT(changed, 0) << "no group's rewrite took place";
+    if (shapes.size() <= static_cast<std::size_t>(GetParam().half))
+        GTEST_SKIP() << "every group plays one rewrite; the first half plays it";
+    for (std::size_t k = GetParam().half; k < shapes.size(); k += 2) {
+        std::string who;
+        for (int g : groupsByShape.at(shapes[k])) who += " " + std::to_string(g);
+        std::string lost;
+        EXPECT_TRUE(WinsWithSomeHabit(levels.at(shapes[k]), lost)) << "groups" << who << ":" << lost;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIn, ScriptedPlayerOnRewrittenLevel, testing::ValuesIn(RewriteSlices()),
+                         [](const testing::TestParamInfo<RewriteSlice>& info) {
+                             return "Level" + std::to_string(info.param.levelNum) + "Half" +
+                                    std::to_string(info.param.half + 1);
+                         });
 
 TEST(ScriptedPlayer, StartGameEventBuildsTheLevelAndAllBoxesLeavingWins) {
     GameChildLevelData level;

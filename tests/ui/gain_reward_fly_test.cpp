@@ -61,15 +61,7 @@ const std::string kGarageCoin = "AnimatedPanel/Content/NormalArea/weight_items/w
 
 // A stand-in panel whose coin button (with its landing spot) sits at `path`.
 std::string CounterPanel(const std::string& name, const std::string& path) {
-    std::string children = R"({"name": "img_coin", "rect": {"size": [40, 40]}})";
-    std::string rest = path;
-    std::vector<std::string> parts;
-    for (size_t at; (at = rest.rfind('/')) != std::string::npos; rest.resize(at)) parts.push_back(rest.substr(at + 1));
-    parts.push_back(rest);
-    for (const std::string& part : parts)
-        children = R"({"name": ")" + part + R"(", "rect": {"size": [100, 100]}, "children": [)" + children + "]}";
-    return R"({"name": ")" + name + R"(", "rect": {"size": [720, 1280]}, "components": [{"type": "RecordingPanel"}],
-               "children": [)" + children + "]}";
+    return UIKitTesting::PanelWithChildAt(name, path, "img_coin");
 }
 
 class GainRewardFlyTest : public UIKitTesting::UIKitFixture {

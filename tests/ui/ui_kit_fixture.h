@@ -81,6 +81,20 @@ inline std::string PanelTemplate(const std::string& name, const std::string& ext
                        "components": [{"type": "Text", "color": "#FFCC00"}]}]}]})";
 }
 
+// A full-screen stand-in panel (a RecordingPanel) with one chain of children
+// along the slash path `path`, the last one holding a child named `leaf`.
+inline std::string PanelWithChildAt(const std::string& name, const std::string& path, const std::string& leaf) {
+    std::string children = R"({"name": ")" + leaf + R"(", "rect": {"size": [40, 40]}})";
+    std::string rest = path;
+    std::vector<std::string> parts;
+    for (size_t at; (at = rest.rfind('/')) != std::string::npos; rest.resize(at)) parts.push_back(rest.substr(at + 1));
+    parts.push_back(rest);
+    for (const std::string& part : parts)
+        children = R"({"name": ")" + part + R"(", "rect": {"size": [100, 100]}, "children": [)" + children + "]}";
+    return R"({"name": ")" + name + R"(", "rect": {"size": [720, 1280]}, "components": [{"type": "RecordingPanel"}],
+               "children": [)" + children + "]}";
+}
+
 class UIKitFixture : public BundleTest::BundleFixture {
 protected:
     void SetUp() override {
