@@ -3,6 +3,8 @@
 // the caller walks objects and arrays and takes each value as the kind it
 // expects, so records are filled without a JSON tree in between. A syntax
 // error anywhere marks the parse failed, and the caller drops what it read.
+// It keeps the limits of the guarded tree reader (engine/json_parse.h): text
+// over kJsonMaxBytes fails at once, nesting past kJsonMaxDepth fails there.
 // Private to the puzzle layer's readers.
 #include <charconv>
 #include <cmath>
@@ -13,16 +15,25 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/json_parse.h"
 #include "engine/text_layout.h"
 
 namespace Tavol::Common {
 
 class JsonPullParser {
 public:
-    explicit JsonPullParser(std::string_view text) : mText(text) {}
+    explicit JsonPullParser(std::string_view text) : mText(text) {
+        if (text.size() > Engine::kJsonMaxBytes) {
+            mLimitReason = Engine::JsonTooLargeReason(text.size());
+            mText = {};
+            Fail();
+        }
+    }
 
     bool Failed() const { return mFailed; }
     std::size_t Offset() const { return mPos; }
+    // Set when a limit (size, depth) failed the parse rather than the syntax.
+    const std::string& LimitReason() const { return mLimitReason; }
 
     // The next value's kind: '{', '[', '"', 'n' (number), 't', 'f', 'l' (null),
     // or 0 at the end or on an error.
@@ -248,7 +259,9 @@ private:
 
     bool Enter() {
         // Deep nesting only comes from a damaged or hostile file.
-        return ++mDepth <= 256 ? true : Fail();
+        if (++mDepth <= Engine::kJsonMaxDepth) return true;
+        mLimitReason = Engine::JsonTooDeepReason();
+        return Fail();
     }
 
     bool Word(std::string_view w) {
@@ -294,6 +307,7 @@ private:
     bool mFailed = false;
     std::deque<std::string> mKeys;
     std::string mScratch;
+    std::string mLimitReason;
 };
 
 }  // namespace Tavol::Common
