@@ -104,6 +104,14 @@ public:
             char c = mText[mPos++];
             if (c == '"') return true;
             if (static_cast<unsigned char>(c) < 0x20) return Fail();
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                // Text is UTF-8, as the tree reader and every writer require.
+                const std::size_t length = Utf8Length(mPos - 1);
+                if (length == 0) return Fail(--mPos);
+                out.append(mText.substr(mPos - 1, length));
+                mPos += length - 1;
+                continue;
+            }
             if (c != '\\') {
                 out += c;
                 continue;
@@ -243,6 +251,29 @@ private:
         mFailed = true;
         return false;
     }
+    // Fails with the offset left at `at`.
+    bool Fail(std::size_t at) {
+        mPos = at;
+        return Fail();
+    }
+
+    // The length of the well-formed UTF-8 sequence at `at` (no overlong form,
+    // no surrogate, nothing past U+10FFFF), or 0.
+    std::size_t Utf8Length(std::size_t at) const {
+        auto byte = [&](std::size_t k) { return at + k < mText.size() ? static_cast<unsigned char>(mText[at + k]) : 0u; };
+        auto tail = [&](std::size_t k) { return (byte(k) & 0xC0u) == 0x80u; };
+        const unsigned b0 = byte(0), b1 = byte(1);
+        if (b0 >= 0xC2 && b0 <= 0xDF) return tail(1) ? 2 : 0;
+        if (b0 >= 0xE0 && b0 <= 0xEF) {
+            const bool second = b0 == 0xE0 ? b1 >= 0xA0 && b1 <= 0xBF : b0 == 0xED ? b1 >= 0x80 && b1 <= 0x9F : tail(1);
+            return second && tail(2) ? 3 : 0;
+        }
+        if (b0 >= 0xF0 && b0 <= 0xF4) {
+            const bool second = b0 == 0xF0 ? b1 >= 0x90 && b1 <= 0xBF : b0 == 0xF4 ? b1 >= 0x80 && b1 <= 0x8F : tail(1);
+            return second && tail(2) && tail(3) ? 4 : 0;
+        }
+        return 0;
+    }
 
     bool Consume(char c) {
         if (mPos < mText.size() && mText[mPos] == c) {
@@ -289,11 +320,12 @@ private:
         if (!Expect('"')) return {};
         std::size_t start = mPos;
         while (mPos < mText.size() && mText[mPos] != '"' && mText[mPos] != '\\' &&
-               static_cast<unsigned char>(mText[mPos]) >= 0x20)
+               static_cast<unsigned char>(mText[mPos]) >= 0x20 && static_cast<unsigned char>(mText[mPos]) < 0x80)
             ++mPos;
         if (mPos < mText.size() && mText[mPos] == '"') return mText.substr(start, mPos++ - start);
-        // Escaped names are decoded into a slot of their own depth, which
-        // stays put while the member's value (with names of its own) is read.
+        // Names with escapes or other than ASCII are decoded (and checked) into
+        // a slot of their own depth, which stays put while the member's value
+        // (with names of its own) is read.
         mPos = start - 1;
         while (mKeys.size() <= static_cast<std::size_t>(mDepth)) mKeys.emplace_back();
         std::string& slot = mKeys[static_cast<std::size_t>(mDepth)];

@@ -228,6 +228,13 @@ TEST(LevelFileReader, ARefusedDocumentGivesTheReasonAtTheFilesOwnByte) {
         {"{\n  \"data\": {\n    \"10001\": {\"freeHoleCount\": 01}}}", "not valid JSON at byte 47"},
         {"  [1]", "the document is not a JSON object"},
         {R"({"data":)" + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper than 128"},
+        // Bytes that are no UTF-8 once read fine and then failed the writer
+        // (the editor's save threw); found by fuzzing.
+        {"{\"data\":{\"10001\":{\"allUnderNailData\":[{\"nailId\":\"a\x93\"}]}}}", "not valid JSON at byte 50"},
+        {"{\"data\":{\"1\xC0\xAF\":{}}}", "not valid JSON at byte 11"},
+        {"{\"version\":\"\xED\xA0\x80\"}", "not valid JSON at byte 12"},
+        {"{\"version\":\"\xF4\x90\x80\x80\"}", "not valid JSON at byte 12"},
+        {"{\"version\":\"\xE2\x82\"}", "not valid JSON at byte 12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
@@ -257,6 +264,12 @@ TEST(LevelFileReader, EscapesInNamesAndTextsAreDecoded) {
     ASSERT_EQ(l.allUnderNailData.size(), 1u);
     EXPECT_EQ(l.allUnderNailData[0].nailId, "a\"b\\c\xC3\xA9\xF0\x9F\x98\x80");
     EXPECT_EQ(l.allUnderNailData[0].localPos.x, 4);
+
+    // UTF-8 written as it stands reads the same, in texts and in level ids.
+    auto config = ParseLevelConfig("{\"data\":{\"1\xC3\xA9\":{\"allUnderNailData\":[{\"nailId\":\"\xE2\x82\xAC\xF0\x9F\x98\x80\"}]}}}");
+    ASSERT_TRUE(config.has_value());
+    ASSERT_NE(config->Find("1\xC3\xA9"), nullptr);
+    EXPECT_EQ(config->Find("1\xC3\xA9")->allUnderNailData.at(0).nailId, "\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 
 TEST(LevelFileReader, LevelMapKeepsFileOrder) {
