@@ -8,6 +8,7 @@
 #include "app/device_plan_queries.h"
 #include "app/hall_storage_model.h"
 #include "app/user_model.h"
+#include "engine/log.h"
 #include "services/config_controller.h"
 #include "config/config_model.h"
 #include "config/config_utillity.h"
@@ -24,6 +25,8 @@
 #include "liveops/win_streak_model.h"
 #include "puzzle/dynamic_diff_model.h"
 #include "puzzle/game_data_model.h"
+#include "puzzle/init_level_command.h"
+#include "puzzle/level_check.h"
 #include "puzzle/level_model.h"
 #include "puzzle/puzzle_player_profile.h"
 #include "resources/localization.h"
@@ -69,9 +72,14 @@ void GameArchitecture::Init() {
     ConfigController::SetLayerAppliers(ConfigLayerAppliers{
         .levelFile =
             [this](const std::string& fileName, const std::string& json) {
-                std::optional<GameLevelConfig> config = ParseLevelConfig(json);
-                if (!config || config->Empty()) return;
+                std::string why;
+                std::optional<GameLevelConfig> config = ReadLevelFile(json, why);
+                if (!config) {
+                    Engine::LogWarning("the downloaded level file is not applied (" + why + ")");
+                    return;
+                }
                 if (SendQuery(IsVersionLocalMoreThanVersionPFile(fileName))) return;
+                LogLevelProblems(*config);
                 if (LevelModel* level = GetModel<LevelModel>()) level->SetBoardPuzzleGameLevelConfig(std::move(*config));
             },
     });

@@ -1,16 +1,20 @@
 // The game's entry point. Opens the window and runs the game until the
 // player closes it. With no display (or --headless) it runs the same
-// start-up offscreen, saves a picture of the hall once the roller door has
-// risen on it, prints where, and exits: 0 when the hall was reached.
+// start-up offscreen, frames paced to the clock as with a window but drawn
+// only for the picture: it saves a picture of the hall once the roller door
+// has risen on it, prints where, and exits: 0 when the hall was reached with
+// its main panel open (see app/headless_hall_shot.h).
 //
 //     tornaval [--headless] [--screenshot <file.png>]
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/game_services.h"
+#include "app/headless_hall_shot.h"
 #include "app/loading_scene.h"
 #include "app/start_up_scene.h"
 #include "engine/app.h"
@@ -26,10 +30,8 @@
 
 namespace {
 
-// Frames the headless run may take to reach the hall before it gives up.
-constexpr int kHeadlessFrameLimit = 60 * 600;
-// Frames rendered after the door is up, so the picture shows the settled hall.
-constexpr int kSettleFrames = 30;
+// How long the headless run may take to reach the hall and take its picture.
+constexpr double kHeadlessSeconds = 120.0;
 
 std::filesystem::path ScreenshotPath(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
@@ -41,13 +43,13 @@ std::filesystem::path ScreenshotPath(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     Engine::PlatformOptions options = Engine::SdlPlatform::OptionsFromCommandLine(argc, argv);
-    if (options.headless) options.headlessFrames = kHeadlessFrameLimit;
+    if (options.headless) options.headlessSeconds = kHeadlessSeconds;
     Engine::SdlPlatform platform(options);
     if (!platform.Open()) return 1;
     const bool headless = platform.Options().headless;
     const std::filesystem::path screenshot = ScreenshotPath(argc, argv);
-    bool hallShot = false;
     int code = 0;
+    std::optional<Tavol::Common::HeadlessHallShot> shot;
     {
         // The renderer goes before the window that holds its GL context.
         std::unique_ptr<Engine::Renderer> renderer;
@@ -73,28 +75,21 @@ int main(int argc, char** argv) {
         Tavol::Common::LoadingScene* loading = Tavol::Common::LoadStartUpScene();
         if (!loading) return 1;
 
-        Engine::Subscription settle;
         if (headless) {
-            loading->OnHallReached([&] {
-                settle = app.AddPhaseHook(Engine::Phase::Commit, [&, frames = 0]() mutable {
-                    if (++frames < kSettleFrames) return;
-                    // The frame just rendered is the hall.
-                    hallShot = renderer->SaveScreenshot(screenshot);
-                    if (hallShot)
-                        std::printf("hall screenshot: %s\n", screenshot.string().c_str());
-                    else
-                        Engine::LogError("the hall screenshot could not be written to " + screenshot.string());
-                    Engine::Application::Quit();
-                });
-            });
+            render.SetDrawOnRequest(true);
+            shot.emplace(app, render, *loading, screenshot);
         }
         code = platform.Run(app);
     }
     if (headless) {
         std::printf("headless run finished after %d frames\n", platform.FramesRun());
-        if (!hallShot) {
-            std::fprintf(stderr, "the hall was not reached within %d frames\n", kHeadlessFrameLimit);
+        if (!shot->Finished()) {
+            std::fprintf(stderr, "the hall was not reached within %.0f s\n", kHeadlessSeconds);
             return 1;
+        }
+        if (shot->ExitCode() != 0) {
+            std::fprintf(stderr, "%s\n", shot->Failure().c_str());
+            return shot->ExitCode();
         }
     }
     return code;

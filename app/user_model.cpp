@@ -7,6 +7,7 @@
 #include "config/table_mgr.h"
 #include "engine/clock.h"
 #include "engine/crypto.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "framework/json_utils.h"
 
@@ -179,12 +180,10 @@ std::string UnlockDicToJson(const std::map<cfg::UnlockType, int>& dic) {
 }
 
 std::map<cfg::UnlockType, int> UnlockDicFromJson(std::string_view text) {
-    Tavol::Framework::Json object;
-    try {
-        object = Tavol::Framework::Json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        throw Tavol::Framework::JsonError(e.what());
-    }
+    std::string why;
+    std::optional<Tavol::Framework::Json> parsed = Engine::ParseJson<Tavol::Framework::Json>(text, &why);
+    if (!parsed) throw Tavol::Framework::JsonError(why);
+    const Tavol::Framework::Json& object = *parsed;
     if (!object.is_object()) throw Tavol::Framework::JsonError("the unlock map is not a JSON object");
     std::map<cfg::UnlockType, int> dic;
     for (const auto& [name, level] : object.items()) {

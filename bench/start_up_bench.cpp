@@ -6,6 +6,12 @@
 // second, the door, the fades) cost frames, not wall time, and the figure is
 // the work done. Targets: loading panel under 200 ms, hall under 1.0 s
 // (medians).
+//
+// ToHallOffscreenGl is the headless executable's run with the GL renderer
+// offscreen (Mesa's software GL on a machine without a GPU): frames are built
+// but drawn only on request, so start-up costs what it costs with the null
+// renderer. Target: under 1.3 x ToHall's median. The one frame the run then
+// draws and reads back for its picture is timed apart (counter picture_ms).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,6 +30,8 @@
 #include "engine/clock.h"
 #include "engine/event_system.h"
 #include "engine/files.h"
+#include "engine/gl_context.h"
+#include "engine/gl_renderer.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
 #include "engine/null_renderer.h"
@@ -48,9 +56,32 @@ public:
     }
 };
 
-enum class Until { LoadingPanel, Hall };
+enum class Until { LoadingPanel, Hall, HallDrawnWithGl };
+
+// One offscreen GL context for the program, made before the first timed run.
+Engine::GlRenderer* OffscreenGl(std::string& error) {
+    static std::unique_ptr<Engine::RenderWindow> window;
+    static std::unique_ptr<Engine::GlRenderer> renderer;
+    static std::string failure;
+    if (!window && failure.empty()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        window = Engine::RenderWindow::Create("bench", 720, 1280, true, &failure);
+        if (window) renderer = Engine::GlRenderer::Create(720, 1280, window->IsGles(), &failure);
+        if (failure.empty() && !renderer) failure = "no GL renderer";
+    }
+    error = failure;
+    return renderer.get();
+}
 
 void BM_ColdStart(benchmark::State& state, Until until) {
+    Engine::GlRenderer* gl = nullptr;
+    if (until == Until::HallDrawnWithGl) {
+        std::string error;
+        if (!(gl = OffscreenGl(error))) {
+            state.SkipWithError(("no GL context offscreen: " + error).c_str());
+            return;
+        }
+    }
     setenv("TAVOL_BUILTIN_DIR", TAVOL_BINARY_DIR "/builtin", 0);
     const int quiet = Engine::AddLogSink([](Engine::LogLevel, std::string_view) {});
     Engine::SetLogToStderr(false);
@@ -58,6 +89,8 @@ void BM_ColdStart(benchmark::State& state, Until until) {
     Tavol::Net::WebProxy::Instance()->rootUrl = Tavol::Net::ServerDef::GetServerHost();
     Tavol::Common::RegisterGameComponentTypes();
     int frames = 0;
+    double pictureSeconds = 0;
+    int pictures = 0;
     for (auto _ : state) {
         std::string pattern = (std::filesystem::temp_directory_path() / "tavol-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
@@ -83,17 +116,19 @@ void BM_ColdStart(benchmark::State& state, Until until) {
             };
             Tavol::Common::LoadingScene::SetArchitectureSource(source);
             Tavol::Common::InstallGameServices(source);
-            Engine::NullRenderer renderer;
+            Engine::NullRenderer nullRenderer;
+            Engine::Renderer& renderer = gl ? static_cast<Engine::Renderer&>(*gl) : nullRenderer;
             Engine::App app;
             Engine::EventSystem events(app);
             Engine::RenderSystem render(app, renderer);
+            render.SetDrawOnRequest(gl != nullptr);
 
             const auto begin = std::chrono::steady_clock::now();
             Tavol::Common::LoadingScene* loading = Tavol::Common::LoadStartUpScene();
             frames = 0;
             auto done = [&] {
                 if (!loading) return true;
-                if (until == Until::Hall) return loading->HallReached();
+                if (until != Until::LoadingPanel) return loading->HallReached();
                 // Drawn in the frame after the progress bar first moved.
                 return loading->Progress() > 0.0f && frames > 1;
             };
@@ -104,7 +139,17 @@ void BM_ColdStart(benchmark::State& state, Until until) {
             }
             const auto end = std::chrono::steady_clock::now();
             state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
-            if (!loading || (until == Until::Hall && !loading->HallReached())) state.SkipWithError("the hall was not reached");
+            if (gl && loading && loading->HallReached()) {
+                const auto drawStart = std::chrono::steady_clock::now();
+                render.RequestDraw();
+                clock.Advance(1.0 / 60.0);
+                app.RunFrame();
+                benchmark::DoNotOptimize(renderer.Screenshot());
+                pictureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
+                ++pictures;
+            }
+            if (!loading || (until != Until::LoadingPanel && !loading->HallReached()))
+                state.SkipWithError("the hall was not reached");
             app.Shutdown();
             Tavol::Framework::Timer::RemoveAll();
         }
@@ -117,6 +162,7 @@ void BM_ColdStart(benchmark::State& state, Until until) {
         std::filesystem::remove_all(pattern, ignored);
     }
     state.counters["frames"] = frames;
+    if (pictures > 0) state.counters["picture_ms"] = 1000.0 * pictureSeconds / pictures;
     Engine::RemoveLogSink(quiet);
 }
 
@@ -127,6 +173,12 @@ BENCHMARK_CAPTURE(BM_ColdStart, ToLoadingPanel, Until::LoadingPanel)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_ColdStart, ToHall, Until::Hall)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_ColdStart, ToHallOffscreenGl, Until::HallDrawnWithGl)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)

@@ -92,6 +92,12 @@ public:
     // when that is missing or broken, or the name is not valid).
     template <typename T>
     static T LoadConfig(const std::string& fileName, const std::string& configPath = std::string(ConfigPath));
+    // The same with a reader of its own: `read(text, why)` answers the object,
+    // or nothing with the reason in `why`. A downloaded copy that it refuses is
+    // logged with that reason and the built-in copy is read instead.
+    template <typename T, typename Read>
+    static T LoadConfigWith(const std::string& fileName, Read&& read,
+                            const std::string& configPath = std::string(ConfigPath));
     // The JSON text of a design table, unparsed: the downloaded copy when the
     // rule lets it and it is not empty, else the built-in one (ConfigFileError
     // when that cannot be read).
@@ -132,30 +138,54 @@ private:
     static void RequireValidName(std::string_view fileName);
     template <typename T>
     static T ParseBuiltin(const std::string& path, const std::string& text);
+    template <typename T>
+    static std::optional<T> ReadJsonRecord(std::string_view text, std::string& why);
 };
 
 // --- Templates ---
 
 template <typename T>
-T ConfigUtillity::ParseBuiltin(const std::string& path, const std::string& text) {
+std::optional<T> ConfigUtillity::ReadJsonRecord(std::string_view text, std::string& why) {
     try {
         return Tavol::Framework::JsonUtils::FormJson<T>(text);
     } catch (const std::exception& e) {
-        throw ConfigFileError("the built-in config " + path + " does not parse: " + e.what());
+        why = e.what();
+        return std::nullopt;
     }
 }
 
 template <typename T>
+T ConfigUtillity::ParseBuiltin(const std::string& path, const std::string& text) {
+    std::string why;
+    std::optional<T> data = ReadJsonRecord<T>(text, why);
+    if (!data) throw ConfigFileError("the built-in config " + path + " does not parse: " + why);
+    return std::move(*data);
+}
+
+template <typename T>
 T ConfigUtillity::LoadConfig(const std::string& fileName, const std::string& configPath) {
+    return LoadConfigWith<T>(fileName, &ReadJsonRecord<T>, configPath);
+}
+
+template <typename T, typename Read>
+T ConfigUtillity::LoadConfigWith(const std::string& fileName, Read&& read, const std::string& configPath) {
     RequireValidName(fileName);
     const std::string downloaded = DownloadedPath(fileName);
-    if (Tavol::Framework::FileUtils::FileExists(downloaded) && !IsVersionLocalMoreThanVersionPFile(fileName).Do()) {
-        T data{};
-        if (FileFunc::instance().LoadData(downloaded, data)) return data;
-    }
     const std::string builtin = configPath + fileName;
+    if (Tavol::Framework::FileUtils::FileExists(downloaded) && !IsVersionLocalMoreThanVersionPFile(fileName).Do()) {
+        if (std::optional<std::string> text = Tavol::Framework::FileUtils::SafeReadAllText(downloaded)) {
+            std::string why;
+            if (std::optional<T> data = read(std::string_view(*text), why)) return std::move(*data);
+            Engine::LogWarning("LoadConfig: the downloaded " + downloaded + " is refused (" + why + "); the built-in " +
+                               builtin + " is used");
+        }
+    }
     Engine::LogInfo("LoadConfig: " + builtin);
-    return ParseBuiltin<T>(builtin, ReadBuiltinText(builtin));
+    const std::string text = ReadBuiltinText(builtin);
+    std::string why;
+    std::optional<T> data = read(std::string_view(text), why);
+    if (!data) throw ConfigFileError("the built-in config " + builtin + " does not parse: " + why);
+    return std::move(*data);
 }
 
 template <typename T>

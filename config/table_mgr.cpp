@@ -3,6 +3,7 @@
 #include "config/config_utillity.h"
 
 #include "engine/files.h"
+#include "engine/json_parse.h"
 
 #include <memory>
 
@@ -31,12 +32,11 @@ std::string ReadBuiltinTableText(const std::string& file) {
 }
 
 nlohmann::json ParseTableText(const std::string& text) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The reader's message gives the byte where the text went wrong.
-        throw cfg::TableError(cfg::TableError::Kind::Serialization, std::string("the text is not valid JSON: ") + e.what());
-    }
+    std::string why;
+    std::optional<nlohmann::json> root = Engine::ParseJson<nlohmann::json>(text, &why);
+    // The reason gives the line and column where the text went wrong.
+    if (!root) throw cfg::TableError(cfg::TableError::Kind::Serialization, "the table text is refused: " + why);
+    return std::move(*root);
 }
 
 TableTextSource TableMgr::DefaultTextSource() {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/physics_world_2d.h"
 #include "engine/rect_transform.h"
@@ -430,13 +431,13 @@ private:
 }  // namespace
 
 std::shared_ptr<const Prefab> Prefab::Parse(std::string_view text, std::string label) {
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
-        LogError("template '" + label + "' is not valid JSON: " + e.what());
+    std::string why;
+    std::optional<json> parsed = ParseJson<json>(text, &why);
+    if (!parsed) {
+        LogError("template '" + label + "' is refused: " + why);
         return nullptr;
     }
+    const json& root = *parsed;
     if (!root.is_object()) {
         LogError("template '" + label + "' must be a JSON object (one node), got " + Short(root));
         return nullptr;

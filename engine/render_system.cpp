@@ -126,7 +126,10 @@ void RenderSystem::RenderNow() {
     if (w <= 0 || h <= 0) return;
     if (mRenderer.Width() != w || mRenderer.Height() != h) mRenderer.Resize(w, h);
     BuildFrame(mFrame);
+    if (mDrawOnRequest && !mDrawRequested) return;
+    mDrawRequested = false;
     mRenderer.Render(mFrame);
+    ++mFramesDrawn;
     if (mAfterRender) mAfterRender();
 }
 

@@ -36,6 +36,13 @@ public:
     void BuildFrame(RenderFrame& frame);
     // Builds and renders one frame now (the Render hook calls it).
     void RenderNow();
+    // Headless runs draw no frame nobody looks at: with draws on request every
+    // frame is still built (the scene's layout stays current, as with a
+    // window), but only a frame after RequestDraw reaches the renderer.
+    void SetDrawOnRequest(bool on) { mDrawOnRequest = on; }
+    // The next Render phase draws (and runs the after-render step).
+    void RequestDraw() { mDrawRequested = true; }
+    int FramesDrawn() const { return mFramesDrawn; }
     const RenderFrame& LastFrame() const { return mFrame; }
     // Runs after each rendered frame (the desktop driver presents it to the window).
     void SetAfterRender(std::function<void()> fn) { mAfterRender = std::move(fn); }
@@ -47,6 +54,9 @@ private:
     RenderFrame mFrame;
     Subscription mHook;
     std::function<void()> mAfterRender;
+    bool mDrawOnRequest = false;
+    bool mDrawRequested = false;
+    int mFramesDrawn = 0;
 };
 
 }  // namespace Engine

@@ -97,13 +97,19 @@ int SdlPlatform::Run(App& app) {
     Subscription input = app.AddPhaseHook(Phase::Input, [this] { PumpEvents(); });
     // The event system pumps first thing in the Input phase, so a frame routes its own events.
     Input::SetPump([this] { PumpEvents(); });
+    const double start = GetClock().MonotonicSeconds();
     if (mOptions.headless)
-        LogInfo("no display: running headless for " + std::to_string(mOptions.headlessFrames) + " frames");
-    while (!Application::QuitRequested() && (!mOptions.headless || mFramesRun < mOptions.headlessFrames)) {
+        LogInfo("no display: running headless for at most " + std::to_string(mOptions.headlessSeconds) + " s");
+    auto budgetLeft = [&] {
+        if (!mOptions.headless) return true;
+        if (mOptions.headlessFrames > 0 && mFramesRun >= mOptions.headlessFrames) return false;
+        return GetClock().MonotonicSeconds() - start < mOptions.headlessSeconds;
+    };
+    while (!Application::QuitRequested() && budgetLeft()) {
         const double frameStart = GetClock().MonotonicSeconds();
         app.RunFrame();
         ++mFramesRun;
-        if (!mOptions.headless) WaitForNextFrame(frameStart);
+        WaitForNextFrame(frameStart);
     }
     Input::SetPump(nullptr);
     app.Shutdown();

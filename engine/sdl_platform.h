@@ -2,8 +2,10 @@
 // The desktop driver: opens the SDL window (or runs offscreen when there is no
 // display or --headless is given), turns SDL's events into the application's
 // notifications during the Input phase, and runs frames at the target frame
-// rate until the player closes the window or the game asks to quit. Headless,
-// it runs a fixed number of frames as fast as it can and stops.
+// rate until the player closes the window or the game asks to quit. Headless
+// frames are paced the same way, so a headless run lives through the game's
+// seconds as a real one does (and the same number of frames per second); it
+// stops at the end of its time budget, or its frame cap, at the latest.
 //
 // This is the only file that talks to SDL for windows and events; the window
 // carries the renderer's GL context (RenderWindow) when one can be made, and
@@ -27,7 +29,8 @@ struct PlatformOptions {
     int width = 405;   // a 9:16 portrait window
     int height = 720;
     bool headless = false;
-    int headlessFrames = 300;
+    double headlessSeconds = 10.0;  // wall-clock budget of a headless run
+    int headlessFrames = 0;         // a headless run's frame cap; 0 for none
 };
 
 class SdlPlatform {
@@ -42,8 +45,8 @@ public:
 
     // Starts SDL and opens the window. False (logged) when either fails.
     bool Open();
-    // Runs frames until quit (or the headless frame count), then shuts the
-    // App down. Returns the process exit code.
+    // Runs frames until quit (or the end of a headless run's budget), then
+    // shuts the App down. Returns the process exit code.
     int Run(App& app);
     int FramesRun() const { return mFramesRun; }
 

@@ -21,20 +21,21 @@ namespace FilePersistence {
 std::string PersistentPath(std::string_view assetPath);
 
 // The record read from a JSON file: true with the record, or false with an
-// empty T when the file is missing, unreadable or not valid JSON for T.
+// empty T when the file is missing, unreadable or not valid JSON for T (logged
+// with the reason).
 template <typename T>
 bool Load(std::string_view filePath, T& data) {
+    data = T{};
     auto text = Tavol::Framework::FileUtils::SafeReadAllText(filePath);
-    if (!text) {
+    if (!text) return false;
+    try {
+        data = Tavol::Framework::JsonUtils::FormJson<T>(*text);
+        return true;
+    } catch (const std::exception& e) {
         data = T{};
+        Engine::LogWarning("FileUtillity: " + std::string(filePath) + " is refused (" + e.what() + "); using the default");
         return false;
     }
-    if (!Tavol::Framework::JsonUtils::FormJson<T>(*text, data)) {
-        Engine::LogWarning("FileUtillity: " + std::string(filePath) + " does not hold valid JSON for its record; "
-                           "using the default");
-        return false;
-    }
-    return true;
 }
 
 template <typename T>

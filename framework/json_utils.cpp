@@ -34,6 +34,14 @@ const Json* JsonUtils::FindMember(const Json& object, std::string_view name) {
     return nullptr;
 }
 
+std::string JsonUtils::MemberFailure(std::string_view name, std::string_view why) {
+    std::string text = "member \"";
+    text += name;
+    text += "\": ";
+    text += why;
+    return text;
+}
+
 double JsonUtils::ShortestDouble(float value) {
     // The double nearest to the float's shortest decimal text, so the writer's
     // own shortest form gives that text back (0.1f -> 0.1, not 0.10000000149).

@@ -27,9 +27,15 @@
 // std::map / std::unordered_map with string, integer or enum keys as objects
 // (integer keys as their decimal text). std::map writes its keys sorted: a map
 // whose stored order must follow insertion needs an insertion-ordered type. Text that is not well-formed JSON,
-// or whose values do not fit the member types, fails with JsonError.
+// that the guarded reader refuses (Engine::ParseJson: too large, nested too
+// deep), or whose values do not fit the member types (a number out of the
+// member's range included), fails with JsonError naming the member.
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,6 +45,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/json_parse.h"
 
 namespace Tavol::Framework {
 
@@ -64,12 +72,17 @@ public:
     }
 
     // --- Reading ---
-    // Throws JsonError when the text is not well-formed or does not fit T.
+    // Throws JsonError when the text is not well-formed, is refused by the
+    // guarded reader (too large, nested too deep) or does not fit T; the
+    // message says why.
     template <typename T>
     static T FormJson(std::string_view json) {
+        std::string why;
+        std::optional<Json> tree = Engine::ParseJson<Json>(json, &why);
+        if (!tree) throw JsonError(why);
         try {
             T data{};
-            ReadValue(Json::parse(json), data);
+            ReadValue(*tree, data);
             return data;
         } catch (const nlohmann::json::exception& e) {
             throw JsonError(e.what());
@@ -142,6 +155,8 @@ public:
             }
             if constexpr (std::is_same_v<V, bool>) {
                 if (!json.is_boolean()) throw JsonError("expected true or false");
+            } else {
+                CheckRange<V>(json);
             }
             value = json.get<V>();
         } else {
@@ -156,10 +171,19 @@ public:
 
     // One member of a record: the member of that name, else the first whose
     // name matches ignoring case; an absent member leaves the value alone.
+    // A failure names the member ("member \"timestamp\": ..."), outermost first.
     template <typename V>
     static void ReadMember(const Json& json, std::string_view name, V& member) {
         if (!json.is_object()) throw JsonError("expected an object, got " + std::string(json.type_name()));
-        if (const Json* found = FindMember(json, name)) ReadValue(*found, member);
+        const Json* found = FindMember(json, name);
+        if (!found) return;
+        try {
+            ReadValue(*found, member);
+        } catch (const JsonError& e) {
+            throw JsonError(MemberFailure(name, e.what()));
+        } catch (const nlohmann::json::exception& e) {
+            throw JsonError(MemberFailure(name, e.what()));
+        }
     }
     template <typename V>
     static void WriteMember(Json& json, const char* name, const V& member) {
@@ -216,6 +240,38 @@ private:
             return key;
         }
     }
+
+    // A number that the member's type cannot hold is an error, not a wrapped
+    // or clipped value. A fraction is still cut toward zero for an integer.
+    template <typename V>
+    static void CheckRange(const Json& json) {
+        if constexpr (std::is_enum_v<V>) {
+            CheckRange<std::underlying_type_t<V>>(json);
+        } else if constexpr (std::is_integral_v<V>) {
+            bool fits = true;
+            if (json.is_number_unsigned()) {
+                fits = json.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<V>::max());
+            } else if (json.is_number_integer()) {
+                const std::int64_t v = json.get<std::int64_t>();
+                if constexpr (std::is_signed_v<V>)
+                    fits = v >= static_cast<std::int64_t>(std::numeric_limits<V>::min()) &&
+                           v <= static_cast<std::int64_t>(std::numeric_limits<V>::max());
+                else
+                    fits = v >= 0 && static_cast<std::uint64_t>(v) <= std::uint64_t{std::numeric_limits<V>::max()};
+            } else if (json.is_number_float()) {
+                // Both bounds as doubles: max() + 1 is a power of two, exact.
+                const double v = json.get<double>();
+                const double above = static_cast<double>(std::numeric_limits<V>::max() / 2 + 1) * 2.0;
+                fits = v > static_cast<double>(std::numeric_limits<V>::min()) - 1.0 && v < above;
+            }
+            if (!fits) throw JsonError("the number " + json.dump() + " is out of range");
+        } else if constexpr (std::is_floating_point_v<V>) {
+            if (json.is_number_float() && std::isfinite(json.get<double>()) &&
+                std::fabs(json.get<double>()) > static_cast<double>(std::numeric_limits<V>::max()))
+                throw JsonError("the number " + json.dump() + " is out of range");
+        }
+    }
+    static std::string MemberFailure(std::string_view name, std::string_view why);
 
     static double ShortestDouble(float value);
     static std::string Dump(const Json& json, int indent);

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_parse.h"
 #include "framework/architecture.h"
 #include "framework/storage_utility.h"
 #include "framework/stored_property.h"
@@ -81,8 +82,9 @@ public:
     // Nothing for text that is not such an object; unknown names and
     // malformed entries are left out.
     static std::optional<std::map<FreePackIndex, FreePackRewardItem>> RewardConfigFromJson(std::string_view text) {
-        const auto root = nlohmann::json::parse(text, nullptr, false);
-        if (root.is_discarded() || !root.is_object()) return std::nullopt;
+        const std::optional<nlohmann::json> parsed = Engine::ParseJson<nlohmann::json>(text);
+        if (!parsed || !parsed->is_object()) return std::nullopt;
+        const nlohmann::json& root = *parsed;
         std::map<FreePackIndex, FreePackRewardItem> config;
         for (size_t i = 0; i < kFreePackIndexNames.size(); ++i) {
             auto entry = root.find(std::string(kFreePackIndexNames[i]));

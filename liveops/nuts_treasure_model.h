@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_parse.h"
 #include "framework/architecture.h"
 #include "framework/bindable_property.h"
 #include "framework/log_utils.h"
@@ -51,8 +52,9 @@ struct NutsTreasureStorageConfig {
     // Nothing for text that is not such an object; item names that are no
     // item and states outside 0..2 are left out.
     static std::optional<NutsTreasureStorageConfig> FromJson(std::string_view text) {
-        const auto root = nlohmann::json::parse(text, nullptr, false);
-        if (root.is_discarded() || !root.is_object()) return std::nullopt;
+        const std::optional<nlohmann::json> parsed = Engine::ParseJson<nlohmann::json>(text);
+        if (!parsed || !parsed->is_object()) return std::nullopt;
+        const nlohmann::json& root = *parsed;
         NutsTreasureStorageConfig config;
         if (auto number = root.find("TreasureNumber"); number != root.end() && number->is_number_integer()) {
             config.TreasureNumber = number->get<int>();

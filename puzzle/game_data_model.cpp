@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/table_mgr.h"
+#include "engine/json_parse.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
 #include "framework/time_utility.h"
@@ -57,12 +58,13 @@ GameDataModel::PropMap GameDataModel::LoadPropMap(std::string_view key, bool pen
     PropMap map;
     const std::string text = Engine::Prefs().GetString(key, {});
     if (text.empty()) return map;
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        Tavol::Framework::KeepCorruptStoredText(key, text, "not a JSON object of prop counts");
+    std::string why = "not a JSON object of prop counts";
+    const std::optional<nlohmann::ordered_json> json = Engine::ParseJson<nlohmann::ordered_json>(text, &why);
+    if (!json || !json->is_object()) {
+        Tavol::Framework::KeepCorruptStoredText(key, text, why);
         return map;
     }
-    for (const auto& [name, entry] : json.items()) {
+    for (const auto& [name, entry] : json->items()) {
         int id = 0;
         auto result = std::from_chars(name.data(), name.data() + name.size(), id);
         if (result.ec != std::errc() || result.ptr != name.data() + name.size()) {

@@ -5,35 +5,30 @@
 
 #include "config/config_utillity.h"
 #include "framework/log_utils.h"
+#include "puzzle/level_check.h"
 #include "puzzle/level_data.h"
 #include "puzzle/level_model.h"
 
 namespace Tavol::Common {
 
-namespace {
-
-// The level file as the config loader reads it: the level parser's own
-// lenient reading of the document. A document without levels counts as
-// broken, so the loader falls back from a bad download to the built-in copy.
-struct LevelFileDocument {
-    std::optional<GameLevelConfig> config;
-};
-
-void from_json(const Tavol::Framework::Json& json, LevelFileDocument& document) {
-    document.config = ParseLevelConfig(json.dump());
-    if (!document.config || document.config->Empty()) {
-        throw Tavol::Framework::Json::other_error::create(501, "the level file holds no level", &json);
+std::optional<GameLevelConfig> ReadLevelFile(std::string_view text, std::string& why) {
+    std::optional<GameLevelConfig> config = ParseLevelConfig(text, &why);
+    if (config && config->Empty()) {
+        why = "it holds no level";
+        return std::nullopt;
     }
+    return config;
 }
-
-}  // namespace
 
 void InitLevelCommand::HandleModelData() {
     LevelModel* level = GetModel<LevelModel>();
     if (!level) return;
     try {
-        LevelFileDocument document = ConfigUtillity::LoadConfig<LevelFileDocument>(std::string(kFileName));
-        level->SetBoardPuzzleGameLevelConfig(std::move(*document.config));
+        // The level reader reads the file's own text: its offsets and reasons
+        // are the file's, and a download it refuses gives way to the built-in copy.
+        GameLevelConfig config = ConfigUtillity::LoadConfigWith<GameLevelConfig>(std::string(kFileName), &ReadLevelFile);
+        LogLevelProblems(config);
+        level->SetBoardPuzzleGameLevelConfig(std::move(config));
     } catch (const std::exception& e) {
         Tavol::Framework::LogUtils::LogError(std::string("InitLevelCommand: no level file: ") + e.what());
     }

@@ -3,6 +3,8 @@
 // the caller walks objects and arrays and takes each value as the kind it
 // expects, so records are filled without a JSON tree in between. A syntax
 // error anywhere marks the parse failed, and the caller drops what it read.
+// It keeps the limits of the guarded tree reader (engine/json_parse.h): text
+// over kJsonMaxBytes fails at once, nesting past kJsonMaxDepth fails there.
 // Private to the puzzle layer's readers.
 #include <charconv>
 #include <cmath>
@@ -13,16 +15,25 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/json_parse.h"
 #include "engine/text_layout.h"
 
 namespace Tavol::Common {
 
 class JsonPullParser {
 public:
-    explicit JsonPullParser(std::string_view text) : mText(text) {}
+    explicit JsonPullParser(std::string_view text) : mText(text) {
+        if (text.size() > Engine::kJsonMaxBytes) {
+            mLimitReason = Engine::JsonTooLargeReason(text.size());
+            mText = {};
+            Fail();
+        }
+    }
 
     bool Failed() const { return mFailed; }
     std::size_t Offset() const { return mPos; }
+    // Set when a limit (size, depth) failed the parse rather than the syntax.
+    const std::string& LimitReason() const { return mLimitReason; }
 
     // The next value's kind: '{', '[', '"', 'n' (number), 't', 'f', 'l' (null),
     // or 0 at the end or on an error.
@@ -93,6 +104,14 @@ public:
             char c = mText[mPos++];
             if (c == '"') return true;
             if (static_cast<unsigned char>(c) < 0x20) return Fail();
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                // Text is UTF-8, as the tree reader and every writer require.
+                const std::size_t length = Utf8Length(mPos - 1);
+                if (length == 0) return Fail(--mPos);
+                out.append(mText.substr(mPos - 1, length));
+                mPos += length - 1;
+                continue;
+            }
             if (c != '\\') {
                 out += c;
                 continue;
@@ -232,6 +251,29 @@ private:
         mFailed = true;
         return false;
     }
+    // Fails with the offset left at `at`.
+    bool Fail(std::size_t at) {
+        mPos = at;
+        return Fail();
+    }
+
+    // The length of the well-formed UTF-8 sequence at `at` (no overlong form,
+    // no surrogate, nothing past U+10FFFF), or 0.
+    std::size_t Utf8Length(std::size_t at) const {
+        auto byte = [&](std::size_t k) { return at + k < mText.size() ? static_cast<unsigned char>(mText[at + k]) : 0u; };
+        auto tail = [&](std::size_t k) { return (byte(k) & 0xC0u) == 0x80u; };
+        const unsigned b0 = byte(0), b1 = byte(1);
+        if (b0 >= 0xC2 && b0 <= 0xDF) return tail(1) ? 2 : 0;
+        if (b0 >= 0xE0 && b0 <= 0xEF) {
+            const bool second = b0 == 0xE0 ? b1 >= 0xA0 && b1 <= 0xBF : b0 == 0xED ? b1 >= 0x80 && b1 <= 0x9F : tail(1);
+            return second && tail(2) ? 3 : 0;
+        }
+        if (b0 >= 0xF0 && b0 <= 0xF4) {
+            const bool second = b0 == 0xF0 ? b1 >= 0x90 && b1 <= 0xBF : b0 == 0xF4 ? b1 >= 0x80 && b1 <= 0x8F : tail(1);
+            return second && tail(2) && tail(3) ? 4 : 0;
+        }
+        return 0;
+    }
 
     bool Consume(char c) {
         if (mPos < mText.size() && mText[mPos] == c) {
@@ -248,7 +290,9 @@ private:
 
     bool Enter() {
         // Deep nesting only comes from a damaged or hostile file.
-        return ++mDepth <= 256 ? true : Fail();
+        if (++mDepth <= Engine::kJsonMaxDepth) return true;
+        mLimitReason = Engine::JsonTooDeepReason();
+        return Fail();
     }
 
     bool Word(std::string_view w) {
@@ -276,11 +320,12 @@ private:
         if (!Expect('"')) return {};
         std::size_t start = mPos;
         while (mPos < mText.size() && mText[mPos] != '"' && mText[mPos] != '\\' &&
-               static_cast<unsigned char>(mText[mPos]) >= 0x20)
+               static_cast<unsigned char>(mText[mPos]) >= 0x20 && static_cast<unsigned char>(mText[mPos]) < 0x80)
             ++mPos;
         if (mPos < mText.size() && mText[mPos] == '"') return mText.substr(start, mPos++ - start);
-        // Escaped names are decoded into a slot of their own depth, which
-        // stays put while the member's value (with names of its own) is read.
+        // Names with escapes or other than ASCII are decoded (and checked) into
+        // a slot of their own depth, which stays put while the member's value
+        // (with names of its own) is read.
         mPos = start - 1;
         while (mKeys.size() <= static_cast<std::size_t>(mDepth)) mKeys.emplace_back();
         std::string& slot = mKeys[static_cast<std::size_t>(mDepth)];
@@ -294,6 +339,7 @@ private:
     bool mFailed = false;
     std::deque<std::string> mKeys;
     std::string mScratch;
+    std::string mLimitReason;
 };
 
 }  // namespace Tavol::Common

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/log.h"
 #include "puzzle/board_shape.h"
 
 namespace Tavol::Common {
@@ -38,7 +39,9 @@ std::vector<std::string> CheckLevel(const GameChildLevelData& level) {
             report("plank " + std::to_string(b) + " is in layer " + std::to_string(board.belongLayer) +
                    ", outside 0 to 9");
         if (!FindBoardShape(board.boardId))
-            report("plank " + std::to_string(b) + " has boardId \"" + board.boardId + "\", which no board template offers");
+            report("plank " + std::to_string(b) + " has boardId \"" + board.boardId +
+                   "\", which no board template offers; the plank and its " + std::to_string(board.allNailData.size()) +
+                   " screws are left out when the level starts");
         if (board.allNailData.empty()) report("plank " + std::to_string(b) + " is held by no screw");
         for (std::size_t j = 0; j < board.allNailData.size(); ++j) {
             const GameNailData& nail = board.allNailData[j];
@@ -202,6 +205,16 @@ std::vector<std::string> CheckLevelIds(const GameLevelConfig& config, const std:
         if (!config.Contains(std::to_string(id)))
             problems.push_back("the plan names level id " + std::to_string(id) + ", which the level set lacks");
     return problems;
+}
+
+int LogLevelProblems(const GameLevelConfig& config) {
+    int faulty = 0;
+    for (const auto& [id, level] : config.Levels()) {
+        const std::vector<std::string> problems = CheckLevel(level);
+        if (!problems.empty()) ++faulty;
+        for (const std::string& problem : problems) Engine::LogWarning("level file, level " + id + ": " + problem);
+    }
+    return faulty;
 }
 
 }  // namespace Tavol::Common

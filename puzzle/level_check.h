@@ -1,9 +1,9 @@
 #pragma once
 // Checks of level data that the game itself would only trip over while
 // playing: a box hole without its screw, a collect chain that misses a screw,
-// a rope tied at one end only, a lock without a key. Used by the tests over the
-// built-in levels and by the level editor's data checker. Nothing is changed;
-// every finding is one readable line.
+// a rope tied at one end only, a lock without a key. Run on every level set the
+// game loads (logged), by the tests over the built-in levels and by the level
+// editor's data checker. Nothing is changed; every finding is one readable line.
 #include <string>
 #include <vector>
 
@@ -19,6 +19,11 @@ namespace Tavol::Common {
 // both ways and chained or roped screws having partners; at least as many keys
 // as locks; bomb rounds of at least 1; at least one free hole.
 std::vector<std::string> CheckLevel(const GameChildLevelData& level);
+
+// The check run when a level set is loaded: every problem of every level as a
+// warning line naming the level ("level file, level 10004: plank 2 has
+// boardId ..."). Answers how many levels have a problem.
+int LogLevelProblems(const GameLevelConfig& config);
 
 // Problems of the level set as a whole: ids run from 10001 without a gap (an
 // id outside the run is reported too), and every level id the plans name

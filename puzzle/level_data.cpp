@@ -33,6 +33,7 @@ struct Where {
     int nail = -1;
     bool underBoard = false;
     int box = -1;
+    int hole = -1;
 };
 
 std::string Describe(const Where& w, std::string_view key) {
@@ -43,6 +44,7 @@ std::string Describe(const Where& w, std::string_view key) {
     }
     if (w.plank >= 0) s += ", plank " + std::to_string(w.plank);
     if (w.box >= 0) s += ", box " + std::to_string(w.box);
+    if (w.hole >= 0) s += ", hole " + std::to_string(w.hole);
     if (w.nail >= 0) s += (w.underBoard ? ", under-board screw " : ", screw ") + std::to_string(w.nail);
     s += ": \"";
     s += key;
@@ -247,19 +249,13 @@ GameNailBoxData TakeBox(JsonPullParser& p, const Where& w) {
             TakeInt(p, box.colorIndex, w, k);
         } else if (k == "allNailHole") {
             if (!Is(p, '[', w, k, "a list")) return;
-            p.Array([&](int) {
+            // Each hole's shape reads as every other enumeration (3.0 and 3e0
+            // are 3); one that is no shape stays a Cross hole, logged.
+            p.Array([&](int index) {
+                Where hw = w;
+                hw.hole = index;
                 NailType type = NailType::Cross;
-                int value = -1;
-                if (p.Peek() == 'n') {
-                    JsonPullParser::Number n;
-                    if (p.Num(n) && n.integral && n.i >= 0 && n.i < kNailTypeCount) value = static_cast<int>(n.i);
-                } else {
-                    p.Skip();
-                }
-                if (value >= 0)
-                    type = static_cast<NailType>(value);
-                else if (!p.Failed())
-                    Engine::LogWarning(Describe(w, k) + " holds a hole shape that is no known member; read as Cross");
+                TakeEnum(p, type, kNailTypeCount, hw, k);
                 box.allNailHole.push_back(type);
             });
         } else {
@@ -460,15 +456,24 @@ std::string GameNailInLevelLocationData::GetString() const {
     return std::to_string(fatherBoardIndex) + "_" + std::to_string(index);
 }
 
-std::optional<GameLevelConfig> ParseLevelConfig(std::string_view jsonText) {
+std::optional<GameLevelConfig> ParseLevelConfig(std::string_view jsonText, std::string* why) {
     JsonPullParser p(jsonText);
     GameLevelConfig config;
     Where w;
+    auto refuse = [&](std::string reason) -> std::optional<GameLevelConfig> {
+        if (why)
+            *why = std::move(reason);
+        else
+            Engine::LogError("level file: " + reason + "; no level set was read");
+        return std::nullopt;
+    };
+    auto invalid = [&] {
+        return refuse(!p.LimitReason().empty() ? p.LimitReason()
+                                                : "not valid JSON at byte " + std::to_string(p.Offset()));
+    };
     if (p.Peek() != '{') {
         p.Skip();
-        Engine::LogError(p.Failed() ? "level file: not valid JSON; no level set was read"
-                                    : "level file: the document is not a JSON object; no level set was read");
-        return std::nullopt;
+        return p.Failed() ? invalid() : refuse("the document is not a JSON object");
     }
     std::string levelId;
     p.Object([&](std::string_view k) {
@@ -491,10 +496,7 @@ std::optional<GameLevelConfig> ParseLevelConfig(std::string_view jsonText) {
             p.Skip();
         }
     });
-    if (p.Failed() || !p.AtEnd()) {
-        Engine::LogError("level file: not valid JSON (at byte " + std::to_string(p.Offset()) + "); no level set was read");
-        return std::nullopt;
-    }
+    if (p.Failed() || !p.AtEnd()) return invalid();
     return config;
 }
 

@@ -139,10 +139,13 @@ struct GameNailInLevelLocationData {
     bool operator==(const GameNailInLevelLocationData&) const = default;
 };
 
-// Reading. A document that is not JSON, or whose root is not an object, gives
-// nullopt with an error line; everything inside is read leniently (see top).
-// A screw or plank layer outside 0..9 is clamped into range with a log line.
-std::optional<GameLevelConfig> ParseLevelConfig(std::string_view jsonText);
+// Reading. A document that is not JSON (the byte where it went wrong is
+// named), whose root is not an object, or that passes the guarded reader's
+// limits (engine/json_parse.h) gives nullopt and the reason: in *why when
+// given, else as an error line. Everything inside is read leniently (see top),
+// and each value kept at its default is logged with its level and field. A
+// screw or plank layer outside 0..9 is clamped into range with a log line.
+std::optional<GameLevelConfig> ParseLevelConfig(std::string_view jsonText, std::string* why = nullptr);
 
 // Writing: every field in declaration order, compact, no pruning.
 nlohmann::ordered_json LevelConfigToJson(const GameLevelConfig& config);

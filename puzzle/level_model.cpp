@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_parse.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
 
@@ -40,10 +41,10 @@ std::string IntCountMap::ToJson() const {
 }
 
 std::optional<IntCountMap> IntCountMap::FromJson(std::string_view text) {
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    const std::optional<nlohmann::ordered_json> json = Engine::ParseJson<nlohmann::ordered_json>(text);
+    if (!json || !json->is_object()) return std::nullopt;
     IntCountMap map;
-    for (const auto& [name, value] : json.items()) {
+    for (const auto& [name, value] : json->items()) {
         int key = 0;
         auto result = std::from_chars(name.data(), name.data() + name.size(), key);
         const bool keyOk = result.ec == std::errc() && result.ptr == name.data() + name.size();

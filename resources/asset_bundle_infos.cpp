@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_parse.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::Framework::AssetBundles {
@@ -11,12 +12,13 @@ void AssetBundleInfos::Initialize(std::string_view text) {
         LogUtils::LogError("AssetBundleInfos empty!!");
         return;
     }
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (!doc.is_object()) {
-        LogUtils::LogError("AssetBundleInfos is not a JSON object of bundle names; the table stays empty");
+    std::string why = "not an object";
+    const std::optional<nlohmann::ordered_json> doc = Engine::ParseJson<nlohmann::ordered_json>(text, &why);
+    if (!doc || !doc->is_object()) {
+        LogUtils::LogError("AssetBundleInfos is not a JSON object of bundle names (" + why + "); the table stays empty");
         return;
     }
-    for (const auto& [name, entry] : doc.items()) {
+    for (const auto& [name, entry] : doc->items()) {
         const nlohmann::ordered_json* size = entry.is_object() && entry.contains("size") ? &entry["size"] : nullptr;
         const nlohmann::ordered_json* type = entry.is_object() && entry.contains("abType") ? &entry["abType"] : nullptr;
         const bool sizeOk = size && size->is_number_integer() && size->get<int64_t>() >= 0;

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/files.h"
 #include "engine/log.h"
 #include "framework/log_utils.h"
 #include "resources/asset_bundle_utility.h"
+#include "resources/bundle_manifest.h"
 
 namespace Tavol::Framework::AssetBundles {
 namespace {
@@ -58,22 +57,17 @@ void Manifest::LoadManifestFormAssetBundle(const Engine::AssetBundleFile* assetb
         return;
     }
     const auto* entry = assetbundle->Find(assetName);
-    nlohmann::json doc = entry ? nlohmann::json::parse(assetbundle->Bytes(*entry), nullptr, false) : nlohmann::json();
-    if (!doc.is_object() || !doc.contains("bundles") || !doc["bundles"].is_array()) {
-        LogUtils::LogError("Manifest \"" + mAssetBundleName + "\" holds no readable bundle list");
+    std::string why = "no manifest asset";
+    std::optional<BundleManifestText> manifest = entry ? ReadBundleManifest(assetbundle->Bytes(*entry), why) : std::nullopt;
+    if (!manifest) {
+        LogUtils::LogError("Manifest \"" + mAssetBundleName + "\" holds no readable bundle list (" + why + ")");
         return;
     }
     std::vector<std::string> names;
     std::unordered_map<std::string, std::vector<std::string>> dependencies;
-    for (const auto& item : doc["bundles"]) {
-        if (!item.is_object() || !item.contains("name") || !item["name"].is_string()) continue;
-        const std::string name = item["name"].get<std::string>();
-        if (name.empty() || dependencies.count(name)) continue;
-        std::vector<std::string>& list = dependencies[name];
-        if (item.contains("dependencies") && item["dependencies"].is_array())
-            for (const auto& d : item["dependencies"])
-                if (d.is_string()) list.push_back(d.get<std::string>());
-        names.push_back(name);
+    for (ManifestEntry& item : manifest->bundles) {
+        names.push_back(item.name);
+        dependencies.emplace(std::move(item.name), std::move(item.dependencies));
     }
     mNames = std::move(names);
     mDependencies = std::move(dependencies);

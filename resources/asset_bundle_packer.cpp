@@ -11,6 +11,7 @@
 
 #include "engine/asset_bundle_file.h"
 #include "engine/files.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "resources/load_asset_bundle.h"
 
@@ -80,8 +81,10 @@ PackReport PackAssetFolders(const fs::path& assetsDir, const fs::path& outDir, s
     std::map<std::string, std::vector<std::string>> declared;
     if (fs::path desc = assetsDir / "bundles.json"; fs::exists(desc, ec)) {
         std::optional<std::string> text = Engine::Files::ReadFile(desc);
-        nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (!doc.is_object()) return Fail(desc.string() + " is not a JSON object");
+        std::string why = "not an object";
+        std::optional<nlohmann::json> parsed = text ? Engine::ParseJson<nlohmann::json>(*text, &why) : std::nullopt;
+        if (!parsed || !parsed->is_object()) return Fail(desc.string() + " is not a JSON object (" + why + ")");
+        nlohmann::json& doc = *parsed;
         if (doc.contains("folderGroups")) {
             if (!doc["folderGroups"].is_array()) return Fail("folderGroups must be a list of folder names");
             for (const auto& g : doc["folderGroups"]) {

@@ -15,12 +15,9 @@
 #include <string_view>
 #include <vector>
 
-namespace Tavol::Framework::AssetBundles {
+#include "resources/bundle_manifest.h"
 
-struct ManifestEntry {
-    std::string name;                       // "common.ab"
-    std::vector<std::string> dependencies;  // every bundle it needs
-};
+namespace Tavol::Framework::AssetBundles {
 
 // The manifest bundle: one text asset "AssetBundleManifest" listing the bundles in order.
 bool WriteBundleManifest(const std::filesystem::path& file, const std::vector<ManifestEntry>& bundles,

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_parse.h"
 #include "framework/log_utils.h"
 #include "resources/asset_bundle_utility.h"
 
@@ -17,12 +18,14 @@ void AssetsPathMapping::Initialize(std::string_view text) {
         LogUtils::LogError("ResourceNameMap empty!!");
         return;
     }
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (!doc.is_object()) {
-        LogUtils::LogError("ResourceNameMap is not a JSON object of bundle names and asset lists; nothing mapped");
+    std::string why = "not an object";
+    const std::optional<nlohmann::ordered_json> doc = Engine::ParseJson<nlohmann::ordered_json>(text, &why);
+    if (!doc || !doc->is_object()) {
+        LogUtils::LogError("ResourceNameMap is not a JSON object of bundle names and asset lists (" + why +
+                           "); nothing mapped");
         return;
     }
-    for (const auto& [bundle, assets] : doc.items()) {
+    for (const auto& [bundle, assets] : doc->items()) {
         if (!assets.is_array()) {
             LogUtils::LogError("ResourceNameMap: the assets of \"" + bundle + "\" are not a list; skipped");
             continue;

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/files.h"
 #include "framework/log_utils.h"
 #include "resources/asset_bundle_utility.h"
+#include "resources/bundle_manifest.h"
 
 namespace Tavol::Framework::AssetBundles {
 
@@ -67,28 +66,22 @@ bool LoadAssetBundle::RegisterManifest(const std::filesystem::path& path) {
     std::unique_ptr<Engine::AssetBundleFile> file = Engine::AssetBundleFile::Open(path, mDecryptKey);
     if (!file) return false;
     const Engine::AssetBundleFile::Entry* entry = file->Find(kManifestAssetName);
-    nlohmann::json doc = entry ? nlohmann::json::parse(file->Bytes(*entry), nullptr, false) : nlohmann::json();
-    if (!doc.is_object() || !doc.contains("bundles") || !doc["bundles"].is_array()) {
-        LogUtils::LogError("AssetBundleManifest has no bundle list, path : " + path.string());
+    std::string why = "no manifest asset";
+    std::optional<BundleManifestText> manifest = entry ? ReadBundleManifest(file->Bytes(*entry), why) : std::nullopt;
+    if (!manifest) {
+        LogUtils::LogError("AssetBundleManifest has no bundle list (" + why + "), path : " + path.string());
         return true;
     }
-    for (const nlohmann::json& item : doc["bundles"]) {
-        if (!item.is_object() || !item.contains("name") || !item["name"].is_string() ||
-            item["name"].get_ref<const std::string&>().empty()) {
-            LogUtils::LogWarning("AssetBundleManifest entry without a name skipped, path : " + path.string());
-            continue;
-        }
-        const std::string& name = item["name"].get_ref<const std::string&>();
+    if (manifest->unnamed > 0)
+        LogUtils::LogWarning("AssetBundleManifest: " + std::to_string(manifest->unnamed) +
+                             " entries without a name skipped, path : " + path.string());
+    for (ManifestEntry& item : manifest->bundles) {
+        const std::string& name = item.name;
         if (mBundlesDic.count(name)) continue;
         std::vector<std::string> dependencies;
-        if (item.contains("dependencies") && item["dependencies"].is_array()) {
-            for (const nlohmann::json& dep : item["dependencies"]) {
-                if (!dep.is_string()) continue;
-                const std::string& d = dep.get_ref<const std::string&>();
-                if (d.empty() || d == name) continue;
-                if (std::find(dependencies.begin(), dependencies.end(), d) == dependencies.end())
-                    dependencies.push_back(d);
-            }
+        for (const std::string& d : item.dependencies) {
+            if (d.empty() || d == name) continue;
+            if (std::find(dependencies.begin(), dependencies.end(), d) == dependencies.end()) dependencies.push_back(d);
         }
         mBundlesDic.emplace(name, std::make_unique<AssetBundleRef>(
                                       name, std::move(dependencies),

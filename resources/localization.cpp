@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_parse.h"
 #include "engine/kv_store.h"
 #include "framework/log_utils.h"
 #include "resources/asset.h"
@@ -141,9 +142,9 @@ bool Localization::LoadTable(LanguageType type, std::vector<std::pair<std::strin
     const std::string text = asset->Bytes();
     resources.ReleaseAsset(path, bundle, asset);
 
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (!doc.is_object()) return false;
-    for (const auto& [key, value] : doc.items()) {
+    const std::optional<nlohmann::ordered_json> doc = Engine::ParseJson<nlohmann::ordered_json>(text);
+    if (!doc || !doc->is_object()) return false;
+    for (const auto& [key, value] : doc->items()) {
         if (value.is_string()) table.emplace_back(key, value.get<std::string>());
         else if (value.is_null()) table.emplace_back(key, std::string());
         else if (value.is_primitive()) table.emplace_back(key, value.dump());

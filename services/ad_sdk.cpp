@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/clock.h"
+#include "engine/json_parse.h"
 #include "engine/kv_store.h"
 #include "engine/time.h"
 #include "framework/json_utils.h"
@@ -390,12 +391,13 @@ std::map<int32_t, int32_t> AdSdkManager::Load(std::string_view key) {
     std::map<int32_t, int32_t> counts;
     const std::string text = Engine::Prefs().GetString(key, {});
     if (text.empty()) return counts;
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_object()) {
-        Tavol::Framework::KeepCorruptStoredText(key, text, "not a JSON object");
+    std::string why = "not a JSON object";
+    const std::optional<nlohmann::json> json = Engine::ParseJson<nlohmann::json>(text, &why);
+    if (!json || !json->is_object()) {
+        Tavol::Framework::KeepCorruptStoredText(key, text, why);
         return counts;
     }
-    for (const auto& [name, value] : json.items()) {
+    for (const auto& [name, value] : json->items()) {
         int32_t id = 0;
         const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
         if (error != std::errc() || end != name.data() + name.size() || !value.is_number_integer()) {

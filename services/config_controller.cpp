@@ -8,6 +8,7 @@
 #include "config/config_utillity.h"
 #include "config/global_config_func.h"
 #include "config/table_mgr.h"
+#include "engine/json_parse.h"
 #include "framework/json_utils.h"
 #include "framework/log_utils.h"
 #include "resources/asset_bundle_download.h"
@@ -215,23 +216,22 @@ void ConfigController::OnGetConfigText(const WebGetConfigEvent& e) {
         });
 }
 
-bool ConfigController::IsAcceptableConfigText(const std::string& fileName, const std::string& text) {
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const std::exception&) {
-        return false;
-    }
+bool ConfigController::IsAcceptableConfigText(const std::string& fileName, const std::string& text, std::string& why) {
+    std::optional<Json> json = Engine::ParseJson<Json>(text, &why);
+    if (!json) return false;
     // Design tables ("tb...") are arrays of rows, every other config file an object.
-    return StartsWith(fileName, "tb") ? json.is_array() : json.is_object();
+    const bool table = StartsWith(fileName, "tb");
+    if (table ? json->is_array() : json->is_object()) return true;
+    why = table ? "a table is a JSON array" : "a config file is a JSON object";
+    return false;
 }
 
 void ConfigController::OnGetConfigTextComplete(const std::string& key, const std::string& fileName,
                                                const std::string& version, bool succeed, const std::string& text) {
     if (!succeed) return;  // fetched again at the next start
-    if (!IsAcceptableConfigText(fileName, text)) {
+    if (std::string why; !IsAcceptableConfigText(fileName, text, why)) {
         LogUtils::LogWarning("ConfigController: downloaded " + fileName + " " + version +
-                             " is not a valid config file; refused, the current copy stays");
+                             " is not a valid config file (" + why + "); refused, the current copy stays");
         return;
     }
     // A table is checked the only sure way, by building it: the unlock and
@@ -295,7 +295,10 @@ void ConfigController::OnGetConfigTextComplete(const std::string& key, const std
 void ConfigController::OnGetClientConfigComplete(const std::string& jsonResult) {
     ClientConfig config;
     try {
-        const Json json = Json::parse(jsonResult);
+        std::string why;
+        const std::optional<Json> parsed = Engine::ParseJson<Json>(jsonResult, &why);
+        if (!parsed) throw std::runtime_error(why);
+        const Json& json = *parsed;
         if (!json.is_object()) throw std::runtime_error("not an object");
         const int code = json.value("code", 0);
         if (code != 0) {

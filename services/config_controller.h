@@ -103,7 +103,7 @@ public:
     // Whether a downloaded text is fit to be saved as fileName: it parses,
     // and a design table ("tb...") is an array, any other file an object.
     // The unlock and level-difficulty tables are further built before saving.
-    static bool IsAcceptableConfigText(const std::string& fileName, const std::string& text);
+    static bool IsAcceptableConfigText(const std::string& fileName, const std::string& text, std::string& why);
     // Has no caller; kept for the names it knows.
     void RefreshCommonConfig(const std::string& fileName, const std::string& text);
 

@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake pkg-config ninja-build
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzzing: Clang with libFuzzer and its sanitizer runtimes
+  clang libclang-rt-14-dev
   # window, input, GL context, audio
   libsdl2-dev libsdl2-mixer-dev
   # OpenGL loader and Mesa's software GL for headless runs

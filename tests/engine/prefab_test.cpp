@@ -257,9 +257,12 @@ TEST(PrefabTest, TextThatIsNotATemplateGivesNoPrefab) {
         {"[1, 2]", "must be a JSON object"},
         {"", "not valid JSON"},
         {"\"Panel\"", "must be a JSON object"},
+        // Once overflowed the stack writing the root into the error line.
+        {std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 128"},
+        {"{\"children\":[" + std::string(100000, '[') + std::string(100000, ']') + "]}", "nested deeper than 128"},
     };
     for (const auto& [text, logged] : cases) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 40));
         LogCapture log;
         EXPECT_FALSE(Prefab::Parse(text, "bad.prefab"));
         EXPECT_TRUE(log.Contains("template 'bad.prefab'") && log.Contains(logged));

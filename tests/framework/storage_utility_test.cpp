@@ -108,6 +108,34 @@ TEST(JsonUtilsTest, MalformedOrMistypedTextFails) {
     }
 }
 
+TEST(JsonUtilsTest, AFailureSaysWhyAndNamesTheMember) {
+    struct Case {
+        std::string text;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"{\"count\":4294967296}", "member \"count\": the number 4294967296 is out of range"},
+        {"{\"count\":-3000000000.5}", "member \"count\": the number"},
+        {"{\"ratio\":1e39}", "member \"ratio\": the number"},
+        {"{\"gifts\":[{\"kind\":1001,\"count\":9e18}]}", "member \"gifts\": member \"count\": the number"},
+        {"{\"note\":5}", "member \"note\""},
+        {"{\"count\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper than 128"},
+        {"{\"count\":3,", "line 1, column 12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        try {
+            JsonUtils::FormJson<HeartState>(c.text);
+            ADD_FAILURE() << "read without an error";
+        } catch (const JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+    // In range, at the edges, still reads.
+    EXPECT_EQ(JsonUtils::FormJson<HeartState>("{\"count\":-2147483648}").count, INT32_MIN);
+    EXPECT_EQ(JsonUtils::FormJson<HeartState>("{\"nextTime\":9223372036854775807}").nextTime, INT64_MAX);
+}
+
 TEST(JsonUtilsTest, IsProbablyJson) {
     struct Case {
         const char* text;
@@ -179,6 +207,7 @@ TEST_F(StorageUtilityTest, UnreadableBlobIsKeptAsideAndTheDefaultReturned) {
         {"empty text", std::string(), false},
         {"malformed text", std::string("{\"count\":3,"), true},
         {"mistyped member", std::string("{\"count\":\"3\"}"), true},
+        {"nested 100000 deep", "{\"gifts\":" + std::string(100000, '[') + std::string(100000, ']') + "}", true},
     };
     HeartState fallback;
     fallback.count = 42;

@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "config/config_utillity.h"
 #include "engine/files.h"
 #include "puzzle/init_level_command.h"
 #include "puzzle/level_model.h"
+#include "tests/framework/log_capture.h"
 #include "tests/garage/garage_world.h"
 #include "tests/support/harness.h"
 
@@ -47,16 +49,61 @@ TEST_F(InitLevelCommandTest, ANewerDownloadWins) {
     EXPECT_TRUE(Loaded()->Contains("10001"));
 }
 
-TEST_F(InitLevelCommandTest, ABrokenDownloadFallsBackToTheBuiltInFile) {
+TEST_F(InitLevelCommandTest, ABrokenDownloadFallsBackToTheBuiltInFileAndTheLogSaysWhy) {
     world.SendCommand(InitLevelCommand());
     ASSERT_NE(Loaded(), nullptr);
     const size_t builtin = Loaded()->Size();
 
-    for (const std::string& text : {std::string("{\"version\":\"9\",\"data\":"), std::string(R"({"version":"9","data":{}})")}) {
-        Download(text);
+    struct Case {
+        std::string text;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"{\"version\":\"9\",\n \"data\":", "(not valid JSON at byte 24)"},
+        {R"({"version":"9","data":{}})", "(it holds no level)"},
+        {R"([{"data":{}}])", "(the document is not a JSON object)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Download(c.text);
+        Tavol::Testing::LogCapture log;
         world.SendCommand(InitLevelCommand());
-        ASSERT_NE(Loaded(), nullptr) << text;
-        EXPECT_EQ(Loaded()->Size(), builtin) << text;
+        ASSERT_NE(Loaded(), nullptr);
+        EXPECT_EQ(Loaded()->Size(), builtin);
+        EXPECT_TRUE(log.Contains(std::string("boardLevelConfig.json is refused ") + c.reason));
+        EXPECT_FALSE(log.Contains("does not hold valid JSON"));
+    }
+}
+
+// The two faults a level file can hold that only showed when the level was
+// played are named when it loads, with the level and the field.
+TEST_F(InitLevelCommandTest, TheCheckAtLoadNamesAnUnknownPlankShapeAndAStrayHoleShape) {
+    Download(R"({"data":{"10001":{"allGameBoard":[{"boardId":"1","pos":{},"scale":{},"allNailData":[{"localPos":{}}]},)"
+             R"({"boardId":"no-such-plank","pos":{},"scale":{},"allNailData":[{"localPos":{}},{"localPos":{}}]}],)"
+             R"("gameNailBoxData":[{"allNailHole":[0,0,9]}]}}})");
+    Tavol::Testing::LogCapture log;
+    world.SendCommand(InitLevelCommand());
+    ASSERT_NE(Loaded(), nullptr);
+    EXPECT_EQ(Loaded()->Size(), 1u);
+    EXPECT_TRUE(log.Contains("level file, level 10001: plank 1 has boardId \"no-such-plank\", which no board template "
+                             "offers; the plank and its 2 screws are left out when the level starts"));
+    EXPECT_TRUE(log.Contains("level file, level 10001, box 0, hole 2: \"allNailHole\" value 9 is no known member"));
+}
+
+// A copy nested 100,000 deep once crashed every start while it stayed in the
+// data folder; it is refused, with the reason, and the built-in file is used.
+TEST_F(InitLevelCommandTest, ADeeplyNestedDownloadFallsBackToTheBuiltInFile) {
+    world.SendCommand(InitLevelCommand());
+    ASSERT_NE(Loaded(), nullptr);
+    const size_t builtin = Loaded()->Size();
+    for (const std::string& deep : {std::string(100000, '[') + std::string(100000, ']'),
+                                    R"({"data":{"10001":{"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}}}"}) {
+        Download(deep);
+        Tavol::Testing::LogCapture log;
+        world.SendCommand(InitLevelCommand());
+        ASSERT_NE(Loaded(), nullptr);
+        EXPECT_EQ(Loaded()->Size(), builtin);
+        EXPECT_TRUE(log.Contains("nested deeper than 128"));
     }
 }
 

@@ -201,6 +201,51 @@ TEST(LevelFileReader, BadDocumentsGiveNoLevelSet) {
     }
 }
 
+// Hole shapes once took only plain integers, so a tool's 1e0 or 2.0 became a
+// Cross hole and the level could not be won.
+TEST(LevelFileReader, HoleShapesReadAsEveryOtherNumberAndAStrayOneIsNamed) {
+    LogCapture log;
+    GameChildLevelData l = ReadOne(R"({"gameNailBoxData":[{"allNailHole":[1e0,2.0,3E0,0,1]},)"
+                                   R"({"allNailHole":[2.5,7,"x",null,-1]}]})");
+    ASSERT_EQ(l.gameNailBoxData.size(), 2u);
+    EXPECT_EQ(l.gameNailBoxData[0].allNailHole, (std::vector<NailType>{NailType::Triangle, NailType::Quadrangle,
+                                                                       NailType::Hexagonal, NailType::Cross,
+                                                                       NailType::Triangle}));
+    EXPECT_EQ(l.gameNailBoxData[1].allNailHole, std::vector<NailType>(5, NailType::Cross));
+    EXPECT_FALSE(log.Has("box 0"));
+    for (const char* hole : {"box 1, hole 0: \"allNailHole\"", "box 1, hole 1: \"allNailHole\" value 7",
+                             "box 1, hole 2", "box 1, hole 4: \"allNailHole\" value -1"})
+        EXPECT_TRUE(log.Has(std::string("level file, level 10001, ") + hole)) << hole;
+    EXPECT_FALSE(log.Has("hole 3"));  // null keeps the default quietly, as for every field
+}
+
+TEST(LevelFileReader, ARefusedDocumentGivesTheReasonAtTheFilesOwnByte) {
+    struct Case {
+        std::string text;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"{\n  \"data\": {\n    \"10001\": {\"freeHoleCount\": 01}}}", "not valid JSON at byte 47"},
+        {"  [1]", "the document is not a JSON object"},
+        {R"({"data":)" + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper than 128"},
+        // Bytes that are no UTF-8 once read fine and then failed the writer
+        // (the editor's save threw); found by fuzzing.
+        {"{\"data\":{\"10001\":{\"allUnderNailData\":[{\"nailId\":\"a\x93\"}]}}}", "not valid JSON at byte 50"},
+        {"{\"data\":{\"1\xC0\xAF\":{}}}", "not valid JSON at byte 11"},
+        {"{\"version\":\"\xED\xA0\x80\"}", "not valid JSON at byte 12"},
+        {"{\"version\":\"\xF4\x90\x80\x80\"}", "not valid JSON at byte 12"},
+        {"{\"version\":\"\xE2\x82\"}", "not valid JSON at byte 12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        std::string why;
+        LogCapture log;
+        EXPECT_FALSE(ParseLevelConfig(c.text, &why).has_value());
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_EQ(log.Count(), 0u);  // the caller logs it, with what it was reading
+    }
+}
+
 TEST(LevelFileReader, ALevelThatIsNoRecordIsSkippedAndTheOthersKept) {
     LogCapture log;
     auto config = ParseLevelConfig(R"({"data":{"10001":{"freeHoleCount":6},"10002":[],"10003":{}}})");
@@ -219,6 +264,12 @@ TEST(LevelFileReader, EscapesInNamesAndTextsAreDecoded) {
     ASSERT_EQ(l.allUnderNailData.size(), 1u);
     EXPECT_EQ(l.allUnderNailData[0].nailId, "a\"b\\c\xC3\xA9\xF0\x9F\x98\x80");
     EXPECT_EQ(l.allUnderNailData[0].localPos.x, 4);
+
+    // UTF-8 written as it stands reads the same, in texts and in level ids.
+    auto config = ParseLevelConfig("{\"data\":{\"1\xC3\xA9\":{\"allUnderNailData\":[{\"nailId\":\"\xE2\x82\xAC\xF0\x9F\x98\x80\"}]}}}");
+    ASSERT_TRUE(config.has_value());
+    ASSERT_NE(config->Find("1\xC3\xA9"), nullptr);
+    EXPECT_EQ(config->Find("1\xC3\xA9")->allUnderNailData.at(0).nailId, "\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 
 TEST(LevelFileReader, LevelMapKeepsFileOrder) {

@@ -118,7 +118,7 @@ TEST_F(TemplateAssetTest, TemplatesThatCannotBeLoadedBuildNothing) {
         std::string path, bundle, logged;
     };
     const std::vector<Case> cases = {
-        {"not JSON", "common/prefab/broken.prefab", "common.ab", "is not valid JSON"},
+        {"not JSON", "common/prefab/broken.prefab", "common.ab", "not valid JSON"},
         {"not in the bundle", "common/prefab/none.prefab", "common.ab", "could not be loaded"},
         {"unknown bundle", kHall, "nowhere.ab", "could not be loaded"},
         {"missing built-in", "prefab/none.prefab", "", "could not be loaded"},

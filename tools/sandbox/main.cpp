@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         options.width = 720;
         options.height = 1280;
         options.headlessFrames = 5;
+        options.headlessSeconds = 60.0;
     }
     Engine::SdlPlatform platform(options);
     if (!platform.Open()) return 1;

@@ -1,0 +1,59 @@
+#include "app/headless_hall_shot.h"
+
+#include <cstdio>
+
+#include "app/loading_scene.h"
+#include "engine/app.h"
+#include "engine/application.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render_system.h"
+#include "resources/resource_paths.h"
+#include "ui/ui_kit.h"
+
+namespace Tavol::Common {
+
+HeadlessHallShot::HeadlessHallShot(Engine::App& app, Engine::RenderSystem& render, LoadingScene& loading,
+                                   std::filesystem::path screenshot)
+    : mApp(app), mRender(render), mScreenshot(std::move(screenshot)) {
+    loading.OnHallReached([this] {
+        mSettle = mApp.AddPhaseHook(Engine::Phase::Commit, [this] { OnCommit(); });
+    });
+}
+
+bool HeadlessHallShot::HallMainPanelOpen() {
+    Tavol::Framework::UIPanel* panel = Tavol::Framework::UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL);
+    return panel && panel->State() != Tavol::Framework::PanelState::Closed &&
+           panel->GetGameObject().ActiveInHierarchy();
+}
+
+void HeadlessHallShot::OnCommit() {
+    if (mFinished) return;
+    ++mFrames;
+    if (mFrames < kSettleFrames) return;
+    if (mFrames == kSettleFrames) {
+        if (!HallMainPanelOpen()) {
+            Finish("the hall was reached but its main panel (" + TemplateRes::TRUCK_MAIN_PANEL + ") is not open");
+            return;
+        }
+        mRender.RequestDraw();  // this frame's Render phase draws the hall
+        return;
+    }
+    // The frame drawn last is the settled hall.
+    if (!mRender.GetRenderer().SaveScreenshot(mScreenshot)) {
+        Finish("the hall screenshot could not be written to " + mScreenshot.string());
+        return;
+    }
+    std::printf("hall screenshot: %s\n", mScreenshot.string().c_str());
+    Finish({});
+}
+
+void HeadlessHallShot::Finish(std::string failure) {
+    mFinished = true;
+    mFailure = std::move(failure);
+    if (!mFailure.empty()) Engine::LogError("headless run: " + mFailure);
+    mSettle.Reset();
+    Engine::Application::Quit();
+}
+
+}  // namespace Tavol::Common

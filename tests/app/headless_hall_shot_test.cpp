@@ -1,0 +1,77 @@
+// The end of a headless run: a picture of the settled hall, drawn as the only
+// frame of the run, and the verdict the executable exits with, which fails a
+// hall reached without its main panel.
+#include "app/headless_hall_shot.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "config/app_config.h"
+#include "engine/application.h"
+#include "engine/asset_bundle_file.h"
+#include "engine/render_system.h"
+#include "resources/asset_bundle_utility.h"
+#include "resources/resource_paths.h"
+#include "tests/app/start_up_fixture.h"
+
+namespace {
+
+using namespace StartUpTesting;
+using namespace Tavol::Common;
+using ::testing::HasSubstr;
+
+class HeadlessHallShotTest : public StartUpFixture {
+protected:
+    // Runs start-up the way the headless executable does, to its end.
+    void RunHeadless() {
+        Boot();
+        ASSERT_NE(loading, nullptr);
+        render = Engine::RenderSystem::Current();
+        ASSERT_NE(render, nullptr);
+        render->SetDrawOnRequest(true);
+        shot = std::make_unique<HeadlessHallShot>(h.App(), *render, *loading, picture);
+        AnswerAds();
+        ASSERT_TRUE(StepUntil([] { return Engine::Application::QuitRequested(); }));
+    }
+
+    std::filesystem::path picture = h.DataDir() / "hall.png";
+    Engine::RenderSystem* render = nullptr;
+    std::unique_ptr<HeadlessHallShot> shot;
+};
+
+TEST_F(HeadlessHallShotTest, TheSettledHallIsTheOneFrameDrawnAndTheRunEndsWithZero) {
+    RunHeadless();
+    EXPECT_TRUE(shot->Finished());
+    EXPECT_EQ(shot->ExitCode(), 0) << shot->Failure();
+    EXPECT_TRUE(HeadlessHallShot::HallMainPanelOpen());
+    EXPECT_TRUE(std::filesystem::exists(picture));
+    EXPECT_EQ(render->FramesDrawn(), 1);
+}
+
+// A downloaded common bundle without the main panel's template: start-up
+// still reaches the hall (the door rises on an empty garage), which used to
+// pass as a good run.
+TEST_F(HeadlessHallShotTest, AHallReachedWithoutItsMainPanelEndsTheRunWithOne) {
+    namespace AB = Tavol::Framework::AssetBundles;
+    auto builtin = Engine::AssetBundleFile::Open(AB::AssetBundleUtility::GetStreamingAssetsFilePath("common.ab"),
+                                                 AppConfig::AssetBundleEncryptKey);
+    ASSERT_NE(builtin, nullptr);
+    Engine::AssetBundleWriter writer;
+    for (const auto& entry : builtin->Entries())
+        if (entry.name != TemplateRes::TRUCK_MAIN_PANEL)
+            writer.Add(entry.name, entry.type, std::string(builtin->Bytes(entry)));
+    ASSERT_TRUE(writer.WriteFile(AB::AssetBundleUtility::GetPersistentFilePath("common.ab"),
+                                 AppConfig::AssetBundleEncryptKey));
+
+    RunHeadless();
+    EXPECT_TRUE(loading->HallReached());
+    EXPECT_TRUE(shot->Finished());
+    EXPECT_EQ(shot->ExitCode(), 1);
+    EXPECT_THAT(shot->Failure(), HasSubstr("main panel"));
+    EXPECT_FALSE(std::filesystem::exists(picture));
+    EXPECT_EQ(render->FramesDrawn(), 0);
+}
+
+}  // namespace
