@@ -3,7 +3,7 @@
 // start-up offscreen, saves a picture of the hall once the roller door has
 // risen on it, prints where, and exits: 0 when the hall was reached.
 //
-//     tornaval [--headless] [--screenshot <file.png>]
+//     tornaval [--headless] [--screenshot <file.png>] [--size WxH] [--safe-top N]
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
