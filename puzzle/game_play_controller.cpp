@@ -24,6 +24,7 @@
 #include "puzzle/game_nail.h"
 #include "puzzle/game_nail_move.h"
 #include "puzzle/game_nail_refuse.h"
+#include "puzzle/game_playing_panel.h"
 #include "puzzle/gameplay_events.h"
 #include "puzzle/level_end_commands.h"
 #include "puzzle/level_flow_commands.h"
@@ -234,6 +235,8 @@ void GamePlayController::MatchScreenBoxHoleBoard() {
     Engine::GameObject* holes = mFreeHoleContainer.Get();
     Engine::GameObject* layers = mLayerContainer.Get();
     if (!boxes || !holes || !layers) return;
+    // The host's scale for the screen as it is now: the rows are placed for it.
+    if (auto* safeScale = GetGameObject().GetComponent<GameSafeScale>()) safeScale->Apply();
     auto* platform = Tavol::Common::Platform::Instance();
     const float inset = platform ? platform->GetSafeAreaMaxY() : 0.0f;
     const RowPlaces rows = PlaceRows(GetGameObject().GetTransform().LocalScale().x, Engine::Screen::Width(),
@@ -438,6 +441,7 @@ Engine::GameObject* GamePlayController::CreateFreeHoleView() {
     if (!container) return nullptr;
     Engine::GameObject* view = BoardTemplates::CreateHoleView(container);
     view->SetName("free_hole");
+    BoardTemplates::DressFreeHoleView(view);
     // The hole ring belongs to planks; a free hole is only a place to land.
     if (Engine::GameObject* ring = view->Find("collider_hole")) ring->SetActive(false);
     LayOutFreeHoles();
