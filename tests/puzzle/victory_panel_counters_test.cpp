@@ -128,18 +128,27 @@ protected:
 };
 
 TEST_F(VictoryCountersDrawn, PicturesOfThePanelAsTheRewardsLand) {
-    H().SetScreenSize(720, 1280);
-    ASSERT_NE(Win(), nullptr);
     const struct {
-        double after;
+        int width, height;
         const char* name;
-    } moments[] = {{0.3, "opened"}, {1.3, "wrench_flying"}, {1.85, "wrench_landed"}, {3.5, "settled"}};
-    double at = 0;
-    for (const auto& m : moments) {
-        StepSeconds(m.after - at);
-        at = m.after;
-        const auto path = std::filesystem::path(TAVOL_BINARY_DIR) / (std::string("victory_counters_") + m.name + ".png");
-        EXPECT_TRUE(H().SaveScreenshot(path)) << m.name;
+    } screens[] = {{720, 1280, "9x16"}, {1080, 2400, "9x20"}};
+    for (const auto& screen : screens) {
+        H().SetScreenSize(screen.width, screen.height);
+        ASSERT_NE(Win(), nullptr);
+        const struct {
+            double after;
+            const char* name;
+        } moments[] = {{0.3, "opened"}, {1.3, "wrench_flying"}, {1.85, "wrench_landed"}, {3.5, "settled"}};
+        double at = 0;
+        for (const auto& m : moments) {
+            StepSeconds(m.after - at);
+            at = m.after;
+            const auto path = std::filesystem::path(TAVOL_BINARY_DIR) /
+                              (std::string("victory_counters_") + screen.name + "_" + m.name + ".png");
+            EXPECT_TRUE(H().SaveScreenshot(path)) << screen.name << " " << m.name;
+        }
+        UIKit::CloseAllPanel();
+        Step(30);
     }
 }
 
