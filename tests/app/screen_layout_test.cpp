@@ -1,5 +1,6 @@
 // What a player sees on phones of every common shape, from 3:4 to 9:21
-// portrait (one case per shape, one with a notch): the hall's counters and
+// portrait (one case per shape, one with a notch, a small and a very narrow
+// screen): the hall's counters and
 // buttons and the playing screen's bars, boxes and holes all lie on the
 // screen and inside its safe area, no two counters or bar buttons overlap,
 // the waiting box stays clear of the active one and looks unlike it, the
@@ -240,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(PortraitPhones, ScreenLayoutTest,
                          ::testing::Values(Shape{"3x4", 960, 1280, 0}, Shape{"9x16", 1080, 1920, 0},
                                            Shape{"9x19_5", 1080, 2340, 0}, Shape{"9x20", 1080, 2400, 0},
                                            Shape{"9x21", 1080, 2520, 0}, Shape{"9x20_notch", 1080, 2400, 110},
-                                           Shape{"9x20_small", 576, 1280, 0}),
+                                           Shape{"9x20_small", 576, 1280, 0}, Shape{"5x16", 400, 1280, 0}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace
