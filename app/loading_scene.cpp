@@ -531,7 +531,11 @@ void LoadingScene::ChangeScene() {
         whenActive();
 }
 
-void LoadingScene::InitMenu() { SendEvent(UpdateSafeArea{}); }
+void LoadingScene::InitMenu() {
+    // Menus follow the safe area on the game's bus from the hall on.
+    MenuSafeArea::SetArchitecture(GetArchitecture());
+    SendEvent(UpdateSafeArea{});
+}
 
 void LoadingScene::InitScrewGame() {
     if (GameLayer) {

@@ -5,7 +5,7 @@
 // has risen on it, prints where, and exits: 0 when the hall was reached with
 // its main panel open (see app/headless_hall_shot.h).
 //
-//     tornaval [--headless] [--screenshot <file.png>]
+//     tornaval [--headless] [--screenshot <file.png>] [--size WxH] [--safe-top N]
 #include <cstdio>
 #include <cstring>
 #include <filesystem>

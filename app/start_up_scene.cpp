@@ -25,7 +25,9 @@ namespace {
 
 constexpr int kUILayer = 5;
 
-// A screen-sized canvas scaled from the 720 x 1280 design size.
+// A screen-sized canvas scaled from the 720 x 1280 design size so that the
+// whole design stays on screen: a taller screen adds height, a wider one
+// width, as the panel root's canvas does.
 Engine::Canvas* AddDesignCanvas(Engine::GameObject& object, int sortingOrder) {
     object.SetLayer(kUILayer);
     auto* canvas = object.AddComponent<Engine::Canvas>();
@@ -33,7 +35,7 @@ Engine::Canvas* AddDesignCanvas(Engine::GameObject& object, int sortingOrder) {
     auto* scaler = object.AddComponent<Engine::CanvasScaler>();
     scaler->uiScaleMode = Engine::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {720.0f, 1280.0f};
-    scaler->matchWidthOrHeight = 0.5f;
+    scaler->screenMatchMode = Engine::ScreenMatchMode::Expand;
     return canvas;
 }
 

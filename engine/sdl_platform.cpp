@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/app.h"
 #include "engine/application.h"
@@ -12,16 +15,72 @@
 #include "engine/gl_context.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/screen.h"
 #include "engine/sdl_input.h"
 
 namespace Engine {
 
+namespace {
+
+// The largest window side taken, far beyond any phone.
+constexpr int kMaxWindowSide = 8192;
+
+bool ParseSide(std::string_view text, int& out) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxWindowSide) return false;
+    out = value;
+    return true;
+}
+
+void ReadSize(const char* text, const char* from, PlatformOptions& options) {
+    if (!ParseWindowSize(text, options.width, options.height))
+        LogWarning(std::string(from) + ": \"" + (text ? text : "") + "\" is not a size like 1080x2400; keeping " +
+                   std::to_string(options.width) + "x" + std::to_string(options.height));
+}
+
+void ReadSafeTop(const char* text, const char* from, PlatformOptions& options) {
+    int top = 0;
+    if (text && (std::strcmp(text, "0") == 0 || ParseSide(text, top)))
+        options.safeInsetTop = top;
+    else
+        LogWarning(std::string(from) + ": \"" + (text ? text : "") + "\" is not a pixel count; no notch");
+}
+
+}  // namespace
+
+bool ParseWindowSize(const char* text, int& width, int& height) {
+    if (!text) return false;
+    const std::string_view all(text);
+    const size_t x = all.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseSide(all.substr(0, x), w) || !ParseSide(all.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 PlatformOptions SdlPlatform::OptionsFromCommandLine(int argc, char** argv) {
     PlatformOptions options;
-    for (int i = 1; i < argc; ++i)
+    if (const char* size = std::getenv("TAVOL_WINDOW_SIZE")) ReadSize(size, "TAVOL_WINDOW_SIZE", options);
+    if (const char* top = std::getenv("TAVOL_SAFE_TOP")) ReadSafeTop(top, "TAVOL_SAFE_TOP", options);
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0) options.headless = true;
+        else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) ReadSize(argv[++i], "--size", options);
+        else if (std::strcmp(argv[i], "--safe-top") == 0 && i + 1 < argc) ReadSafeTop(argv[++i], "--safe-top", options);
+    }
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) options.headless = true;
     return options;
+}
+
+void SdlPlatform::UpdateScreen() {
+    UpdateScreenFromWindow(mWindow);
+    if (mOptions.safeInsetTop <= 0) return;
+    const float w = static_cast<float>(Screen::Width());
+    const float h = static_cast<float>(Screen::Height());
+    const float top = std::min(static_cast<float>(mOptions.safeInsetTop), h);
+    Screen::SetSafeArea({0.0f, 0.0f, w, h - top});
 }
 
 SdlPlatform::SdlPlatform(PlatformOptions options) : mOptions(std::move(options)) {}
@@ -47,7 +106,7 @@ bool SdlPlatform::CreateMainWindow() {
     mRenderWindow = RenderWindow::Create(mOptions.title, mOptions.width, mOptions.height, mOptions.headless, &error);
     if (mRenderWindow) {
         mWindow = mRenderWindow->Window();
-        UpdateScreenFromWindow(mWindow);
+        UpdateScreen();
         ConnectSdlTextInput();
         return true;
     }
@@ -60,7 +119,7 @@ bool SdlPlatform::CreateMainWindow() {
         LogError(std::string("could not open the window: ") + SDL_GetError());
         return false;
     }
-    UpdateScreenFromWindow(mWindow);
+    UpdateScreen();
     ConnectSdlTextInput();
     return true;
 }
@@ -79,6 +138,8 @@ void SdlPlatform::PumpEvents() {
             case SDL_APP_WILLENTERBACKGROUND: Application::NotifyPause(); break;
             case SDL_APP_DIDENTERFOREGROUND: Application::NotifyResume(); break;
             case SDL_WINDOWEVENT:
+                // A new size resets the safe area; the notch stays.
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::NotifyPause();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::NotifyResume();
                 break;

@@ -28,14 +28,24 @@ struct PlatformOptions {
     std::string title = "Tornaval";
     int width = 405;   // a 9:16 portrait window
     int height = 720;
+    // Pixels at the top of the window the game treats as covered (a phone's
+    // notch), to try the safe area on the desktop.
+    int safeInsetTop = 0;
     bool headless = false;
     double headlessSeconds = 10.0;  // wall-clock budget of a headless run
     int headlessFrames = 0;         // a headless run's frame cap; 0 for none
 };
 
+// "WxH" (for example "1080x2400") into width and height, both 1 or more.
+// False, leaving them as they were, for anything else.
+bool ParseWindowSize(const char* text, int& width, int& height);
+
 class SdlPlatform {
 public:
     // --headless, or no DISPLAY / WAYLAND_DISPLAY, gives a headless run.
+    // --size WxH (or TAVOL_WINDOW_SIZE=WxH) sets the window's size in pixels
+    // and --safe-top N (or TAVOL_SAFE_TOP=N) a notch of N pixels, so phone
+    // shapes can be tried; a bad value is logged and the default kept.
     static PlatformOptions OptionsFromCommandLine(int argc, char** argv);
 
     explicit SdlPlatform(PlatformOptions options);
@@ -63,6 +73,8 @@ private:
     bool CreateMainWindow();  // the one place the window is made
     void PumpEvents();
     void WaitForNextFrame(double frameStart);
+    // The screen's size from the window, then the notch of the options.
+    void UpdateScreen();
 
     PlatformOptions mOptions;
     std::unique_ptr<RenderWindow> mRenderWindow;

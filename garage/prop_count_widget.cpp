@@ -18,7 +18,10 @@ Tavol::Framework::IArchitecture* PropCountWidget::GetArchitecture() {
     return platform ? platform->Architecture() : nullptr;
 }
 
-void PropCountWidget::Start() {
+// On waking, not on the first frame: a panel that grants a pending reward in
+// its set-up (the victory panel's wrench tokens) must not have the reward
+// counted in here, or the roll at its landing would start by dropping back.
+void PropCountWidget::Awake() {
     Tavol::Framework::IArchitecture* architecture = GetArchitecture();
     GameDataModel* data = architecture ? architecture->GetModel<GameDataModel>() : nullptr;
     if (!data) {

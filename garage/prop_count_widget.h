@@ -1,6 +1,7 @@
 #pragma once
 // The counters that rewards fly to: a prop's count in a text. When created
-// the widget shows the prop's total (stored plus pending); afterwards it
+// (as its panel is built, before the panel's own set-up grants anything) the
+// widget shows the prop's total (stored plus pending); afterwards it
 // follows the stored count, and when GamePropCountTextChangeEvent names its
 // prop it rolls the number shown from BeginCount to EndCount over
 // DurationTime seconds (the counting-up at the end of a flight).
@@ -27,11 +28,11 @@ public:
     static Tavol::Framework::IArchitecture* GetArchitecture();
 
     virtual int PropId() const = 0;
-    // What the text shows now (-1 before the widget has started).
+    // What the text shows now (-1 before the widget has woken).
     int ShownCount() const { return mShown; }
 
 protected:
-    void Start() override;
+    void Awake() override;
     void OnDestroy() override;
 
 private:

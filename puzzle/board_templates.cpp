@@ -10,6 +10,7 @@
 #include "engine/physics_collider_2d.h"
 #include "engine/rect_transform.h"
 #include "puzzle/level_data.h"
+#include "puzzle/nail_cover_colour.h"
 
 namespace Tavol::Common::BoardTemplates {
 namespace {
@@ -82,6 +83,7 @@ GameObject* CreateNailView(GameObject* parent) {
         head->screwHead = static_cast<Engine::ScrewHeadShape>(s);
         // The head takes the taps: the event system walks up to the view's handler.
         head->SetRaycastTarget(true);
+        NailCoverColour::AddTo(head->GetGameObject());
     }
     for (int k = 1; k < kNailExternalTypeCount; ++k) {
         const auto kind = static_cast<NailExternalType>(k);
@@ -143,6 +145,14 @@ GameObject* CreateHoleView(GameObject* parent) {
     return hole;
 }
 
+void DressFreeHoleView(GameObject* holeView) {
+    if (!holeView) return;
+    if (GameObject* socket = holeView->Find("img_hole"))
+        if (auto* image = socket->GetComponent<Image>()) image->SetColor(kFreeHoleSocketColor);
+    Image* rim = MakeImage(holeView, "img_rim", {2 * kHoleRadius, 2 * kHoleRadius}, ImageShape::Ring, kFreeHoleRimColor);
+    rim->border = kFreeHoleRimBorder;
+}
+
 GameObject* CreateWallView(GameObject* parent, glm::vec2 size) {
     GameObject* wall = parent ? MakeRect(parent, "game_wall", size) : GameObject::Create("game_wall");
     if (!parent) wall->AddComponent<Engine::RectTransform>()->SetSizeDelta(size);
@@ -174,10 +184,13 @@ void DressBoxView(GameObject* boxView, int colorIndex, glm::vec2 size) {
             if (!img || img->GetComponent<Image>()) continue;
             if (!img->GetRectTransform()) img->AddComponent<Engine::RectTransform>();
             img->GetRectTransform()->SetSizeDelta({2 * kNailHeadRadius, 2 * kNailHeadRadius});
+            // The head shape the hole takes, outlined light on the dark
+            // socket so it reads at a glance against a screw of the other shape.
             auto* shape = img->AddComponent<Image>();
             shape->shape = ImageShape::ScrewHead;
             shape->screwHead = static_cast<Engine::ScrewHeadShape>(s);
-            shape->SetColor(Color{0, 0, 0, 0.35f});
+            shape->border = kBoxHoleMarkBorder;
+            shape->SetColor(kBoxHoleMarkColor);
             shape->SetRaycastTarget(false);
         }
         MakeImage(hole, "img_socket", {socket, socket}, ImageShape::Circle, Color{0.08f, 0.08f, 0.1f, 0.9f})

@@ -5,7 +5,8 @@
 // colliders, and leaves layers, positions and colours to the caller.
 //
 // Screw ("board_nail"):
-//   ctn_view/            img_nailColumn, img_nailShadow, img_nail<Shape> x4,
+//   ctn_view/            img_nailColumn, img_nailShadow, img_nail<Shape> x4
+//                        (each with img_coverColour, NailCoverColour),
 //                        ctn_external<Kind> x7 (marks of the special kinds)
 //   ctn_allBoarderPoint/ kRimPointCount points on the head's rim
 //   collider_nail        the solid circle a hanging plank's hole ring rests on
@@ -30,12 +31,24 @@ inline constexpr float kHoleRingInner = 14;
 inline constexpr float kHoleRingOuter = 24;
 inline constexpr float kHoleRadius = 30;  // drawn size of a hole
 
+// The shape mark of an empty box hole: a light outline on the hole's dark socket.
+inline constexpr Engine::Color kBoxHoleMarkColor{0.96f, 0.97f, 1.0f, 0.9f};
+inline constexpr float kBoxHoleMarkBorder = 4;
+// A free hole: a dark socket inside a light rim, so the empty places show on
+// the level's dark background.
+inline constexpr Engine::Color kFreeHoleSocketColor{0.05f, 0.06f, 0.08f, 1.0f};
+inline constexpr Engine::Color kFreeHoleRimColor{0.78f, 0.84f, 0.94f, 0.7f};
+inline constexpr float kFreeHoleRimBorder = 4;
+
 // The colour of a colour index 0..8; any other index is logged and drawn grey.
 Engine::Color NailColor(int colorIndex);
 
 Engine::GameObject* CreateNailView(Engine::GameObject* parent);
 Engine::GameObject* CreateBoardView(const BoardShape& shape, Engine::GameObject* parent);
 Engine::GameObject* CreateHoleView(Engine::GameObject* parent);
+// Gives a hole view made for the free-hole row its look: the light rim
+// ("img_rim") round a darker socket.
+void DressFreeHoleView(Engine::GameObject* holeView);
 // A static box of `size` (design pixels) carrying no component of its own yet.
 Engine::GameObject* CreateWallView(Engine::GameObject* parent, glm::vec2 size);
 // The plank texture ("board_texture", its rect following the parent's) under

@@ -77,16 +77,16 @@ void GameBoxController::CreateAllGameBox(const std::vector<GameNailBoxData>& rec
 }
 
 void GameBoxController::RefreshAllBoxPos(bool useTween, bool isCreateTime) {
-    const float width = mStage.VisibleWidth();
+    const float visible = mStage.VisibleWidth();
     const std::size_t active = ActiveInList();
 
     std::vector<GameNailBox*> full;
     for (std::size_t i = 0; i < active; ++i)
         if (mAllGameBox[i]->IsFullFill()) full.push_back(mAllGameBox[i].get());
 
-    if (active > 0 && full.size() == active) {
+    const bool departure = active > 0 && full.size() == active;
+    if (departure) {
         mBoxMoving = true;
-        const unsigned generation = mGeneration;
         // Out of the queue first: the close sequence ends later and the queue
         // below is laid out without them.
         std::vector<std::unique_ptr<GameNailBox>> leaving(std::make_move_iterator(mAllGameBox.begin()),
@@ -94,13 +94,23 @@ void GameBoxController::RefreshAllBoxPos(bool useTween, bool isCreateTime) {
                                                                                   static_cast<std::ptrdiff_t>(active)));
         mAllGameBox.erase(mAllGameBox.begin(), mAllGameBox.begin() + static_cast<std::ptrdiff_t>(active));
         for (auto& box : leaving) mLeavingBoxes.push_back(std::move(box));
+        mCurActiveBoxCount = 1;
+        mCurFullFillBoxCount = 0;
+    }
+
+    // Positions are in the row's own units: the row drawn smaller shows more of them.
+    const float rowScale = RowFitScale();
+    const float width = visible / rowScale;
+    const float queueDelay = useTween && !isCreateTime ? kBoxQueueWaitSeconds : 0.0f;
+    mStage.SetRowScale(rowScale, useTween, queueDelay);
+
+    if (departure) {
+        const unsigned generation = mGeneration;
         for (GameNailBox* box : full) {
             mStage.MoveToPosX(*box, width / 2 + kLeaveBeyondEdge, useTween, true, false, [this, box, generation] {
                 if (generation == mGeneration) OnBoxLeft(box);
             });
         }
-        mCurActiveBoxCount = 1;
-        mCurFullFillBoxCount = 0;
         mArchitecture.SendEvent(GameHasOneActiveBoxEvent{static_cast<int>(mAllGameBox.size())});
     }
 
@@ -110,16 +120,40 @@ void GameBoxController::RefreshAllBoxPos(bool useTween, bool isCreateTime) {
     // Taken before moving: a move that jumps runs its end action at once.
     std::vector<GameNailBox*> row;
     for (auto& box : mAllGameBox) row.push_back(box.get());
+    const std::size_t activeNow = ActiveInList();
     for (std::size_t i = 0; i < row.size(); ++i) {
         float x = left - kLeaveBeyondEdge;
         if (i == 0) x = pair ? mStage.BoxWidth(*row[0]) / 2 + kActivePairGap : 0;
-        if (i == 1) x = pair ? -mStage.BoxWidth(*row[1]) / 2 - kActivePairGap : left;
+        if (i == 1) {
+            if (pair) {
+                x = -mStage.BoxWidth(*row[1]) / 2 - kActivePairGap;
+            } else {
+                // The next box shows on the left edge, but never over the
+                // active box's first hole.
+                const float clear = mStage.BoxWidth(*row[0]) / 2 + kWaitingGap +
+                                    kWaitingBoxScale * mStage.BoxWidth(*row[1]) / 2;
+                x = std::min(left, -clear);
+            }
+        }
+        mStage.SetBoxWaiting(*row[i], i >= activeNow, useTween, queueDelay);
         std::function<void()> end;
         if (i == 0) end = [this, generation] {
             if (generation == mGeneration) CheckFreeHoleNail();
         };
         mStage.MoveToPosX(*row[i], x, useTween, false, isCreateTime, std::move(end));
     }
+}
+
+float GameBoxController::RowFitScale() const {
+    if (mAllGameBox.empty()) return 1.0f;
+    const float room = mStage.VisibleWidth() / 2 - kRowMargin;
+    const bool pair = mCurActiveBoxCount > 1 && mAllGameBox.size() >= 2;
+    // A pair stands off the centre by the gap, each box wholly on its side.
+    const float need = pair ? std::max(mStage.BoxWidth(*mAllGameBox[0]), mStage.BoxWidth(*mAllGameBox[1])) +
+                                  kActivePairGap
+                            : mStage.BoxWidth(*mAllGameBox[0]) / 2;
+    if (!(room > 0) || !(need > room)) return 1.0f;
+    return room / need;
 }
 
 void GameBoxController::OnBoxLeft(GameNailBox* box) {

@@ -94,6 +94,12 @@ public:
     // waits, beyond the left edge; the gap between two active boxes.
     static constexpr float kLeaveBeyondEdge = 210;
     static constexpr float kActivePairGap = 30;
+    // Kept free at each side of the screen by the active boxes, and between
+    // the waiting box and the first active one, in the row's units.
+    static constexpr float kRowMargin = 12;
+    static constexpr float kWaitingGap = 24;
+    // A waiting box is drawn at this size, so it does not pass for an active one.
+    static constexpr float kWaitingBoxScale = 0.8f;
     static constexpr int kLeftBoxViewMillis = 2000;
     static constexpr const char* kCloseBoxSound = "common/sound/close_box.mp3";
 
@@ -110,7 +116,14 @@ public:
     // place at once. Starts a new level's counters.
     void CreateAllGameBox(const std::vector<GameNailBoxData>& records);
     // Removes full boxes when every active one is full, and lays the row out.
+    // The positions are the queue's (box 0 in the centre, the next box on the
+    // left edge, a toolbox pair side by side); when the active boxes would not
+    // fit on screen the row is drawn smaller, and the waiting box keeps clear
+    // of the first active one.
     void RefreshAllBoxPos(bool useTween, bool isCreateTime);
+    // The scale the row is drawn at for its active boxes: 1 when they fit the
+    // visible width with kRowMargin at each side.
+    float RowFitScale() const;
     // The toolbox: one more active box, never more than there are boxes left.
     void AddOneActiveBox();
     // Every view goes at once, also of leaving boxes; pending moves are dropped.

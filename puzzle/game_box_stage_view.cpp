@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/canvas.h"
 #include "engine/game_object.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
@@ -80,6 +81,7 @@ Engine::GameObject* GameBoxStageView::CreateBoxView(const GameNailBox& box) {
 }
 
 void GameBoxStageView::DestroyBoxView(GameNailBox& box) {
+    mLookTweens.erase(&box);
     if (Engine::GameObject* view = box.CurView()) Engine::Destroy(view);
 }
 
@@ -120,6 +122,44 @@ void GameBoxStageView::MoveToPosX(GameNailBox& box, float x, bool useTween, bool
     }
     sequence.Append(Engine::Tweens::AnchorPosX(*rect, x, kSlideSeconds));
     sequence.AppendCallback(std::move(done));
+}
+
+void GameBoxStageView::SetRowScale(float rowScale, bool useTween, float delaySeconds) {
+    if (!mContainer || !(rowScale > 0)) return;
+    Engine::Transform& row = mContainer->GetTransform();
+    const glm::vec3 to(rowScale, rowScale, 1.0f);
+    mRowTween.Kill();
+    if (!useTween || row.LocalScale() == to) {
+        row.SetLocalScale(to);
+        return;
+    }
+    mRowTween = Engine::Tweens::Scale(row, to, kSlideSeconds).SetDelay(delaySeconds).SetLink(mContainer);
+}
+
+void GameBoxStageView::SetBoxWaiting(GameNailBox& box, bool waiting, bool useTween, float delaySeconds) {
+    Engine::GameObject* view = box.CurView();
+    if (!view) return;
+    auto* group = view->GetComponent<Engine::CanvasGroup>();
+    if (!group) group = view->AddComponent<Engine::CanvasGroup>();
+    Engine::Transform& transform = view->GetTransform();
+    const glm::vec3 scale = glm::vec3(waiting ? GameBoxController::kWaitingBoxScale : 1.0f);
+    const float alpha = waiting ? kWaitingAlpha : 1.0f;
+    LookTweens& look = mLookTweens[&box];
+    look.scale.Kill();
+    look.fade.Kill();
+    if (!useTween || (transform.LocalScale() == scale && group->alpha == alpha)) {
+        transform.SetLocalScale(scale);
+        group->alpha = alpha;
+        return;
+    }
+    look.scale = Engine::Tweens::Scale(transform, scale, kSlideSeconds).SetDelay(delaySeconds).SetLink(view);
+    Engine::Handle<Engine::CanvasGroup> fade(group);
+    look.fade = Engine::Tweens::Float(group->alpha, alpha, kSlideSeconds,
+                                      [fade](float a) {
+                                          if (Engine::CanvasGroup* g = fade.Get()) g->alpha = a;
+                                      })
+                    .SetDelay(delaySeconds)
+                    .SetLink(view);
 }
 
 void GameBoxStageView::PlaySound(std::string_view path) { Tavol::Framework::Audio::AudioKit::PlaySound(std::string(path), kCommonBundle); }

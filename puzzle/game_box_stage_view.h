@@ -4,6 +4,11 @@
 // close-and-leave sequence, on the frame loop. The queue's decisions stay in
 // GameBoxController; this is its BoxStage.
 //
+// The whole row is drawn at the row scale the queue asks for (the box
+// container's scale), and a box waiting in the queue at kWaitingBoxScale and
+// faded to kWaitingAlpha (a CanvasGroup on its view), so only the active
+// boxes look ready to take screws.
+//
 // Box view ("nail_box", a RectTransform whose anchored x is its place in the
 // row, width n x 100 + 28 - (n - 1) x 6.22 for n holes):
 //   ctn_view/                 squashed by the close
@@ -13,6 +18,9 @@
 // The look (sprites, colours) is left to the board's templates.
 #include <functional>
 #include <string_view>
+#include <unordered_map>
+
+#include "engine/tween.h"
 
 #include "puzzle/puzzle_board_host.h"
 
@@ -25,11 +33,12 @@ namespace Tavol::Common {
 class GameBoxStageView : public BoxStage {
 public:
     static constexpr float kSlideSeconds = 0.2f;
-    static constexpr float kQueueWaitSeconds = 0.5f;
+    static constexpr float kQueueWaitSeconds = kBoxQueueWaitSeconds;
     static constexpr float kCloseSeconds = 0.5f;  // the close's own time scale
     static constexpr float kLidRestY = 200;
     static constexpr float kLidClosedY = 23.2f;
     static constexpr float kSquashY = -37;
+    static constexpr float kWaitingAlpha = 0.45f;
 
     // container: the box container; controllerScale: the puzzle controller's
     // local scale (x), read at every layout.
@@ -47,12 +56,21 @@ public:
     void DestroyBoxView(GameNailBox& box) override;
     void MoveToPosX(GameNailBox& box, float x, bool useTween, bool close, bool isCreateTime,
                     std::function<void()> endAction) override;
+    void SetRowScale(float rowScale, bool useTween, float delaySeconds) override;
+    void SetBoxWaiting(GameNailBox& box, bool waiting, bool useTween, float delaySeconds) override;
     void PlaySound(std::string_view path) override;
     void After(int milliseconds, std::function<void()> action) override;
 
 private:
+    struct LookTweens {
+        Engine::Tween scale;
+        Engine::Tween fade;
+    };
+
     Engine::GameObject* mContainer;
     std::function<float()> mControllerScale;
+    Engine::Tween mRowTween;
+    std::unordered_map<const GameNailBox*, LookTweens> mLookTweens;
 };
 
 }  // namespace Tavol::Common

@@ -26,6 +26,7 @@
 #include "puzzle/game_nail.h"
 #include "puzzle/game_nail_move.h"
 #include "puzzle/game_nail_refuse.h"
+#include "puzzle/game_playing_panel.h"
 #include "puzzle/gameplay_events.h"
 #include "puzzle/level_end_commands.h"
 #include "puzzle/level_flow_commands.h"
@@ -221,22 +222,43 @@ float GamePlayController::ScreenFitOffset(float scale, int width, int height, fl
     return (shown - full - topInset) * 0.125f;
 }
 
+GamePlayController::RowPlaces GamePlayController::PlaceRows(float scale, int width, int height, float topInset) {
+    RowPlaces rows;
+    const float offset = ScreenFitOffset(scale, width, height, topInset);
+    rows.boxY = kBoxRowY + offset;
+    rows.boardY = -offset;
+    rows.freeHoleY = rows.boardY + (rows.boxY - rows.boardY) * 0.8f;
+    if (width <= 0 || height <= 0 || !(scale > 0)) return rows;
+    const float ratio = static_cast<float>(height) / static_cast<float>(width);
+    const float shown = ratio > kTallScreenRatio ? kDesignWidth / scale * ratio : kDesignHeight / scale;
+    // The screen's own shape may not leave the boxes room under the top bar
+    // (a notch, a screen of the design's shape at full scale): they come down.
+    const float barBottom = shown / 2 - (kTopBarHeight + std::max(topInset, 0.0f)) / scale;
+    rows.boxY = std::min(rows.boxY, barBottom - kBoxHalfHeight);
+    rows.freeHoleY = std::min(rows.freeHoleY, rows.boxY - kBoxHalfHeight - kRowGap - BoardTemplates::kHoleRadius);
+    return rows;
+}
+
+float GamePlayController::FreeHoleSpacing(int count, float visibleWidth) {
+    if (count < 2) return kFreeHoleSpacing;
+    const float room = visibleWidth - 2 * kFreeHoleRowMargin - 2 * BoardTemplates::kHoleRadius;
+    return std::clamp(room / static_cast<float>(count - 1), 0.0f, kFreeHoleSpacing);
+}
+
 void GamePlayController::MatchScreenBoxHoleBoard() {
     Engine::GameObject* boxes = mBoxContainer.Get();
     Engine::GameObject* holes = mFreeHoleContainer.Get();
     Engine::GameObject* layers = mLayerContainer.Get();
     if (!boxes || !holes || !layers) return;
+    // The host's scale for the screen as it is now: the rows are placed for it.
+    if (auto* safeScale = GetGameObject().GetComponent<GameSafeScale>()) safeScale->Apply();
     auto* platform = Tavol::Common::Platform::Instance();
     const float inset = platform ? platform->GetSafeAreaMaxY() : 0.0f;
-    const float offset = ScreenFitOffset(GetGameObject().GetTransform().LocalScale().x, Engine::Screen::Width(),
-                                         Engine::Screen::Height(), inset);
-    // Everything sits kContentDrop lower than the centre so the box row
-    // clears the playing screen's top bar.
-    const float boxY = kBoxRowY + offset - kContentDrop;
-    const float boardY = -offset - kContentDrop;
-    boxes->GetTransform().SetLocalPosition({0, boxY, 0});
-    layers->GetTransform().SetLocalPosition({0, boardY, 0});
-    holes->GetTransform().SetLocalPosition({0, boardY + (boxY - boardY) * 0.8f, 0});
+    const RowPlaces rows = PlaceRows(GetGameObject().GetTransform().LocalScale().x, Engine::Screen::Width(),
+                                     Engine::Screen::Height(), inset);
+    boxes->GetTransform().SetLocalPosition({0, rows.boxY, 0});
+    layers->GetTransform().SetLocalPosition({0, rows.boardY, 0});
+    holes->GetTransform().SetLocalPosition({0, rows.freeHoleY, 0});
 }
 
 void GamePlayController::WireHooks() {
@@ -442,6 +464,7 @@ Engine::GameObject* GamePlayController::CreateFreeHoleView() {
     if (!container) return nullptr;
     Engine::GameObject* view = BoardTemplates::CreateHoleView(container);
     view->SetName("free_hole");
+    BoardTemplates::DressFreeHoleView(view);
     // The hole ring belongs to planks; a free hole is only a place to land.
     if (Engine::GameObject* ring = view->Find("collider_hole")) ring->SetActive(false);
     LayOutFreeHoles();
@@ -462,9 +485,10 @@ void GamePlayController::LayOutFreeHoles() {
     std::vector<Engine::GameObject*> holes;
     for (size_t i = 0; i < container->ChildCount(); ++i)
         if (Engine::GameObject* c = container->Child(i); c && c->ActiveSelf()) holes.push_back(c);
-    const float first = -0.5f * kFreeHoleSpacing * static_cast<float>(holes.size() > 0 ? holes.size() - 1 : 0);
+    const float spacing = FreeHoleSpacing(static_cast<int>(holes.size()), mStage ? mStage->VisibleWidth() : kDesignWidth);
+    const float first = -0.5f * spacing * static_cast<float>(holes.size() > 0 ? holes.size() - 1 : 0);
     for (size_t i = 0; i < holes.size(); ++i)
-        holes[i]->GetTransform().SetLocalPosition({first + kFreeHoleSpacing * static_cast<float>(i), 0, 0});
+        holes[i]->GetTransform().SetLocalPosition({first + spacing * static_cast<float>(i), 0, 0});
 }
 
 // --- Level end

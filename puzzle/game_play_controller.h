@@ -30,8 +30,11 @@
 // to the GameChainController made here.
 //
 // At each level start the three containers are placed for the screen's shape
-// (ScreenFitOffset): on screens taller than 16:9 the boxes move up and the
-// board down, and a top inset (a notch) pulls both the other way.
+// (PlaceRows): on screens taller than 16:9 the boxes move up and the board
+// down (ScreenFitOffset), a top inset (a notch) pulls both the other way, the
+// box row always stays under the playing screen's top bar and the free-hole
+// row under the boxes. The host itself is drawn at GameSafeScale's scale for
+// the screen's aspect.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,8 +62,14 @@ class GamePlayController : public Engine::Component, public PuzzleBoardHost, pub
 public:
     static constexpr float kBoxRowY = 500;
     static constexpr float kFreeHoleRowY = 0.8f * kBoxRowY;
-    static constexpr float kContentDrop = 70;  // all three rows, below the top bar
+    // Canvas units kept for the playing screen's top bar under the screen's
+    // top (or under its safe inset), and half the height of a box.
+    static constexpr float kTopBarHeight = 140;
+    static constexpr float kBoxHalfHeight = 75;
+    // Between the boxes' lower edge and the free holes.
+    static constexpr float kRowGap = 14;
     static constexpr float kFreeHoleSpacing = 90;
+    static constexpr float kFreeHoleRowMargin = 12;  // at each side of the screen
     static constexpr float kWallY = -1000;
     static constexpr float kTouchLayerSize = 4000;  // square, centred on the board
     static constexpr float kJudgeDelayFactor = 1.2f;  // of the move time
@@ -81,6 +90,19 @@ public:
     // host drawn at scale. 0 for a 720 x 1280 screen without inset; an empty
     // screen or scale gives 0.
     static float ScreenFitOffset(float scale, int width, int height, float topInset);
+    // The heights of the three rows in the host's units for such a screen,
+    // the top inset in canvas units as the playing screen's top bar moves
+    // down by it.
+    struct RowPlaces {
+        float boxY = kBoxRowY;
+        float freeHoleY = kFreeHoleRowY;
+        float boardY = 0;
+    };
+    static RowPlaces PlaceRows(float scale, int width, int height, float topInset);
+    // The distance between free-hole centres for `count` holes in a visible
+    // row `visibleWidth` wide: kFreeHoleSpacing, or less when they would not
+    // fit between the margins.
+    static float FreeHoleSpacing(int count, float visibleWidth);
 
     GamePlayController();
     ~GamePlayController() override;

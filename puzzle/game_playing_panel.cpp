@@ -467,7 +467,7 @@ float GameSafeScale::ScaleFor(float a, float b) {
     return a > b ? 0.85f : 1.0f;
 }
 
-void GameSafeScale::Start() {
+void GameSafeScale::Apply() {
     const int width = Engine::Screen::Width();
     const int height = Engine::Screen::Height();
     const float a = height > 0 ? static_cast<float>(width) / height : referenceAspect;

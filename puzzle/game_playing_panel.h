@@ -193,7 +193,9 @@ protected:
     void Awake() override;
 };
 
-// Scales the board view to the screen's aspect against the design canvas.
+// Scales the board view to the screen's aspect against the design canvas,
+// when it is created; the board host applies it again at every level start,
+// for the screen as it is then.
 class GameSafeScale : public Engine::Component {
 public:
     Engine::GameObject* rectView = nullptr;  // set by the template; this object when unset
@@ -201,9 +203,11 @@ public:
 
     // The scale for a screen aspect a (width / height) against the design aspect b.
     static float ScaleFor(float a, float b);
+    // Scales rectView for the current screen.
+    void Apply();
 
 protected:
-    void Start() override;
+    void Awake() override { Apply(); }
 };
 
 }  // namespace Tavol::Common

@@ -31,8 +31,8 @@
 #include "resources/audio/audio_kit.h"
 #include "resources/localization.h"
 #include "resources/resource_paths.h"
-#include "resources/template_asset.h"
 #include "services/ad_commands.h"
+#include "ui/prop_fly.h"
 #include "ui/ui_kit.h"
 #include "ui/widgets/scale_ani_btn.h"
 
@@ -172,18 +172,20 @@ Engine::Routine GameVictoryPanel::AddAndRefreshWrenchTokenComponentDisplay() {
         Engine::Handle<Engine::GameObject> widget(widget_wrechToken);
         Engine::Handle<Engine::GameObject> target(icon);
         Engine::Handle<Engine::GameObject> flown(ctn_BigWrench);
+        // The reward's label goes with the wrench it labels.
+        Engine::Handle<Engine::GameObject> block(ctn_wrenchComponent ? ctn_wrenchComponent : ctn_BigWrench);
+        Engine::Handle<Engine::GameObject> panel(&GetGameObject());
         Engine::Tweens::Path(wrench, {s.x, s.y - d / 2.0f, 0.0f}, {e.x - d / 10.0f, e.y - d / 2.0f, 0.0f}, e, 1.0f)
             .SetEase(Engine::Ease::InQuad)
             .SetLink(ctn_BigWrench)
-            .OnComplete([widget, target, flown] {
+            .OnComplete([widget, target, flown, block, panel] {
                 PlaySound(AudioRes::COIN_ARRIVE_TARGET_POS);
                 // The wrench has gone into the counter.
                 if (Engine::GameObject* wrench = flown.Get()) wrench->SetActive(false);
-                if (Engine::GameObject* at = target.Get()) {
-                    Engine::GameObject* effect =
-                        Framework::InstantiateTemplate(TemplateRes::FX_DESTINATION, kCommonBundle, at);
-                    if (effect) effect->GetTransform().SetPosition(at->GetTransform().Position());
-                }
+                if (Engine::GameObject* reward = block.Get()) reward->SetActive(false);
+                // A short flash over the icon, drawn above the pill; the icon stays as it is.
+                if (Engine::GameObject* at = target.Get())
+                    PropFly::ShowLandingEffect(panel.Get(), at->GetTransform().Position());
                 if (Engine::GameObject* w = widget.Get()) {
                     Engine::Sequence pop = Engine::Sequence::Create();
                     pop.Append(Engine::Tweens::Scale(w->GetTransform(), glm::vec3(1.2f, 1.2f, 1.0f), 0.05f));

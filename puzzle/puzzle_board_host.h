@@ -69,11 +69,16 @@ public:
     virtual void OnAllBoxesLeft() = 0;
 };
 
+// How long the queue waits after a departure before it slides in: the full
+// boxes' close plays first.
+inline constexpr float kBoxQueueWaitSeconds = 0.5f;
+
 class BoxStage {
 public:
     virtual ~BoxStage() = default;
 
-    // Width of the visible row in the box container's units.
+    // Width of the visible row in the puzzle controller's units, the row
+    // drawn at full size. Box widths and positions are in the row's own units.
     virtual float VisibleWidth() const = 0;
     virtual float BoxWidth(const GameNailBox& box) const = 0;
     // The view of a new box under the box container; nullptr headless.
@@ -84,6 +89,12 @@ public:
     // without close it slides in 0.2 s, after a 0.5 s wait unless isCreateTime.
     virtual void MoveToPosX(GameNailBox& box, float x, bool useTween, bool close, bool isCreateTime,
                             std::function<void()> endAction) = 0;
+    // The row drawn at rowScale (1, or less so that the active boxes fit on
+    // screen), and a box drawn waiting in the queue (smaller, dimmed) or
+    // active. With useTween the change goes with the boxes' next slide, after
+    // delaySeconds; without, at once.
+    virtual void SetRowScale(float /*rowScale*/, bool /*useTween*/, float /*delaySeconds*/) {}
+    virtual void SetBoxWaiting(GameNailBox& /*box*/, bool /*waiting*/, bool /*useTween*/, float /*delaySeconds*/) {}
     virtual void PlaySound(std::string_view path) = 0;
     // A one-shot timer on the frame loop.
     virtual void After(int milliseconds, std::function<void()> action) = 0;

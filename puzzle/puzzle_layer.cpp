@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "puzzle/game_play_controller.h"
+#include "puzzle/game_playing_panel.h"
 
 namespace Tavol::Common {
 
@@ -40,6 +41,9 @@ GamePlayController* CreatePuzzleBoard(Engine::GameObject& gameLayer, Tavol::Fram
     rect->SetSizeDelta({0, 0});
     rect->SetAnchoredPosition({0, 0});
     KeepDesignInView(gameLayer, *host);
+    // Drawn smaller on screens near the design's shape and on wider ones, so
+    // the rows and the board keep clear of the playing screen's bars.
+    host->AddComponent<GameSafeScale>()->rectView = host;
     auto* play = host->AddComponent<GamePlayController>();
     play->Init(architecture);
     return play;

@@ -258,17 +258,21 @@ void PropFly::Land(Engine::GameObject& copy, const PropFlyParam& p, int index) {
         punch.Append(Engine::Tweens::Scale(target->GetTransform(), glm::vec3(1.0f), 0.05f));
     }
     if (index == 0 && p.FirstPropToTargetCallback) p.FirstPropToTargetCallback();
-    Engine::GameObject* effect =
-        Framework::InstantiateTemplate(TemplateRes::FX_DESTINATION, kCommonBundle, aniLayer.Get());
-    if (!effect) return;
-    effect->GetTransform().SetPosition(p.End);
+    ShowLandingEffect(aniLayer.Get(), p.End);
+}
+
+Engine::GameObject* PropFly::ShowLandingEffect(Engine::GameObject* parent, const glm::vec3& worldPos) {
+    Engine::GameObject* effect = Framework::InstantiateTemplate(TemplateRes::FX_DESTINATION, kCommonBundle, parent);
+    if (!effect) return nullptr;
+    effect->GetTransform().SetPosition(worldPos);
     Engine::Handle<Engine::GameObject> effectHandle(effect);
     Engine::Tweens::Float(0.0f, 1.0f, kDestinationLifetime, {})
         .SetUpdate(true)
-        .SetLink(this)
+        .SetLink(effect)
         .OnComplete([effectHandle] {
             if (Engine::GameObject* e = effectHandle.Get()) Engine::Destroy(e);
         });
+    return effect;
 }
 
 void RegisterPropFlyComponentType() {

@@ -85,6 +85,10 @@ public:
     // The icon template built from "common.ab" under parent; null (logged)
     // when it cannot be loaded.
     static Engine::GameObject* GetFlyPropItem(Engine::GameObject* parent);
+    // The landing flash (Fx_Destination) at a world position under parent,
+    // gone after kDestinationLifetime of unscaled time; null (logged by the
+    // loader) when its template cannot be had.
+    static Engine::GameObject* ShowLandingEffect(Engine::GameObject* parent, const glm::vec3& worldPos);
     static std::vector<glm::vec3> GetControlPosList(const glm::vec3& start, const glm::vec3& end,
                                                     float xOffsetRatio = 0.2f, float yOffsetRation = 0.2f);
 

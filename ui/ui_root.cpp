@@ -206,6 +206,7 @@ void RollerDoorPanel::Close(std::function<void()> onComplete) {
     SetDoorIsVague(false);
     Engine::GameObject* node = root.Get();
     if (node) {
+        node->SetActive(true);
         Engine::Transform& t = node->GetTransform();
         Tweens::Kill(&t);
         glm::vec3 p = t.LocalPosition();
@@ -226,6 +227,7 @@ void RollerDoorPanel::Open(std::function<void()> onComplete) {
     Engine::Handle<RollerDoorPanel> self(this);
     Engine::GameObject* node = root.Get();
     if (node) {
+        node->SetActive(true);
         Engine::Transform& t = node->GetTransform();
         Tweens::Kill(&t);
         glm::vec3 p = t.LocalPosition();
@@ -233,6 +235,11 @@ void RollerDoorPanel::Open(std::function<void()> onComplete) {
         Tweens::MoveLocalY(t, RaisedY(), OpenDuration)
             .SetEase(Engine::Ease::InSine)
             .OnComplete([self, onComplete = std::move(onComplete)] {
+                // Raised by the height it had: a screen that grows later (a
+                // window made taller, a phone unfolded) would bring its lower
+                // slats back into view, so the raised door is put away.
+                if (RollerDoorPanel* door = self.Get())
+                    if (Engine::GameObject* raised = door->root.Get()) raised->SetActive(false);
                 if (self && onComplete) onComplete();
             });
     } else if (onComplete) {

@@ -58,6 +58,8 @@ public:
     Engine::Handle<Engine::GameObject> doorLight;
     Engine::Handle<Engine::GameObject> doorVague;
 
+    // Shows the door node and drops it; raises it and puts it away (inactive)
+    // once it is up.
     void Close(std::function<void()> onComplete);
     void Open(std::function<void()> onComplete);
     // Shows the blurred look when true, else the lit one; never both.

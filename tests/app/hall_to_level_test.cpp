@@ -237,7 +237,7 @@ TEST_F(HallToLevelDrawnTest, TheLevelStartedFromTheHallIsDrawnOverTheGarage) {
     // The active box's body, above its holes, in the top half where the
     // garage's backdrop stands.
     const GameNailBox& box = *Board()->Boxes().AllGameBox().at(0);
-    const glm::vec2 body = TapPosOf(*box.CurView()) + glm::vec2(0, 62);
+    const glm::vec2 body = TapPosOf(*box.CurView()) + glm::vec2(0, 50);
     EXPECT_GT(body.y, 640.0f);
     EXPECT_TRUE(near(body, BoardTemplates::NailColor(box.BoxData().colorIndex))) << "the box under the garage";
 }

@@ -141,5 +141,51 @@ TEST_F(BoardScreenshotTest, ALevelInProgressIsDrawnByTheGameCamera) {
         << "the flown screw in its box";
 }
 
+// What a player reads at a glance on the first level: a screw under the
+// translucent planks in its own colour, the head shape each box hole takes,
+// and the empty free holes against the dark background.
+TEST_F(BoardScreenshotTest, CoveredScrewsBoxHoleShapesAndFreeHolesStandOut) {
+    h.StepSeconds(0.5);
+    const auto path = std::filesystem::path(TAVOL_BINARY_DIR) / "board_readability.png";
+    ASSERT_TRUE(h.SaveScreenshot(path));
+    const auto shot = Engine::LoadImageFile(path);
+    ASSERT_TRUE(shot.has_value());
+    auto light = [](Rgb c) { return (c.r + c.g + c.b) / 3; };
+    // Pixels within radius r of p as light as `atLeast` (0..255).
+    auto lightPixels = [&](glm::vec2 p, float r, int atLeast) {
+        int n = 0;
+        for (int dy = -static_cast<int>(r); dy <= static_cast<int>(r); ++dy)
+            for (int dx = -static_cast<int>(r); dx <= static_cast<int>(r); ++dx)
+                if (dx * dx + dy * dy <= r * r && light(At(*shot, p + glm::vec2(dx, dy))) >= atLeast) ++n;
+        return n;
+    };
+
+    int covered = 0;
+    for (GameNail* nail : play->Logical().AllGameNail()) {
+        if (!nail->IsNailCovered()) continue;
+        ++covered;
+        const Engine::Color own = BoardTemplates::NailColor(nail->GetGameNailData().colorIndex);
+        EXPECT_TRUE(Near(At(*shot, ScreenPos(*nail)), own, 24)) << nail->GetGameNailData().nailId
+                                                                << " reads in its own colour under the planks";
+    }
+    EXPECT_GT(covered, 0) << "level 1 has a screw under a plank";
+
+    const GameNailBox& box = *play->Boxes().AllGameBox().at(0);
+    for (int i = 0; i < box.HoleCount(); ++i) {
+        Engine::GameObject* hole = box.CurView()->Find("ctn_view/ctn_nailBox/box_hole_" + std::to_string(i));
+        ASSERT_NE(hole, nullptr);
+        EXPECT_GT(lightPixels(glm::vec2(hole->GetTransform().Position()), 20, 200), 60)
+            << "hole " << i << " shows its shape in a light outline";
+    }
+
+    ASSERT_FALSE(play->Routing().AllGameFreeHole().empty());
+    for (const auto& free : play->Routing().AllGameFreeHole()) {
+        const glm::vec2 at(free->CurView()->GetTransform().Position());
+        const float r = BoardTemplates::kHoleRadius * play->GetGameObject().GetTransform().LocalScale().x;
+        EXPECT_GT(lightPixels(at, r, 150), 40) << "an empty free hole's rim";
+        EXPECT_LT(light(At(*shot, at)), 30) << "round a dark socket";
+    }
+}
+
 }  // namespace
 }  // namespace Tavol::Common

@@ -154,6 +154,51 @@ TEST_F(BoxQueue, ToolboxPairStandsSideBySideAndLeavesTogether) {
     EXPECT_EQ(boxes.LeavingBoxCount(), 2u);
 }
 
+// The active boxes are drawn whole on screen: a row too wide for the
+// visible width is drawn smaller, and the waiting box keeps clear of the
+// first active box and is drawn as waiting. Box widths here are 100 n + 28.
+TEST_F(BoxQueue, RowFitsTheScreenAndTheWaitingBoxKeepsClearOfTheActiveOne) {
+    struct Case {
+        const char* name;
+        float width;
+        int holes0, holes1;
+        bool toolbox;
+        float rowScale;
+        float x1;  // the second box's place in the row's units
+    };
+    const Case cases[] = {
+        // 228 + 30 fits in 360 - 12: full size, the queue's own places.
+        {"small pair", 720, 2, 2, true, 1, -114 - 30},
+        {"three-hole boxes wait on the left edge", 720, 3, 3, false, 1, -360},
+        // 428 / 2 + 24 + 0.8 x 428 / 2 = 409.2 > 360: further left.
+        {"a wide waiting box stays clear", 720, 4, 4, false, 1, -409.2f},
+        // max(328, 428) + 30 = 458 > 348: the row is drawn at 348 / 458.
+        {"a wide pair is drawn smaller", 720, 3, 4, true, 348.0f / 458, -214 - 30},
+        {"a wider screen holds the wide pair", 1129, 3, 4, true, 1, -214 - 30},
+    };
+    for (const Case& c : cases) {
+        boxes.ClearAllBox();
+        board.moves.clear();
+        board.width = c.width;
+        std::vector<NailType> h0(static_cast<size_t>(c.holes0), Cross), h1(static_cast<size_t>(c.holes1), Tri);
+        Build(0, {Box(0, h0), Box(1, h1), Box(2, {Hex})});
+        if (c.toolbox) boxes.AddOneActiveBox();
+        EXPECT_NEAR(board.rowScale, c.rowScale, 1e-4f) << c.name;
+        EXPECT_NEAR(XOf(1), c.x1, 1e-3f) << c.name;
+        EXPECT_EQ(board.waiting[startBoxes[1]], !c.toolbox) << c.name;
+        EXPECT_TRUE(board.waiting[startBoxes[2]]) << c.name;
+        EXPECT_FALSE(board.waiting[startBoxes[0]]) << c.name;
+        // Every active box lies inside the visible width, drawn at the row scale.
+        const float half = c.width / 2;
+        for (int b = 0; b < boxes.CurActiveBoxCount(); ++b) {
+            const float x = XOf(b) * board.rowScale;
+            const float w = board.BoxWidth(*startBoxes[static_cast<size_t>(b)]) * board.rowScale;
+            EXPECT_GE(x - w / 2, -half) << c.name << " box " << b;
+            EXPECT_LE(x + w / 2, half) << c.name << " box " << b;
+        }
+    }
+}
+
 TEST_F(BoxQueue, ToolboxWithOneBoxLeftStillEnds) {
     Build(5, {Box(0, {Cross})});
     boxes.AddOneActiveBox();

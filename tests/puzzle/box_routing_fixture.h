@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,8 @@ public:
         }
         mPendingMoves.push_back(std::move(endAction));
     }
+    void SetRowScale(float scale, bool, float) override { rowScale = scale; }
+    void SetBoxWaiting(GameNailBox& box, bool waiting, bool, float) override { this->waiting[&box] = waiting; }
     void PlaySound(std::string_view path) override { mLog.push_back("sound " + std::string(path)); }
     void After(int milliseconds, std::function<void()> action) override {
         timerMillis.push_back(milliseconds);
@@ -149,6 +152,8 @@ public:
     std::vector<BoxMove> moves;
     std::vector<GameNailBox*> destroyedBoxes;
     std::vector<int> timerMillis;
+    float rowScale = 1;
+    std::map<const GameNailBox*, bool> waiting;  // the last look asked for each box
 
 private:
     std::vector<std::string>& mLog;

@@ -603,11 +603,14 @@ TEST(GameBoardDrawing, LayersDrawBottomUpAndScrewsOverTheirPlanks) {
     auto same = [](const Engine::Color& a, const Engine::Color& b) {
         return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f;
     };
-    int underHead = -1, plankImage = -1, firstPlankHead = -1, plankHeads = 0;
+    // Each head also draws its colour, smaller, above every layer (NailCoverColour).
+    int underHead = -1, underColour = -1, plankImage = -1, firstPlankHead = -1, plankHeads = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         const auto& it = items[i];
-        if (it.kind == Engine::ShapeKind::ScrewHead && same(it.color, under3)) underHead = static_cast<int>(i);
-        if (it.kind == Engine::ShapeKind::ScrewHead && same(it.color, plank5)) {
+        const bool fullHead = std::abs(it.rect.w - 2 * Tavol::Common::kNailHeadRadius) < 0.5f;
+        if (it.kind == Engine::ShapeKind::ScrewHead && same(it.color, under3))
+            (fullHead ? underHead : underColour) = static_cast<int>(i);
+        if (it.kind == Engine::ShapeKind::ScrewHead && same(it.color, plank5) && fullHead) {
             ++plankHeads;
             if (firstPlankHead < 0) firstPlankHead = static_cast<int>(i);
         }
@@ -623,6 +626,7 @@ TEST(GameBoardDrawing, LayersDrawBottomUpAndScrewsOverTheirPlanks) {
     EXPECT_EQ(plankHeads, 2);  // one head shape shown per screw
     EXPECT_LT(underHead, plankImage);
     EXPECT_LT(plankImage, firstPlankHead);
+    EXPECT_GT(underColour, plankImage) << "the covered screw's own colour shows over the plank";
 }
 
 }  // namespace

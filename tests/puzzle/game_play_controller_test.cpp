@@ -24,6 +24,7 @@
 #include "puzzle/game_nail_move.h"
 #include "puzzle/game_nail_routing.h"
 #include "puzzle/game_play_controller.h"
+#include "puzzle/game_playing_panel.h"
 #include "puzzle/gameplay_events.h"
 #include "puzzle/level_end_commands.h"
 #include "puzzle/level_flow_commands.h"
@@ -379,6 +380,47 @@ TEST(ScreenFit, TallScreensRaiseTheBoxesAndANotchPullsThemBack) {
     for (const Case& c : cases)
         EXPECT_NEAR(GamePlayController::ScreenFitOffset(c.scale, c.width, c.height, c.inset), c.expected, 1e-3f)
             << c.name;
+}
+
+// The rows for each screen shape at the scale GameSafeScale gives it: the
+// queue's places where they leave room, otherwise the box row comes down
+// under the top bar (and its notch) and the free holes under the boxes.
+TEST(ScreenFit, TheBoxRowStaysUnderTheTopBarAndTheFreeHolesUnderTheBoxes) {
+    struct Case {
+        const char* name;
+        int width, height;
+        float inset;  // canvas units the top bar moves down
+        float boxY, freeHoleY, boardY;
+    };
+    const float b = 720.0f / 1280;
+    const std::vector<Case> cases = {
+        // 9:16 at 0.85: 753 - 140 / 0.85 - 75 = 513.3 leaves the queue's 500;
+        // the free holes come 14 + 30 under the boxes' lower edge.
+        {"9:16", 1080, 1920, 0, 500, 381, 0},
+        {"3:4", 960, 1280, 0, 500, 381, 0},
+        // 9:20 at 1: 800 - 140 - 75 = 585 leaves 540; 4/5 of the way (424)
+        // would come within 11 of the boxes, so 540 - 75 - 14 - 30.
+        {"9:20", 1080, 2400, 0, 540, 421, -40},
+        // A notch of 110: the offset drops to 26.25, the bar to 800 - 250.
+        {"9:20 with a notch", 1080, 2400, 110, 475, 356, -26.25f},
+        {"design screen at full scale", 720, 1280, 0, 425, 306, 0},
+    };
+    for (const Case& c : cases) {
+        const float a = static_cast<float>(c.width) / static_cast<float>(c.height);
+        const float scale = c.width == 720 ? 1.0f : GameSafeScale::ScaleFor(a, b);
+        const auto rows = GamePlayController::PlaceRows(scale, c.width, c.height, c.inset);
+        EXPECT_NEAR(rows.boxY, c.boxY, 0.01f) << c.name;
+        EXPECT_NEAR(rows.freeHoleY, c.freeHoleY, 0.01f) << c.name;
+        EXPECT_NEAR(rows.boardY, c.boardY, 0.01f) << c.name;
+    }
+}
+
+TEST(ScreenFit, FreeHolesCloseUpOnlyWhenTheRowWouldLeaveTheScreen) {
+    EXPECT_FLOAT_EQ(GamePlayController::FreeHoleSpacing(1, 720), 90);
+    EXPECT_FLOAT_EQ(GamePlayController::FreeHoleSpacing(7, 720), 90);
+    // 9 holes in 720: (720 - 24 - 60) / 8.
+    EXPECT_FLOAT_EQ(GamePlayController::FreeHoleSpacing(9, 720), 79.5f);
+    EXPECT_FLOAT_EQ(GamePlayController::FreeHoleSpacing(9, 847), 90);
 }
 
 }  // namespace

@@ -74,10 +74,10 @@ TEST_F(PlayingScreenShot, ClockPartWayDown) {
     EXPECT_TRUE(near(at(360, 640), pageColour)) << "the board area is left clear";
     EXPECT_TRUE(near(at(40, 50), button)) << "pause button";
     EXPECT_TRUE(near(at(680, 50), button)) << "replay button";
-    EXPECT_TRUE(near(at(300, 80), yellow, 24)) << "the bar's filled part";
-    EXPECT_TRUE(near(at(535, 80), trough)) << "the bar's spent part";
-    EXPECT_GT(count(340, 60, 460, 100, white), 150) << "the time is written on the bar";
-    EXPECT_GT(count(190, 40, 270, 120, white), 1500) << "the clock face";
+    EXPECT_TRUE(near(at(336, 80), yellow, 24)) << "the bar's filled part";
+    EXPECT_TRUE(near(at(571, 80), trough)) << "the bar's spent part";
+    EXPECT_GT(count(376, 60, 496, 100, white), 150) << "the time is written on the bar";
+    EXPECT_GT(count(226, 40, 306, 120, white), 1500) << "the clock face";
     EXPECT_TRUE(near(at(105, 1215), hole)) << "extra-hole button";
     EXPECT_TRUE(near(at(305, 1215), hammer)) << "hammer button";
     EXPECT_TRUE(near(at(505, 1215), toolbox)) << "toolbox button";

@@ -3,6 +3,10 @@
 // timing on a stepped clock, including a door template that cannot be had.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
 #include "engine/rect_transform.h"
 #include "engine/time.h"
 #include "tests/ui/ui_kit_fixture.h"
@@ -122,6 +126,54 @@ TEST_F(UIRootTest, TheDoorDropsIn035sCallsBackAt045sAndRisesIn05s) {
     H().StepSeconds(0.05);
     EXPECT_TRUE(opened);
     EXPECT_NEAR(DoorNode().GetTransform().LocalPosition().y, raised, 1e-3f);
+}
+
+// Phone shapes from 3:4 to 9:21 and a narrower one: the door drops over the
+// whole screen, slats from top to bottom, and once it has risen nothing of it
+// is left on screen, also when the screen has grown since.
+TEST_F(UIRootTest, TheDoorCoversEveryScreenShapeAndLeavesNoSlatBehindWhenRaised) {
+    struct Case {
+        int width, height;
+    };
+    const Case cases[] = {{960, 1280}, {1080, 1920}, {1080, 2340}, {1080, 2400}, {1080, 2520}, {400, 1280}};
+    H().EnableUi();  // the canvases follow the screen each frame
+    for (const Case& c : cases) {
+        const std::string shape = std::to_string(c.width) + "x" + std::to_string(c.height);
+        H().SetScreenSize(c.width, c.height);
+        Root().RollerDoor->Close({});
+        H().StepSeconds(0.5);
+        Engine::Canvas* canvas = Root().GetGameObject().GetComponent<Engine::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        const glm::vec2 size = canvas->CanvasSize();
+        const Engine::RectF door = Engine::CanvasRectOf(*DoorNode().GetRectTransform());
+        EXPECT_LE(door.x, 0.5f) << shape;
+        EXPECT_LE(door.y, 0.5f) << shape;
+        EXPECT_GE(door.XMax(), size.x - 0.5f) << shape;
+        EXPECT_GE(door.YMax(), size.y - 0.5f) << shape;
+        GameObject* light = Root().RollerDoor->Door()->doorLight.Get();
+        const Engine::RectF top = Engine::CanvasRectOf(*light->Find("Slat0")->GetRectTransform());
+        const Engine::RectF bottom = Engine::CanvasRectOf(*light->Find("Slat7")->GetRectTransform());
+        EXPECT_GE(top.YMax(), size.y - 0.5f) << shape << ": the slats start at the top";
+        EXPECT_LE(bottom.y, 0.02f * size.y) << shape << ": and reach the bottom";
+
+        // Raised on the design screen, then the screen grows to this shape.
+        H().SetScreenSize(720, 1280);
+        H().StepFrames(1);
+        Root().RollerDoor->Open({});
+        H().StepSeconds(0.6);
+        H().SetScreenSize(c.width, c.height);
+        H().StepFrames(1);
+        const Engine::RectF screen{0, 0, canvas->CanvasSize().x, canvas->CanvasSize().y};
+        std::vector<GameObject*> open{&DoorNode()};
+        while (!open.empty()) {
+            GameObject* part = open.back();
+            open.pop_back();
+            for (size_t i = 0; i < part->ChildCount(); ++i) open.push_back(part->Child(i));
+            if (!part->ActiveInHierarchy() || !part->GetRectTransform()) continue;
+            EXPECT_TRUE(Engine::CanvasRectOf(*part->GetRectTransform()).Intersect(screen).Empty())
+                << shape << ": " << part->Name() << " of the raised door is on screen";
+        }
+    }
 }
 
 TEST_F(UIRootTest, AnOpenDuringTheCloseRisesAtOnceAndTheCloseCallbackStillRunsAt045s) {
