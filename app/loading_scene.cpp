@@ -18,6 +18,7 @@
 #include "engine/input.h"
 #include "engine/prefab.h"
 #include "engine/scene.h"
+#include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/tweens.h"
 #include "engine/ui_tween_targets.h"
@@ -106,12 +107,15 @@ void LoadingScene::Awake() {
 }
 
 void LoadingScene::InitDevice() {
-    // The desktop never dims a running SDL window, so keeping the screen
-    // awake needs nothing here.
+    Engine::Screen::SetSleepTimeout(Engine::SleepTimeout::NeverSleep);
     if (GameQuality* quality = GameQuality::Instance()) quality->Init();
     Engine::Input::SetMultiTouchEnabled(false);
     LogUtils::Log(std::string("multi-touch requested off, now ") +
                   (Engine::Input::MultiTouchEnabled() ? "on" : "off"));
+}
+
+void LoadingScene::OnRuntimeConsoleShowEvent(const RuntimeConsoleShowEvent& e) {
+    if (Engine::GameObject* console = RuntimeConsoleObj.Get()) console->SetActive(e.IsShow);
 }
 
 void LoadingScene::InitCamera() {

@@ -59,6 +59,8 @@ public:
 private:
     bool CreateMainWindow();  // the one place the window is made
     void PumpEvents();
+    // The screen's sleep timeout and resolution requests (engine/screen.h).
+    void ApplyScreenRequests();
     void WaitForNextFrame(double frameStart);
 
     PlatformOptions mOptions;
@@ -66,6 +68,7 @@ private:
     SDL_Window* mWindow = nullptr;  // owned by mRenderWindow when there is one
     bool mSdlStarted = false;
     int mFramesRun = 0;
+    int mAppliedSleepVersion = -1;
     CallbackList<const SDL_Event&> mEventListeners;
 };
 

@@ -80,6 +80,16 @@ private:
     bool mIsRecycled = false;
 };
 
+// A pooled object that sends itself back to its pool. Recycle2Cache ends the
+// caller's ownership: it is for objects handed out by a pool (the usual way
+// is the RecycleToPool deleter below, which calls it), never for one that
+// something else owns.
+class IPoolType {
+public:
+    virtual ~IPoolType() = default;
+    virtual void Recycle2Cache() = 0;
+};
+
 // ---- Pool<T> ---------------------------------------------------------------
 
 template <typename T>
@@ -162,6 +172,32 @@ public:
 private:
     friend class SingletonCreator;
     SafeObjectPool() { this->mFactory = std::make_unique<DefaultObjectFactory<T>>(); }
+};
+
+// ---- Self-recycling records over SafeObjectPool<T> -------------------------
+
+// The deleter of a pooled record: it sends the record back instead of
+// deleting it.
+struct RecycleToPool {
+    void operator()(IPoolType* obj) const {
+        if (obj) obj->Recycle2Cache();
+    }
+};
+
+// Base of a record that lives in SafeObjectPool<T> (T derives from
+// PooledRecord<T>). Allocate hands one out with the RecycleToPool deleter, so
+// dropping the pointer returns the record to its pool; a full pool deletes it.
+template <typename T>
+class PooledRecord : public IPoolable, public IPoolType {
+public:
+    using Ptr = std::unique_ptr<T, RecycleToPool>;
+
+    static Ptr Allocate() { return Ptr(SafeObjectPool<T>::Instance()->Allocate().release()); }
+
+    void Recycle2Cache() override {
+        if (IsRecycled()) return;  // already cached: the pool owns it
+        SafeObjectPool<T>::Instance()->Recycle(std::unique_ptr<T>(static_cast<T*>(this)));
+    }
 };
 
 // ---- PoolableObject<T> -----------------------------------------------------

@@ -245,6 +245,94 @@ TEST_F(ConfigControllerTest, ANewerUnlockTableIsDownloadedSavedRecordedAndApplie
     EXPECT_EQ(persisted->timestamp, 1'900'000'000) << "the server's header fields are kept";
 }
 
+// A map with no files or no time stamp would rank every download older than
+// the build at the next start and drop them all; such a map changes nothing.
+TEST_F(ConfigControllerTest, AVersionMapWithoutFilesOrTimeStampIsRefused) {
+    struct Case {
+        const char* name;
+        nlohmann::json files;
+        int64_t timestamp;
+    };
+    const Case cases[] = {
+        {"no files", nlohmann::json::object(), 1'900'000'000},
+        {"zero time stamp", {{"tbunlocka", "99.0.0"}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VersionConfig before = Model().Version;
+        LoopbackHttpServer server;
+        std::atomic<bool> answered{false};
+        nlohmann::json reply = {{"code", 0},
+                                {"reason", ""},
+                                {"data",
+                                 {{"version", "7"},
+                                  {"host", server.Url("")},
+                                  {"levelBaseUrl", ""},
+                                  {"timestamp", c.timestamp},
+                                  {"commonBaseUrl", ""},
+                                  {"brameloConfigs", c.files},
+                                  {"common", nlohmann::json::object()}}}};
+        server.Server().Get("/appcfg", [&, text = reply.dump()](const httplib::Request&, httplib::Response& res) {
+            res.set_content(text, "application/json");
+            answered = true;
+        });
+        server.Server().Get(R"(/static/.*)", [this](const httplib::Request&, httplib::Response& res) {
+            ++fileFetches;
+            res.set_content("[]", "application/json");
+        });
+        UseServer(server.Url(""));
+        arch->SendEvent(WebGetVersionConfigEvent{});
+        ASSERT_TRUE(Pump([&] { return answered.load(); }));
+        Settle();
+        EXPECT_EQ(Model().Version, before);
+        EXPECT_FALSE(std::filesystem::exists(ConfigUtillity::PersistedVersionPath())) << "nothing is saved";
+        EXPECT_EQ(fileFetches.load(), 0);
+    }
+}
+
+// The version analytics report is that of the copy in use: the downloaded
+// table while it is in memory and its file stays, the built-in one once the
+// file is gone.
+TEST_F(ConfigControllerTest, TheVersionInUseFollowsTheCopyTheGameUses) {
+    const std::string builtinUnlock = *ConfigUtillity::VersionsInUse({"tbunlocka"})[0];
+    LoopbackHttpServer server;
+    ServeVersionMap(server, "tbunlocka", "99.0.0", ReadBuiltinTableText("tbunlocka"));
+    UseServer(server.Url(""));
+    ConfigUtillity::ForgetAppliedInMemory();
+    arch->SendEvent(WebGetVersionConfigEvent{});
+    ASSERT_TRUE(Pump([&] { return fileFetches.load() == 1; }));
+    Settle();
+    EXPECT_EQ(ConfigUtillity::VersionsInUse({"tbunlocka"})[0], std::optional<std::string>("99.0.0"));
+    ConfigUtillity::ForgetAppliedInMemory();
+    std::filesystem::remove(ConfigUtillity::DownloadedPath("tbunlocka"));
+    EXPECT_EQ(ConfigUtillity::VersionsInUse({"tbunlocka"})[0], std::optional<std::string>(builtinUnlock));
+}
+
+// The vehicle tables go to the garage's applier through their command; the
+// unlock and level-difficulty commands replace the table, a table that does
+// not build reaches the sender and the old one stays.
+TEST_F(ConfigControllerTest, ReloadCommandsHandTheirTextOn) {
+    const ConfigLayerAppliers saved = ConfigController::LayerAppliers();
+    std::vector<std::string> handed;
+    ConfigLayerAppliers recording = saved;
+    recording.truckConfigData = [&](const std::string& name, const std::string& text) { handed.push_back(name + "=" + text); };
+    ConfigController::SetLayerAppliers(recording);
+    arch->SendCommand(UpdateTruckConfigDataCommand("TruckPart", "{}"));
+    EXPECT_EQ(handed, (std::vector<std::string>{"TruckPart={}"}));
+    ConfigController::SetLayerAppliers(saved);
+
+    const int builtin = DayRewardUnlockLevel();
+    nlohmann::json rows = nlohmann::json::parse(ReadBuiltinTableText("tbunlocka"));
+    rows[0]["unlock_level"] = builtin + 3;
+    arch->SendCommand(UpdateTbUnlockCommand("tbunlocka", rows.dump()));
+    EXPECT_EQ(DayRewardUnlockLevel(), builtin + 3);
+    EXPECT_ANY_THROW(arch->SendCommand(UpdateTbUnlockCommand("tbunlocka", "[{\"key\":")));
+    EXPECT_EQ(DayRewardUnlockLevel(), builtin + 3);
+    EXPECT_NO_THROW(arch->SendCommand(
+        UpdateTbLevelDifficultyCommand("tbleveldifficultya", ReadBuiltinTableText("tbleveldifficultya"))));
+    TableMgr::Reload("tbunlocka", ReadBuiltinTableText("tbunlocka"));
+}
+
 struct CorruptCase {
     const char* name;
     const char* file;

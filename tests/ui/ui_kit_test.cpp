@@ -5,6 +5,8 @@
 // and greying a view and putting its look back.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "engine/canvas.h"
 #include "engine/graphic.h"
 #include "tests/ui/ui_kit_fixture.h"
@@ -231,35 +233,38 @@ TEST_F(UIKitTest, AsyncOpenFinishesAfterTheTemplateArrivesAndAtOnceWhenOpen) {
     EXPECT_EQ(dynamic_cast<RecordingPanel*>(UIKit::GetPanel(kPanelA))->opens, 2);
 }
 
-TEST_F(UIKitTest, GreyingAViewAndBackRestoresEachGraphicsOwnLook) {
+// Greying hands the grey material to the graphics it reaches (the pixels
+// are checked in ui_kit_grey_test.cpp); colours are never touched.
+TEST_F(UIKitTest, GreyingAViewAndBackSwitchesEachGraphicsMaterial) {
     GameObject* view = GameObject::Create("View");
     auto* own = view->AddComponent<Engine::Image>();
     own->SetColor({1.0f, 0.2f, 0.2f, 0.8f});
     GameObject* child = view->CreateChild("Child");
     auto* childImage = child->AddComponent<Engine::Image>();
-    childImage->SetColor({0.1f, 0.9f, 0.1f, 1.0f});
     GameObject* grandchild = child->CreateChild("Grand");
     auto* deepImage = grandchild->AddComponent<Engine::Image>();
-    deepImage->SetColor({0.2f, 0.3f, 1.0f, 1.0f});
     auto* deepText = grandchild->CreateChild("Text")->AddComponent<Engine::Text>();
-    deepText->SetColor({1.0f, 0.8f, 0.0f, 1.0f});
-    const Engine::Color ownBefore = own->GetColor(), childBefore = childImage->GetColor(),
-                        deepBefore = deepImage->GetColor(), textBefore = deepText->GetColor();
-    auto isGrey = [](const Engine::Color& c) { return c.r == c.g && c.g == c.b; };
+    GameObject* hidden = view->CreateChild("Hidden");
+    auto* hiddenImage = hidden->AddComponent<Engine::Image>();
+    hidden->SetActive(false);
+    const auto& grey = UIKit::uiGreyMat();
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(grey->ShaderName(), "UI/UIGrey");
 
     UIKit::SetUIDrey(view, true, true);
-    EXPECT_TRUE(isGrey(own->GetColor()));
-    EXPECT_FLOAT_EQ(own->GetColor().a, 0.8f);
-    EXPECT_TRUE(isGrey(childImage->GetColor()));
-    EXPECT_EQ(deepImage->GetColor(), deepBefore) << "onlyChild leaves grandchildren";
-    EXPECT_TRUE(isGrey(deepText->GetColor())) << "texts grey wherever they are";
+    EXPECT_EQ(own->GetMaterial(), grey);
+    EXPECT_EQ(childImage->GetMaterial(), grey);
+    EXPECT_EQ(deepImage->GetMaterial(), nullptr) << "onlyChild leaves grandchildren";
+    EXPECT_EQ(deepText->GetMaterial(), UIKit::textGrayMat()) << "texts grey wherever they are";
+    EXPECT_EQ(hiddenImage->GetMaterial(), nullptr) << "inactive graphics are left alone";
+    EXPECT_EQ(own->GetColor(), (Engine::Color{1.0f, 0.2f, 0.2f, 0.8f}));
 
-    UIKit::SetUIDrey(view, true, false);  // greying twice must not lose the original
+    UIKit::SetUIDrey(view, true, false);
+    EXPECT_EQ(deepImage->GetMaterial(), grey);
     UIKit::SetUIDrey(view, false, false);
-    EXPECT_EQ(own->GetColor(), ownBefore);
-    EXPECT_EQ(childImage->GetColor(), childBefore);
-    EXPECT_EQ(deepImage->GetColor(), deepBefore);
-    EXPECT_EQ(deepText->GetColor(), textBefore);
+    for (Engine::Graphic* g : std::initializer_list<Engine::Graphic*>{own, childImage, deepImage, deepText})
+        EXPECT_EQ(g->GetMaterial(), nullptr);
+    UIKit::SetUIDrey(nullptr, true, false);  // nothing to grey
 }
 
 }  // namespace
