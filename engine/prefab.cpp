@@ -511,7 +511,7 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent, bool wor
     top->GetTransform().SetLocalRotation(from.LocalRotation());
     top->GetTransform().SetLocalScale(from.LocalScale());
     context.topActive = original.ActiveSelf();
-    if (parent != original.Parent()) top->SetParent(parent, worldPositionStays);
+    if (parent && parent != original.Parent()) top->SetParent(parent, worldPositionStays);
     FinishBuild(context, top);
     return top;
 }

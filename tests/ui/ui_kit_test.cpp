@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/canvas.h"
 #include "engine/graphic.h"
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/panel_open_effect.h"
+#include "ui/ui_kit_table.h"
 
 namespace {
 
@@ -75,6 +80,68 @@ TEST_F(UIKitTest, CloseByNameTakesTheNewestInstanceAndGetPanelTheOldest) {
     H().StepFrames(1);
     EXPECT_FALSE(secondHandle.IsAlive());
     EXPECT_EQ(UIKit::GetPanel(kPanelA), first);
+}
+
+// The search and info records come from their pools and go back to them
+// with their fresh values; an info record still held by the back stack stays
+// out until the stack lets it go.
+TEST_F(UIKitTest, SearchAndInfoRecordsAreReusedFromTheirPools) {
+    auto* searches = Tavol::Framework::SafeObjectPool<PanelSearchKeys>::Instance();
+    auto* infos = Tavol::Framework::SafeObjectPool<PanelInfo>::Instance();
+    RecordingPanel* a = Open(kPanelA, 3, UILevel::PopUI);
+    ASSERT_NE(a, nullptr);
+    ASSERT_GE(searches->CurCount(), 1);
+    {
+        PanelSearchKeys::Ptr fresh = PanelSearchKeys::Allocate();
+        EXPECT_EQ(fresh->SceneObjName, "");
+        EXPECT_EQ(fresh->Level, UILevel::Panel);
+        EXPECT_EQ(fresh->UIData, nullptr);
+        EXPECT_EQ(fresh->OpenAction, PanelOpenAction::Scale);
+    }
+    std::weak_ptr<PanelInfo> info = a->Info();
+    const int cachedInfos = infos->CurCount();
+    UIKit::ClosePanel(kPanelA, false, false, false);
+    EXPECT_TRUE(info.expired());
+    EXPECT_EQ(infos->CurCount(), cachedInfos + 1);
+    {
+        PanelInfo::Ptr reused = PanelInfo::Allocate();
+        EXPECT_EQ(reused->SceneObjName, "") << "cleared on its way back";
+        EXPECT_EQ(reused->UIData, nullptr);
+        EXPECT_EQ(reused->Level, UILevel::PopUI) << "the level stays as it was";
+    }
+
+    RecordingPanel* b = Open(kPanelB);
+    ASSERT_NE(b, nullptr);
+    std::weak_ptr<PanelInfo> stacked = b->Info();
+    UIKit::ClosePanel(kPanelB, true, true, false);
+    EXPECT_FALSE(stacked.expired()) << "the back stack keeps it";
+    UIKit::ClearUIPanelStack();
+    H().StepFrames(1);
+    EXPECT_TRUE(stacked.expired());
+}
+
+// The name index keeps keys in the order they came and items in the order
+// added; lists come from the list pool, Dispose hands them back.
+TEST(UIKitTableIndexTest, ItemsByKeyInOrderAndListsThroughThePool) {
+    using Index = Tavol::Framework::UIKitTableIndex<std::string, std::string>;
+    Index index([](const std::string& item) { return item.substr(0, 1); });
+    for (const char* item : {"b1", "a1", "b2", "a2"}) index.Add(item);
+    ASSERT_EQ(index.Dictionary().size(), 2u);
+    EXPECT_EQ(index.Dictionary()[0].first, "b");
+    EXPECT_EQ(index.Get("b"), (std::vector<std::string>{"b1", "b2"}));
+    EXPECT_TRUE(index.Get("z").empty());
+    index.Remove("b1");
+    index.Remove("b2");
+    EXPECT_TRUE(index.Contains("b")) << "an emptied list stays";
+    EXPECT_THROW(index.Remove("z1"), std::out_of_range);
+
+    const size_t pooled = Tavol::Framework::ListPool<std::string>::CachedCount();
+    index.Dispose();
+    EXPECT_EQ(Tavol::Framework::ListPool<std::string>::CachedCount(), pooled + 2);
+    EXPECT_TRUE(index.Dictionary().empty());
+    index.Add("c1");
+    index.Clear();
+    EXPECT_TRUE(index.Dictionary().empty());
 }
 
 TEST_F(UIKitTest, AnAnimatedCloseDestroysOnceAndGivesBackTheTemplateAndLoaderOnce) {
