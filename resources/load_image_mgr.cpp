@@ -86,6 +86,15 @@ void ReportProgress(const Exchange& exchange, const LoadImageMgr::DownloadAction
     downloadAction(progress, index);
 }
 
+// Waits for the request, reporting its progress every frame and 1 at its end.
+Engine::Routine AwaitFetch(std::shared_ptr<Exchange> exchange, LoadImageMgr::DownloadAction downloadAction, int index) {
+    while (!exchange->done) {
+        ReportProgress(*exchange, downloadAction, index);
+        co_await Engine::NextFrame{};
+    }
+    if (downloadAction) downloadAction(1.0f, index);
+}
+
 // "file:///a/b" -> "/a/b"; any other text is taken as a path already.
 std::string PathOfFileUrl(std::string_view url) {
     constexpr std::string_view kFileScheme = "file://";
@@ -270,11 +279,7 @@ Engine::Routine LoadImageMgr::DownloadImage(std::string url, DownloadEnd downloa
     // The request is released however this routine ends, also when its owner
     // goes away while bytes are still travelling.
     FetchRelease release{exchange};
-    while (!exchange->done) {
-        ReportProgress(*exchange, downloadAction, index);
-        co_await Engine::NextFrame{};
-    }
-    if (downloadAction) downloadAction(1.0f, index);
+    co_await AwaitFetch(exchange, downloadAction, index);
 
     const Engine::HttpResponse& response = exchange->response;
     const bool tooLarge = exchange->tooLarge || static_cast<long long>(response.body.size()) > maxBytes;
@@ -377,11 +382,7 @@ Engine::Routine LoadImageMgr::DownloadAssetBundle(std::string url, std::string a
     const long long maxBytes = MaxDownloadBytes();
     auto exchange = StartFetch(url, kBundleDownloadTimeoutSeconds, maxBytes);
     FetchRelease release{exchange};
-    while (!exchange->done) {
-        ReportProgress(*exchange, downloadAction, index);
-        co_await Engine::NextFrame{};
-    }
-    if (downloadAction) downloadAction(1.0f, index);
+    co_await AwaitFetch(exchange, downloadAction, index);
     const Engine::HttpResponse& response = exchange->response;
     if (!response.Ok() || exchange->tooLarge) {
         if (downloadEnd) downloadEnd(false, nullptr);

@@ -7,25 +7,12 @@
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/graphic.h"
-#include "engine/rect_transform.h"
+#include "tests/engine/ui_test_support.h"
 #include "tests/framework/log_capture.h"
 #include "tests/support/harness.h"
 
 namespace Tavol::Framework {
 namespace {
-
-Engine::Image* Square(Engine::GameObject* parent, float x, float y, Engine::Color color) {
-    Engine::GameObject* object = parent->CreateChild("Square");
-    auto* rect = object->AddComponent<Engine::RectTransform>();
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({0, 0});
-    rect->SetPivot({0, 0});
-    rect->SetAnchoredPosition({x, y});
-    rect->SetSizeDelta({100, 100});
-    auto* image = object->AddComponent<Engine::Image>();
-    image->SetColor(color);
-    return image;
-}
 
 TEST(CameraExtensionTest, CaptureTakesTheRectOfWhatTheCameraAloneDraws) {
     Tavol::Testing::Harness h;
@@ -38,9 +25,9 @@ TEST(CameraExtensionTest, CaptureTakesTheRectOfWhatTheCameraAloneDraws) {
     Engine::Canvas* seen = h.MakeCanvas("Seen");
     seen->SetRenderMode(Engine::RenderMode::ScreenSpaceCamera);
     seen->SetWorldCamera(camera);
-    Square(&seen->GetGameObject(), 100, 100, {1, 0, 0, 1});
+    Tavol::Testing::MakeImage(&seen->GetGameObject(), "Square", {100, 100, 100, 100}, {1, 0, 0, 1});
     Engine::Canvas* overlay = h.MakeCanvas("Overlay", 5);
-    Square(&overlay->GetGameObject(), 100, 300, {0, 1, 0, 1});
+    Tavol::Testing::MakeImage(&overlay->GetGameObject(), "Square", {100, 300, 100, 100}, {0, 1, 0, 1});
     h.StepFrames(1);
 
     // A rect from (50, 50), 200 wide and 300 high: the red square, the blue

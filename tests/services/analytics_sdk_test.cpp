@@ -36,32 +36,21 @@ using ::testing::StartsWith;
 
 class ServicesArchitecture final : public Tavol::Framework::ArchitectureBase {
 public:
-    ServicesArchitecture() {
+    // withConfig adds the config model, whose version map the properties read.
+    explicit ServicesArchitecture(bool withConfig = false) : mWithConfig(withConfig) {
         Init();
         InitPending();
     }
 
 protected:
     void Init() override {
+        if (mWithConfig) RegisterModel(std::make_shared<ConfigModel>());
         RegisterModel(std::make_shared<ReportModel>());
         RegisterModel(std::make_shared<RevenueModel>());
     }
-};
 
-// The same with the config model, whose version map the properties read.
-class ServicesWithConfigArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    ServicesWithConfigArchitecture() {
-        Init();
-        InitPending();
-    }
-
-protected:
-    void Init() override {
-        RegisterModel(std::make_shared<ConfigModel>());
-        RegisterModel(std::make_shared<ReportModel>());
-        RegisterModel(std::make_shared<RevenueModel>());
-    }
+private:
+    bool mWithConfig;
 };
 
 // Notes the thread of every profile write.
@@ -247,7 +236,7 @@ TEST_F(AnalyticsFixture, DynamicPropertiesShowNinetyNineHeartsWhileUnlimitedButU
 // built-in copy's version is reported. A download the version rule lets win
 // is reported with its own version.
 TEST_F(AnalyticsFixture, ConfigVersionPropertiesAreThoseOfTheCopiesInUse) {
-    ServicesWithConfigArchitecture withConfig;
+    ServicesArchitecture withConfig(true);
     Platform::Instance()->SetArchitectureSource(
         [&withConfig] { return static_cast<Tavol::Framework::IArchitecture*>(&withConfig); });
     ConfigModel& config = *withConfig.GetModel<ConfigModel>();

@@ -120,19 +120,24 @@ protected:
     ConfigModel& Model() { return *arch->GetModel<ConfigModel>(); }
     static int DayRewardUnlockLevel() { return TableMgr::Tables().TbUnlockA()->DataList().at(0)->UnlockLevel; }
 
+    // The "/appcfg" reply of a server listing these files.
+    static nlohmann::json VersionMapReply(LoopbackHttpServer& server, nlohmann::json files,
+                                          int64_t timestamp = 1'900'000'000) {
+        return {{"code", 0},
+                {"reason", ""},
+                {"data",
+                 {{"version", "7"},
+                  {"host", server.Url("")},
+                  {"levelBaseUrl", ""},
+                  {"timestamp", timestamp},
+                  {"commonBaseUrl", ""},
+                  {"brameloConfigs", std::move(files)},
+                  {"common", nlohmann::json::object()}}}};
+    }
     // A server whose version map lists one file at `version`, served as `body`.
     void ServeVersionMap(LoopbackHttpServer& server, const std::string& file, const std::string& version,
                          const std::string& body) {
-        nlohmann::json reply = {{"code", 0},
-                                {"reason", ""},
-                                {"data",
-                                 {{"version", "7"},
-                                  {"host", server.Url("")},
-                                  {"levelBaseUrl", ""},
-                                  {"timestamp", 1'900'000'000},
-                                  {"commonBaseUrl", ""},
-                                  {"brameloConfigs", {{file, version}}},
-                                  {"common", nlohmann::json::object()}}}};
+        const nlohmann::json reply = VersionMapReply(server, {{file, version}});
         server.Server().Get("/appcfg", [text = reply.dump()](const httplib::Request&, httplib::Response& res) {
             res.set_content(text, "application/json");
         });
@@ -262,16 +267,7 @@ TEST_F(ConfigControllerTest, AVersionMapWithoutFilesOrTimeStampIsRefused) {
         const VersionConfig before = Model().Version;
         LoopbackHttpServer server;
         std::atomic<bool> answered{false};
-        nlohmann::json reply = {{"code", 0},
-                                {"reason", ""},
-                                {"data",
-                                 {{"version", "7"},
-                                  {"host", server.Url("")},
-                                  {"levelBaseUrl", ""},
-                                  {"timestamp", c.timestamp},
-                                  {"commonBaseUrl", ""},
-                                  {"brameloConfigs", c.files},
-                                  {"common", nlohmann::json::object()}}}};
+        const nlohmann::json reply = VersionMapReply(server, c.files, c.timestamp);
         server.Server().Get("/appcfg", [&, text = reply.dump()](const httplib::Request&, httplib::Response& res) {
             res.set_content(text, "application/json");
             answered = true;

@@ -11,6 +11,7 @@
 #include "engine/rect_transform.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
+#include "tests/engine/ui_test_support.h"
 #include "tests/support/harness.h"
 #include "ui/ui_kit.h"
 
@@ -41,15 +42,7 @@ bool IsGrey(Rgb c) { return std::abs(c.r - c.g) <= 3 && std::abs(c.g - c.b) <= 3
 // red picture under a white tint.
 Engine::Image* AddImage(Engine::GameObject* parent, const char* name, float x, float y, bool redPicture,
                         Engine::Color color = Engine::kWhite) {
-    Engine::GameObject* object = parent->CreateChild(name);
-    auto* rect = object->AddComponent<Engine::RectTransform>();
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({0, 0});
-    rect->SetPivot({0, 0});
-    rect->SetAnchoredPosition({x, y});
-    rect->SetSizeDelta({100, 100});
-    auto* image = object->AddComponent<Engine::Image>();
-    image->SetColor(color);
+    Engine::Image* image = Tavol::Testing::MakeImage(parent, name, {x, y, 100, 100}, color);
     if (redPicture) {
         auto texture = Engine::Texture::FromBitmap(Engine::Bitmap(8, 8, Engine::Color{1, 0, 0, 1}), "red");
         image->SetSprite(Engine::Sprite{texture, {}, {}});
