@@ -192,12 +192,29 @@ class PooledRecord : public IPoolable, public IPoolType {
 public:
     using Ptr = std::unique_ptr<T, RecycleToPool>;
 
-    static Ptr Allocate() { return Ptr(SafeObjectPool<T>::Instance()->Allocate().release()); }
+    static Ptr Allocate() {
+        SafeObjectPool<T>* pool = SafeObjectPool<T>::Instance();
+        WatchExit();  // made after the pool, so it goes before the pool at exit
+        return Ptr(pool->Allocate().release());
+    }
 
     void Recycle2Cache() override {
         if (IsRecycled()) return;  // already cached: the pool owns it
-        SafeObjectPool<T>::Instance()->Recycle(std::unique_ptr<T>(static_cast<T*>(this)));
+        std::unique_ptr<T> self(static_cast<T*>(this));
+        // A record a static holder lets go at exit, after the pool went: freed.
+        if (PoolGone()) return;
+        SafeObjectPool<T>::Instance()->Recycle(std::move(self));
     }
+
+private:
+    static bool& PoolGone() {
+        static bool gone = false;
+        return gone;
+    }
+    struct ExitWatch {
+        ~ExitWatch() { PoolGone() = true; }
+    };
+    static void WatchExit() { static ExitWatch watch; }
 };
 
 // ---- PoolableObject<T> -----------------------------------------------------

@@ -81,6 +81,7 @@ protected:
             .onLogin = [this](const Tavol::Net::LoginResult& r) { logins.push_back(r); },
         });
         TableMgr::SetTextSource(TableMgr::DefaultTextSource());
+        ConfigUtillity::ForgetAppliedInMemory();
         arch = std::make_unique<ConfigTest::FreshArchitecture>([](ConfigTest::FreshArchitecture& a) {
             a.RegisterUtility(std::make_shared<ConfigUtillity>());
             a.RegisterModel(std::make_shared<ConfigModel>());
@@ -97,6 +98,7 @@ protected:
         ServerDef::SetEndpoint(ServerEndpoint::Outer, std::nullopt);
         ForgetClient();
         TableMgr::SetTextSource(TableMgr::DefaultTextSource());
+        ConfigUtillity::ForgetAppliedInMemory();
         Tavol::Sdk::SdkLayers::UseDesktop();
     }
     static void ForgetClient() {
@@ -294,7 +296,6 @@ TEST_F(ConfigControllerTest, TheVersionInUseFollowsTheCopyTheGameUses) {
     LoopbackHttpServer server;
     ServeVersionMap(server, "tbunlocka", "99.0.0", ReadBuiltinTableText("tbunlocka"));
     UseServer(server.Url(""));
-    ConfigUtillity::ForgetAppliedInMemory();
     arch->SendEvent(WebGetVersionConfigEvent{});
     ASSERT_TRUE(Pump([&] { return fileFetches.load() == 1; }));
     Settle();
