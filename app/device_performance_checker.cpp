@@ -81,6 +81,20 @@ DevicePerformanceChecker::DevicePerformanceChecker(Engine::DeviceFigures figures
         {"Yale-L71A", DevicePerformanceLevel::Low},
         {"BAL-AL00", DevicePerformanceLevel::Low},
     };
+    // The levels of device-model codes (ExtractModelCode); the rule does not
+    // read them.
+    mModelCodeLevels = {
+        {"ALN", DevicePerformanceLevel::High},
+        {"ALT", DevicePerformanceLevel::Middle},
+        {"LIO", DevicePerformanceLevel::Low},
+    };
+}
+
+std::optional<DevicePerformanceLevel> DevicePerformanceChecker::ModelCodeLevel(std::string_view code) const {
+    const std::string key = Upper(std::string(code));
+    for (const auto& [listed, level] : mModelCodeLevels)
+        if (Upper(listed) == key) return level;
+    return std::nullopt;
 }
 
 bool DevicePerformanceChecker::IsHuaweiOrHonor() const {

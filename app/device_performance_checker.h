@@ -37,6 +37,13 @@ public:
     // 1.1 on a HUAWEI or HONOR device, else 1.
     float GetChipsetBonus() const;
 
+    // The level listed for a three-letter model code, ignoring case; nothing
+    // for a code the table lacks.
+    std::optional<DevicePerformanceLevel> ModelCodeLevel(std::string_view code) const;
+    const std::vector<std::pair<std::string, DevicePerformanceLevel>>& ModelCodeLevels() const {
+        return mModelCodeLevels;
+    }
+
     // The graphics table, in the order that decides (first match wins).
     const std::vector<std::pair<std::string, float>>& GpuScores() const { return mGPUScores; }
 
@@ -46,6 +53,7 @@ private:
     Engine::DeviceFigures mFigures;
     std::vector<std::pair<std::string, float>> mGPUScores;
     std::vector<std::pair<std::string, DevicePerformanceLevel>> mDeviceWhitelist;
+    std::vector<std::pair<std::string, DevicePerformanceLevel>> mModelCodeLevels;
 };
 
 }  // namespace Tavol::Common

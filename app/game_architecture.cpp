@@ -15,6 +15,7 @@
 #include "framework/file_utillity.h"
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"
+#include "garage/truck_func.h"
 #include "garage/truck_model.h"
 #include "hall/guide_model.h"
 #include "hall/setting_model.h"
@@ -23,6 +24,7 @@
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
 #include "liveops/win_streak_model.h"
+#include "puzzle/dynamic_diff_func.h"
 #include "puzzle/dynamic_diff_model.h"
 #include "puzzle/game_data_model.h"
 #include "puzzle/init_level_command.h"
@@ -68,7 +70,9 @@ void GameArchitecture::Init() {
     });
 
     // A level file downloaded during the run replaces the one in use when it
-    // holds levels and the version rule lets the download win.
+    // holds levels and the version rule lets the download win; the box-colour
+    // and heart-loss files of a group are read again by the same rule. A
+    // vehicle table goes to the garage when something sends it there.
     ConfigController::SetLayerAppliers(ConfigLayerAppliers{
         .levelFile =
             [this](const std::string& fileName, const std::string& json) {
@@ -81,6 +85,13 @@ void GameArchitecture::Init() {
                 if (SendQuery(IsVersionLocalMoreThanVersionPFile(fileName))) return;
                 LogLevelProblems(*config);
                 if (LevelModel* level = GetModel<LevelModel>()) level->SetBoardPuzzleGameLevelConfig(std::move(*config));
+            },
+        .boxColor = [](const std::string& fileName) { DynamicDiffFunc::instance().UpdateBoxColorConfig(fileName); },
+        .ddHeart = [](const std::string& fileName) { DynamicDiffFunc::instance().UpdateDDHeartConfig(fileName); },
+        .story = {},
+        .truckConfigData =
+            [](const std::string& fileName, const std::string& text) {
+                if (TruckFunc* trucks = TruckFunc::Instance()) trucks->CheckConfigDataFromWeb(fileName, text);
             },
     });
 
@@ -111,7 +122,7 @@ void GameArchitecture::RegisterMemoryModel() {
 void GameArchitecture::RegisterStorageModel() { RegisterModel(std::make_shared<HallStorageModel>()); }
 
 void GameArchitecture::RegisterUtility() {
-    RegisterUtility(std::make_shared<StorageUtility>());
+    RegisterUtility(std::make_shared<StorageUtility>([] { return GameArchitecture::Interface(); }));
     RegisterUtility(std::make_shared<ConfigUtillity>());
     RegisterUtility(std::make_shared<FileUtillity>());
     RegisterUtility(std::make_shared<Tavol::Framework::TimeUtility>(

@@ -1,5 +1,7 @@
 #include "app/game_quality.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -30,6 +32,32 @@ void GameQuality::Init() {
     LogUtils::Log("GameQuality Init");
     InitTargetFrameRate();
     StopAllRoutines();
+}
+
+std::optional<Engine::ResolutionRequest> GameQuality::DesignContentResolution(int screenWidth, int screenHeight) {
+    constexpr int kDesignWidth = 1080, kDesignHeight = 1920;
+    if (screenWidth <= 0 || screenHeight <= 0) return std::nullopt;
+    Engine::ResolutionRequest request{kDesignWidth, kDesignHeight, true};
+    const double aspect = static_cast<double>(screenHeight) / screenWidth;
+    if (aspect > static_cast<double>(kDesignHeight) / kDesignWidth) {
+        request.height = static_cast<int>(std::lround(kDesignWidth * aspect));
+    } else {
+        request.width = static_cast<int>(std::lround(kDesignHeight / aspect));
+    }
+    if (request.width >= screenWidth) return std::nullopt;
+    return request;
+}
+
+void GameQuality::SetDesignContentScale() {
+    if (mDesignContentScaled) return;
+    mDesignContentScaled = true;
+    const int width = Engine::Screen::Width(), height = Engine::Screen::Height();
+    LogUtils::LogFormat("GameQuality SetDesignContentScale: width = {0}, height = {1}", width, height);
+    const std::optional<Engine::ResolutionRequest> request = DesignContentResolution(width, height);
+    if (!request) return;
+    LogUtils::LogFormat("GameQuality SetDesignContentScale SetResolution: scaleWidth = {0}, scaleHeight = {1}",
+                        request->width, request->height);
+    Engine::Screen::SetResolution(request->width, request->height, request->fullScreen);
 }
 
 int GameQuality::DefaultFrameRateFor(int refreshRate) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/device_performance_checker.h"
+#include "engine/screen.h"
 #include "framework/scene_singleton.h"
 
 namespace Tavol::Common {
@@ -44,10 +45,18 @@ public:
     // Nullopt for the API when it could not be read: no multiplier then.
     static float EvaluateGPU(int graphicsMemoryMB, std::optional<Engine::GraphicsApi> api);
     static float EvaluateCpu(int processorCount, int frequencyMHz, std::optional<std::string> processorType);
+    // Once a run: asks for a portrait resolution 1080 wide (1920 high, or
+    // taller to keep a taller screen's shape; for a wider screen 1920 high
+    // and the width that keeps its shape), full screen, when that is smaller
+    // than the screen.
+    void SetDesignContentScale();
+    // The resolution that asks for: nothing when it would not be smaller.
+    static std::optional<Engine::ResolutionRequest> DesignContentResolution(int screenWidth, int screenHeight);
 
 private:
     int defaultTargetFrameRate = 60;
     bool mInit = false;
+    bool mDesignContentScaled = false;
     bool mHasGetPerformanceLevel = false;
     DevicePerformanceLevel mDevicePerformanceLevel = DevicePerformanceLevel::Ultra;
 };

@@ -17,6 +17,7 @@
 #include "engine/clock.h"
 #include "engine/prefab.h"
 #include "engine/scene.h"
+#include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/tweens.h"
 #include "engine/ui_tween_targets.h"
@@ -106,10 +107,13 @@ void LoadingScene::Awake() {
 }
 
 void LoadingScene::InitDevice() {
-    // The desktop never dims a running SDL window, so keeping the screen
-    // awake needs nothing here.
+    Engine::Screen::SetSleepTimeout(Engine::SleepTimeout::NeverSleep);
     if (GameQuality* quality = GameQuality::Instance()) quality->Init();
     GameFunc::Instance().SetGameMultiTouchEnabled(false);
+}
+
+void LoadingScene::OnRuntimeConsoleShowEvent(const RuntimeConsoleShowEvent& e) {
+    if (Engine::GameObject* console = RuntimeConsoleObj.Get()) console->SetActive(e.IsShow);
 }
 
 void LoadingScene::InitCamera() {

@@ -45,6 +45,7 @@
 #include "engine/tween.h"
 #include "framework/architecture.h"
 #include "framework/time_utility.h"
+#include "services/developer_events.h"
 #include "services/leave_app_event.h"
 
 namespace Tavol::Common {
@@ -100,6 +101,8 @@ public:
     void InitGame();
     void SpecialMinusHeart();
     void TryShowUpdatePanel() {}
+    // Shows or hides RuntimeConsoleObj; nothing registers it for the event.
+    void OnRuntimeConsoleShowEvent(const RuntimeConsoleShowEvent& e);
     // UTC milliseconds since 1970-01-01 00:00:00, from the engine clock.
     static int64_t GetCurrentTimestamp();
 
@@ -202,6 +205,18 @@ private:
     std::vector<Tavol::Framework::UnRegisterHandle> mModelWatchers;
     std::vector<Engine::Subscription> mAppSubscriptions;
     Engine::Tween mCanvasFade;
+};
+
+// On the loading canvas; its steps have nothing to do.
+class LoadingInLoadingCanvas : public Engine::Component {
+public:
+    void CreateNailImage(int rows, int columns) {
+        (void)rows;
+        (void)columns;
+    }
+
+protected:
+    void Start() override {}
 };
 
 // Makes "LoadingScene" known to templates (idempotent).

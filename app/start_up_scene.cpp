@@ -12,6 +12,7 @@
 #include "garage/truck_root.h"
 #include "hall/prop_widgets.h"
 #include "puzzle/game_victory_panel.h"
+#include "resources/localization_text.h"
 #include "ui/camera_controller.h"
 #include "ui/common_pop_panel.h"
 #include "ui/panel_open_effect.h"
@@ -55,6 +56,7 @@ Engine::Camera* AddCamera(Engine::GameObject& parent, const char* name, float de
 }  // namespace
 
 void RegisterGameComponentTypes() {
+    Tavol::Framework::RegisterLocalizationTextType();
     Tavol::Framework::RegisterUIKitComponentTypes();
     RegisterCommonWidgetTypes();
     RegisterCommonPopupTypes();
@@ -90,6 +92,7 @@ LoadingScene* BuildStartUpScene(Engine::Scene& scene) {
     Engine::DontDestroyOnLoad(loadingCanvas);
     Engine::Canvas* loadingCanvasComponent = AddDesignCanvas(*loadingCanvas, 2);
     loadingCanvas->AddComponent<Engine::CanvasGroup>();
+    loadingCanvas->AddComponent<LoadingInLoadingCanvas>();
 
     Engine::GameObject* panelPhysic = scene.CreateObject("PanelPhysic");
     Engine::DontDestroyOnLoad(panelPhysic);

@@ -1,5 +1,7 @@
 #include "config/config_utillity.h"
 
+#include <map>
+
 #include "config/build_config.h"
 #include "engine/files.h"
 
@@ -19,7 +21,50 @@ std::string_view VersionOf(const VersionMap& map, std::string_view name, std::st
     return found ? std::string_view(*found) : absent;
 }
 
+std::map<std::string, std::string>& AppliedInMemory() {
+    static std::map<std::string, std::string> applied;
+    return applied;
+}
+
+std::optional<VersionConfig> ReadBuiltinVersionConfig() {
+    try {
+        return Tavol::Framework::JsonUtils::FormJson<VersionConfig>(ConfigUtillity::ReadBuiltinText(
+            std::string(ConfigUtillity::ConfigPath) + std::string(ConfigUtillity::VersionFileName)));
+    } catch (const std::exception& e) {
+        Engine::LogError(std::string("the built-in version map is unusable: ") + e.what());
+        return std::nullopt;
+    }
+}
+
 }  // namespace
+
+std::vector<std::optional<std::string>> ConfigUtillity::VersionsInUse(const std::vector<std::string>& fileNames) {
+    const std::optional<VersionConfig> builtin = ReadBuiltinVersionConfig();
+    const std::optional<VersionConfig> persisted = ReadPersistedVersionConfig();
+    std::vector<std::optional<std::string>> versions;
+    versions.reserve(fileNames.size());
+    for (const std::string& name : fileNames) {
+        if (auto applied = AppliedInMemory().find(name); applied != AppliedInMemory().end()) {
+            versions.emplace_back(applied->second);
+            continue;
+        }
+        const std::string* shipped = builtin ? builtin->brameloConfigs.Find(name) : nullptr;
+        const std::string* recorded = persisted ? persisted->brameloConfigs.Find(name) : nullptr;
+        const bool downloadWins =
+            builtin && recorded && IsValidConfigFileName(name) && FileUtils::FileExists(DownloadedPath(name)) &&
+            BuildConfig::CheckIsNewVersion(shipped ? std::string_view(*shipped) : kAbsentVersion, *recorded) == 2;
+        if (downloadWins) versions.emplace_back(*recorded);
+        else if (shipped) versions.emplace_back(*shipped);
+        else versions.emplace_back(std::nullopt);
+    }
+    return versions;
+}
+
+void ConfigUtillity::NoteAppliedInMemory(const std::string& fileName, const std::string& version) {
+    AppliedInMemory()[fileName] = version;
+}
+
+void ConfigUtillity::ForgetAppliedInMemory() { AppliedInMemory().clear(); }
 
 bool IsVersionLocalMoreThanVersionPFile::OnDo() {
     std::optional<VersionConfig> persisted = ConfigUtillity::ReadPersistedVersionConfig();

@@ -30,6 +30,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/version_config.h"
 #include "engine/log.h"
@@ -120,6 +121,17 @@ public:
     // "brameloConfigs/<name>" or "configVersion"; anything else is refused
     // (logged, false).
     static bool SaveConfig(std::string_view fileName, std::string_view json);
+
+    // --- What is in use ---
+    // The version of the copy of each file the game is using, as its loads
+    // pick it: a copy put in memory during this run (NoteAppliedInMemory),
+    // else the downloaded copy when it exists and the version rule lets it
+    // win, else the built-in copy. Nothing for a file neither map names.
+    static std::vector<std::optional<std::string>> VersionsInUse(const std::vector<std::string>& fileNames);
+    // A downloaded copy that replaced the one in memory whatever the version
+    // rule says (the unlock and level-difficulty tables), for the rest of the run.
+    static void NoteAppliedInMemory(const std::string& fileName, const std::string& version);
+    static void ForgetAppliedInMemory();
 
     // --- What to fetch ---
     // The files to fetch, grouped under the single key "bramelo".

@@ -36,6 +36,10 @@ struct Fill {
     bool clockwise = true;  // radial only
 };
 
+// A look applied to what an item draws: Grey draws its luminance (the
+// "UI/UIGrey" shader of a graphic's material).
+enum class DrawEffect : uint8_t { None = 0, Grey = 1 };
+
 // Where and how an item is drawn.
 struct DrawDesc {
     RectF rect;                   // canvas units
@@ -43,6 +47,7 @@ struct DrawDesc {
     float rotation = 0.0f;        // degrees, counter-clockwise, about the pivot
     glm::vec2 pivot{0.5f, 0.5f};  // within the rect, 0..1
     Fill fill;
+    DrawEffect effect = DrawEffect::None;
     int sortingLayer = 0;
     int order = 0;
 };

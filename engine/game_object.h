@@ -41,6 +41,7 @@ class GameObject;
 class RectTransform;
 class Scene;
 class Transform;
+struct TemplateOrigin;  // engine/prefab.h
 
 class Component : public Object {
 public:
@@ -149,6 +150,12 @@ public:
     template <class T> T* GetComponentInParent() const;
     size_t ComponentCount() const { return mComponents.size(); }
 
+    // --- Template source
+    // The template node this object was built from (null for an object made
+    // in code); what a copy of it (Engine::Instantiate in prefab.h) builds again.
+    const std::shared_ptr<const TemplateOrigin>& Origin() const { return mOrigin; }
+    void SetOrigin(std::shared_ptr<const TemplateOrigin> origin) { mOrigin = std::move(origin); }
+
     // Routines owned by the object itself (see Component::StartRoutine).
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
@@ -197,6 +204,7 @@ private:
 
     std::string mName;
     std::string mTag = "Untagged";
+    std::shared_ptr<const TemplateOrigin> mOrigin;
     int mLayer = 0;
     Scene* mScene;
     GameObject* mParent;

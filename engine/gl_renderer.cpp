@@ -29,6 +29,7 @@ layout(location = 4) in vec2 aHalf;
 layout(location = 5) in vec4 aShape;
 layout(location = 6) in vec4 aFill;
 layout(location = 7) in vec4 aClip;
+layout(location = 8) in float aEffect;
 out vec2 vLocal;
 out vec2 vUv;
 out vec4 vColor;
@@ -37,9 +38,10 @@ flat out vec2 vHalf;
 flat out vec4 vShape;
 flat out vec4 vFill;
 flat out vec4 vClip;
+flat out float vEffect;
 void main() {
     vLocal = aLocal; vUv = aUv; vColor = aColor; vNdc = aPos;
-    vHalf = aHalf; vShape = aShape; vFill = aFill; vClip = aClip;
+    vHalf = aHalf; vShape = aShape; vFill = aFill; vClip = aClip; vEffect = aEffect;
     gl_Position = vec4(aPos, 0.0, 1.0);
 }
 )";
@@ -53,6 +55,7 @@ flat in vec2 vHalf;
 flat in vec4 vShape;
 flat in vec4 vFill;
 flat in vec4 vClip;
+flat in float vEffect;
 uniform sampler2D uTex;
 layout(location = 0) out vec4 oColor;
 
@@ -128,6 +131,8 @@ void main() {
     else if (kind == 7) c.a *= tex.r;
     if (kind >= 1 && kind <= 4) c.a *= clamp(0.5 - d / w, 0.0, 1.0);
     if (c.a <= 0.0) discard;
+    // The grey look (UI/UIGrey): what would be drawn, as its luminance.
+    if (vEffect > 0.5) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
     oColor = c;
 }
 )";
@@ -273,6 +278,7 @@ struct Vertex2D {
     float shape[4];  // kind, radius, border, head shape
     float fill[4];   // method, amount, origin, clockwise
     float clip[4];   // NDC x0, y0, x1, y1
+    float effect;    // DrawEffect
 };
 
 constexpr float kShapeKindValue[] = {0, 1, 2, 3, 4, 5, 6, 7};
@@ -358,6 +364,7 @@ struct GlRenderer::Impl {
         attrib(5, 4, offsetof(Vertex2D, shape));
         attrib(6, 4, offsetof(Vertex2D, fill));
         attrib(7, 4, offsetof(Vertex2D, clip));
+        attrib(8, 1, offsetof(Vertex2D, effect));
         glBindVertexArray(0);
 
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -594,6 +601,7 @@ struct GlRenderer::Impl {
             v.fill[2] = static_cast<float>(item.desc.fill.origin);
             v.fill[3] = item.desc.fill.clockwise ? 1.0f : 0.0f;
             std::copy(ctx.clip, ctx.clip + 4, v.clip);
+            v.effect = static_cast<float>(item.desc.effect);
             vertices.push_back(v);
         }
     }

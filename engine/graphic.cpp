@@ -34,6 +34,7 @@ DrawDesc Graphic::BaseDesc(const glm::mat4& toCanvas, float groupAlpha, int orde
     d.color = mColor * mTint;
     d.color.a *= groupAlpha;
     d.order = order;
+    if (mMaterial && mMaterial->ShaderName() == kUIGreyShader) d.effect = DrawEffect::Grey;
     return d;
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/game_object.h"
+#include "engine/material.h"
 #include "engine/render_types.h"
 #include "engine/subscription.h"
 #include "engine/text_layout.h"
@@ -31,6 +32,10 @@ public:
     void SetAlpha(float a) { mColor.a = a; }
     bool RaycastTarget() const { return mRaycastTarget; }
     void SetRaycastTarget(bool on) { mRaycastTarget = on; }
+    // The material the graphic draws with; null is the default look. Of the
+    // UI shaders only "UI/UIGrey" changes the look (greyed).
+    const std::shared_ptr<const Material>& GetMaterial() const { return mMaterial; }
+    void SetMaterial(std::shared_ptr<const Material> material) { mMaterial = std::move(material); }
     // Multiplied into the colour; selectables set it for their colour transition.
     const Color& Tint() const { return mTint; }
     void SetTint(const Color& tint) { mTint = tint; }
@@ -51,6 +56,7 @@ private:
     Color mColor = kWhite;
     Color mTint = kWhite;
     bool mRaycastTarget = true;
+    std::shared_ptr<const Material> mMaterial;
 };
 
 enum class ImageType { Simple, Sliced, Filled };

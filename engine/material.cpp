@@ -113,4 +113,6 @@ bool ShaderDeclaresKeyword(std::string_view shaderName, std::string_view keyword
     return std::find(it->second.begin(), it->second.end(), keyword) != it->second.end();
 }
 
+bool IsKnownShader(std::string_view name) { return name == kLitShader || name == kUnlitShader || name == kUIGreyShader; }
+
 }  // namespace Engine

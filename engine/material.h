@@ -19,6 +19,11 @@ namespace Engine {
 
 inline constexpr std::string_view kLitShader = "Lit";
 inline constexpr std::string_view kUnlitShader = "Unlit";
+// The UI graphics' grey look (a graphic's material; see Graphic::SetMaterial).
+inline constexpr std::string_view kUIGreyShader = "UI/UIGrey";
+
+// Whether a renderer knows the shader ("Lit", "Unlit", "UI/UIGrey").
+bool IsKnownShader(std::string_view name);
 
 class Material {
 public:

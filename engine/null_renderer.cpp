@@ -36,7 +36,7 @@ void NullRenderer::BeginFrame(const RenderFrame& frame) {
 void NullRenderer::RecordCanvases(int cameraId, const std::vector<const CanvasPass*>& canvases) {
     for (const OrderedItem& o : OrderCanvasItems(canvases)) {
         const DrawDesc& d = o.item->desc;
-        mItems.push_back({cameraId, o.item->kind, d.rect, d.color, d.sortingLayer, d.order});
+        mItems.push_back({cameraId, o.item->kind, d.rect, d.color, d.sortingLayer, d.order, d.effect});
         ++mStats.items2D;
     }
 }

@@ -20,6 +20,7 @@ public:
         Color color;
         int sortingLayer;
         int order;
+        DrawEffect effect = DrawEffect::None;
     };
     struct DrawnCamera {
         int id;

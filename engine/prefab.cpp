@@ -277,6 +277,7 @@ struct PropertyReader::Context {
 
     std::string label;                // the template being built (nested ones change it)
     std::string bundle;
+    std::shared_ptr<const Prefab> prefab;  // the template being built, when shared
     GameObject* scopeRoot = nullptr;  // "/" in reference paths
     GameObject* top = nullptr;        // the instance's root
     bool topActive = true;
@@ -356,21 +357,27 @@ private:
             return nullptr;
         }
         const std::string outerLabel = mContext.label, outerBundle = mContext.bundle;
+        std::shared_ptr<const Prefab> outerPrefab = std::move(mContext.prefab);
         GameObject* outerScope = mContext.scopeRoot;
         mContext.label = nested->Label();
         mContext.bundle = bundle;
+        mContext.prefab = nested;
         mContext.scopeRoot = nullptr;  // the nested root's own fields set it
         ++mContext.depth;
         GameObject* object = Build(nested->Root(), parent, StemOf(nested->Label()));
         --mContext.depth;
         mContext.label = outerLabel;
         mContext.bundle = outerBundle;
+        mContext.prefab = std::move(outerPrefab);
         mContext.scopeRoot = outerScope ? outerScope : object;
         return object;
     }
 
     void ApplyFields(const PrefabNode& node, GameObject& object) {
         if (!mContext.scopeRoot) mContext.scopeRoot = &object;
+        if (mContext.prefab) {
+            object.SetOrigin(std::make_shared<const TemplateOrigin>(TemplateOrigin{mContext.prefab, &node, mContext.bundle}));
+        }
         if (node.name) object.SetName(*node.name);
         if (node.layer) object.SetLayer(*node.layer);
         if (node.tag) object.SetTag(*node.tag);
@@ -450,12 +457,69 @@ std::shared_ptr<const Prefab> Prefab::Parse(std::string_view text, std::string l
     return prefab;
 }
 
+namespace {
+
+// References go in and the root switches on once the whole tree is built.
+void FinishBuild(PropertyReader::Context& context, GameObject* top);
+
+}  // namespace
+
 GameObject* Instantiate(const Prefab& prefab, GameObject* parent, const std::string& bundle) {
     EnsureBuiltins();
     PropertyReader::Context context;
     context.label = prefab.Label();
     context.bundle = bundle;
+    context.prefab = prefab.weak_from_this().lock();
     GameObject* top = Builder(context).Build(prefab.Root(), parent, "GameObject");
+    FinishBuild(context, top);
+    return top;
+}
+
+GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
+    const std::shared_ptr<const TemplateOrigin>& origin = original.Origin();
+    if (!origin || !origin->prefab || !origin->node) {
+        LogError("Instantiate: \"" + original.Name() +
+                 "\" was not built from a template, so it cannot be copied; build it from its template instead");
+        return nullptr;
+    }
+    if (original.IsDestroyed()) {
+        LogError("Instantiate: \"" + original.Name() + "\" is being destroyed; it is not copied");
+        return nullptr;
+    }
+    EnsureBuiltins();
+    PropertyReader::Context context;
+    context.label = origin->prefab->Label();
+    context.bundle = origin->bundle;
+    context.prefab = origin->prefab;
+    // Built beside the original, so its local placement means the same there.
+    GameObject* top = Builder(context).Build(*origin->node, original.Parent(), original.Name());
+    top->SetName(original.Name());
+    top->SetTag(original.Tag());
+    top->SetLayer(original.Layer());
+    const Transform& from = original.GetTransform();
+    Transform& to = top->GetTransform();
+    if (const RectTransform* rectFrom = original.GetRectTransform()) {
+        RectTransform* rectTo = top->AddComponent<RectTransform>();
+        rectTo->SetAnchorMin(rectFrom->AnchorMin());
+        rectTo->SetAnchorMax(rectFrom->AnchorMax());
+        rectTo->SetPivot(rectFrom->Pivot());
+        rectTo->SetSizeDelta(rectFrom->SizeDelta());
+        rectTo->SetAnchoredPosition(rectFrom->AnchoredPosition());
+        rectTo->SetLocalPosition(rectFrom->LocalPosition());
+    } else {
+        to.SetLocalPosition(from.LocalPosition());
+    }
+    top->GetTransform().SetLocalRotation(from.LocalRotation());
+    top->GetTransform().SetLocalScale(from.LocalScale());
+    context.topActive = original.ActiveSelf();
+    if (parent && parent != original.Parent()) top->SetParent(parent, worldPositionStays);
+    FinishBuild(context, top);
+    return top;
+}
+
+namespace {
+
+void FinishBuild(PropertyReader::Context& context, GameObject* top) {
     // References go in once the tree is complete; a reference's apply may not
     // add references of its own, so walk by index over what is there now.
     const size_t count = context.references.size();
@@ -478,8 +542,9 @@ GameObject* Instantiate(const Prefab& prefab, GameObject* parent, const std::str
         }
     }
     if (context.topActive) top->SetActive(true);
-    return top;
 }
+
+}  // namespace
 
 // --- PropertyReader ---------------------------------------------------------------------
 

@@ -88,7 +88,7 @@ struct PrefabNode {
     std::string templateBundle;
 };
 
-class Prefab {
+class Prefab : public std::enable_shared_from_this<Prefab> {
 public:
     // Null (logged, naming `label`) when the text is not a JSON object tree.
     // `label` names the template in every log line (its asset name).
@@ -107,6 +107,28 @@ private:
 // `bundle` is where nested templates are looked up when their node names
 // none: the bundle this template came from ("" for built-in).
 GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr, const std::string& bundle = "");
+
+// Where an object came from: its node in a template (kept alive by this
+// record) and the bundle its nested templates are looked up in. Set on every
+// object a template builds, when the template is held by a shared pointer (as
+// every loaded one is).
+struct TemplateOrigin {
+    std::shared_ptr<const Prefab> prefab;
+    const PrefabNode* node = nullptr;
+    std::string bundle;
+};
+
+// A copy of an object built from a template: its node is built again (with
+// everything below it), and the copy takes the original's name, tag, layer,
+// active flag and local placement (anchors, pivot, size and anchored position
+// for a rect). Components start as the template gives them: state that code
+// changed on the original's components is not copied, and references that
+// point outside the copied node are left unset (logged).
+// Without a parent the copy stands where the original does (beside it); with
+// one it goes under that parent, keeping its world placement when
+// worldPositionStays, else its local one. An object made in code, or an
+// original already being destroyed, gives null and a logged error.
+GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr, bool worldPositionStays = false);
 
 // --- Property reading --------------------------------------------------------
 

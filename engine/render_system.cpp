@@ -109,7 +109,7 @@ void RenderSystem::AddCanvas(RenderFrame& frame, Canvas& canvas) {
     int cameraId = kOverlayCanvas;
     if (root->GetRenderMode() == RenderMode::ScreenSpaceCamera) {
         Camera* camera = root->WorldCamera();
-        if (!camera || !camera->IsActiveAndEnabled()) {
+        if (!camera || (!camera->IsActiveAndEnabled() && camera != mCapturing)) {
             if (camera) return;  // its camera is off: the canvas is not drawn
         } else {
             cameraId = camera->RenderId();
@@ -131,6 +131,28 @@ void RenderSystem::RenderNow() {
     mRenderer.Render(mFrame);
     ++mFramesDrawn;
     if (mAfterRender) mAfterRender();
+}
+
+Bitmap RenderSystem::CaptureCamera(const Camera& camera) {
+    const int w = Screen::Width(), h = Screen::Height();
+    if (w <= 0 || h <= 0) return {};
+    if (mRenderer.Width() != w || mRenderer.Height() != h) mRenderer.Resize(w, h);
+    RenderFrame capture;
+    mCapturing = &camera;
+    BuildFrame(capture);
+    mCapturing = nullptr;
+    RenderCamera only = camera.Describe();
+    only.enabled = true;
+    only.clearColor = true;
+    only.clearDepth = true;
+    capture.cameras = {only};
+    std::vector<CanvasPass> canvases;
+    for (CanvasPass& pass : capture.canvases)
+        if (pass.cameraId == only.id) canvases.push_back(std::move(pass));
+    capture.canvases = std::move(canvases);
+    capture.background = only.background;
+    mRenderer.Render(capture);
+    return mRenderer.Screenshot();
 }
 
 }  // namespace Engine

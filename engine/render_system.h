@@ -17,6 +17,7 @@
 
 namespace Engine {
 
+class Camera;
 class Canvas;
 
 class RenderSystem {
@@ -44,6 +45,12 @@ public:
     void RequestDraw() { mDrawRequested = true; }
     int FramesDrawn() const { return mFramesDrawn; }
     const RenderFrame& LastFrame() const { return mFrame; }
+    // Draws one camera now, with the canvases it draws, on a target cleared
+    // to its background, and answers the picture (RGBA, top row first, the
+    // screen's size). The camera draws even while disabled; overlay canvases
+    // and other cameras are left out. The next frame draws over it as usual.
+    // Empty on a zero-sized screen.
+    Bitmap CaptureCamera(const Camera& camera);
     // Runs after each rendered frame (the desktop driver presents it to the window).
     void SetAfterRender(std::function<void()> fn) { mAfterRender = std::move(fn); }
 
@@ -57,6 +64,7 @@ private:
     bool mDrawOnRequest = false;
     bool mDrawRequested = false;
     int mFramesDrawn = 0;
+    const Camera* mCapturing = nullptr;  // drawn by CaptureCamera even while disabled
 };
 
 }  // namespace Engine

@@ -1,6 +1,9 @@
 #include "engine/screen.h"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/log.h"
 
 namespace Engine {
 namespace {
@@ -9,6 +12,9 @@ struct ScreenState {
     int width = static_cast<int>(kDesignWidth);
     int height = static_cast<int>(kDesignHeight);
     RectF safeArea{0, 0, kDesignWidth, kDesignHeight};
+    SleepTimeout sleepTimeout = SleepTimeout::SystemSetting;
+    int sleepVersion = 0;
+    std::optional<ResolutionRequest> resolution;
 };
 
 ScreenState& State() {
@@ -32,6 +38,34 @@ RectF Screen::SafeArea() { return State().safeArea; }
 
 void Screen::SetSafeArea(const RectF& area) { State().safeArea = area; }
 
-void Screen::Reset() { State() = ScreenState{}; }
+void Screen::SetSleepTimeout(SleepTimeout timeout) {
+    ScreenState& s = State();
+    s.sleepTimeout = timeout;
+    ++s.sleepVersion;
+}
+SleepTimeout Screen::GetSleepTimeout() { return State().sleepTimeout; }
+int Screen::SleepTimeoutVersion() { return State().sleepVersion; }
+
+void Screen::SetResolution(int width, int height, bool fullScreen) {
+    if (width < 1 || height < 1) {
+        LogError("Screen::SetResolution: " + std::to_string(width) + " x " + std::to_string(height) +
+                 " is no window size; ignored");
+        return;
+    }
+    State().resolution = ResolutionRequest{width, height, fullScreen};
+}
+
+std::optional<ResolutionRequest> Screen::TakeResolutionRequest() {
+    std::optional<ResolutionRequest> request = State().resolution;
+    State().resolution.reset();
+    return request;
+}
+
+void Screen::Reset() {
+    const int version = State().sleepVersion;
+    State() = ScreenState{};
+    // A reset is a change too: a driver that applied NeverSleep puts it back.
+    State().sleepVersion = version + 1;
+}
 
 }  // namespace Engine

@@ -5,9 +5,21 @@
 // size; tests set them directly. A minimised window reports 0 x 0: readers
 // must cope with that (the canvas keeps its design size, camera adapters keep
 // their camera as it is).
+#include <optional>
+
 #include "engine/render_types.h"
 
 namespace Engine {
+
+// How long the display may stay idle before it dims and sleeps.
+enum class SleepTimeout { NeverSleep = -1, SystemSetting = -2 };
+
+// A window size the game asked for, in pixels.
+struct ResolutionRequest {
+    int width = 0;
+    int height = 0;
+    bool fullScreen = false;
+};
 
 class Screen {
 public:
@@ -20,7 +32,20 @@ public:
     static RectF SafeArea();
     static void SetSafeArea(const RectF& area);
 
-    // Back to the design size of 720 x 1280 with no insets (a fresh App).
+    // --- Requests the platform driver applies (the desktop one through SDL)
+    // NeverSleep keeps the display awake while the game runs; SystemSetting
+    // (the default) leaves it to the system.
+    static void SetSleepTimeout(SleepTimeout timeout);
+    static SleepTimeout GetSleepTimeout();
+    // Counts every change of the timeout, so a driver can tell it has one to apply.
+    static int SleepTimeoutVersion();
+    // Asks for a window of that size (sizes below 1 are refused, logged);
+    // the driver takes the request at its next frame.
+    static void SetResolution(int width, int height, bool fullScreen);
+    static std::optional<ResolutionRequest> TakeResolutionRequest();
+
+    // Back to the design size of 720 x 1280 with no insets and no requests
+    // (a fresh App).
     static void Reset();
 };
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -128,7 +129,23 @@ Subscription SdlPlatform::OnEvent(std::function<void(const SDL_Event&)> listener
     return mEventListeners.Add(std::move(listener));
 }
 
+void SdlPlatform::ApplyScreenRequests() {
+    if (mAppliedSleepVersion != Screen::SleepTimeoutVersion()) {
+        mAppliedSleepVersion = Screen::SleepTimeoutVersion();
+        if (Screen::GetSleepTimeout() == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
+    if (std::optional<ResolutionRequest> request = Screen::TakeResolutionRequest(); request && mWindow) {
+        SDL_SetWindowFullscreen(mWindow, 0);
+        SDL_SetWindowSize(mWindow, request->width, request->height);
+        if (request->fullScreen && SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN) != 0)
+            LogWarning(std::string("could not switch to full screen: ") + SDL_GetError());
+        UpdateScreenFromWindow(mWindow);
+    }
+}
+
 void SdlPlatform::PumpEvents() {
+    ApplyScreenRequests();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         mEventListeners.Invoke(e);

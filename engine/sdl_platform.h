@@ -72,6 +72,8 @@ public:
 private:
     bool CreateMainWindow();  // the one place the window is made
     void PumpEvents();
+    // The screen's sleep timeout and resolution requests (engine/screen.h).
+    void ApplyScreenRequests();
     void WaitForNextFrame(double frameStart);
     // The screen's size from the window, then the notch of the options.
     void UpdateScreen();
@@ -81,6 +83,7 @@ private:
     SDL_Window* mWindow = nullptr;  // owned by mRenderWindow when there is one
     bool mSdlStarted = false;
     int mFramesRun = 0;
+    int mAppliedSleepVersion = -1;
     CallbackList<const SDL_Event&> mEventListeners;
 };
 

@@ -30,16 +30,33 @@
 // that the guarded reader refuses (Engine::ParseJson: too large, nested too
 // deep), or whose values do not fit the member types (a number out of the
 // member's range included), fails with JsonError naming the member.
+//
+// Stacks (std::stack, and types derived from one) are written top element
+// first and read with StackConverter's rule, the array's first element ending
+// on top, so a stack comes back in its own order; the "OfStack" forms name the
+// converter for readers who look for it.
+//
+// Types given at run time: a type registered with RegisterType<T> can be read
+// by FormJson(text, typeid(T)), which answers a std::any holding a T.
+//
+// The simple reader, the run-time-type and the stack forms read through the
+// same guarded parse, so text nested deeper than kMaxReadDepth fails with a
+// JsonError instead of descending without end.
+#include <any>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
+#include <stack>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -57,9 +74,64 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+enum class JsonFormatting { None, Indented };
+
+// A readable name of a C++ type for messages ("std::stack<int, ...>").
+std::string JsonTypeName(const std::type_info& type);
+std::string JsonTypeName(std::type_index type);
+
+namespace JsonDetail {
+// The element type X of the first std::stack<X, C> that T is or derives from;
+// void for every other type.
+template <typename X, typename C>
+X StackElementProbe(const std::stack<X, C>*);
+void StackElementProbe(const void*);
+template <typename T>
+using StackElementOf = decltype(StackElementProbe(static_cast<const T*>(nullptr)));
+template <typename T>
+inline constexpr bool IsStackLike = !std::is_void_v<StackElementOf<T>>;
+}  // namespace JsonDetail
+
+// What the serialiser hands to a converter: one JSON value and the run-time
+// type it is to become. Values travel as std::any holding the type itself.
+class JsonConverter {
+public:
+    virtual ~JsonConverter() = default;
+    virtual bool CanConvert(std::type_index objectType) const = 0;
+    virtual bool CanRead() const { return true; }
+    virtual bool CanWrite() const { return true; }
+    // The value of `objectType` the JSON gives; `existingValue` is the value
+    // being read into (empty when there is none).
+    virtual std::any ReadJson(const Json& reader, std::type_index objectType, std::any existingValue) const = 0;
+    virtual Json WriteJson(const std::any& value) const = 0;
+};
+
+// Caller-given rules for one write: the layout and converters asked before the
+// default rules (the first that can write the value's type writes it).
+struct JsonSerializerSettings {
+    JsonFormatting formatting = JsonFormatting::None;
+    std::vector<std::shared_ptr<const JsonConverter>> Converters;
+};
+
+// Types that the run-time forms can make. Registering a type again replaces it.
+class JsonTypeRegistry {
+public:
+    struct Entry {
+        std::string name;
+        // The value the JSON gives, read over `existing` when that holds one.
+        std::function<std::any(const Json&, std::any existing)> read;
+        std::function<Json(const std::any&)> write;
+        std::optional<std::type_index> stackElement;  // set for stack types
+    };
+    static void Add(std::type_index type, Entry entry);
+    // Null for a type nobody registered.
+    static const Entry* Find(std::type_index type);
+};
+
 class JsonUtils {
 public:
-    enum class Formatting { None, Indented };
+    using Formatting = JsonFormatting;
+    static constexpr int kMaxReadDepth = Engine::kJsonMaxDepth;
 
     // --- Writing ---
     template <typename T>
@@ -100,6 +172,70 @@ public:
         }
     }
 
+    // --- Under caller-given settings ---
+    template <typename T>
+    static std::string ToJson(const T& obj, const JsonSerializerSettings& settings) {
+        Json json;
+        bool written = false;
+        if constexpr (std::is_copy_constructible_v<T>) {
+            for (const auto& converter : settings.Converters) {
+                if (!converter || !converter->CanWrite() || !converter->CanConvert(typeid(T))) continue;
+                json = converter->WriteJson(std::any(obj));
+                written = true;
+                break;
+            }
+        }
+        if (!written) json = WriteValue(obj);
+        return Dump(json, settings.formatting == Formatting::Indented ? 2 : -1);
+    }
+
+    // --- Stacks, with StackConverter among the converters ---
+    template <typename T>
+    static std::string ToJsonOfStack(const T& obj) {
+        return ToJson(obj, StackSettings());
+    }
+    // Throws JsonError; a stack whose elements do not read fails with
+    // "Failed to deserialize <type>", the cause nested in it.
+    template <typename T>
+    static T FormJsonOfStack(std::string_view json) {
+        return ReadParsed<T>(ParseLimited(json));
+    }
+
+    // --- Types given at run time ---
+    template <typename T>
+    static void RegisterType(std::string name = {}) {
+        JsonTypeRegistry::Entry entry;
+        entry.name = name.empty() ? JsonTypeName(typeid(T)) : std::move(name);
+        entry.read = [](const Json& json, std::any existing) {
+            T value{};
+            if (T* given = std::any_cast<T>(&existing)) value = std::move(*given);
+            ReadValue(json, value);
+            return std::any(std::move(value));
+        };
+        entry.write = [](const std::any& value) { return WriteValue(std::any_cast<const T&>(value)); };
+        if constexpr (JsonDetail::IsStackLike<T>) entry.stackElement = std::type_index(typeid(JsonDetail::StackElementOf<T>));
+        JsonTypeRegistry::Add(typeid(T), std::move(entry));
+    }
+    // The value of a registered type, in a std::any. Throws JsonError for a
+    // type nobody registered, and as FormJson<T> does.
+    static std::any FormJson(std::string_view json, std::type_index type);
+    static std::any FormJson(std::string_view json, const std::type_info& type) {
+        return FormJson(json, std::type_index(type));
+    }
+
+    // --- The simple writer and reader ---
+    // The record's members as ToJson writes them; indented by four spaces when
+    // `readability` is set.
+    template <typename T>
+    static std::string SimpleToJson(const T& obj, bool readability) {
+        return Dump(WriteValue(obj), readability ? 4 : -1);
+    }
+    // As FormJson<T>, over text nested at most kMaxReadDepth deep.
+    template <typename T>
+    static T SimpleFromJson(std::string_view json) {
+        return ReadParsed<T>(ParseLimited(json));
+    }
+
     // After trimming white space: starts with '{' and ends with '}', or starts
     // with '[' and ends with ']'.
     static bool IsProbablyJson(std::string_view input);
@@ -119,6 +255,13 @@ public:
         } else if constexpr (IsVector<D>::value && !IsBoolVector<D>::value) {
             Json array = Json::array();
             for (const auto& item : value) array.push_back(WriteValue(item));
+            return array;
+        } else if constexpr (JsonDetail::IsStackLike<D>) {
+            // Top element first.
+            using X = JsonDetail::StackElementOf<D>;
+            auto copy = static_cast<const std::stack<X, typename StackContainer<D>::type>&>(value);
+            Json array = Json::array();
+            for (; !copy.empty(); copy.pop()) array.push_back(WriteValue(copy.top()));
             return array;
         } else {
             return Json(value);
@@ -149,6 +292,8 @@ public:
                 ReadValue(item, element);
                 value.push_back(std::move(element));
             }
+        } else if constexpr (JsonDetail::IsStackLike<V>) {
+            ReadStack(json, value);
         } else if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V>) {
             if (!json.is_number() && !json.is_boolean()) {
                 throw JsonError("expected a number, got " + std::string(json.type_name()));
@@ -192,7 +337,49 @@ public:
 
     static const Json* FindMember(const Json& object, std::string_view name);
 
+    // StackConverter's rule: null leaves the value as it is, an array is read
+    // into a list and pushed from its last element to its first onto `value`.
+    template <typename V>
+    static void ReadStack(const Json& json, V& value) {
+        using X = JsonDetail::StackElementOf<V>;
+        if (json.is_null()) return;
+        std::vector<X> items;
+        try {
+            if (!json.is_array()) throw JsonError("expected an array, got " + std::string(json.type_name()));
+            for (const Json& item : json) {
+                X element{};
+                ReadValue(item, element);
+                items.push_back(std::move(element));
+            }
+        } catch (const std::exception&) {
+            std::throw_with_nested(JsonError("Failed to deserialize " + JsonTypeName(typeid(V))));
+        }
+        for (auto it = items.rbegin(); it != items.rend(); ++it) value.push(std::move(*it));
+    }
+
+    // Parses text through the guarded reader; a refusal is a JsonError with its reason.
+    static Json ParseLimited(std::string_view json);
+
 private:
+    template <typename X, typename C>
+    static C ContainerProbe(const std::stack<X, C>*);
+    template <typename T>
+    struct StackContainer {
+        using type = decltype(ContainerProbe(static_cast<const T*>(nullptr)));
+    };
+
+    template <typename T>
+    static T ReadParsed(const Json& parsed) {
+        try {
+            T data{};
+            ReadValue(parsed, data);
+            return data;
+        } catch (const nlohmann::json::exception& e) {
+            throw JsonError(e.what());
+        }
+    }
+    static const JsonSerializerSettings& StackSettings();
+
     template <typename T>
     struct IsVector : std::false_type {};
     template <typename E, typename A>
@@ -275,6 +462,23 @@ private:
 
     static double ShortestDouble(float value);
     static std::string Dump(const Json& json, int indent);
+};
+
+// Reads every registered type that is, or derives from, a stack of some
+// element type; writing is left to the default way (top element first).
+class StackConverter final : public JsonConverter {
+public:
+    // The element type of the stack that a registered type is or derives
+    // from; nothing for any other type.
+    static std::optional<std::type_index> StackParameterType(std::type_index type);
+
+    bool CanConvert(std::type_index objectType) const override { return StackParameterType(objectType).has_value(); }
+    bool CanWrite() const override { return false; }
+    // Null gives an empty std::any; otherwise the stack read over
+    // existingValue when that holds one of objectType, else a new one.
+    std::any ReadJson(const Json& reader, std::type_index objectType, std::any existingValue) const override;
+    // Never called (CanWrite is false); throws JsonError.
+    Json WriteJson(const std::any& value) const override;
 };
 
 }  // namespace Tavol::Framework

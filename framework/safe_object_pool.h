@@ -80,6 +80,16 @@ private:
     bool mIsRecycled = false;
 };
 
+// A pooled object that sends itself back to its pool. Recycle2Cache ends the
+// caller's ownership: it is for objects handed out by a pool (the usual way
+// is the RecycleToPool deleter below, which calls it), never for one that
+// something else owns.
+class IPoolType {
+public:
+    virtual ~IPoolType() = default;
+    virtual void Recycle2Cache() = 0;
+};
+
 // ---- Pool<T> ---------------------------------------------------------------
 
 template <typename T>
@@ -162,6 +172,49 @@ public:
 private:
     friend class SingletonCreator;
     SafeObjectPool() { this->mFactory = std::make_unique<DefaultObjectFactory<T>>(); }
+};
+
+// ---- Self-recycling records over SafeObjectPool<T> -------------------------
+
+// The deleter of a pooled record: it sends the record back instead of
+// deleting it.
+struct RecycleToPool {
+    void operator()(IPoolType* obj) const {
+        if (obj) obj->Recycle2Cache();
+    }
+};
+
+// Base of a record that lives in SafeObjectPool<T> (T derives from
+// PooledRecord<T>). Allocate hands one out with the RecycleToPool deleter, so
+// dropping the pointer returns the record to its pool; a full pool deletes it.
+template <typename T>
+class PooledRecord : public IPoolable, public IPoolType {
+public:
+    using Ptr = std::unique_ptr<T, RecycleToPool>;
+
+    static Ptr Allocate() {
+        SafeObjectPool<T>* pool = SafeObjectPool<T>::Instance();
+        WatchExit();  // made after the pool, so it goes before the pool at exit
+        return Ptr(pool->Allocate().release());
+    }
+
+    void Recycle2Cache() override {
+        if (IsRecycled()) return;  // already cached: the pool owns it
+        std::unique_ptr<T> self(static_cast<T*>(this));
+        // A record a static holder lets go at exit, after the pool went: freed.
+        if (PoolGone()) return;
+        SafeObjectPool<T>::Instance()->Recycle(std::move(self));
+    }
+
+private:
+    static bool& PoolGone() {
+        static bool gone = false;
+        return gone;
+    }
+    struct ExitWatch {
+        ~ExitWatch() { PoolGone() = true; }
+    };
+    static void WatchExit() { static ExitWatch watch; }
 };
 
 // ---- PoolableObject<T> -----------------------------------------------------

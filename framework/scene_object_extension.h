@@ -12,9 +12,18 @@
 #include <concepts>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/physics_world_2d.h"
+#include "engine/prefab.h"
 #include "engine/routine.h"
+#include "engine/transform.h"
 
 namespace Tavol::Framework {
 
@@ -39,6 +48,19 @@ T& Hide(T& self) {
 }
 template <SceneThing T>
 T& Layer(T& self, int layer) {
+    SceneObjectOf(self).SetLayer(layer);
+    return self;
+}
+// By the layer's name ("UI", "Board_3"); an unknown name is logged and
+// changes nothing.
+template <SceneThing T>
+T& Layer(T& self, std::string_view layerName) {
+    const int layer = Engine::PhysicsLayers::NameToLayer(layerName);
+    if (layer < 0) {
+        Engine::LogError("Layer: no layer is named \"" + std::string(layerName) + "\"; the layer stays " +
+                         std::to_string(SceneObjectOf(self).Layer()));
+        return self;
+    }
     SceneObjectOf(self).SetLayer(layer);
     return self;
 }
@@ -81,6 +103,51 @@ T& Name(T& self, std::string name) {
 inline Engine::GameObject& KeepAcrossSceneLoads(Engine::GameObject& self) {
     Engine::DontDestroyOnLoad(&self);
     return self;
+}
+
+// --- Copies (of objects built from a template; see Engine::Instantiate) ---
+namespace SceneObjectDetail {
+// The same thing in the copy: the object itself, or the component of the
+// same type at the same place among that type's components.
+template <SceneThing T>
+T* SameIn(const T& self, Engine::GameObject* copy) {
+    if (!copy) return nullptr;
+    if constexpr (std::derived_from<T, Engine::GameObject>) {
+        return copy;
+    } else {
+        const std::vector<T*> mine = self.GetGameObject().template GetComponents<T>();
+        const std::vector<T*> theirs = copy->template GetComponents<T>();
+        for (size_t i = 0; i < mine.size() && i < theirs.size(); ++i)
+            if (mine[i] == &self) return theirs[i];
+        return nullptr;
+    }
+}
+}  // namespace SceneObjectDetail
+
+// A copy beside the original (null, logged, for an object made in code).
+template <SceneThing T>
+T* Instantiate(const T& self) {
+    return SceneObjectDetail::SameIn(self, Engine::Instantiate(SceneObjectOf(self)));
+}
+// A copy at a world position and rotation, as a root or under parent.
+template <SceneThing T>
+T* Instantiate(const T& self, const glm::vec3& position, const glm::quat& rotation,
+               Engine::Transform* parent = nullptr) {
+    Engine::GameObject* copy =
+        Engine::Instantiate(SceneObjectOf(self), parent ? &parent->GetGameObject() : nullptr, true);
+    if (copy && !parent) copy->SetParent(nullptr, true);
+    if (copy) {
+        copy->GetTransform().SetPosition(position);
+        copy->GetTransform().SetRotation(rotation);
+    }
+    return SceneObjectDetail::SameIn(self, copy);
+}
+// A copy under parent keeping its local placement, or with
+// worldPositionStays its world placement.
+template <SceneThing T, SceneThing P>
+T* InstantiateWithParent(const T& self, P& parent, bool worldPositionStays = false) {
+    return SceneObjectDetail::SameIn(self, Engine::Instantiate(SceneObjectOf(self), &SceneObjectOf(parent),
+                                                               worldPositionStays));
 }
 
 namespace SceneObjectDetail {

@@ -7,7 +7,9 @@
 // blob is a record's JSON text (json_utils.h) under one key; the model writes
 // the whole blob again after each change it makes. A blob that does not parse
 // does not stop the model that loads it: the failure is logged, the text kept
-// under "<key>.corrupt" (see stored_property.h), and the default returned.
+// under "<key>.corrupt" (see stored_property.h), and the default returned;
+// so is a value of another kind than the load asks for.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,13 @@ namespace Tavol::Common {
 
 class StorageUtility : public Tavol::Framework::IUtility {
 public:
+    // `architecture` answers the game's architecture (the game passes
+    // GameArchitecture::Interface); without one GetArchitecture is null.
+    explicit StorageUtility(std::function<Tavol::Framework::IArchitecture*()> architecture = {})
+        : mArchitecture(std::move(architecture)) {}
+
+    Tavol::Framework::IArchitecture* GetArchitecture() const;
+
     void SaveInt(std::string_view key, int value);
     int LoadInt(std::string_view key, int defaultValue);
     void SaveString(std::string_view key, std::string_view value);
@@ -38,6 +47,7 @@ public:
     // empty text or holds text that does not parse as a T.
     template <typename T>
     T LoadJson(std::string_view key, T defaultObject) {
+        if (!Tavol::Framework::CheckStoredType(key, Engine::KeyValueStore::Type::String)) return defaultObject;
         const std::string text = Engine::Prefs().GetString(key, {});
         if (text.empty()) return defaultObject;
         try {
@@ -47,6 +57,9 @@ public:
             return defaultObject;
         }
     }
+
+private:
+    std::function<Tavol::Framework::IArchitecture*()> mArchitecture;
 };
 
 }  // namespace Tavol::Common

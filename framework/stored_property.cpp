@@ -9,8 +9,33 @@ namespace Tavol::Framework {
 
 namespace {
 
+using StoreType = Engine::KeyValueStore::Type;
+
 bool ReadBool(const std::string& key, bool defaultValue) {
+    CheckStoredType(key, StoreType::Int);
     return Engine::Prefs().GetInt(key, defaultValue ? 1 : 0) == 1;
+}
+int ReadInt(const std::string& key, int defaultValue) {
+    CheckStoredType(key, StoreType::Int);
+    return Engine::Prefs().GetInt(key, defaultValue);
+}
+float ReadFloat(const std::string& key, float defaultValue) {
+    CheckStoredType(key, StoreType::Float);
+    return Engine::Prefs().GetFloat(key, defaultValue);
+}
+std::string ReadString(const std::string& key, const std::string& defaultValue) {
+    CheckStoredType(key, StoreType::String);
+    return Engine::Prefs().GetString(key, defaultValue);
+}
+
+const char* KindName(StoreType type) {
+    switch (type) {
+        case StoreType::Int: return "an int";
+        case StoreType::Float: return "a float";
+        case StoreType::String: return "a string";
+        case StoreType::None: break;
+    }
+    return "nothing";
 }
 
 // The writing handlers hold only the key, so a moved property keeps writing
@@ -52,6 +77,25 @@ void KeepCorruptStoredText(std::string_view key, std::string_view text, std::str
     Engine::Prefs().SetString(backup, text);
 }
 
+bool CheckStoredType(std::string_view key, Engine::KeyValueStore::Type expected) {
+    Engine::KeyValueStore& prefs = Engine::Prefs();
+    const StoreType held = prefs.TypeOf(key);
+    if (held == StoreType::None || held == expected) return true;
+    std::string text;
+    if (held == StoreType::Int) {
+        text = std::to_string(prefs.GetInt(key));
+    } else if (held == StoreType::Float) {
+        char buffer[32];
+        auto written = std::to_chars(buffer, buffer + sizeof(buffer), prefs.GetFloat(key));
+        text.assign(buffer, written.ptr);
+    } else {
+        text = prefs.GetString(key);
+    }
+    KeepCorruptStoredText(key, text, std::string("it holds ") + KindName(held) + " where " + KindName(expected) +
+                                         " is read");
+    return false;
+}
+
 std::string LongToText(int64_t value) {
     char buffer[24];
     auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
@@ -77,6 +121,7 @@ bool TryParseLong(std::string_view text, int64_t& value) {
 int64_t LoadStoredLong(std::string_view key, int64_t defaultValue) {
     Engine::KeyValueStore& prefs = Engine::Prefs();
     if (!prefs.HasKey(key)) return defaultValue;
+    if (!CheckStoredType(key, StoreType::String)) return defaultValue;
     const std::string text = prefs.GetString(key, LongToText(defaultValue));
     int64_t value = defaultValue;
     if (TryParseLong(text, value)) return value;
@@ -90,17 +135,17 @@ StoredBooleanProperty::StoredBooleanProperty(std::string saveKey, bool defaultVa
 }
 
 StoredFloatProperty::StoredFloatProperty(std::string saveKey, float defaultValue) {
-    mValue = Engine::Prefs().GetFloat(saveKey, defaultValue);
+    mValue = ReadFloat(saveKey, defaultValue);
     Bind(FloatWriter(std::move(saveKey)));
 }
 
 StoredStringProperty::StoredStringProperty(std::string saveKey, std::string defaultValue) {
-    mValue = Engine::Prefs().GetString(saveKey, defaultValue);
+    mValue = ReadString(saveKey, defaultValue);
     Bind(StringWriter(std::move(saveKey)));
 }
 
 StoredIntProperty::StoredIntProperty(std::string saveKey, int defaultValue) {
-    mValue = Engine::Prefs().GetInt(saveKey, defaultValue);
+    mValue = ReadInt(saveKey, defaultValue);
     Bind(IntWriter(std::move(saveKey)));
 }
 
@@ -115,17 +160,17 @@ StoredBindableBooleanProperty::StoredBindableBooleanProperty(std::string saveKey
 }
 
 StoredBindableFloatProperty::StoredBindableFloatProperty(std::string saveKey, float defaultValue) {
-    mValue = Engine::Prefs().GetFloat(saveKey, defaultValue);
+    mValue = ReadFloat(saveKey, defaultValue);
     Register(FloatWriter(std::move(saveKey)));
 }
 
 StoredBindableStringProperty::StoredBindableStringProperty(std::string saveKey, std::string defaultValue) {
-    mValue = Engine::Prefs().GetString(saveKey, defaultValue);
+    mValue = ReadString(saveKey, defaultValue);
     Register(StringWriter(std::move(saveKey)));
 }
 
 StoredBindableIntProperty::StoredBindableIntProperty(std::string saveKey, int defaultValue) {
-    mValue = Engine::Prefs().GetInt(saveKey, defaultValue);
+    mValue = ReadInt(saveKey, defaultValue);
     Register(IntWriter(std::move(saveKey)));
 }
 

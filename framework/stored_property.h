@@ -18,12 +18,15 @@
 //
 // Encodings: bool as int 1/0 (reads true exactly when the int is 1), int and
 // float as themselves, string as itself, 64-bit long as its decimal text.
-// Stored long text that is not a decimal 64-bit integer is logged, kept under
-// "<key>.corrupt" for inspection, and the default is used.
+// Stored long text that is not a decimal 64-bit integer, and a value of
+// another kind than the property reads (a string where an int belongs), are
+// logged, kept under "<key>.corrupt" as text for inspection, and the default
+// is used.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/kv_store.h"
 #include "framework/bindable_property.h"
 #include "framework/property.h"
 
@@ -86,6 +89,10 @@ std::string CorruptBackupKey(std::string_view key);
 // Logs that the text under key could not be read (why), and keeps the text
 // under CorruptBackupKey(key) so nothing the player had is thrown away.
 void KeepCorruptStoredText(std::string_view key, std::string_view text, std::string_view why);
+
+// True when the key is absent or holds a value of the expected kind;
+// otherwise the value is kept aside and logged as KeepCorruptStoredText does.
+bool CheckStoredType(std::string_view key, Engine::KeyValueStore::Type expected);
 
 // Decimal text of a 64-bit integer, and its strict reading (surrounding
 // white space and a leading '+' allowed; anything else fails).

@@ -450,16 +450,6 @@ void EnterGameAniPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
     text_number->SetText(std::to_string(SendQuery(GetCurLevelNumberQuery())));
 }
 
-// --- LanguageText
-
-void LanguageText::Awake() {
-    if (key.empty()) return;
-    auto* label = GetGameObject().GetComponent<Engine::Text>();
-    if (!label) return;
-    std::string text = Tavol::Framework::Localization::GetString(key);
-    if (!text.empty()) label->SetText(std::move(text));
-}
-
 // --- GameSafeScale
 
 float GameSafeScale::ScaleFor(float a, float b) {

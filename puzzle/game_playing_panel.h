@@ -183,16 +183,6 @@ protected:
     void OnInit(const Tavol::Framework::UIDataPtr& uiData) override;
 };
 
-// Puts the language file's text of `key` into the Text on its object when it
-// is created; the template's own text stays when the key has none.
-class LanguageText : public Engine::Component {
-public:
-    std::string key;
-
-protected:
-    void Awake() override;
-};
-
 // Scales the board view to the screen's aspect against the design canvas,
 // when it is created; the board host applies it again at every level start,
 // for the screen as it is then.

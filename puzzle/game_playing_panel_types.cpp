@@ -10,6 +10,7 @@
 #include "puzzle/game_playing_panel.h"
 #include "puzzle/prop_widget.h"
 #include "puzzle/time_limit_tip_panel.h"
+#include "resources/localization_text.h"
 #include "ui/common_pop_panel.h"
 #include "ui/widgets/scale_ani_btn.h"
 #include "ui/widgets/widget_types.h"
@@ -89,8 +90,7 @@ void RegisterTypes() {
     Engine::RegisterComponentType<EnterGameAniPanel>("EnterGameAniPanel", [](EnterGameAniPanel& c, PropertyReader& p) {
         ReadComponent(c.text_number, p, "text_number");
     });
-    Engine::RegisterComponentType<LanguageText>("LanguageText",
-                                              [](LanguageText& c, PropertyReader& p) { p.Read("key", c.key); });
+    Tavol::Framework::RegisterLocalizationTextType();
     Engine::RegisterComponentType<GameSafeScale>("GameSafeScale", [](GameSafeScale& c, PropertyReader& p) {
         ReadObject(c.rectView, p, "rectView");
     });

@@ -4,6 +4,7 @@
 
 #include "framework/log_utils.h"
 #include "resources/asset_bundle_utility.h"
+#include "resources/load_asset_bundle.h"
 
 namespace Tavol::Framework::AssetBundles {
 
@@ -51,6 +52,8 @@ void ResourceWebRequester::DropRequest() {
     mReply.reset();
     mStartFailed = false;
     mStartError.clear();
+    mAssetBundle.reset();
+    mBundleRefused = false;
 }
 
 void ResourceWebRequester::Init(std::string name, std::string address, bool noCacheFlag, bool localSaveFlag,
@@ -102,6 +105,14 @@ void ResourceWebRequester::Update() {
         // The request never went out.
         LogUtils::LogError("资源加载失败：" + url);
     }
+    if (isAssetBundle && error().empty()) {
+        const std::string& key = LoadAssetBundle::Instance().DecryptKey();
+        std::unique_ptr<Engine::AssetBundleFile> bundle =
+            mToFile ? Engine::AssetBundleFile::Open(mDownloadFile, key)
+                    : Engine::AssetBundleFile::Parse(mReply->response.body, key, assetBundleName);
+        mAssetBundle = std::move(bundle);
+        if (!mAssetBundle) mBundleRefused = true;
+    }
 }
 
 float ResourceWebRequester::Progress() const {
@@ -114,6 +125,7 @@ float ResourceWebRequester::Progress() const {
 
 std::string ResourceWebRequester::error() const {
     if (mStartFailed) return mStartError;
+    if (mBundleRefused) return "AssetBundle \"" + assetBundleName + "\" could not be opened from what was received";
     if (!mReply || !mReply->done) return {};
     switch (mReply->response.error) {
         case Engine::HttpError::None: return {};

@@ -31,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/asset_bundle_file.h"
 #include "engine/game_object.h"
 #include "engine/http.h"
 #include "engine/routine.h"
@@ -95,6 +96,10 @@ public:
     // request's own text for any other failure (an abort, a file that could
     // not be written, a request that could not start), empty while none.
     std::string error() const;
+    // The bundle a bundle request (isAssetBundle) delivered: opened with the
+    // bundle key once the request ends; null before, for plain requests and
+    // when what arrived is no bundle (then error() says so).
+    const std::shared_ptr<const Engine::AssetBundleFile>& assetbundle() const { return mAssetBundle; }
     // The body kept in memory (empty for a download into a file).
     const std::string& bytes() const;
     std::string_view text() const { return bytes(); }
@@ -110,7 +115,7 @@ public:
     std::string url;
     bool noCache = false;
     bool localSave = false;      // kept, never read
-    bool isAssetBundle = false;  // only plain downloads are served; a bundle is opened by the loader
+    bool isAssetBundle = false;  // the reply is opened as a bundle (see assetbundle())
 
 private:
     struct Reply;
@@ -125,6 +130,8 @@ private:
     std::filesystem::path mDownloadFile;
     Engine::HttpRequestId mRequestId = 0;
     std::shared_ptr<Reply> mReply;  // written by the HTTP client's callbacks
+    std::shared_ptr<const Engine::AssetBundleFile> mAssetBundle;
+    bool mBundleRefused = false;
 };
 
 // One download as the caller sees it.

@@ -47,6 +47,24 @@ std::string Trimmed(std::string_view text) {
 
 const std::vector<std::string> Manifest::emptyStringArray;
 
+namespace {
+struct HotUpdateUrls {
+    std::string release{BuildConfig::kDefaultHotUpdateUrl};
+    std::string debug{BuildConfig::kDefaultHotUpdateUrlDebug};
+};
+HotUpdateUrls& Urls() {
+    static HotUpdateUrls urls;
+    return urls;
+}
+}  // namespace
+
+std::string BuildConfig::HotUpdateUrl() { return Urls().release; }
+std::string BuildConfig::HotUpdateUrlDebug() { return Urls().debug; }
+void BuildConfig::SetHotUpdateUrls(std::string release, std::string debug) {
+    Urls().release = std::move(release);
+    Urls().debug = std::move(debug);
+}
+
 Manifest::Manifest(std::string manifestBundleName) : mAssetBundleName(std::move(manifestBundleName)) {
     if (mAssetBundleName.empty()) LogUtils::LogError("You should set ManifestBundleName first!");
 }
@@ -113,6 +131,31 @@ std::shared_ptr<AssetBundleAsyncLoader> AssetBundleAsyncLoader::Get() {
     return loader;
 }
 
+void AssetBundleAsyncLoader::Init(AssetBundleManager& manager, std::string assetbundleName,
+                                  const std::vector<std::string>& dependencies) {
+    mManager = &manager;
+    mAssetBundleName = std::move(assetbundleName);
+    mAssetbundle.reset();
+    mIsOver = false;
+    load = false;
+    mWaitingList.clear();
+    if (manager.IsAssetBundleLoaded(mAssetBundleName)) mAssetbundle = manager.GetAssetBundleCache(mAssetBundleName);
+    else mWaitingList.push_back(mAssetBundleName);
+    for (const std::string& dependency : dependencies)
+        if (!manager.IsAssetBundleLoaded(dependency)) mWaitingList.push_back(dependency);
+    mWaitingCount = mWaitingList.size();
+}
+
+void AssetBundleAsyncLoader::Update() {
+    if (mIsOver || !mManager) return;
+    for (size_t i = mWaitingList.size(); i-- > 0;) {
+        if (!mManager->IsAssetBundleLoaded(mWaitingList[i])) continue;
+        if (mWaitingList[i] == mAssetBundleName) mAssetbundle = mManager->GetAssetBundleCache(mWaitingList[i]);
+        mWaitingList.erase(mWaitingList.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (mWaitingList.empty()) mIsOver = true;
+}
+
 float AssetBundleAsyncLoader::Progress() const {
     if (mIsOver || mWaitingCount == 0) return 1.0f;
     return static_cast<float>(mWaitingCount - mWaitingList.size()) / static_cast<float>(mWaitingCount);
@@ -121,6 +164,8 @@ float AssetBundleAsyncLoader::Progress() const {
 void AssetBundleAsyncLoader::Dispose() {
     mAssetBundleName.clear();
     mAssetbundle.reset();
+    mManager = nullptr;
+    load = false;
     mWaitingList.clear();
     mWaitingCount = 0;
     mIsOver = false;
@@ -230,14 +275,7 @@ std::shared_ptr<AssetBundleAsyncLoader> AssetBundleManager::LoadAssetBundleAsync
         dependencies.push_back(dependency);
     }
 
-    loader->mAssetBundleName = assetbundleName;
-    loader->mIsOver = false;
-    loader->mWaitingList.clear();
-    if (IsAssetBundleLoaded(assetbundleName)) loader->mAssetbundle = GetAssetBundleCache(assetbundleName);
-    else loader->mWaitingList.push_back(assetbundleName);
-    for (const std::string& dependency : dependencies)
-        if (!IsAssetBundleLoaded(dependency)) loader->mWaitingList.push_back(dependency);
-    loader->mWaitingCount = loader->mWaitingList.size();
+    loader->Init(*this, assetbundleName, dependencies);
 
     CreateAssetBundleAsync(assetbundleName);
     IncreaseReferenceCount(assetbundleName);  // the loader's own
@@ -280,15 +318,9 @@ void AssetBundleManager::StepLoaders() {
     // A copy: finishing a loader may close bundles, and a caller may start new loads.
     const std::vector<std::shared_ptr<AssetBundleAsyncLoader>> loaders = prosessingAssetBundleAsyncLoader;
     for (const std::shared_ptr<AssetBundleAsyncLoader>& loader : loaders) {
-        if (loader->mIsOver) continue;
-        auto& waiting = loader->mWaitingList;
-        for (size_t i = waiting.size(); i-- > 0;) {
-            if (!IsAssetBundleLoaded(waiting[i])) continue;
-            if (waiting[i] == loader->mAssetBundleName) loader->mAssetbundle = GetAssetBundleCache(waiting[i]);
-            waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-        if (!waiting.empty()) continue;
-        loader->mIsOver = true;
+        if (loader->IsDone()) continue;
+        loader->Update();
+        if (!loader->IsDone()) continue;
         const std::string name = loader->mAssetBundleName;
         AddAssetBundleAssetsCache(name);
         UnloadAssetBundle(name);  // the loader's own reference

@@ -40,6 +40,7 @@
 #include "engine/routine.h"
 #include "framework/scene_singleton.h"
 #include "resources/asset.h"
+#include "resources/asset_bundle_download.h"
 #include "resources/asset_bundle_infos.h"
 #include "resources/assets_path_mapping.h"
 
@@ -60,6 +61,13 @@ struct BuildConfig {
     static constexpr std::string_view AssetBundlesInfoFileName = "assetbundls_Info.bytes";
     static constexpr std::string_view AppVersionFileName = "app_version.bytes";
     static constexpr std::string_view ResVersionFileName = "res_version.bytes";
+    // The base addresses of resource updates (release and debug builds);
+    // settings whose defaults are these, read by nothing yet.
+    static constexpr std::string_view kDefaultHotUpdateUrl = "https://cdn.tornaval-game.com/hotupdate/";
+    static constexpr std::string_view kDefaultHotUpdateUrlDebug = "https://cdn-test.tornaval-game.com/hotupdate/";
+    static std::string HotUpdateUrl();
+    static std::string HotUpdateUrlDebug();
+    static void SetHotUpdateUrls(std::string release, std::string debug);
 };
 
 // The bundle list and each bundle's full dependency list, from the manifest bundle.
@@ -72,6 +80,9 @@ public:
     // should set ManifestBundleName first!" when that is empty).
     explicit Manifest(std::string manifestBundleName);
     const std::string& AssetBundleName() const { return mAssetBundleName; }
+    // The manifest's own bytes; nothing fills them (the manifest object is
+    // read straight from its bundle).
+    std::vector<uint8_t> manifestBytes;
 
     // Reads the manifest asset out of the bundle; logged when there is no
     // bundle or the asset is missing or malformed (the lists stay empty).
@@ -123,24 +134,43 @@ private:
     std::string mText;
 };
 
-// Waits for a bundle and its dependencies; done when all are in.
-class AssetBundleAsyncLoader : public std::enable_shared_from_this<AssetBundleAsyncLoader> {
+// An operation that ends with a bundle (or without one, when its file failed).
+class BaseAssetBundleAsyncLoader : public ResourceAsyncOperation {
 public:
     const std::string& assetBundleName() const { return mAssetBundleName; }
     // The bundle once in (null when its file failed).
     const std::shared_ptr<Engine::AssetBundleFile>& assetbundle() const { return mAssetbundle; }
-    bool IsDone() const { return mIsOver; }
-    float Progress() const;
+
+protected:
+    std::string mAssetBundleName;
+    std::shared_ptr<Engine::AssetBundleFile> mAssetbundle;
+};
+
+// Waits for a bundle and its dependencies; done when all are in. The manager
+// steps it (Update) once per frame.
+class AssetBundleAsyncLoader final : public BaseAssetBundleAsyncLoader,
+                                     public std::enable_shared_from_this<AssetBundleAsyncLoader> {
+public:
+    // Drops the names of the waiting list that the manager now holds, taking
+    // the bundle when its own name arrives; done when none is left.
+    void Update() override;
+    bool IsDone() const override { return mIsOver; }
+    float Progress() const override;
     int Sequence() const { return mSequence; }
     // Clears the loader and returns it to the pool (the manager never does).
-    void Dispose();
+    void Dispose() override;
+
+    bool load = false;  // cleared by the set-up and by Dispose; nothing reads it
 
 private:
     friend class AssetBundleManager;
     static std::shared_ptr<AssetBundleAsyncLoader> Get();
+    // The set-up: the names still to come are the bundle (when not in yet)
+    // and the dependencies not in yet.
+    void Init(class AssetBundleManager& manager, std::string assetbundleName,
+              const std::vector<std::string>& dependencies);
 
-    std::string mAssetBundleName;
-    std::shared_ptr<Engine::AssetBundleFile> mAssetbundle;
+    class AssetBundleManager* mManager = nullptr;
     bool mIsOver = false;
     std::vector<std::string> mWaitingList;
     size_t mWaitingCount = 0;

@@ -78,10 +78,16 @@ bool LoadAssetBundle::RegisterManifest(const std::filesystem::path& path) {
     for (ManifestEntry& item : manifest->bundles) {
         const std::string& name = item.name;
         if (mBundlesDic.count(name)) continue;
+        const bool traced = std::find(debugBundleDependArr.begin(), debugBundleDependArr.end(), name) != debugBundleDependArr.end();
         std::vector<std::string> dependencies;
         for (const std::string& d : item.dependencies) {
             if (d.empty() || d == name) continue;
             if (std::find(dependencies.begin(), dependencies.end(), d) == dependencies.end()) dependencies.push_back(d);
+        }
+        if (traced) {
+            std::string line = "bundleName:" + name + ",denpends:\"";
+            for (size_t i = 0; i < dependencies.size(); ++i) line += (i ? "\",\"" : "") + dependencies[i];
+            LogUtils::Log(line + "\"");
         }
         mBundlesDic.emplace(name, std::make_unique<AssetBundleRef>(
                                       name, std::move(dependencies),
@@ -103,7 +109,16 @@ bool LoadAssetBundle::OpenFile(AssetBundleRef& ref) {
     std::filesystem::path path = AssetBundleUtility::GetAssetBundleFileUrl(ref.BundleName());
     if (path.empty() || !Engine::Files::Exists(path)) return false;
     std::unique_ptr<Engine::AssetBundleFile> file = Engine::AssetBundleFile::Open(path, mDecryptKey);
-    if (!file) return false;
+    if (!file) {
+        // A downloaded copy that does not open (cut short, altered, another
+        // key) must not hide the copy the game ships with.
+        const std::filesystem::path builtin = AssetBundleUtility::GetStreamingAssetsFilePath(ref.BundleName());
+        if (builtin == path || builtin.empty() || !Engine::Files::Exists(builtin)) return false;
+        LogUtils::LogWarning("AssetBundle \"" + ref.BundleName() + "\": the downloaded copy " + path.string() +
+                             " is refused; the built-in copy is used");
+        file = Engine::AssetBundleFile::Open(builtin, mDecryptKey);
+        if (!file) return false;
+    }
     ref.SetOpened(std::move(file));
     return true;
 }
@@ -397,6 +412,28 @@ void LoadAssetBundle::OnUnDependenciesBundle(const std::vector<std::string>& dep
     const std::string dependent = bundleName;
     for (const std::string& name : names)
         if (AssetBundleRef* dep = Find(name)) dep->ReduceDependedCount(dependent);
+}
+
+// --- Whole bundles -----------------------------------------------------------------
+
+Engine::Routine LoadAssetBundle::LoadAllAssetAsync(std::string bundleName,
+                                                   std::function<void(std::vector<std::shared_ptr<Asset>>, int)> callback,
+                                                   int index) {
+    const uint64_t generation = mGeneration;
+    co_await Engine::NextFrame{};  // the assets arrive on a later frame, as every queued load does
+    AssetBundleRef* ref = generation == mGeneration ? Find(bundleName) : nullptr;
+    std::vector<std::shared_ptr<Asset>> assets;
+    if (!ref || !ref->IsOpen()) {
+        LogUtils::LogWarning(FillFormat("AssetBundle \"{0}\"load all resources err!", bundleName));
+    } else {
+        for (const Engine::AssetBundleFile::Entry& entry : ref->Bundle()->Entries()) {
+            std::shared_ptr<Asset> asset = DecodeAsset(entry.type, entry.name, ref->Bundle()->Bytes(entry));
+            if (!asset) continue;
+            ref->TrackLoaded(asset);
+            assets.push_back(std::move(asset));
+        }
+    }
+    if (callback) callback(std::move(assets), index);
 }
 
 }  // namespace Tavol::Framework::AssetBundles

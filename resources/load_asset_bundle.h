@@ -12,7 +12,8 @@
 // bundles the downloaded one does not name.
 //
 // Bundle files are deciphered with the key start-up installs (SetDecryptKey)
-// before Init. Everything runs on the frame loop: Update() once per frame
+// before Init. A downloaded copy that is refused (cut short, altered) gives
+// way to the built-in copy of the same bundle, with a warning. Everything runs on the frame loop: Update() once per frame
 // drives the queue; files that the queue opens and assets it loads are
 // delivered on a later frame, never inside the call that asked for them.
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/routine.h"
 #include "resources/asset.h"
 #include "resources/asset_bundle_ref.h"
 
@@ -86,6 +88,8 @@ public:
     // --- Set-up ---
     // The bundle key (16 characters). Never logged.
     void SetDecryptKey(std::string key) { mDecryptKey = std::move(key); }
+    // For the other readers of bundle files (bundle requests, the image cache).
+    const std::string& DecryptKey() const { return mDecryptKey; }
     // Forgets every bundle and request, then reads the manifests of that name.
     void Init(const std::string& manifestName);
     // Reads the manifests again, adding bundles not yet known.
@@ -112,6 +116,18 @@ public:
     void GetAssetAsync(const std::string& fullName, const std::string& bundleName, AssetCallback callback);
     // Once per frame.
     void Update();
+
+    // Every asset of an open bundle, decoded on the next frame and handed to
+    // the callback with the caller's index; none (and the warning "AssetBundle
+    // "<name>"load all resources err!") when the bundle is unknown or closed.
+    // The assets are not cached or counted. Start it as a routine.
+    Engine::Routine LoadAllAssetAsync(std::string bundleName,
+                                      std::function<void(std::vector<std::shared_ptr<Asset>>, int)> callback,
+                                      int index);
+
+    // Bundles whose dependencies get one information line when a manifest
+    // names them ("bundleName:<name>,denpends:"<a>","<b>"").
+    std::vector<std::string> debugBundleDependArr;
 
     // --- Release and close ---
     void ReleaseAsset(const std::string& bundleName, const std::string& fullName);

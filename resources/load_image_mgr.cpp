@@ -9,7 +9,10 @@
 #include "engine/files.h"
 #include "engine/http.h"
 #include "framework/log_utils.h"
+#include "resources/asset_bundle_utility.h"
 #include "resources/encry_utils.h"
+#include "resources/load_asset_bundle.h"
+#include "resources/sprite_utility.h"
 
 namespace Tavol::Common {
 
@@ -34,6 +37,70 @@ int& MaxSideSetting() {
 }
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+// One GET in flight, refused past maxBytes.
+struct Exchange {
+    Engine::HttpRequestId id = 0;
+    bool done = false;
+    bool tooLarge = false;
+    Engine::HttpProgress progress;
+    Engine::HttpResponse response;
+};
+
+std::shared_ptr<Exchange> StartFetch(const std::string& url, double timeoutSeconds, long long maxBytes) {
+    auto exchange = std::make_shared<Exchange>();
+    Engine::HttpClient& client = Engine::HttpClient::Shared();
+    Engine::HttpRequest request;
+    request.method = Engine::HttpMethod::Get;
+    request.url = url;
+    request.timeoutSeconds = timeoutSeconds;
+    exchange->id = client.Send(
+        std::move(request),
+        [exchange](const Engine::HttpResponse& response) {
+            exchange->response = response;
+            exchange->done = true;
+        },
+        [exchange, maxBytes, &client](const Engine::HttpProgress& progress) {
+            exchange->progress = progress;
+            if (!exchange->tooLarge && (progress.received > maxBytes || progress.total > maxBytes)) {
+                exchange->tooLarge = true;
+                client.Cancel(exchange->id);
+            }
+        });
+    return exchange;
+}
+
+// Cancels the request when the routine that waits for it ends early.
+struct FetchRelease {
+    std::shared_ptr<Exchange> exchange;
+    ~FetchRelease() {
+        if (!exchange->done) Engine::HttpClient::Shared().Cancel(exchange->id);
+    }
+};
+
+void ReportProgress(const Exchange& exchange, const LoadImageMgr::DownloadAction& downloadAction, int index) {
+    if (!downloadAction) return;
+    const auto& p = exchange.progress;
+    const float progress =
+        p.total > 0 ? std::clamp(static_cast<float>(p.received) / static_cast<float>(p.total), 0.0f, 1.0f) : 0.0f;
+    downloadAction(progress, index);
+}
+
+// Waits for the request, reporting its progress every frame and 1 at its end.
+Engine::Routine AwaitFetch(std::shared_ptr<Exchange> exchange, LoadImageMgr::DownloadAction downloadAction, int index) {
+    while (!exchange->done) {
+        ReportProgress(*exchange, downloadAction, index);
+        co_await Engine::NextFrame{};
+    }
+    if (downloadAction) downloadAction(1.0f, index);
+}
+
+// "file:///a/b" -> "/a/b"; any other text is taken as a path already.
+std::string PathOfFileUrl(std::string_view url) {
+    constexpr std::string_view kFileScheme = "file://";
+    if (url.substr(0, kFileScheme.size()) == kFileScheme) url.remove_prefix(kFileScheme.size());
+    return std::string(url);
+}
 
 void RemoveDamaged(const std::string& path) {
     std::error_code ec;
@@ -208,55 +275,11 @@ Engine::Routine LoadImageMgr::DownloadImage(std::string url, DownloadEnd downloa
     const bool isEncry = url.find(kEncryMark) != std::string::npos;
     const long long maxBytes = MaxDownloadBytes();
 
-    struct Exchange {
-        Engine::HttpRequestId id = 0;
-        bool done = false;
-        bool tooLarge = false;
-        Engine::HttpProgress progress;
-        Engine::HttpResponse response;
-    };
-    auto exchange = std::make_shared<Exchange>();
-    Engine::HttpClient& client = Engine::HttpClient::Shared();
-
-    Engine::HttpRequest request;
-    request.method = Engine::HttpMethod::Get;
-    request.url = url;
-    request.timeoutSeconds = kDownloadTimeoutSeconds;
-    exchange->id = client.Send(
-        std::move(request),
-        [exchange](const Engine::HttpResponse& response) {
-            exchange->response = response;
-            exchange->done = true;
-        },
-        [exchange, maxBytes, &client](const Engine::HttpProgress& progress) {
-            exchange->progress = progress;
-            if (!exchange->tooLarge && (progress.received > maxBytes || progress.total > maxBytes)) {
-                exchange->tooLarge = true;
-                client.Cancel(exchange->id);
-            }
-        });
-
+    auto exchange = StartFetch(url, kDownloadTimeoutSeconds, maxBytes);
     // The request is released however this routine ends, also when its owner
     // goes away while bytes are still travelling.
-    struct Release {
-        Engine::HttpClient& client;
-        std::shared_ptr<Exchange> exchange;
-        ~Release() {
-            if (!exchange->done) client.Cancel(exchange->id);
-        }
-    } release{client, exchange};
-
-    while (!exchange->done) {
-        if (downloadAction) {
-            const auto& p = exchange->progress;
-            const float progress =
-                p.total > 0 ? std::clamp(static_cast<float>(p.received) / static_cast<float>(p.total), 0.0f, 1.0f)
-                            : 0.0f;
-            downloadAction(progress, index);
-        }
-        co_await Engine::NextFrame{};
-    }
-    if (downloadAction) downloadAction(1.0f, index);
+    FetchRelease release{exchange};
+    co_await AwaitFetch(exchange, downloadAction, index);
 
     const Engine::HttpResponse& response = exchange->response;
     const bool tooLarge = exchange->tooLarge || static_cast<long long>(response.body.size()) > maxBytes;
@@ -314,6 +337,111 @@ void LoadImageMgr::Save2LocalPath(std::string_view name, const TexturePtr& textu
     if (!Engine::Files::WriteFileAtomic(path, *sealed, error)) {
         LogUtils::LogError("LoadImageMgr Save2LocalPath: " + path + ": " + error);
     }
+}
+
+// --- Bundles by URL ---------------------------------------------------------------
+
+Engine::Routine LoadImageMgr::LoadBundle(std::string url, std::function<void(BundlePtr)> loadEnd,
+                                         DownloadAction downloadAction, int index) {
+    auto keepAlive = weak_from_this().lock();
+    if (auto it = bundleDic.find(url); it != bundleDic.end()) {
+        if (loadEnd) loadEnd(it->second);
+        co_return;
+    }
+    BundlePtr bundle;
+    const std::string file = BundleFilePath(url);
+    if (!file.empty() && Engine::Files::Exists(file)) {
+        co_await LoadAbFromLocal("file://" + file, [&bundle](bool, BundlePtr loaded) { bundle = std::move(loaded); });
+    }
+    if (!bundle) {
+        co_await DownloadAssetBundle(url, file, [&bundle](bool ok, BundlePtr loaded) { if (ok) bundle = std::move(loaded); },
+                                     std::move(downloadAction), index);
+    }
+    if (!bundle) co_return;
+    bundleDic.emplace(url, bundle);
+    if (loadEnd) loadEnd(bundle);
+}
+
+Engine::Routine LoadImageMgr::LoadBundleLocal(std::string url, std::function<void(BundlePtr)> loadEnd) {
+    auto keepAlive = weak_from_this().lock();
+    if (auto it = bundleDic.find(url); it != bundleDic.end()) {
+        if (loadEnd) loadEnd(it->second);
+        co_return;
+    }
+    BundlePtr bundle;
+    co_await LoadAbFromLocal(url, [&bundle](bool, BundlePtr loaded) { bundle = std::move(loaded); });
+    if (!bundle) co_return;
+    bundleDic.emplace(url, bundle);
+    if (loadEnd) loadEnd(bundle);
+}
+
+Engine::Routine LoadImageMgr::DownloadAssetBundle(std::string url, std::string assetName,
+                                                  std::function<void(bool, BundlePtr)> downloadEnd,
+                                                  DownloadAction downloadAction, int index) {
+    auto keepAlive = weak_from_this().lock();
+    const long long maxBytes = MaxDownloadBytes();
+    auto exchange = StartFetch(url, kBundleDownloadTimeoutSeconds, maxBytes);
+    FetchRelease release{exchange};
+    co_await AwaitFetch(exchange, downloadAction, index);
+    const Engine::HttpResponse& response = exchange->response;
+    if (!response.Ok() || exchange->tooLarge) {
+        if (downloadEnd) downloadEnd(false, nullptr);
+        LogUtils::LogError("download error >>>>" +
+                           (exchange->tooLarge ? "the bundle is larger than " + std::to_string(maxBytes) + " bytes"
+                                               : response.errorText));
+        co_return;
+    }
+    if (assetName.empty() || !Engine::Files::WriteFileAtomic(assetName, response.body)) {
+        LogUtils::LogError("LoadImageMgr DownloadAssetBundle: the bundle could not be written to '" + assetName + "'");
+    }
+    co_await LoadAbFromLocal("file://" + BundleFilePath(url), std::move(downloadEnd));
+}
+
+Engine::Routine LoadImageMgr::LoadAbFromLocal(std::string path, std::function<void(bool, BundlePtr)> downloadEnd) {
+    auto keepAlive = weak_from_this().lock();
+    co_await Engine::NextFrame{};  // the file is read off the calling frame, as the bundle request reads it
+    const std::string file = PathOfFileUrl(path);
+    BundlePtr bundle;
+    if (!file.empty() && Engine::Files::Exists(file)) {
+        bundle = Engine::AssetBundleFile::Open(file, Tavol::Framework::AssetBundles::LoadAssetBundle::Instance().DecryptKey());
+    }
+    if (downloadEnd) downloadEnd(true, bundle);
+}
+
+std::string LoadImageMgr::BundleFilePath(std::string_view url) {
+    const std::string folder = GetLocalPath();
+    if (folder.empty()) return {};
+    return folder + "/" + CacheName(url) + std::string(kBundleSuffix);
+}
+
+void LoadImageMgr::UpdateBgRes(BundlePtr bundle) {
+    if (BgAB && BgAB != bundle) {
+        for (auto it = bundleDic.begin(); it != bundleDic.end(); ++it) {
+            if (it->second != BgAB) continue;
+            bundleDic.erase(it);
+            break;
+        }
+        // Assets already taken from it keep their own copies of its bytes.
+        BgAB.reset();
+    }
+    BgAB = std::move(bundle);
+}
+
+std::shared_ptr<Tavol::Framework::Asset> LoadImageMgr::AsRequested(std::shared_ptr<Tavol::Framework::Asset> asset,
+                                                                   bool wantsSprite) {
+    if (!asset || !wantsSprite || dynamic_cast<Tavol::Framework::SpriteAsset*>(asset.get())) return asset;
+    auto* texture = dynamic_cast<Tavol::Framework::TextureAsset*>(asset.get());
+    if (!texture) return asset;
+    return std::make_shared<Tavol::Framework::SpriteAsset>(
+        texture->Name(), Tavol::Framework::SpriteUtility().Texture2Sprite(texture->Texture()));
+}
+
+std::shared_ptr<Tavol::Framework::Asset> LoadImageMgr::LoadFromBgBundle(const std::string& asset) const {
+    if (!BgAB) return nullptr;
+    const Engine::AssetBundleFile::Entry* entry = BgAB->Find(asset);
+    if (!entry) entry = BgAB->Find(std::string(Tavol::Framework::AssetBundles::AssetBundleUtility::assetStartPath) + asset);
+    if (!entry) return nullptr;
+    return Tavol::Framework::DecodeAsset(entry->type, entry->name, BgAB->Bytes(*entry));
 }
 
 }  // namespace Tavol::Common

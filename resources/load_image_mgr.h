@@ -20,9 +20,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "engine/asset_bundle_file.h"
 #include "engine/routine.h"
 #include "engine/texture.h"
+#include "resources/asset.h"
+#include "resources/resources_load.h"
 
 namespace Tavol::Common {
 
@@ -102,12 +106,70 @@ public:
     // The memory cache holds the URL.
     bool IsInMemory(std::string_view url) const { return imageDic.count(std::string(url)) > 0; }
 
+    // --- Bundles by URL (nothing in the game calls these)
+    // A bundle is kept as downloaded, "<cache name>.ab" in the cache folder,
+    // and opened with the bundle key.
+    using BundlePtr = std::shared_ptr<const Engine::AssetBundleFile>;
+    static constexpr std::string_view kBundleSuffix = ".ab";
+    static constexpr double kBundleDownloadTimeoutSeconds = 15.0;
+    // bundleDic, else the bundle file, else a download; loadEnd only on success.
+    Engine::Routine LoadBundle(std::string url, std::function<void(BundlePtr)> loadEnd,
+                               DownloadAction downloadAction = {}, int index = -1);
+    // bundleDic, else the bundle at the file URL or path; loadEnd only on success.
+    Engine::Routine LoadBundleLocal(std::string url, std::function<void(BundlePtr)> loadEnd);
+    // GET with a 15 s time-out, written to the file assetName, then opened
+    // from the URL's bundle file. downloadEnd(false, null) on a failed download.
+    Engine::Routine DownloadAssetBundle(std::string url, std::string assetName,
+                                        std::function<void(bool, BundlePtr)> downloadEnd,
+                                        DownloadAction downloadAction = {}, int index = -1);
+    // Opens the bundle at a "file://" URL (or a plain path) on the next frame:
+    // downloadEnd(true, bundle), the bundle null when it did not open.
+    Engine::Routine LoadAbFromLocal(std::string path, std::function<void(bool, BundlePtr)> downloadEnd);
+    // The file a URL's bundle is kept in ("" without a cache folder).
+    std::string BundleFilePath(std::string_view url);
+    // Makes the bundle the background bundle; a different one held before
+    // leaves bundleDic (its first entry) and is let go.
+    void UpdateBgRes(BundlePtr bundle);
+    const std::map<std::string, BundlePtr, std::less<>>& Bundles() const { return bundleDic; }
+
+    // --- Sprites of the background and card-face bundles
+    // The asset through ResourcesLoad, as a T; a texture asked for as a
+    // sprite becomes a new whole-texture sprite. Null otherwise.
+    template <typename T>
+    std::shared_ptr<T> GetAssetType(const std::string& assetName, const std::string& assetBundleName) {
+        auto asset = Tavol::Framework::ResourcesLoad::Instance().GetAsset(assetName, assetBundleName);
+        return std::dynamic_pointer_cast<T>(AsRequested(std::move(asset), std::is_same_v<T, Tavol::Framework::SpriteAsset>));
+    }
+    // The asset from the background bundle (by its path, with or without the
+    // package prefix).
+    template <typename T>
+    std::shared_ptr<T> GetBgSprite(const std::string& asset) const {
+        return std::dynamic_pointer_cast<T>(AsRequested(LoadFromBgBundle(asset), std::is_same_v<T, Tavol::Framework::SpriteAsset>));
+    }
+    template <typename T>
+    std::shared_ptr<T> GetCardFaceSprite(const std::string& asset) {
+        return GetAssetType<T>(CardFaceName + "/" + asset, CardFaceName + ".ab");
+    }
+    template <typename T>
+    std::shared_ptr<T> GetPreCardFaceSprite(const std::string& asset) {
+        return GetAssetType<T>(PreCardFaceName + "/" + asset, PreCardFaceName + ".ab");
+    }
+
+    BundlePtr BgAB;
+    std::string CardFaceName;     // without ".ab"; nothing sets it
+    std::string PreCardFaceName;  // without ".ab"; nothing sets it
+
 private:
+    static std::shared_ptr<Tavol::Framework::Asset> AsRequested(std::shared_ptr<Tavol::Framework::Asset> asset,
+                                                                bool wantsSprite);
+    std::shared_ptr<Tavol::Framework::Asset> LoadFromBgBundle(const std::string& asset) const;
     TexturePtr MakeTexture(std::string_view bytes, const std::optional<TextureInfo>& info, std::string_view what);
     void Remember(const std::string& key, const TexturePtr& texture);
 
     // URL (or bare name) -> texture; entries are added, never replaced or removed.
     std::map<std::string, TexturePtr, std::less<>> imageDic;
+    // URL -> bundle loaded from it.
+    std::map<std::string, BundlePtr, std::less<>> bundleDic;
 };
 
 }  // namespace Tavol::Common

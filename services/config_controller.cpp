@@ -37,6 +37,11 @@ bool IsTableFamily(const std::string& fileName) {
     return StartsWith(fileName, "tbleveldifficulty") || StartsWith(fileName, "tbunlock");
 }
 
+// A map the server could not have meant: nothing to fetch, or no time stamp,
+// which would rank it older than any build and drop every download at the
+// next start.
+bool IsUsableVersionMap(const VersionConfig& server) { return !server.brameloConfigs.empty() && server.timestamp > 0; }
+
 // A reload runs inside an event handler: a failure there must not end the
 // handler that sent it, nor leave the frame loop.
 template <typename F>
@@ -54,14 +59,11 @@ void Guarded(const std::string& fileName, F&& apply) {
 
 // --- Reload commands: one per family of downloaded file ---
 
-class ReloadConfigCommand : public Tavol::Framework::AbstractCommand {
-public:
-    std::string FileName;
-    std::string Json;
-
-protected:
-    void HandleEvent() override {}
-};
+void UpdateTbUnlockCommand::HandleModelData() { TableMgr::Reload(FileName, Json); }
+void UpdateTbLevelDifficultyCommand::HandleModelData() { TableMgr::Reload(FileName, Json); }
+void UpdateTruckConfigDataCommand::HandleModelData() {
+    if (Appliers().truckConfigData) Guarded(FileName, [&] { Appliers().truckConfigData(FileName, Json); });
+}
 
 class UpdateLevelCommands final : public ReloadConfigCommand {
 protected:
@@ -141,6 +143,12 @@ void ConfigController::OnGetVersionConfigComplete(const std::string& jsonResult)
     if (result.code != 0) {
         LogUtils::LogWarning("ConfigController: no version map (" + std::to_string(result.code) + " " + result.reason +
                              "); built-in versions stay");
+        return;
+    }
+    if (!IsUsableVersionMap(result.data)) {
+        LogUtils::LogWarning("ConfigController: the server's version map lists " +
+                             std::to_string(result.data.brameloConfigs.size()) + " files with time stamp " +
+                             std::to_string(result.data.timestamp) + "; refused, the versions in use stay");
         return;
     }
     ConfigModel* model = GetArchitecture()->GetModel<ConfigModel>();
@@ -240,7 +248,11 @@ void ConfigController::OnGetConfigTextComplete(const std::string& key, const std
     const bool table = IsTableFamily(fileName);
     if (table) {
         try {
-            TableMgr::Reload(fileName, text);
+            if (StartsWith(fileName, "tbleveldifficulty"))
+                GetArchitecture()->SendCommand(UpdateTbLevelDifficultyCommand(fileName, text));
+            else
+                GetArchitecture()->SendCommand(UpdateTbUnlockCommand(fileName, text));
+            ConfigUtillity::NoteAppliedInMemory(fileName, version);
         } catch (const std::exception& e) {
             LogUtils::LogWarning("ConfigController: downloaded " + fileName + " " + version +
                                  " is not a valid table (" + e.what() + "); refused, the current table stays");
@@ -312,6 +324,8 @@ void ConfigController::OnGetClientConfigComplete(const std::string& jsonResult) 
             config.adstrategy = ads->get<Tavol::Common::AdsConfig>();
         if (const Json* update = JsonUtils::FindMember(*data, "update"); update && update->is_number_integer())
             config.update = static_cast<UpdatePriority>(update->get<int32_t>());
+        if (const Json* story = JsonUtils::FindMember(*data, "story"); story && story->is_object())
+            config.story = story->get<StoryConfig>();
         if (const Json* funs = JsonUtils::FindMember(*data, "funs"); funs && funs->is_object())
             config.funs = funs->get<Tavol::Common::CommonConfig>();
     } catch (const std::exception& e) {

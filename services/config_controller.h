@@ -26,6 +26,7 @@
 #include "config/app_config.h"
 #include "config/version_config.h"
 #include "framework/architecture.h"
+#include "framework/json_utils.h"
 
 namespace Tavol::Common {
 
@@ -62,6 +63,7 @@ struct StoryConfig {
     std::string version;
     std::string storyPath;
 };
+TAVOL_JSON_RECORD(StoryConfig, version, storyPath)
 
 // `data` of the client-config reply.
 struct ClientConfig {
@@ -78,6 +80,49 @@ struct ConfigLayerAppliers {
     std::function<void(const std::string& fileName)> boxColor;                            // "BoxColor..."
     std::function<void(const std::string& fileName)> ddHeart;                             // "DDHeart..."
     std::function<void()> story;                                                          // "story", "role"
+    // A vehicle table's text ("TruckColor", "TruckPart", "TruckRegion", ...).
+    std::function<void(const std::string& fileName, const std::string& text)> truckConfigData;
+};
+
+// --- Reload commands: one per family of downloaded file. Each carries the
+// file name and its text; HandleEvent does nothing.
+class ReloadConfigCommand : public Tavol::Framework::AbstractCommand {
+public:
+    ReloadConfigCommand() = default;
+    ReloadConfigCommand(std::string fileName, std::string json) : FileName(std::move(fileName)), Json(std::move(json)) {}
+    std::string FileName;
+    std::string Json;
+
+protected:
+    void HandleEvent() override {}
+};
+
+// The unlock tables ("tbunlock...") and level-difficulty tables
+// ("tbleveldifficulty..."): the table in memory is replaced by the text,
+// whatever the version rule says. A text that does not build throws
+// (cfg::TableError) and keeps the old table.
+class UpdateTbUnlockCommand final : public ReloadConfigCommand {
+public:
+    using ReloadConfigCommand::ReloadConfigCommand;
+
+protected:
+    void HandleModelData() override;
+};
+class UpdateTbLevelDifficultyCommand final : public ReloadConfigCommand {
+public:
+    using ReloadConfigCommand::ReloadConfigCommand;
+
+protected:
+    void HandleModelData() override;
+};
+// Hands a vehicle table's text to the garage (its installed applier); the
+// controller itself does not send it.
+class UpdateTruckConfigDataCommand final : public ReloadConfigCommand {
+public:
+    using ReloadConfigCommand::ReloadConfigCommand;
+
+protected:
+    void HandleModelData() override;
 };
 
 class ConfigController : public Tavol::Framework::AbstractController {

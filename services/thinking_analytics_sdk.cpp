@@ -1,9 +1,13 @@
 #include "services/thinking_analytics_sdk.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "config/app_config.h"
 #include "config/config_model.h"
+#include "config/config_utillity.h"
 #include "config/global_config_func.h"
 #include "engine/clock.h"
 #include "framework/log_utils.h"
@@ -290,9 +294,15 @@ Properties DynamicProp::GetDynamicSuperProperties() {
     props["todayLoginCount"] = p.todayLoginCount;
     props["truckStepMax"] = p.truckStepMax;
     if (const ConfigModel* config = ModelOf<ConfigModel>()) {
+        // The version of the copy the game uses, which is the built-in one
+        // whenever the version rule keeps a recorded download out.
         const VersionMap& versions = config->Version.brameloConfigs;
-        for (const auto& [property, file] : kConfigVersionProperties) {
-            if (const std::string* version = versions.Find(file)) props[std::string(property)] = *version;
+        std::vector<std::string> files;
+        for (const auto& [property, file] : kConfigVersionProperties) files.emplace_back(file);
+        const std::vector<std::optional<std::string>> inUse = ConfigUtillity::VersionsInUse(files);
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (const std::string* recorded = versions.Find(files[i]))
+                props[std::string(kConfigVersionProperties[i].first)] = inUse[i] ? *inUse[i] : *recorded;
         }
     }
     return props;

@@ -29,10 +29,10 @@ struct PropFlyParam {
     glm::vec3 End{0.0f};    // world position where they land
     glm::vec3 Pos1{0.0f};   // Bezier control points; computed when either is zero
     glm::vec3 Pos2{0.0f};
-    int FlyNum = 0;  // 0 flies one icon, a negative number none
-    int propId = 0;
-    bool IsHaveRandomPos = false;
-    int RandomRange = 0;
+    int FlyNum = 1;  // 0 flies one icon, a negative number none
+    int propId = 1001;
+    bool IsHaveRandomPos = true;
+    int RandomRange = 10;
     float FlyTime = 0.0f;  // 0 means 0.4 s
     bool IsOn = false;     // fly in the upper container
     std::function<void()> Callback;

@@ -74,60 +74,72 @@ void AbstractPanelLoaderPool::RecycleLoader(std::unique_ptr<IPanelLoader> loader
 
 // --- Table
 
-void UIPanelTable::Add(UIPanel* panel) {
-    if (!panel) return;
-    const std::string& name = panel->GetGameObject().Name();
-    auto it = mIndex.find(name);
-    if (it == mIndex.end()) {
-        it = mIndex.emplace(name, mEntries.size()).first;
-        mEntries.push_back({name, {}});
+UIPanelTable::UIPanelTable() = default;
+
+UIPanelTable::Index& UIPanelTable::SceneObjectNameIndex() {
+    if (!mSceneObjectNameIndex) {
+        mSceneObjectNameIndex = std::make_unique<Index>([](const Engine::Handle<UIPanel>& panel) {
+            const UIPanel* live = panel.Get();
+            return live ? live->GetGameObject().Name() : std::string();
+        });
     }
-    mEntries[it->second].panels.emplace_back(panel);
+    return *mSceneObjectNameIndex;
+}
+
+void UIPanelTable::Add(UIPanel* panel) {
+    if (panel) UIKitTable::Add(Engine::Handle<UIPanel>(panel));
 }
 
 void UIPanelTable::Remove(UIPanel* panel) {
-    if (!panel) return;
-    auto it = mIndex.find(panel->GetGameObject().Name());
-    if (it == mIndex.end()) return;
-    auto& list = mEntries[it->second].panels;
-    auto found = std::find(list.begin(), list.end(), Engine::Handle<UIPanel>(panel));
-    if (found != list.end()) list.erase(found);
+    if (!panel || !SceneObjectNameIndex().Contains(panel->GetGameObject().Name())) return;
+    UIKitTable::Remove(Engine::Handle<UIPanel>(panel));
 }
 
-void UIPanelTable::Clear() {
-    mEntries.clear();
-    mIndex.clear();
+void UIPanelTable::OnAdd(const Engine::Handle<UIPanel>& item) { SceneObjectNameIndex().Add(item); }
+void UIPanelTable::OnRemove(const Engine::Handle<UIPanel>& item) { SceneObjectNameIndex().Remove(item); }
+void UIPanelTable::OnClear() { SceneObjectNameIndex().Clear(); }
+
+void UIPanelTable::OnDispose() {
+    if (!mSceneObjectNameIndex) return;
+    mSceneObjectNameIndex->Dispose();
+    mSceneObjectNameIndex.reset();
 }
 
-std::vector<UIPanel*> UIPanelTable::LiveOf(Entry& entry) {
+std::vector<UIPanel*> UIPanelTable::LiveOf(const std::string& name) {
+    std::vector<Engine::Handle<UIPanel>>* list = SceneObjectNameIndex().Find(name);
+    if (!list) return {};
+    list->erase(std::remove_if(list->begin(), list->end(),
+                               [](const Engine::Handle<UIPanel>& h) { return IsGone(h.Get()); }),
+                list->end());
     std::vector<UIPanel*> live;
-    auto& list = entry.panels;
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Engine::Handle<UIPanel>& h) { return IsGone(h.Get()); }),
-               list.end());
-    live.reserve(list.size());
-    for (const auto& h : list) live.push_back(h.Get());
+    live.reserve(list->size());
+    for (const auto& h : *list) live.push_back(h.Get());
     return live;
 }
 
 std::vector<UIPanel*> UIPanelTable::GetPanelsByPanelSearchKeys(const PanelSearchKeys& keys) {
     if (keys.Panel) {
         if (IsGone(keys.Panel)) return {};
-        auto it = mIndex.find(keys.Panel->GetGameObject().Name());
-        if (it == mIndex.end()) return {};
-        for (UIPanel* p : LiveOf(mEntries[it->second]))
+        for (UIPanel* p : LiveOf(keys.Panel->GetGameObject().Name()))
             if (p == keys.Panel) return {p};
         return {};
     }
     if (keys.SceneObjName.empty()) return {};
-    auto it = mIndex.find(keys.SceneObjName);
-    if (it == mIndex.end()) return {};
-    return LiveOf(mEntries[it->second]);
+    return LiveOf(keys.SceneObjName);
 }
 
 std::vector<UIPanel*> UIPanelTable::All() {
     std::vector<UIPanel*> all;
-    for (Entry& entry : mEntries)
-        for (UIPanel* p : LiveOf(entry)) all.push_back(p);
+    std::vector<std::string> names;
+    for (const auto& [name, list] : SceneObjectNameIndex().Dictionary()) names.push_back(name);
+    for (const std::string& name : names)
+        for (UIPanel* p : LiveOf(name)) all.push_back(p);
+    return all;
+}
+
+std::vector<Engine::Handle<UIPanel>> UIPanelTable::GetEnumerator() {
+    std::vector<Engine::Handle<UIPanel>> all;
+    for (UIPanel* p : All()) all.emplace_back(p);
     return all;
 }
 
@@ -150,7 +162,8 @@ void UIPanelStack::Pop(bool openPanel) {
     // The hidden instance is never shown again: a re-open builds a fresh one.
     if (UIPanel* hidden = record.hidden.Get()) Engine::Destroy(&hidden->GetGameObject());
     if (!openPanel || !record.info) return;
-    PanelSearchKeys keys;
+    PanelSearchKeys::Ptr search = PanelSearchKeys::Allocate();
+    PanelSearchKeys& keys = *search;
     keys.SceneObjName = record.info->SceneObjName;
     keys.Level = record.info->Level;
     keys.UIData = record.info->UIData;
@@ -234,7 +247,7 @@ void UIManager::Register(UIPanel& panel, const PanelSearchKeys& keys) {
     panel.OpenAction = keys.OpenAction;
     panel.OpenAudio = keys.OpenAudio;
     panel.CloseAudio = keys.CloseAudio;
-    auto info = std::make_shared<PanelInfo>();
+    std::shared_ptr<PanelInfo> info = PanelInfo::Allocate();
     info->Init(keys.SceneObjName, keys.Level, keys.UIData, keys.PanelType, keys.AssetBundleName);
     panel.SetInfo(std::move(info));
     UIKit::Table().Add(&panel);
@@ -354,7 +367,8 @@ UIPanel* UIKit::OpenPanel(const std::string& panelName, UILevel level, PanelOpen
                           const std::string& assetBundleName, UIDataPtr uiData, bool isReport, bool openAudio,
                           bool closeAudio) {
     if (isReport) Report(Tavol::Common::ReportEvent::OpenPanel, panelName);
-    PanelSearchKeys keys;
+    PanelSearchKeys::Ptr record = PanelSearchKeys::Allocate();
+    PanelSearchKeys& keys = *record;
     keys.Level = level;
     keys.AssetBundleName = assetBundleName;
     keys.SceneObjName = panelName;
@@ -367,7 +381,8 @@ UIPanel* UIKit::OpenPanel(const std::string& panelName, UILevel level, PanelOpen
 
 Engine::Routine UIKit::OpenPanelAsync(std::string panelName, UILevel level, PanelOpenAction panelOpenAction,
                                       std::string assetBundleName, UIDataPtr uiData, bool openAudio, bool closeAudio) {
-    PanelSearchKeys keys;
+    PanelSearchKeys::Ptr record = PanelSearchKeys::Allocate();
+    PanelSearchKeys& keys = *record;
     keys.Level = level;
     keys.AssetBundleName = std::move(assetBundleName);
     keys.SceneObjName = std::move(panelName);
@@ -381,7 +396,8 @@ Engine::Routine UIKit::OpenPanelAsync(std::string panelName, UILevel level, Pane
 }
 
 UIPanel* UIKit::GetPanel(const std::string& panelName) {
-    PanelSearchKeys keys;
+    PanelSearchKeys::Ptr record = PanelSearchKeys::Allocate();
+    PanelSearchKeys& keys = *record;
     keys.SceneObjName = panelName;
     return UIManager::Instance()->GetUI(keys);
 }
@@ -392,7 +408,8 @@ void UIKit::ClosePanel(const std::string& panelName, bool pushStack, bool closeA
         Stack().Push(GetPanel(panelName));
         return;
     }
-    PanelSearchKeys keys;
+    PanelSearchKeys::Ptr record = PanelSearchKeys::Allocate();
+    PanelSearchKeys& keys = *record;
     keys.SceneObjName = panelName;
     UIManager::Instance()->CloseUI(keys, closeAction);
 }
@@ -404,26 +421,30 @@ void UIKit::ClosePanel(UIPanel* panel, bool pushStack, bool isReport) {
     }
     if (IsGone(panel) || !panel->Info()) return;
     if (isReport) Report(Tavol::Common::ReportEvent::ClosePanel, panel->Info()->SceneObjName);
-    PanelSearchKeys keys;
+    PanelSearchKeys::Ptr record = PanelSearchKeys::Allocate();
+    PanelSearchKeys& keys = *record;
     keys.Panel = panel;
     UIManager::Instance()->CloseUI(keys, true);
 }
 
 void UIKit::ShowPanel(const std::string& panelName) {
-    PanelSearchKeys keys;
+    PanelSearchKeys::Ptr record = PanelSearchKeys::Allocate();
+    PanelSearchKeys& keys = *record;
     keys.SceneObjName = panelName;
     UIManager::Instance()->ShowUI(keys);
 }
 
 void UIKit::HidePanel(const std::string& panelName) {
-    PanelSearchKeys keys;
+    PanelSearchKeys::Ptr record = PanelSearchKeys::Allocate();
+    PanelSearchKeys& keys = *record;
     keys.SceneObjName = panelName;
     UIManager::Instance()->HideUI(keys);
 }
 
 void UIKit::Back(const std::string& panelName) {
     if (!panelName.empty()) {
-        PanelSearchKeys keys;
+        PanelSearchKeys::Ptr record = PanelSearchKeys::Allocate();
+    PanelSearchKeys& keys = *record;
         keys.SceneObjName = panelName;
         UIManager::Instance()->CloseUI(keys, false);
     }
@@ -432,7 +453,8 @@ void UIKit::Back(const std::string& panelName) {
 
 void UIKit::Back(UIPanel* currentPanel) {
     if (!IsGone(currentPanel)) {
-        PanelSearchKeys keys;
+        PanelSearchKeys::Ptr record = PanelSearchKeys::Allocate();
+    PanelSearchKeys& keys = *record;
         keys.SceneObjName = currentPanel->GetGameObject().Name();
         UIManager::Instance()->CloseUI(keys, true);
     }
@@ -449,49 +471,35 @@ int UIKit::GetPanelCount() {
     return container ? static_cast<int>(container->ChildCount()) : 0;
 }
 
-namespace {
-
-// What a greyed graphic looked like before, kept on the graphic's object.
-class UIGreyMemory : public Engine::Component {
-public:
-    std::map<Engine::Graphic*, Engine::Color> original;
-};
-
-Engine::Color GreyOf(const Engine::Color& c) {
-    const float y = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-    return {y, y, y, c.a};
+const std::shared_ptr<const Engine::Material>& UIKit::uiGreyMat() {
+    static const std::shared_ptr<const Engine::Material> material = [] {
+        std::shared_ptr<const Engine::Material> made;
+        if (Engine::IsKnownShader(Engine::kUIGreyShader))
+            made = std::make_shared<const Engine::Material>(std::string(Engine::kUIGreyShader));
+        else
+            Engine::LogError("UIKit: no shader \"UI/UIGrey\"; views cannot be greyed");
+        return made;
+    }();
+    return material;
 }
 
-void SetGrey(Engine::Graphic& graphic, bool isGrey) {
-    Engine::GameObject& object = graphic.GetGameObject();
-    auto* memory = object.GetComponent<UIGreyMemory>();
-    if (isGrey) {
-        if (!memory) memory = object.AddComponent<UIGreyMemory>();
-        if (memory->original.count(&graphic)) return;  // already grey: keep the true original
-        memory->original[&graphic] = graphic.GetColor();
-        graphic.SetColor(GreyOf(graphic.GetColor()));
-        return;
-    }
-    if (!memory) return;
-    auto it = memory->original.find(&graphic);
-    if (it == memory->original.end()) return;
-    graphic.SetColor(it->second);
-    memory->original.erase(it);
+const std::shared_ptr<const Engine::Material>& UIKit::textGrayMat() {
+    // Texts draw with the graphics' grey shader: this text facility has no
+    // font materials of its own.
+    return uiGreyMat();
 }
-
-}  // namespace
 
 void UIKit::SetUIDrey(Engine::GameObject* uiObj, bool isGrey, bool onlyChild) {
     if (!uiObj) return;
-    std::vector<Engine::Graphic*> graphics = uiObj->GetComponentsInChildren<Engine::Graphic>(false);
-    for (Engine::Graphic* graphic : graphics) {
-        const bool isText = dynamic_cast<Engine::Text*>(graphic) != nullptr;
-        Engine::GameObject* owner = &graphic->GetGameObject();
-        const bool near = owner == uiObj || owner->Parent() == uiObj;
-        // Texts follow the grey wherever they sit; other graphics only near uiObj when onlyChild.
-        if (!isText && onlyChild && !near) continue;
-        SetGrey(*graphic, isGrey);
+    const std::shared_ptr<const Engine::Material> grey = isGrey ? uiGreyMat() : nullptr;
+    for (Engine::Graphic* graphic : uiObj->GetComponentsInChildren<Engine::Graphic>(false)) {
+        if (dynamic_cast<Engine::Text*>(graphic)) continue;  // texts below, whatever onlyChild says
+        const Engine::GameObject* owner = &graphic->GetGameObject();
+        if (onlyChild && owner != uiObj && owner->Parent() != uiObj) continue;
+        graphic->SetMaterial(grey);
     }
+    const std::shared_ptr<const Engine::Material> textGrey = isGrey ? textGrayMat() : nullptr;
+    for (Engine::Text* text : uiObj->GetComponentsInChildren<Engine::Text>(false)) text->SetMaterial(textGrey);
 }
 
 }  // namespace Tavol::Framework

@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/material.h"
 #include "framework/scene_singleton.h"
 #include "resources/template_asset.h"
+#include "ui/ui_kit_table.h"
 #include "ui/ui_kit_types.h"
 #include "ui/ui_panel.h"
 
@@ -80,27 +82,36 @@ protected:
 
 // --- The open-panel table and the back stack
 
-class UIPanelTable {
+// The open panels, indexed by the name of each panel's object (its template
+// path). Panels destroyed elsewhere are dropped from the table on the way.
+class UIPanelTable final : public UIKitTable<Engine::Handle<UIPanel>> {
 public:
+    using Index = UIKitTableIndex<std::string, Engine::Handle<UIPanel>>;
+
+    UIPanelTable();
+    using UIKitTable::Add;
+    using UIKitTable::Remove;
     void Add(UIPanel* panel);
+    // Nothing for a panel whose name the table does not know.
     void Remove(UIPanel* panel);
-    void Clear();
     // The live panels the keys name: the given instance alone when keys.Panel
     // is set, else every panel of keys.SceneObjName in order of registration.
-    // Panels destroyed elsewhere are dropped from the table on the way.
     std::vector<UIPanel*> GetPanelsByPanelSearchKeys(const PanelSearchKeys& keys);
     // Every live panel, names in the order they first appeared.
     std::vector<UIPanel*> All();
+    Index& SceneObjectNameIndex();
+
+protected:
+    void OnAdd(const Engine::Handle<UIPanel>& item) override;
+    void OnRemove(const Engine::Handle<UIPanel>& item) override;
+    void OnClear() override;
+    std::vector<Engine::Handle<UIPanel>> GetEnumerator() override;
+    void OnDispose() override;
 
 private:
-    struct Entry {
-        std::string name;
-        std::vector<Engine::Handle<UIPanel>> panels;
-    };
-    std::vector<UIPanel*> LiveOf(Entry& entry);
+    std::vector<UIPanel*> LiveOf(const std::string& name);
 
-    std::vector<Entry> mEntries;
-    std::unordered_map<std::string, size_t> mIndex;  // name -> mEntries slot
+    std::unique_ptr<Index> mSceneObjectNameIndex;
 };
 
 class UIPanelStack {
@@ -215,10 +226,15 @@ public:
     static void HideAllPanel();
     // Children of the Panel layer's container (hidden and closing ones count).
     static int GetPanelCount();
-    // Greys the graphics on uiObj and below it (only uiObj and its direct
-    // children when onlyChild) and every text below it; false puts back the
-    // look each had before it was greyed.
+    // Greys what the active graphics on uiObj and below it draw (only those
+    // on uiObj and its direct children when onlyChild) and every active text
+    // below it, by giving them the grey material; false gives them back their
+    // default look.
     static void SetUIDrey(Engine::GameObject* uiObj, bool isGrey, bool onlyChild = false);
+    // The grey material of graphics (shader "UI/UIGrey"; null, logged, if the
+    // renderers lack it) and of texts, made on first use.
+    static const std::shared_ptr<const Engine::Material>& uiGreyMat();
+    static const std::shared_ptr<const Engine::Material>& textGrayMat();
 };
 
 }  // namespace Tavol::Framework

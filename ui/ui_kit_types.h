@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/safe_object_pool.h"
+
 namespace Tavol::Framework {
 
 // Panel layers; each has its container in the root, stacked in ascending
@@ -64,8 +66,10 @@ class UIPanelData : public IUIData {};
 using UIDataPtr = std::shared_ptr<IUIData>;
 
 // What the manager remembers of one open panel; the back stack keeps it to
-// re-open the panel as a fresh instance.
-struct PanelInfo {
+// re-open the panel as a fresh instance. Pooled: Allocate hands one out, and
+// it goes back to the pool when its last holder lets go (it is shared with
+// the back stack), clearing everything but its level.
+struct PanelInfo : PooledRecord<PanelInfo> {
     UIDataPtr UIData;
     UILevel Level = UILevel::Panel;
     std::string AssetBundleName;
@@ -80,12 +84,20 @@ struct PanelInfo {
         PanelType = std::move(panelType);
         AssetBundleName = std::move(assetBundleName);
     }
+
+    void OnRecycled() override {
+        UIData.reset();
+        AssetBundleName.clear();
+        SceneObjName.clear();
+        PanelType.clear();
+    }
 };
 
 class UIPanel;
 
-// The parameters of one search or open; lives for one call only.
-struct PanelSearchKeys {
+// The parameters of one search or open; lives for one call only. The manager
+// takes them from their pool (Allocate); going back restores every default.
+struct PanelSearchKeys : PooledRecord<PanelSearchKeys> {
     std::string PanelType;        // object name when SceneObjName is empty
     std::string AssetBundleName;  // "common.ab" for every panel of the game
     std::string SceneObjName;     // the template path: the object's name and its table key
@@ -99,6 +111,19 @@ struct PanelSearchKeys {
 
     // "PanelSearchKeys PanelType:... AssetBundleName:... GameObjName:... Level:... UIData:..."
     std::string ToString() const;
+
+    void OnRecycled() override {
+        PanelType.clear();
+        AssetBundleName.clear();
+        SceneObjName.clear();
+        Level = UILevel::Panel;
+        UIData.reset();
+        Panel = nullptr;
+        OpenType = PanelOpenType::Single;
+        OpenAction = PanelOpenAction::Scale;
+        OpenAudio = true;
+        CloseAudio = true;
+    }
 };
 
 }  // namespace Tavol::Framework

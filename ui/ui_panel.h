@@ -32,33 +32,65 @@ protected:
     void OnDestroy() override { OnBeforeDestroy(); }
 };
 
-class UIPanel : public BaseSceneComponent {
+// How the manager drives a panel.
+class IPanel {
+public:
+    virtual ~IPanel() = default;
+
+    virtual Engine::Transform& Transform() const = 0;
+    virtual IPanelLoader* Loader() const = 0;
+    virtual void SetLoader(std::unique_ptr<IPanelLoader> loader) = 0;
+    virtual const std::shared_ptr<PanelInfo>& Info() const = 0;
+    virtual void SetInfo(std::shared_ptr<PanelInfo> info) = 0;
+    virtual PanelState State() const = 0;
+    virtual void SetState(PanelState state) = 0;
+    virtual PanelOpenAction GetOpenAction() const = 0;
+    virtual void SetOpenAction(PanelOpenAction action) = 0;
+    virtual bool GetOpenAudio() const = 0;
+    virtual void SetOpenAudio(bool on) = 0;
+    virtual bool GetCloseAudio() const = 0;
+    virtual void SetCloseAudio(bool on) = 0;
+    virtual void Init(UIDataPtr uiData) = 0;
+    virtual void Open(UIDataPtr uiData) = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual void Close(bool destroy, bool closeAction) = 0;
+};
+
+class UIPanel : public BaseSceneComponent, public IPanel {
 public:
     UIPanel();
     ~UIPanel() override;
 
     // --- What the manager reads and sets
+    Engine::Transform& Transform() const override { return GetTransform(); }
     Engine::Transform& PanelTransform() const { return GetTransform(); }
-    IPanelLoader* Loader() const { return mLoader.get(); }
-    void SetLoader(std::unique_ptr<IPanelLoader> loader);
-    const std::shared_ptr<PanelInfo>& Info() const { return mInfo; }
-    void SetInfo(std::shared_ptr<PanelInfo> info) { mInfo = std::move(info); }
-    PanelState State() const { return mState; }
-    void SetState(PanelState state) { mState = state; }
+    IPanelLoader* Loader() const override { return mLoader.get(); }
+    void SetLoader(std::unique_ptr<IPanelLoader> loader) override;
+    const std::shared_ptr<PanelInfo>& Info() const override { return mInfo; }
+    void SetInfo(std::shared_ptr<PanelInfo> info) override { mInfo = std::move(info); }
+    PanelState State() const override { return mState; }
+    void SetState(PanelState state) override { mState = state; }
     PanelOpenAction OpenAction = PanelOpenAction::Scale;
     bool OpenAudio = true;
     bool CloseAudio = true;
+    PanelOpenAction GetOpenAction() const override { return OpenAction; }
+    void SetOpenAction(PanelOpenAction action) override { OpenAction = action; }
+    bool GetOpenAudio() const override { return OpenAudio; }
+    void SetOpenAudio(bool on) override { OpenAudio = on; }
+    bool GetCloseAudio() const override { return CloseAudio; }
+    void SetCloseAudio(bool on) override { CloseAudio = on; }
     const UIDataPtr& UIData() const { return mUIData; }
 
     // --- Life cycle, as the manager drives it
-    void Init(UIDataPtr uiData);
-    void Open(UIDataPtr uiData);
+    void Init(UIDataPtr uiData) override;
+    void Open(UIDataPtr uiData) override;
     void Show() override;
     void Hide() override;
     // Runs the closed-callback and OnClose, then ends the close: at once
     // without the effect, or when the effect first signals completion. The
     // end destroys the object (destroy) or hides it.
-    void Close(bool destroy, bool closeAction);
+    void Close(bool destroy, bool closeAction) override;
 
     // --- For panel code
     // Closes this panel with its effect unless it is closed already.

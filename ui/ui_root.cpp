@@ -96,11 +96,8 @@ void UIRoot::ChangeBlockClickCount(int delta, int duration) {
     mask->SetActive(mBlockClickCount > 0);
     mPendingRelease.Kill();
     if (mBlockClickCount >= 1) {
-        // Unscaled: a screen blocked while the game is paused (time scale 0)
-        // must still come free.
         Engine::Handle<UIRoot> self(this);
         mPendingRelease = Tweens::Float(0.0f, 1.0f, static_cast<float>(duration), {})
-                              .SetUpdate(true)
                               .SetLink(this)
                               .OnComplete([self] {
                                   if (UIRoot* root = self.Get()) root->DelayInActiveBlock();

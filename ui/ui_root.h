@@ -88,8 +88,8 @@ public:
 
     // --- Click blocking
     // Adds delta to the counter (never below 0), shows the mask while it is
-    // above 0, and schedules the safety release `duration` seconds of
-    // unscaled time after this change (so it lifts at time scale 0 as well).
+    // above 0, and schedules the safety release `duration` seconds of game
+    // (scaled) time after this change.
     void ChangeBlockClickCount(int delta, int duration = 4);
     int GetCurBlockClickCount() const { return mBlockClickCount; }
     // The safety release: counter to 0, mask hidden.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/time.h"
+#include "framework/log_utils.h"
 
 namespace Tavol::Framework::Audio {
 
@@ -116,6 +117,27 @@ void Timer::OnDestroy() {
         for (auto& item : heap->items) SafeObjectPool<TimeItem>::Instance()->Recycle(std::move(item));
         heap->items.clear();
     }
+}
+
+void TimerHelper::Add(uint64_t timeItemId) {
+    if (!mIsUseAble) {
+        LogUtils::LogError("TimeHelper Not Use Able...");
+        return;
+    }
+    mTimeItemList.push_back(timeItemId);
+}
+
+void TimerHelper::Clear() {
+    // The timer may be gone already at shut-down; then nothing is pending.
+    if (Timer* timer = Timer::Existing()) {
+        for (uint64_t id : mTimeItemList) timer->Cancel(id);
+    }
+    mTimeItemList.clear();
+}
+
+void TimerHelper::Dispose() {
+    Clear();
+    mIsUseAble = false;
 }
 
 }  // namespace Tavol::Framework::Audio

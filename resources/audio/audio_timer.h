@@ -100,4 +100,26 @@ private:
     uint64_t mNextSequence = 1;
 };
 
+// A group of posted items that are cancelled together (an owner's pending
+// calls). Add takes the id Post2Really or Post2Scale gave; Clear cancels every
+// item added and keeps the helper usable; Dispose clears it for good, and an
+// Add after that is refused with the error "TimeHelper Not Use Able...".
+class TimerHelper {
+public:
+    TimerHelper() { mTimeItemList.reserve(2); }
+    ~TimerHelper() { Clear(); }
+    TimerHelper(const TimerHelper&) = delete;
+    TimerHelper& operator=(const TimerHelper&) = delete;
+
+    void Add(uint64_t timeItemId);
+    void Clear();
+    void Dispose();
+    bool IsUseAble() const { return mIsUseAble; }
+    size_t Count() const { return mTimeItemList.size(); }
+
+private:
+    std::vector<uint64_t> mTimeItemList;
+    bool mIsUseAble = true;
+};
+
 }  // namespace Tavol::Framework::Audio

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/clock.h"
 #include "engine/crypto.h"
+#include "engine/files.h"
 #include "engine/kv_store.h"
 #include "framework/log_utils.h"
 #include "services/sdk/desktop_scheduler.h"
@@ -31,6 +33,40 @@ std::string StoredGeneratedId(std::string_view key, size_t hexDigits) {
     }
     id.resize(hexDigits);
     prefs.SetString(key, id);
+    return id;
+}
+
+namespace {
+
+bool IsDeviceIdText(std::string_view text) {
+    if (text.size() != 32) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string DesktopDeviceId() {
+    Engine::KeyValueStore& prefs = Engine::Prefs();
+    const std::filesystem::path file = Engine::Files::PersistentDataPath() / DesktopAndroidBridge::kDeviceIdFile;
+    std::string kept = Engine::Files::ReadFile(file).value_or(std::string());
+    while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r' || kept.back() == ' ')) kept.pop_back();
+    const std::string stored = prefs.GetString(DesktopAndroidBridge::kDeviceIdKey, {});
+    std::string id;
+    if (IsDeviceIdText(stored)) {
+        id = stored;
+    } else if (IsDeviceIdText(kept)) {
+        id = kept;
+        LogUtils::LogWarning("DesktopDeviceId: the store had no device id; the one kept in " + file.string() +
+                             " is used again");
+        prefs.SetString(DesktopAndroidBridge::kDeviceIdKey, id);
+    } else {
+        prefs.DeleteKey(DesktopAndroidBridge::kDeviceIdKey);
+        id = StoredGeneratedId(DesktopAndroidBridge::kDeviceIdKey, 32);
+    }
+    if (!id.empty() && id != kept && !Engine::Files::WriteFileAtomic(file, id))
+        LogUtils::LogError("DesktopDeviceId: could not keep the device id in " + file.string());
     return id;
 }
 
@@ -123,7 +159,7 @@ void DesktopProductAnalyticsSdk::UserUniqAppend(std::string_view name, const Pro
 }
 
 std::string DesktopProductAnalyticsSdk::GetDeviceId() const {
-    return StoredGeneratedId(DesktopAndroidBridge::kDeviceIdKey, 32);
+    return DesktopDeviceId();
 }
 std::string DesktopProductAnalyticsSdk::GetDistinctId() const { return StoredGeneratedId(kDistinctIdKey, 32); }
 

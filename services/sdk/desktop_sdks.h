@@ -23,6 +23,12 @@ namespace Tavol::Sdk {
 // on first use and answered from there afterwards.
 std::string StoredGeneratedId(std::string_view key, size_t hexDigits);
 
+// The desktop's device identity: 32 hex digits made once, kept in the store
+// and in a file of its own ("device_id" in the persistent folder), so a store
+// that is lost or starts afresh (a corrupt database is moved aside) gets the
+// same identity back and the player stays the same player.
+std::string DesktopDeviceId();
+
 class DesktopProductAnalyticsSdk final : public IProductAnalyticsSdk {
 public:
     static constexpr std::string_view kDistinctIdKey = "DesktopSdk.AnalyticsDistinctId";
@@ -119,8 +125,9 @@ private:
 class DesktopAndroidBridge final : public IAndroidBridge {
 public:
     static constexpr std::string_view kDeviceIdKey = "DesktopSdk.DeviceId";
+    static constexpr std::string_view kDeviceIdFile = "device_id";
 
-    std::string DeviceUniqueIdentifier() override { return StoredGeneratedId(kDeviceIdKey, 32); }
+    std::string DeviceUniqueIdentifier() override { return DesktopDeviceId(); }
     bool IsNotchInScreen() override { return false; }
     // A desktop window stays where it is; the request is only logged.
     void MoveTaskToBack() override;

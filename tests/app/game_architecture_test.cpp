@@ -23,6 +23,7 @@
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
 #include "liveops/win_streak_model.h"
+#include "puzzle/dynamic_diff_func.h"
 #include "puzzle/dynamic_diff_model.h"
 #include "puzzle/game_data_model.h"
 #include "puzzle/level_model.h"
@@ -41,10 +42,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/clock.h"
+#include "engine/http.h"
 #include "engine/kv_store.h"
+#include "framework/work_queue.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -228,12 +233,74 @@ TEST_F(GameArchitectureTest, ControllersListenToTheirEventsFromTheStart) {
     // The requests are queued on the frame loop of a running app; no frame
     // runs here, so nothing leaves the machine.
     Engine::App app;
-    // Sent with no server in reach, each request is handled, not dropped,
-    // and nothing throws.
-    EXPECT_NO_THROW(game.SendEvent(WebGetVersionConfigEvent{}));
-    EXPECT_NO_THROW(game.SendEvent(WebGetClientConfigEvent{}));
-    EXPECT_NO_THROW(game.SendEvent(WebGetConfigEvent{"bramelo", "tbunlocka", "1.0.4", "", "", ""}));
-    EXPECT_NO_THROW(game.SendEvent(WebUserLoginEvent{}));
+    // Each event is handled: the server requests go onto the work queue, the
+    // config file's fetch straight to the HTTP client. An event nobody
+    // listens to would leave both as they were.
+    Tavol::Framework::WorkQueue& queue = *Tavol::Framework::WorkQueue::Instance();
+    Engine::HttpClient& http = Engine::HttpClient::Shared();
+    struct Case {
+        const char* name;
+        std::function<void()> send;
+        size_t queued;
+        size_t fetches;
+    };
+    const Case cases[] = {
+        {"version map", [&] { game.SendEvent(WebGetVersionConfigEvent{}); }, 1, 0},
+        {"client config", [&] { game.SendEvent(WebGetClientConfigEvent{}); }, 1, 0},
+        {"one config file", [&] { game.SendEvent(WebGetConfigEvent{"bramelo", "tbunlocka", "1.0.4", "", "", ""}); },
+         0, 1},
+        {"guest login", [&] { game.SendEvent(WebUserLoginEvent{}); }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t queuedBefore = queue.Count(), fetchesBefore = http.ActiveCount();
+        ASSERT_NO_THROW(c.send());
+        EXPECT_EQ(queue.Count() - queuedBefore, c.queued);
+        EXPECT_EQ(http.ActiveCount() - fetchesBefore, c.fetches);
+    }
+    queue.Clear();
+}
+
+// A box-colour or heart-loss file downloaded during the run is read again at
+// once, by the version rule, as the level file is.
+TEST_F(GameArchitectureTest, DownloadedBoxColourAndHeartLossFilesApplyAtOnce) {
+    Restart();
+    const ConfigLayerAppliers& appliers = ConfigController::LayerAppliers();
+    ASSERT_TRUE(appliers.boxColor);
+    ASSERT_TRUE(appliers.ddHeart);
+    DynamicDiffFunc& diff = DynamicDiffFunc::instance();
+    const std::optional<std::vector<int>> builtinColours = diff.GetBoxColorList(1, 1);
+    ASSERT_TRUE(builtinColours.has_value());
+    const std::optional<DDHeartData> builtinHeart = diff.GetDDHeartDataByDay(1, 1);
+    ASSERT_TRUE(builtinHeart.has_value());
+
+    // What the controller leaves after the downloads: the files and their
+    // recorded versions, newer than the built-in ones.
+    VersionConfig recorded = ConfigUtillity::LoadVersionConfig();
+    recorded.brameloConfigs.Set("BoxColor1", "9.0.0");
+    recorded.brameloConfigs.Set("DDHeart1", "9.0.0");
+    ASSERT_TRUE(ConfigUtillity::SaveConfig("brameloConfigs/BoxColor1",
+                                           R"({"version":"9.0.0","data":{"1":{"colorList":[2,2,2]}}})"));
+    ASSERT_TRUE(ConfigUtillity::SaveConfig(
+        "brameloConfigs/DDHeart1",
+        R"({"version":"9.0.0","data":{"1":{"todayPassLevelCount":9,"triggerHeartCountList":[2],"triggerCount":4,)"
+        R"("normalMinus":-3,"hardMinus":-4,"superHandMinus":-5}}})"));
+    ASSERT_TRUE(ConfigUtillity::SaveConfig("configVersion", Tavol::Framework::JsonUtils::ToJson(recorded)));
+
+    appliers.boxColor("BoxColor1");
+    appliers.ddHeart("DDHeart1");
+    EXPECT_EQ(diff.GetBoxColorList(1, 1), (std::vector<int>{2, 2, 2}));
+    ASSERT_TRUE(diff.GetDDHeartDataByDay(1, 1).has_value());
+    EXPECT_EQ(diff.GetDDHeartDataByDay(1, 1)->triggerCount, 4);
+
+    // Without the downloads the built-in files come back (and the holder is
+    // left as the other tests expect it).
+    std::filesystem::remove(ConfigUtillity::DownloadedPath("BoxColor1"));
+    std::filesystem::remove(ConfigUtillity::DownloadedPath("DDHeart1"));
+    appliers.boxColor("BoxColor1");
+    appliers.ddHeart("DDHeart1");
+    EXPECT_EQ(diff.GetBoxColorList(1, 1), builtinColours);
+    EXPECT_EQ(diff.GetDDHeartDataByDay(1, 1)->triggerCount, builtinHeart->triggerCount);
 }
 
 TEST_F(GameArchitectureTest, EveryLookupAnswersTheOneRegisteredInstance) {

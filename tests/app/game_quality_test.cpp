@@ -5,12 +5,14 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/device_performance_checker.h"
 #include "app/game_quality.h"
 #include "engine/application.h"
 #include "engine/device_info.h"
 #include "engine/renderer.h"
+#include "engine/screen.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -110,6 +112,13 @@ TEST(DevicePerformanceChecker, ScoreBoundariesAndModelCodes) {
     EXPECT_EQ(DevicePerformanceChecker::ExtractModelCode("AB-CD"), "");
     EXPECT_EQ(DevicePerformanceChecker(Phone(8, 2000, "", 0, "", std::nullopt, "honor X8")).GetChipsetBonus(), 1.1f);
     EXPECT_EQ(DevicePerformanceChecker(Phone(8, 2000, "", 0, "", std::nullopt, "Pixel")).GetChipsetBonus(), 1.0f);
+
+    // The model-code table answers without regard to case; no rule reads it.
+    const DevicePerformanceChecker checker(Phone(8, 2000, "", 0, "", std::nullopt, "Pixel"));
+    EXPECT_EQ(checker.ModelCodeLevel("aln"), DevicePerformanceLevel::High);
+    EXPECT_EQ(checker.ModelCodeLevel("ALT"), DevicePerformanceLevel::Middle);
+    EXPECT_EQ(checker.ModelCodeLevel("Lio"), DevicePerformanceLevel::Low);
+    EXPECT_EQ(checker.ModelCodeLevel("ZZZ"), std::nullopt);
 }
 
 class GameQualityTest : public ::testing::Test {
@@ -180,6 +189,40 @@ TEST_F(GameQualityTest, TheRenderScaleReachesTheActiveRenderer) {
     Quality().SetRenderPipelineRenderScale(0.7f);
     ASSERT_NE(h.GetRenderer(), nullptr);
     EXPECT_FLOAT_EQ(h.GetRenderer()->RenderScale(), 0.7f);
+}
+
+// A portrait design resolution 1080 wide, taller for a taller screen and
+// wider for a wider one, asked for full screen only when it is smaller.
+TEST_F(GameQualityTest, DesignContentScaleAsksOnceForA1080WideResolutionWhenSmaller) {
+    struct Case {
+        int width, height;
+        std::optional<std::pair<int, int>> asked;
+    };
+    const Case cases[] = {
+        {1440, 2560, std::pair{1080, 1920}},  // 9:16
+        {1440, 3200, std::pair{1080, 2400}},  // taller
+        {1600, 2400, std::pair{1280, 1920}},  // wider
+        {1080, 1920, std::nullopt},           // already that size
+        {720, 1280, std::nullopt},            // smaller screen
+        {0, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto request = GameQuality::DesignContentResolution(c.width, c.height);
+        ASSERT_EQ(request.has_value(), c.asked.has_value());
+        if (!request) continue;
+        EXPECT_EQ(request->width, c.asked->first);
+        EXPECT_EQ(request->height, c.asked->second);
+        EXPECT_TRUE(request->fullScreen);
+    }
+    Engine::Screen::SetSize(1440, 2560);
+    Quality().SetDesignContentScale();
+    const auto asked = Engine::Screen::TakeResolutionRequest();
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(asked->width, 1080);
+    Quality().SetDesignContentScale();
+    EXPECT_FALSE(Engine::Screen::TakeResolutionRequest().has_value()) << "once a run";
+    Engine::Screen::Reset();
 }
 
 TEST(GameQualityFigures, TheUnusedEvaluators) {

@@ -28,6 +28,7 @@
 #include "engine/bitmap.h"
 #include "engine/canvas.h"
 #include "engine/files.h"
+#include "engine/screen.h"
 #include "engine/renderer.h"
 #include "garage/truck_events.h"
 #include "garage/truck_func.h"
@@ -81,6 +82,8 @@ TEST_F(StartUpTest, RunsItsStepsInTheFixedOrderUpToTheHall) {
     EXPECT_TRUE(loading->GameLayer->ActiveInHierarchy()) << "the puzzle layer is shown with the garage";
     EXPECT_NE(loading->GameLayer->Find(kPuzzleBoardHostName), nullptr) << "the board host waits for a level there";
     EXPECT_FALSE(loading->LoadingCanvas->GetGameObject().ActiveSelf()) << "the loading canvas is hidden, not destroyed";
+    EXPECT_NE(loading->LoadingCanvas->GetGameObject().GetComponent<LoadingInLoadingCanvas>(), nullptr);
+    EXPECT_EQ(Engine::Screen::GetSleepTimeout(), Engine::SleepTimeout::NeverSleep) << "the screen stays awake";
 
     // The SDKs: analytics first, then the ad layer, then attribution once it answered.
     const std::vector<std::string>& calls = sdks->log->Calls();
@@ -93,6 +96,21 @@ TEST_F(StartUpTest, RunsItsStepsInTheFixedOrderUpToTheHall) {
     // The banner was kept off over the loading screen and let go once the hall opened.
     ASSERT_NE(AdSdk::Instance(), nullptr);
     EXPECT_EQ(AdSdk::Instance()->GetCurBannerBlockCount(), 0);
+}
+
+// The console switch of the debug panel shows and hides the console's object;
+// nothing registers the handler, so the event alone changes nothing.
+TEST_F(StartUpTest, TheConsoleHandlerShowsAndHidesTheConsoleObject) {
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    Engine::GameObject* console = Engine::GameObject::Create("RuntimeConsole");
+    loading->RuntimeConsoleObj = console;
+    loading->OnRuntimeConsoleShowEvent(RuntimeConsoleShowEvent{false});
+    EXPECT_FALSE(console->ActiveSelf());
+    Game()->SendEvent(RuntimeConsoleShowEvent{true});
+    EXPECT_FALSE(console->ActiveSelf());
+    loading->OnRuntimeConsoleShowEvent(RuntimeConsoleShowEvent{true});
+    EXPECT_TRUE(console->ActiveSelf());
 }
 
 TEST_F(StartUpTest, ProgressBarHoldsForTheAdLayerThenFillsInStepsOfTwoPercent) {

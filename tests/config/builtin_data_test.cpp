@@ -5,6 +5,8 @@
 #include "config/table_mgr.h"
 #include "config/tables.h"
 #include "config/win_streak_config.h"
+#include "resources/load_asset_bundle.h"
+#include "resources/resources_load.h"
 
 #include "config_test_support.h"
 
@@ -79,6 +81,25 @@ TEST_F(BuiltinData, ItemsAndDailyTablesHoldTheKeysTheGameReads) {
         EXPECT_TRUE(known(row->BasicReward)) << row->ToString();
         EXPECT_TRUE(known(row->PremiumReward)) << row->ToString();
     }
+}
+
+// Every prop icon the table names is a picture in the bundle it names, as
+// the built content holds it.
+TEST_F(BuiltinData, EveryPropIconTheTableNamesLoadsAsASprite) {
+    cfg::Tables tables = BuildBuiltinTables();
+    namespace Fw = Tavol::Framework;
+    Fw::AssetBundles::LoadAssetBundle::Instance().SetDecryptKey(TAVOL_BUNDLE_KEY);
+    Fw::ResourcesLoad::Instance().Init("Android");
+    ASSERT_FALSE(tables.TbProp()->DataList().empty());
+    for (const auto& prop : tables.TbProp()->DataList()) {
+        SCOPED_TRACE(prop->AssetName);
+        ASSERT_FALSE(prop->AssetName.empty());
+        auto sprite = Fw::ResourcesLoad::Instance().GetAsset<Fw::SpriteAsset>(prop->AssetName, prop->BundleName);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_GT(sprite->Sprite().Width(), 0.0f);
+        Fw::ResourcesLoad::Instance().ReleaseAsset(prop->AssetName, prop->BundleName, sprite);
+    }
+    Fw::ResourcesLoad::Instance().Init("Android");
 }
 
 TEST_F(BuiltinData, UnlockTablesFollowThePositionRule) {

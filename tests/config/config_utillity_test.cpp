@@ -111,7 +111,26 @@ TEST_F(VersionRule, DownloadedCopyIsUsedOnlyWhenItsRecordedVersionWins) {
         WriteDownloaded("pick", R"({"value":2})");
         EXPECT_EQ(LoadedValue(), c.expected);
         EXPECT_EQ(IsVersionLocalMoreThanVersionPFile("pick").Do(), c.expected == 1);
+        // The version reported as in use is that of the copy the load took.
+        const std::optional<std::string> inUse = ConfigUtillity::VersionsInUse({"pick"})[0];
+        if (c.expected == 2) EXPECT_EQ(inUse, std::optional<std::string>(c.persistedVersion));
+        else if (c.builtinVersion) EXPECT_EQ(inUse, std::optional<std::string>(c.builtinVersion));
+        else EXPECT_EQ(inUse, std::nullopt);
     }
+}
+
+TEST_F(VersionRule, AVersionPutInMemoryDuringTheRunIsTheOneInUse) {
+    WriteBuiltinMap("pick", "1.0.2");
+    WritePersistedMap("pick", "1.0.1");
+    WriteDownloaded("pick", R"({"value":2})");
+    EXPECT_EQ(ConfigUtillity::VersionsInUse({"pick"})[0], std::optional<std::string>("1.0.2"));
+    ConfigUtillity::NoteAppliedInMemory("pick", "1.0.1");
+    EXPECT_EQ(ConfigUtillity::VersionsInUse({"pick"})[0], std::optional<std::string>("1.0.1"));
+    ConfigUtillity::ForgetAppliedInMemory();
+    // A recorded version whose file is gone: the built-in copy is in use.
+    WritePersistedMap("pick", "1.0.9");
+    std::filesystem::remove(ConfigUtillity::DownloadedPath("pick"));
+    EXPECT_EQ(ConfigUtillity::VersionsInUse({"pick"})[0], std::optional<std::string>("1.0.2"));
 }
 
 TEST_F(VersionRule, WithoutAUsablePersistedMapTheBuiltInCopyIsUsed) {

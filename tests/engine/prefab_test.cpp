@@ -388,3 +388,68 @@ TEST_F(NestedPrefabTest, MissingOrLoopingNestedTemplatesAreLoggedAndSkipped) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// A copy of an object built from a template: its node is built again, and
+// the copy stands where the original does (or under another parent).
+TEST(TemplateCopyTest, ACopyRebuildsTheNodeAndTakesTheOriginalsPlacement) {
+    Harness h;
+    RegisterProbe();
+    Probe::Woke().clear();
+    auto prefab = ParseOrFail(R"({"name": "Row", "children": [
+        {"name": "Item", "rect": {"size": [80, 40], "pos": [5, 6]},
+         "components": [{"type": "Probe", "value": 3, "target": "Label"}, {"type": "Image"}],
+         "children": [{"name": "Label", "components": [{"type": "Text", "text": "x"}]}]}]})");
+    GameObject* row = Instantiate(*prefab);
+    GameObject* item = row->Find("Item");
+    ASSERT_TRUE(item);
+    item->SetName("FirstItem");
+    item->GetRectTransform()->SetAnchoredPosition({50, 60});
+    item->SetLayer(7);
+
+    GameObject* copy = Instantiate(*item);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, item);
+    EXPECT_EQ(copy->Parent(), row) << "beside the original";
+    EXPECT_EQ(copy->Name(), "FirstItem");
+    EXPECT_EQ(copy->Layer(), 7);
+    EXPECT_EQ(copy->GetRectTransform()->AnchoredPosition(), glm::vec2(50, 60));
+    EXPECT_EQ(copy->GetRectTransform()->SizeDelta(), glm::vec2(80, 40));
+    ASSERT_TRUE(copy->Find("Label"));
+    EXPECT_TRUE(copy->GetComponent<Image>());
+    Probe* probe = copy->GetComponent<Probe>();
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->value, 3);
+    EXPECT_EQ(probe->target.Get(), copy->Find("Label")) << "references point into the copy";
+    EXPECT_EQ(Probe::Woke().back(), "FirstItem value=3 target=Label");
+
+    // Under another parent: the local placement stays, or the world one.
+    GameObject* other = GameObject::Create("Other");
+    other->GetTransform().SetLocalPosition({100, 0, 0});
+    GameObject* keptLocal = Instantiate(*item, other, false);
+    EXPECT_EQ(keptLocal->Parent(), other);
+    EXPECT_NEAR(keptLocal->GetTransform().LocalPosition().x, item->GetTransform().LocalPosition().x, 1e-3f);
+    GameObject* keptWorld = Instantiate(*item, other, true);
+    EXPECT_NEAR(keptWorld->GetTransform().Position().x, item->GetTransform().Position().x, 1e-3f);
+    // A copy of a copy works the same way.
+    EXPECT_TRUE(Instantiate(*copy));
+}
+
+TEST(TemplateCopyTest, ObjectsMadeInCodeOrBeingDestroyedAreNotCopied) {
+    Harness h;
+    GameObject* made = GameObject::Create("Made");
+    LogCapture log;
+    EXPECT_EQ(Instantiate(*made), nullptr);
+    EXPECT_TRUE(log.Contains("was not built from a template"));
+
+    auto prefab = ParseOrFail(R"({"name": "Thing"})");
+    GameObject* thing = Instantiate(*prefab);
+    Destroy(thing);
+    EXPECT_EQ(Instantiate(*thing), nullptr);
+    EXPECT_TRUE(log.Contains("is being destroyed"));
+}
+
+}  // namespace
+}  // namespace Engine

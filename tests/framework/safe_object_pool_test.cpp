@@ -157,6 +157,47 @@ TEST(PoolableObjectTest, RecycledInstanceIsHandedOutAgain) {
     EXPECT_FALSE(again->InPool());
 }
 
+// A record that sends itself back when its owner lets go.
+struct OpenRecord : PooledRecord<OpenRecord> {
+    std::string name;
+    int recycled = 0;
+    void OnRecycled() override {
+        name.clear();
+        ++recycled;
+    }
+};
+
+TEST(PooledRecordTest, DroppingTheOwnerSendsTheRecordBackAndAFullPoolDeletesIt) {
+    SafeObjectPool<OpenRecord>* pool = SafeObjectPool<OpenRecord>::Instance();
+    pool->SetMaxCacheCount(1);
+    OpenRecord::Ptr record = OpenRecord::Allocate();
+    record->name = "panel";
+    OpenRecord* first = record.get();
+    OpenRecord::Ptr other = OpenRecord::Allocate();
+    record.reset();
+    other.reset();  // the pool is full: this one is deleted
+    EXPECT_EQ(pool->CurCount(), 1);
+    EXPECT_TRUE(first->IsRecycled());
+    EXPECT_EQ(first->name, "");
+    EXPECT_EQ(first->recycled, 1);
+    // Sending a cached record back again changes nothing.
+    first->Recycle2Cache();
+    EXPECT_EQ(pool->CurCount(), 1);
+    EXPECT_EQ(first->recycled, 1);
+
+    OpenRecord::Ptr again = OpenRecord::Allocate();
+    EXPECT_EQ(again.get(), first);
+    EXPECT_FALSE(again->IsRecycled());
+    // A shared owner keeps the deleter: the last holder sends it back.
+    std::shared_ptr<OpenRecord> shared = std::move(again);
+    std::shared_ptr<OpenRecord> copy = shared;
+    shared.reset();
+    EXPECT_EQ(pool->CurCount(), 0);
+    copy.reset();
+    EXPECT_EQ(pool->CurCount(), 1);
+    pool->SetMaxCacheCount(12);
+}
+
 TEST(FrameworkListPoolTest, ReleasedListComesBackEmpty) {
     auto list = ListPool<int>::Get();
     list->assign({1, 2, 3});

@@ -1,5 +1,6 @@
 #include "framework/scene_object_extension.h"
 #include "framework/transform_extension.h"
+#include "framework/ui_graphic_extension.h"
 #include "framework/vector_extension.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "tests/framework/log_capture.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -36,6 +38,12 @@ TEST(SceneObjectExtension, ShowHideLayersAndComponentsChain) {
     EXPECT_TRUE(object->ActiveSelf());
     EXPECT_EQ(object->Name(), "Hand");
 
+    F::Layer(*object, "Board_2");
+    EXPECT_EQ(object->Layer(), 8);
+    Tavol::Testing::LogCapture log;
+    F::Layer(*marker, "No Such Layer");
+    EXPECT_EQ(object->Layer(), 8) << "an unknown name changes nothing";
+    EXPECT_TRUE(log.Contains("no layer is named"));
     F::Layer(*object, 5);
     const std::pair<uint32_t, bool> masks[] = {{1u << 5, true}, {~(1u << 5), false}, {0xFFFFFFFFu, true}, {0u, false}};
     for (const auto& [mask, inside] : masks) EXPECT_EQ(F::IsInLayerMask(*marker, mask), inside) << mask;
@@ -49,6 +57,52 @@ TEST(SceneObjectExtension, ShowHideLayersAndComponentsChain) {
 
     EXPECT_FALSE(F::Disable(*added).Enabled());
     EXPECT_TRUE(F::Enable(*added).Enabled());
+}
+
+// The copies of the object family: of a template-built object or of one of
+// its components, placed, parented, or beside the original.
+TEST(SceneObjectExtension, InstantiateCopiesTheObjectOrTheMatchingComponent) {
+    Harness h;
+    auto prefab = Engine::Prefab::Parse(R"({"name": "Badge", "components": [{"type": "Image"}, {"type": "Image"}]})",
+                                        "badge.prefab");
+    GameObject* badge = Engine::Instantiate(*prefab);
+    GameObject* copy = F::Instantiate(*badge);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, badge);
+    auto* second = badge->GetComponents<Engine::Image>()[1];
+    Engine::Image* secondCopy = F::Instantiate(*second);
+    ASSERT_NE(secondCopy, nullptr);
+    EXPECT_EQ(secondCopy, secondCopy->GetGameObject().GetComponents<Engine::Image>()[1]) << "the same place";
+    EXPECT_NE(&secondCopy->GetGameObject(), badge);
+
+    GameObject* parent = GameObject::Create("Parent");
+    parent->GetTransform().SetLocalPosition({10, 0, 0});
+    GameObject* placed = F::Instantiate(*badge, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0), &parent->GetTransform());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->Parent(), parent);
+    ExpectVec(placed->GetTransform().Position(), {1, 2, 3});
+    GameObject* root = F::Instantiate(*badge, glm::vec3(4, 5, 6), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(root->Parent(), nullptr);
+    ExpectVec(root->GetTransform().Position(), {4, 5, 6});
+    GameObject* under = F::InstantiateWithParent(*badge, *parent);
+    EXPECT_EQ(under->Parent(), parent);
+    ExpectVec(under->GetTransform().LocalPosition(), badge->GetTransform().LocalPosition());
+
+    Tavol::Testing::LogCapture log;
+    EXPECT_EQ(F::Instantiate(*parent), nullptr) << "made in code";
+}
+
+// Alpha and fill of UI graphics chain and keep the rest.
+TEST(UIGraphicExtension, AlphaKeepsTheColourAndFillIsClamped) {
+    Harness h;
+    GameObject* object = GameObject::Create("Bar");
+    auto* image = object->AddComponent<Engine::Image>();
+    image->SetColor({0.2f, 0.4f, 0.6f, 1.0f});
+    EXPECT_EQ(&F::ColorAlpha(*image, 0.25f), image);
+    EXPECT_EQ(image->GetColor(), (Engine::Color{0.2f, 0.4f, 0.6f, 0.25f}));
+    EXPECT_FLOAT_EQ(F::FillAmount(*image, 0.3f).fillAmount, 0.3f);
+    EXPECT_FLOAT_EQ(F::FillAmount(*image, 1.5f).fillAmount, 1.0f);
+    EXPECT_FLOAT_EQ(F::FillAmount(*image, -1.0f).fillAmount, 0.0f);
 }
 
 TEST(SceneObjectExtension, DestructionNowLaterOrOnlyWhileAlive) {

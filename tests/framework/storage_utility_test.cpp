@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -225,6 +226,58 @@ TEST_F(StorageUtilityTest, UnreadableBlobIsKeptAsideAndTheDefaultReturned) {
             EXPECT_EQ(Engine::Prefs().GetString("HeartModel.state.corrupt", ""), *test.stored);
             EXPECT_EQ(Engine::Prefs().GetString("HeartModel.state", ""), *test.stored);
         }
+    }
+}
+
+// A key written by another kind of value (an older build, a hand-edited
+// store) reads as the default, is logged like unreadable text, and the value
+// is kept aside as text before the first write replaces it.
+TEST_F(StorageUtilityTest, AValueOfAnotherKindIsLoggedAndKeptAside) {
+    using Framework::StoredBindableIntProperty;
+    using Framework::StoredBooleanProperty;
+    using Framework::StoredFloatProperty;
+    using Framework::StoredIntProperty;
+    using Framework::StoredLongProperty;
+    using Framework::StoredStringProperty;
+    struct Case {
+        const char* name;
+        std::function<void()> store;  // what the key holds
+        std::function<std::string()> read;  // the value read, as text
+        std::string expected;
+        std::string kept;  // "" when nothing is kept aside
+    };
+    auto setString = [](const char* v) { return [v] { Engine::Prefs().SetString("M.k", v); }; };
+    auto setInt = [](int v) { return [v] { Engine::Prefs().SetInt("M.k", v); }; };
+    auto setFloat = [](float v) { return [v] { Engine::Prefs().SetFloat("M.k", v); }; };
+    const Case cases[] = {
+        {"int property over a string", setString("abc"),
+         [] { return std::to_string(StoredIntProperty("M.k", 7).Value()); }, "7", "abc"},
+        {"bindable int over a float", setFloat(1.5f),
+         [] { return std::to_string(StoredBindableIntProperty("M.k", 7).Value()); }, "7", "1.5"},
+        {"string property over an int", setInt(3), [] { return StoredStringProperty("M.k", "d").Value(); }, "d", "3"},
+        {"bool property over a string", setString("1"),
+         [] { return std::string(StoredBooleanProperty("M.k", true).Value() ? "true" : "false"); }, "true", "1"},
+        {"float property over an int", setInt(2),
+         [] { return std::to_string(StoredFloatProperty("M.k", 0.5f).Value()); }, std::to_string(0.5f), "2"},
+        {"long property over an int", setInt(5),
+         [] { return std::to_string(StoredLongProperty("M.k", -1).Value()); }, "-1", "5"},
+        {"LoadInt over a string", setString("x"), [this] { return std::to_string(storage.LoadInt("M.k", 4)); }, "4",
+         "x"},
+        {"LoadString over an int", setInt(8), [this] { return storage.LoadString("M.k", "s"); }, "s", "8"},
+        {"LoadJson over an int", setInt(8),
+         [this] { return std::to_string(storage.LoadJson("M.k", HeartState{}).count); }, "5", "8"},
+        {"a value of the right kind", setInt(9), [this] { return std::to_string(storage.LoadInt("M.k", 4)); }, "9",
+         ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Engine::SetPrefs(nullptr);
+        errors.clear();
+        test.store();
+        EXPECT_EQ(test.read(), test.expected);
+        EXPECT_EQ(errors.size(), test.kept.empty() ? 0u : 1u);
+        EXPECT_EQ(Engine::Prefs().GetString("M.k.corrupt", ""), test.kept);
+        if (!errors.empty()) EXPECT_NE(errors[0].find("\"M.k\" is unreadable"), std::string::npos) << errors[0];
     }
 }
 

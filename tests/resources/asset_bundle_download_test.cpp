@@ -17,7 +17,9 @@
 #include "engine/game_object.h"
 #include "engine/http.h"
 #include "framework/architecture.h"
+#include "engine/asset_bundle_file.h"
 #include "resources/asset_bundle_utility.h"
+#include "resources/load_asset_bundle.h"
 #include "tests/support/harness.h"
 #include "tests/support/loopback_http.h"
 
@@ -176,6 +178,46 @@ TEST_F(AssetBundleDownloadTest, FinishedDownloadIsStoredUnderItsBundleName) {
         EXPECT_FALSE(Downloads().IsAssetDownloading(url));
     }
     EXPECT_FALSE(Downloads().IsAssetDownloading(""));
+}
+
+// A bundle request opens what arrives as a bundle under the game's bundle
+// key; what is no bundle of ours ends as an error, with no bundle.
+TEST_F(AssetBundleDownloadTest, ABundleRequestDeliversTheBundleItReceived) {
+    using Tavol::Framework::AssetBundles::LoadAssetBundle;
+    using Tavol::Framework::AssetBundles::ResourceWebRequester;
+    LoadAssetBundle::Instance().SetDecryptKey(TAVOL_BUNDLE_KEY);
+    Engine::AssetBundleWriter writer;
+    writer.Add("a/b.txt", Engine::AssetType::Text, "inside");
+    const std::string bundleBytes = writer.Seal(TAVOL_BUNDLE_KEY);
+    ASSERT_FALSE(bundleBytes.empty());
+    server.Server().Get("/bundle", [bundleBytes](const httplib::Request&, httplib::Response& res) {
+        res.set_content(bundleBytes, "application/octet-stream");
+    });
+    struct Case {
+        const char* name;
+        const char* path;
+        bool bundle;
+    };
+    const Case cases[] = {{"a bundle", "/bundle", true}, {"other bytes", "/file", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<ResourceWebRequester> requester = ResourceWebRequester::Get();
+        requester->Init("a.ab", server.Url(c.path), false, false, true);
+        requester->Start();
+        ASSERT_TRUE(Pump([&] {
+            requester->Update();
+            return requester->IsDone();
+        }));
+        EXPECT_EQ(requester->assetbundle() != nullptr, c.bundle);
+        EXPECT_EQ(requester->error().empty(), c.bundle) << requester->error();
+        if (c.bundle) {
+            const auto* entry = requester->assetbundle()->Find("a/b.txt");
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(requester->assetbundle()->Bytes(*entry), "inside");
+        }
+        requester->Dispose();
+        EXPECT_EQ(requester->assetbundle(), nullptr);
+    }
 }
 
 TEST_F(AssetBundleDownloadTest, ProgressIsReportedEveryFrameUntilTheEnd) {

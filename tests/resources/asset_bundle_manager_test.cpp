@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/files.h"
+#include "engine/routine.h"
 #include "resources/asset_bundle_utility.h"
 #include "tests/framework/log_capture.h"
 #include "tests/resources/bundle_fixture.h"
@@ -264,6 +265,32 @@ TEST_F(AssetBundleManagerTest, TwoLoadsShareOneRequestAndFillTheAssetCache) {
     }
     EXPECT_TRUE(m.IsAssetLoaded("truckasset/truck_1/body.json"));
     EXPECT_FALSE(ResLoad::Instance()->GetAssetCache("truckasset/truck_1/none.json"));
+}
+
+// A loader is an operation a routine can wait on; once done its bundle is in
+// and its progress full. Disposed, it is empty and pooled again.
+TEST_F(AssetBundleManagerTest, ARoutineWaitsOnALoaderAsOnAnyOperation) {
+    WriteGame();
+    Initialize();
+    std::shared_ptr<BaseAssetBundleAsyncLoader> loader = Manager().LoadAssetBundleAsync("truckasset/truck_1.ab");
+    EXPECT_FALSE(std::static_pointer_cast<AssetBundleAsyncLoader>(loader)->load);
+    bool resumed = false;
+    auto wait = [&]() -> Engine::Routine {
+        co_await loader->Wait();
+        resumed = true;
+    };
+    Engine::StartRoutine(wait());
+    EXPECT_FALSE(resumed);
+    EXPECT_TRUE(loader->MoveNext()) << "not done yet";
+    harness->StepFrames(4);
+    EXPECT_TRUE(resumed);
+    EXPECT_FALSE(loader->MoveNext());
+    EXPECT_EQ(loader->Progress(), 1.0f);
+    EXPECT_EQ(loader->assetBundleName(), "truckasset/truck_1.ab");
+    EXPECT_TRUE(loader->assetbundle());
+    loader->Dispose();
+    EXPECT_EQ(loader->assetBundleName(), "");
+    EXPECT_FALSE(loader->assetbundle());
 }
 
 TEST_F(AssetBundleManagerTest, DependencyCountsReturnToZeroExceptResidentStaysOpen) {

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/bitmap.h"
+#include "engine/routine.h"
+#include "tests/framework/log_capture.h"
 #include "tests/resources/bundle_fixture.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -207,6 +214,79 @@ TEST_F(LoadAssetBundleTest, DownloadedCopyWinsOverTheBuiltInOne) {
     WriteBundle(PersistentBundles(), "r.ab", {{"r/x.txt", "downloaded"}});
     EXPECT_EQ(Text("r.ab", "r/x.txt")->Text(), "downloaded");
     EXPECT_EQ(Text("a.ab", "a/x.txt")->Text(), "a-x") << "bundles without a download still open from the build";
+}
+
+// One bad download (cut short, altered) must not hide the copy the game
+// ships with: the built-in copy opens instead, and the reason is logged.
+TEST_F(LoadAssetBundleTest, ARefusedDownloadedCopyGivesWayToTheBuiltInOne) {
+    WriteWorld();
+    WriteBundle(PersistentBundles(), "r.ab", {{"r/x.txt", "downloaded"}});
+    const std::string good = *Engine::Files::ReadFile(PersistentBundles() / "r.ab");
+    ASSERT_TRUE(Engine::Files::WriteFileAtomic(PersistentBundles() / "r.ab", good.substr(0, good.size() / 2)));
+    auto text = Text("r.ab", "r/x.txt");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->Text(), "r-x");
+    EXPECT_TRUE(LoggedProblemContaining("the built-in copy is used"));
+
+    // The queued path opens files the same way.
+    mLoader.UnloadBundle("r.ab", true);
+    ASSERT_FALSE(Open("r.ab"));
+    std::shared_ptr<Asset> queued;
+    bool called = false;
+    mLoader.GetAssetAsync(Full("r/y.txt"), "r.ab", [&](std::shared_ptr<Asset> a) {
+        queued = std::move(a);
+        called = true;
+    });
+    for (int i = 0; i < 10 && !called; ++i) mLoader.Update();
+    ASSERT_TRUE(called);
+    ASSERT_TRUE(std::dynamic_pointer_cast<TextAsset>(queued));
+    EXPECT_EQ(std::dynamic_pointer_cast<TextAsset>(queued)->Text(), "r-y");
+
+    // A download of a bundle the game does not ship has nothing to fall back on.
+    WriteManifest(PersistentBundles() / "Android.ab", {{"only.ab", {}}});
+    ASSERT_TRUE(Engine::Files::WriteFileAtomic(PersistentBundles() / "only.ab", "not a bundle"));
+    mLoader.Init("Android");
+    EXPECT_FALSE(Text("only.ab", "only/x.txt"));
+}
+
+TEST_F(LoadAssetBundleTest, TracedBundlesLogTheirDependenciesWhenAManifestNamesThem) {
+    Tavol::Testing::LogCapture log;
+    mLoader.debugBundleDependArr = {"a.ab", "e.ab"};
+    WriteWorld();
+    EXPECT_EQ(log.Count("bundleName:a.ab,denpends:\"d.ab\",\"e.ab\""), 1);
+    EXPECT_EQ(log.Count("bundleName:e.ab,denpends:\"\""), 1);
+    EXPECT_EQ(log.Count("bundleName:b.ab"), 0);
+}
+
+TEST_F(LoadAssetBundleTest, LoadAllAssetAsyncHandsEveryAssetOfAnOpenBundleOnTheNextFrame) {
+    Tavol::Testing::Harness h;
+    Engine::Files::SetBuiltinPath(mRoot / "builtin");
+    WriteWorld();
+    ASSERT_TRUE(Text("a.ab", "a/x.txt"));  // opens it
+    std::vector<std::string> names;
+    int index = 0;
+    bool done = false;
+    Engine::StartRoutine(mLoader.LoadAllAssetAsync("a.ab", [&](std::vector<std::shared_ptr<Asset>> assets, int i) {
+        for (const auto& asset : assets) names.push_back(asset->Name());
+        index = i;
+        done = true;
+    }, 7));
+    EXPECT_FALSE(done) << "not inside the call";
+    h.StepFrames(2);
+    ASSERT_TRUE(done);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a/x.txt", "a/y.txt"}));
+    EXPECT_EQ(index, 7);
+
+    Tavol::Testing::LogCapture log;
+    done = false;
+    Engine::StartRoutine(mLoader.LoadAllAssetAsync("r.ab", [&](std::vector<std::shared_ptr<Asset>> assets, int) {
+        EXPECT_TRUE(assets.empty());
+        done = true;
+    }, 0));
+    h.StepFrames(2);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(log.Contains("AssetBundle \"r.ab\"load all resources err!")) << "r.ab is not open";
 }
 
 TEST_F(LoadAssetBundleTest, DownloadedManifestIsReadFirstAndTheBuiltInOneFillsTheGaps) {

@@ -15,7 +15,9 @@
 #include "engine/files.h"
 #include "engine/http.h"
 #include "engine/routine.h"
+#include "engine/asset_bundle_file.h"
 #include "resources/encry_utils.h"
+#include "resources/load_asset_bundle.h"
 #include "resources/load_image_mgr.h"
 #include "tests/framework/log_capture.h"
 #include "tests/support/harness.h"
@@ -297,6 +299,51 @@ TEST_F(LoadImageMgrTest, FilesWrittenUnderAnotherKeyAreDroppedAndFetchedAgain) {
     std::string plain;
     EXPECT_TRUE(Engine::Crypto::CbcDecrypt(std::string(32, 'k'), EncryUtils::AESIV(),
                                            Engine::Files::ReadFile(CacheFile(url)).value_or(""), plain));
+}
+
+// Bundles by URL: downloaded once into the cache folder, then served from
+// memory and, after a restart, from their file; the background bundle's
+// textures come out as sprites, and a new background lets the old one go.
+TEST_F(LoadImageMgrTest, BundlesByUrlAreDownloadedOnceAndKeptAsFiles) {
+    Tavol::Framework::AssetBundles::LoadAssetBundle::Instance().SetDecryptKey(TAVOL_BUNDLE_KEY);
+    Engine::AssetBundleWriter writer;
+    writer.Add("Assets/AssetsPackage/bg/sky.png", Engine::AssetType::Texture, Engine::EncodePng(red));
+    const std::string bundleBytes = writer.Seal(TAVOL_BUNDLE_KEY);
+    server.Server().Get("/bg.ab", [this, bundleBytes](const httplib::Request&, httplib::Response& res) {
+        ++hits;
+        res.set_content(bundleBytes, "application/octet-stream");
+    });
+    auto load = [&](LoadImageMgr& cache, const std::string& url) {
+        auto got = std::make_shared<LoadImageMgr::BundlePtr>();
+        Engine::RoutineHandle routine =
+            Engine::StartRoutine(cache.LoadBundle(url, [got](LoadImageMgr::BundlePtr b) { *got = std::move(b); }));
+        EXPECT_TRUE(Tavol::Testing::PumpUntil(h, Engine::HttpClient::Shared(),
+                                              [&] { return !Engine::IsRoutineRunning(routine); }));
+        return *got;
+    };
+    const std::string url = server.Url("/bg.ab");
+    LoadImageMgr::BundlePtr bundle = load(*mgr, url);
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(hits, 1);
+    EXPECT_TRUE(fs::exists(mgr->BundleFilePath(url)));
+    EXPECT_EQ(load(*mgr, url), bundle) << "from memory";
+    auto restarted = std::make_shared<LoadImageMgr>();
+    EXPECT_TRUE(load(*restarted, url)) << "from the file";
+    EXPECT_EQ(hits, 1);
+
+    mgr->UpdateBgRes(bundle);
+    auto sky = mgr->GetBgSprite<Tavol::Framework::SpriteAsset>("bg/sky.png");
+    ASSERT_TRUE(sky);
+    EXPECT_EQ(sky->Sprite().Width(), 5.0f);
+    EXPECT_TRUE(mgr->GetBgSprite<Tavol::Framework::TextureAsset>("Assets/AssetsPackage/bg/sky.png"));
+    EXPECT_FALSE(mgr->GetBgSprite<Tavol::Framework::SpriteAsset>("bg/none.png"));
+    mgr->UpdateBgRes(restarted->Bundles().begin()->second);
+    EXPECT_TRUE(mgr->Bundles().empty()) << "the old background left the map";
+
+    // An unreachable bundle: nothing delivered, the failure logged.
+    Tavol::Testing::LogCapture log;
+    EXPECT_FALSE(load(*mgr, server.Url("/nothing.ab")));
+    EXPECT_TRUE(log.Contains("download error >>>>"));
 }
 
 TEST(EncryUtils, KeysAndIvsOfTheWrongSizeAreRefused) {

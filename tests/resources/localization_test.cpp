@@ -10,9 +10,13 @@
 
 #include "engine/files.h"
 #include "engine/kv_store.h"
+#include "engine/graphic.h"
+#include "engine/prefab.h"
+#include "resources/localization_text.h"
 #include "resources/resources_load.h"
 #include "tests/framework/log_capture.h"
 #include "tests/resources/bundle_fixture.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -167,6 +171,39 @@ TEST_F(LocalizationTest, SwitchLastsUntilTheSystemLanguageIsLoadedAgain) {
     // A new run: the system language decides, whatever was stored.
     Localization::Reset();
     EXPECT_EQ(Localization::GetCurrentLangageType(), LanguageType::en);
+}
+
+TEST_F(LocalizationTest, LocalizationTextShowsItsKeyAndSwitchesTheGameWhenItsLanguageChanges) {
+    PackLanguages({{"en.json", kEn}, {"pt.json", kPt}});
+    Tavol::Testing::Harness harness;
+    RegisterLocalizationTextType();
+    auto label = [](const char* key) {
+        const std::string text = std::string(R"({"name": "Label", "components": [{"type": "Text", "text": "template"},)") +
+                                 R"({"type": "LocalizationText", "Key": ")" + key + R"("}]})";
+        std::shared_ptr<const Engine::Prefab> prefab = Engine::Prefab::Parse(text, "label.prefab");
+        Engine::GameObject* object = Engine::Instantiate(*prefab);
+        return object->GetComponent<LocalizationText>();
+    };
+    LocalizationText* hello = label("hello");
+    ASSERT_NE(hello, nullptr);
+    EXPECT_EQ(hello->Target()->GetText(), "Hello");
+    EXPECT_EQ(hello->Value(), "Hello");
+    EXPECT_EQ(hello->LanguageType, LanguageType::en);
+    EXPECT_EQ(hello->curType, LanguageType::en);
+    EXPECT_EQ(hello->GetKey(), "hello");
+    // A key the file lacks shows the empty text, not the template's.
+    EXPECT_EQ(label("missing")->Target()->GetText(), "");
+
+    hello->ChangeKey("85");
+    EXPECT_EQ(hello->Target()->GetText(), "{0}d {1}h");
+    hello->LanguageType = LanguageType::pt;
+    hello->ChangeKey("hello");
+    EXPECT_EQ(Localization::GetCurrentLangageType(), LanguageType::pt) << "the whole game switches";
+    EXPECT_EQ(hello->curType, LanguageType::pt);
+    EXPECT_EQ(hello->Target()->GetText(), "Olá");
+    // An empty key leaves the text as it is.
+    hello->ChangeKey("");
+    EXPECT_EQ(hello->Target()->GetText(), "Olá");
 }
 
 TEST_F(LocalizationTest, UnusableLanguageFileFallsBackToEnglishThenEmptyLoggingOnce) {

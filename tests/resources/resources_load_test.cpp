@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphic.h"
+#include "resources/image_utillity.h"
 #include "resources/resource_paths.h"
 #include "resources/sprite_utility.h"
 #include "engine/bitmap.h"
 #include "tests/resources/bundle_fixture.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -101,6 +104,46 @@ TEST_F(ResourcesLoadTest, AsyncFacadeRoutesByBundleName) {
     }
     EXPECT_EQ(done, (std::vector<std::string>{"built-in", "bundled", "null"}));
     res.Init("Android");
+}
+
+TEST_F(ResourcesLoadTest, ImageUtillityFindsTheBundleFromThePathAndHidesImagesItCannotFill) {
+    Tavol::Testing::Harness h;
+    Engine::Files::SetBuiltinPath(mRoot / "builtin");
+    WriteBundle(BuiltinBundles(), "common.ab", {{"common/tex/a.png", Engine::EncodePng(Engine::Bitmap(6, 4, Engine::kWhite))}});
+    WriteManifest(BuiltinBundles() / "Android", {{"common.ab", {}}});
+    AssetBundles::LoadAssetBundle::Instance().SetDecryptKey(kKey);
+    ResourcesLoad::Instance().Init("Android");
+
+    struct PathCase {
+        const char* path;
+        const char* first;
+        const char* last;
+    };
+    const PathCase paths[] = {{"board/x/y.png", "board.ab", "board/x.ab"}, {"common/tex/a.png", "common.ab", "common/tex.ab"},
+                              {"y.png", "", ""}, {"", "", ""}};
+    for (const PathCase& c : paths) {
+        EXPECT_EQ(ImageUtillity::getFilePathToAbpath(c.path, false), c.first) << c.path;
+        EXPECT_EQ(ImageUtillity::getFilePathToAbpath(c.path, true), c.last) << c.path;
+    }
+    EXPECT_EQ(ImageUtillity::GetEquipRatio(200, 100, 50, 50), glm::vec2(100, 100));
+    EXPECT_EQ(ImageUtillity::GetEquipRatio(100, 200, 50, 25), glm::vec2(100, 50));
+    EXPECT_EQ(ImageUtillity::GetEquipRatio(100, 200, 0, 25), glm::vec2(0, 0));
+
+    auto* image = Engine::GameObject::Create("Photo")->AddComponent<Engine::Image>();
+    ImageUtillity& images = *ImageUtillity::Instance();
+    image->SetEnabled(false);
+    EXPECT_TRUE(images.LoadAndSetImage(image, "common/tex/a.png"));
+    EXPECT_TRUE(image->Enabled());
+    ASSERT_TRUE(image->HasSprite());
+    EXPECT_EQ(image->GetSprite().Width(), 6.0f);
+    for (const char* refused : {"nope/a.png", "a.png", "common/tex/none.png"}) {
+        SCOPED_TRACE(refused);
+        image->SetEnabled(true);
+        EXPECT_FALSE(images.LoadAndSetImage(image, refused));
+        EXPECT_FALSE(image->Enabled());
+    }
+    EXPECT_FALSE(images.LoadAndSetImage(nullptr, "common/tex/a.png"));
+    ResourcesLoad::Instance().Init("Android");
 }
 
 TEST(SpriteUtilityTest, SpriteCoversTheWholeTexture) {

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "config/config_model.h"
+#include "config/config_utillity.h"
 #include "framework/architecture.h"
 #include "services/fire_base_sdk.h"
 #include "services/fire_base_token_event.h"
@@ -34,16 +36,21 @@ using ::testing::StartsWith;
 
 class ServicesArchitecture final : public Tavol::Framework::ArchitectureBase {
 public:
-    ServicesArchitecture() {
+    // withConfig adds the config model, whose version map the properties read.
+    explicit ServicesArchitecture(bool withConfig = false) : mWithConfig(withConfig) {
         Init();
         InitPending();
     }
 
 protected:
     void Init() override {
+        if (mWithConfig) RegisterModel(std::make_shared<ConfigModel>());
         RegisterModel(std::make_shared<ReportModel>());
         RegisterModel(std::make_shared<RevenueModel>());
     }
+
+private:
+    bool mWithConfig;
 };
 
 // Notes the thread of every profile write.
@@ -223,6 +230,27 @@ TEST_F(AnalyticsFixture, DynamicPropertiesShowNinetyNineHeartsWhileUnlimitedButU
     sdks->log->Clear();
     ThinkingAnalyticsSdk::Instance()->LogInOrOutUserSet();
     EXPECT_THAT(sdks->log->CallsOf("ProductAnalytics.UserSet"), ElementsAre(HasSubstr(R"("propHealth":3,)")));
+}
+
+// A recorded download whose file is not there is not what the game uses: the
+// built-in copy's version is reported. A download the version rule lets win
+// is reported with its own version.
+TEST_F(AnalyticsFixture, ConfigVersionPropertiesAreThoseOfTheCopiesInUse) {
+    ServicesArchitecture withConfig(true);
+    Platform::Instance()->SetArchitectureSource(
+        [&withConfig] { return static_cast<Tavol::Framework::IArchitecture*>(&withConfig); });
+    ConfigModel& config = *withConfig.GetModel<ConfigModel>();
+    config.Version.brameloConfigs.Set("BoxColor1", "5.0.0");
+    config.Version.brameloConfigs.Set("DDHeart1", "9.0.0");
+    ASSERT_TRUE(ConfigUtillity::SaveConfig("brameloConfigs/DDHeart1", R"({"version":"9.0.0","data":{}})"));
+    ASSERT_TRUE(ConfigUtillity::SaveConfig("configVersion", R"({"brameloConfigs":{"BoxColor1":"5.0.0","DDHeart1":"9.0.0"}})"));
+
+    const Tavol::Sdk::Properties props = DynamicProp::GetDynamicSuperProperties();
+    EXPECT_EQ(props["boxColorConfigVersion"], "1.0.0") << "the recorded download is not on the device";
+    EXPECT_EQ(props["ddHeartConfigVersion"], "9.0.0");
+    EXPECT_FALSE(props.contains("unlockConfigVersion")) << "a file the map does not name is not reported";
+    Platform::Instance()->SetArchitectureSource(
+        [this] { return static_cast<Tavol::Framework::IArchitecture*>(&arch); });
 }
 
 TEST_F(AnalyticsFixture, LogoutTracksTodaysAdsThenRestartsItsTimingThenRefreshesUserProperties) {

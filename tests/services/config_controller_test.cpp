@@ -81,6 +81,7 @@ protected:
             .onLogin = [this](const Tavol::Net::LoginResult& r) { logins.push_back(r); },
         });
         TableMgr::SetTextSource(TableMgr::DefaultTextSource());
+        ConfigUtillity::ForgetAppliedInMemory();
         arch = std::make_unique<ConfigTest::FreshArchitecture>([](ConfigTest::FreshArchitecture& a) {
             a.RegisterUtility(std::make_shared<ConfigUtillity>());
             a.RegisterModel(std::make_shared<ConfigModel>());
@@ -97,6 +98,7 @@ protected:
         ServerDef::SetEndpoint(ServerEndpoint::Outer, std::nullopt);
         ForgetClient();
         TableMgr::SetTextSource(TableMgr::DefaultTextSource());
+        ConfigUtillity::ForgetAppliedInMemory();
         Tavol::Sdk::SdkLayers::UseDesktop();
     }
     static void ForgetClient() {
@@ -120,19 +122,24 @@ protected:
     ConfigModel& Model() { return *arch->GetModel<ConfigModel>(); }
     static int DayRewardUnlockLevel() { return TableMgr::Tables().TbUnlockA()->DataList().at(0)->UnlockLevel; }
 
+    // The "/appcfg" reply of a server listing these files.
+    static nlohmann::json VersionMapReply(LoopbackHttpServer& server, nlohmann::json files,
+                                          int64_t timestamp = 1'900'000'000) {
+        return {{"code", 0},
+                {"reason", ""},
+                {"data",
+                 {{"version", "7"},
+                  {"host", server.Url("")},
+                  {"levelBaseUrl", ""},
+                  {"timestamp", timestamp},
+                  {"commonBaseUrl", ""},
+                  {"brameloConfigs", std::move(files)},
+                  {"common", nlohmann::json::object()}}}};
+    }
     // A server whose version map lists one file at `version`, served as `body`.
     void ServeVersionMap(LoopbackHttpServer& server, const std::string& file, const std::string& version,
                          const std::string& body) {
-        nlohmann::json reply = {{"code", 0},
-                                {"reason", ""},
-                                {"data",
-                                 {{"version", "7"},
-                                  {"host", server.Url("")},
-                                  {"levelBaseUrl", ""},
-                                  {"timestamp", 1'900'000'000},
-                                  {"commonBaseUrl", ""},
-                                  {"brameloConfigs", {{file, version}}},
-                                  {"common", nlohmann::json::object()}}}};
+        const nlohmann::json reply = VersionMapReply(server, {{file, version}});
         server.Server().Get("/appcfg", [text = reply.dump()](const httplib::Request&, httplib::Response& res) {
             res.set_content(text, "application/json");
         });
@@ -243,6 +250,84 @@ TEST_F(ConfigControllerTest, ANewerUnlockTableIsDownloadedSavedRecordedAndApplie
     ASSERT_NE(persisted->brameloConfigs.Find("tbunlocka"), nullptr);
     EXPECT_EQ(*persisted->brameloConfigs.Find("tbunlocka"), "99.0.0");
     EXPECT_EQ(persisted->timestamp, 1'900'000'000) << "the server's header fields are kept";
+}
+
+// A map with no files or no time stamp would rank every download older than
+// the build at the next start and drop them all; such a map changes nothing.
+TEST_F(ConfigControllerTest, AVersionMapWithoutFilesOrTimeStampIsRefused) {
+    struct Case {
+        const char* name;
+        nlohmann::json files;
+        int64_t timestamp;
+    };
+    const Case cases[] = {
+        {"no files", nlohmann::json::object(), 1'900'000'000},
+        {"zero time stamp", {{"tbunlocka", "99.0.0"}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VersionConfig before = Model().Version;
+        LoopbackHttpServer server;
+        std::atomic<bool> answered{false};
+        const nlohmann::json reply = VersionMapReply(server, c.files, c.timestamp);
+        server.Server().Get("/appcfg", [&, text = reply.dump()](const httplib::Request&, httplib::Response& res) {
+            res.set_content(text, "application/json");
+            answered = true;
+        });
+        server.Server().Get(R"(/static/.*)", [this](const httplib::Request&, httplib::Response& res) {
+            ++fileFetches;
+            res.set_content("[]", "application/json");
+        });
+        UseServer(server.Url(""));
+        arch->SendEvent(WebGetVersionConfigEvent{});
+        ASSERT_TRUE(Pump([&] { return answered.load(); }));
+        Settle();
+        EXPECT_EQ(Model().Version, before);
+        EXPECT_FALSE(std::filesystem::exists(ConfigUtillity::PersistedVersionPath())) << "nothing is saved";
+        EXPECT_EQ(fileFetches.load(), 0);
+    }
+}
+
+// The version analytics report is that of the copy in use: the downloaded
+// table while it is in memory and its file stays, the built-in one once the
+// file is gone.
+TEST_F(ConfigControllerTest, TheVersionInUseFollowsTheCopyTheGameUses) {
+    const std::string builtinUnlock = *ConfigUtillity::VersionsInUse({"tbunlocka"})[0];
+    LoopbackHttpServer server;
+    ServeVersionMap(server, "tbunlocka", "99.0.0", ReadBuiltinTableText("tbunlocka"));
+    UseServer(server.Url(""));
+    arch->SendEvent(WebGetVersionConfigEvent{});
+    ASSERT_TRUE(Pump([&] { return fileFetches.load() == 1; }));
+    Settle();
+    EXPECT_EQ(ConfigUtillity::VersionsInUse({"tbunlocka"})[0], std::optional<std::string>("99.0.0"));
+    ConfigUtillity::ForgetAppliedInMemory();
+    std::filesystem::remove(ConfigUtillity::DownloadedPath("tbunlocka"));
+    EXPECT_EQ(ConfigUtillity::VersionsInUse({"tbunlocka"})[0], std::optional<std::string>(builtinUnlock));
+}
+
+// The vehicle tables go to the garage's applier through their command; the
+// unlock and level-difficulty commands replace the table, a table that does
+// not build reaches the sender and the old one stays.
+TEST_F(ConfigControllerTest, ReloadCommandsHandTheirTextOn) {
+    const ConfigLayerAppliers saved = ConfigController::LayerAppliers();
+    std::vector<std::string> handed;
+    ConfigLayerAppliers recording = saved;
+    recording.truckConfigData = [&](const std::string& name, const std::string& text) { handed.push_back(name + "=" + text); };
+    ConfigController::SetLayerAppliers(recording);
+    arch->SendCommand(UpdateTruckConfigDataCommand("TruckPart", "{}"));
+    EXPECT_EQ(handed, (std::vector<std::string>{"TruckPart={}"}));
+    ConfigController::SetLayerAppliers(saved);
+
+    const int builtin = DayRewardUnlockLevel();
+    nlohmann::json rows = nlohmann::json::parse(ReadBuiltinTableText("tbunlocka"));
+    rows[0]["unlock_level"] = builtin + 3;
+    arch->SendCommand(UpdateTbUnlockCommand("tbunlocka", rows.dump()));
+    EXPECT_EQ(DayRewardUnlockLevel(), builtin + 3);
+    EXPECT_ANY_THROW(arch->SendCommand(UpdateTbUnlockCommand("tbunlocka", "[{\"key\":")));
+    EXPECT_EQ(DayRewardUnlockLevel(), builtin + 3);
+    EXPECT_NO_THROW(arch->SendCommand(
+        UpdateTbLevelDifficultyCommand("tbleveldifficultya", ReadBuiltinTableText("tbleveldifficultya"))));
+    TableMgr::Reload("tbunlocka", ReadBuiltinTableText("tbunlocka"));
 }
 
 struct CorruptCase {

@@ -4,12 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/application.h"
+#include "engine/kv_store.h"
 #include "services/sdk/desktop_ad_sdk.h"
 #include "services/sdk/desktop_scheduler.h"
 #include "services/sdk/desktop_sdks.h"
@@ -312,6 +315,53 @@ TEST(DesktopBridgeTest, TheDeviceIdIsGeneratedOnceAndKept) {
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_EQ(DesktopAndroidBridge().DeviceUniqueIdentifier(), id);
     EXPECT_FALSE(bridge.IsNotchInScreen());
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop device id is kept twice, in the store and in its own file: a
+// store that is lost (a corrupt database starts afresh) gets the same id back,
+// so the same player goes on playing.
+TEST(DesktopDeviceIdTest, SurvivesALostStoreAndIsMadeOnceOtherwise) {
+    Harness h;
+    const std::filesystem::path file = h.DataDir() / std::string(DesktopAndroidBridge::kDeviceIdFile);
+    DesktopAndroidBridge bridge;
+    const std::string first = bridge.DeviceUniqueIdentifier();
+    ASSERT_EQ(first.size(), 32u);
+    EXPECT_EQ(bridge.DeviceUniqueIdentifier(), first) << "made once";
+    std::ifstream kept(file);
+    std::string onDisk;
+    std::getline(kept, onDisk);
+    EXPECT_EQ(onDisk, first);
+
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        bool sameId;
+    };
+    const Case cases[] = {
+        {"store lost", [] { Engine::SetPrefs(nullptr); }, true},
+        {"store holds rubbish", [] { Engine::Prefs().SetString(DesktopAndroidBridge::kDeviceIdKey, "xyz"); }, true},
+        {"file lost", [&] { std::filesystem::remove(file); }, true},
+        {"both lost", [&] {
+             Engine::SetPrefs(nullptr);
+             std::filesystem::remove(file);
+         },
+         false},
+    };
+    std::string current = first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        const std::string id = DesktopProductAnalyticsSdk().GetDeviceId();
+        ASSERT_EQ(id.size(), 32u);
+        EXPECT_EQ(id == current, c.sameId);
+        EXPECT_EQ(Engine::Prefs().GetString(DesktopAndroidBridge::kDeviceIdKey, ""), id);
+        EXPECT_TRUE(std::filesystem::exists(file));
+        current = id;
+    }
 }
 
 }  // namespace

@@ -94,16 +94,18 @@ struct CoolDownCase {
     int expected;     // clicks accepted of the two
 };
 
-TEST_F(ButtonFixture, ClickCoolDownRunsOnUnscaledTime) {
+TEST_F(ButtonFixture, ClickCoolDownRunsOnScaledTime) {
     const CoolDownCase cases[] = {
         {"second tap inside the cool-down", 1.0f, true, 0.1, 1},
         {"second tap after the cool-down", 1.0f, true, 0.35, 2},
-        {"paused game: the cool-down still ends", 0.0f, true, 0.35, 2},
-        {"paused game: inside the cool-down", 0.0f, true, 0.1, 1},
+        {"half speed: 0.35 s is only 0.175 s of game time", 0.5f, true, 0.35, 1},
+        {"half speed: past 0.3 s of game time", 0.5f, true, 0.7, 2},
+        {"paused game: the cool-down waits", 0.0f, true, 1.0, 1},
         {"no cool-down", 1.0f, false, 0.0, 2},
     };
     for (const CoolDownCase& c : cases) {
         SCOPED_TRACE(c.name);
+        Engine::Time::SetTimeScale(1.0f);
         h.StepSeconds(0.5);  // any earlier cool-down is over
         Engine::Time::SetTimeScale(c.timeScale);
         btn->HasClickCD = c.hasClickCD;

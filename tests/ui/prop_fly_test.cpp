@@ -353,6 +353,26 @@ TEST(PropFlyPath, ControlPointsDipBelowAndSwingOutward) {
     }
 }
 
+// A request that fills only where and what flies gets the record's defaults:
+// one coin icon, scattered within 10, popping, with its start sound.
+TEST(PropFlyParamTest, ANewRecordCarriesTheDefaultsOfAPlainCoinFlight) {
+    const PropFlyParam p;
+    EXPECT_EQ(p.FlyNum, 1);
+    EXPECT_EQ(p.propId, 1001);
+    EXPECT_TRUE(p.IsHaveRandomPos);
+    EXPECT_EQ(p.RandomRange, 10);
+    EXPECT_FALSE(p.IsOn);
+    EXPECT_FLOAT_EQ(p.FlyTime, 0.0f);
+    EXPECT_FLOAT_EQ(p.StartScale, 1.0f);
+    EXPECT_FLOAT_EQ(p.EndScale, 0.4f);
+    EXPECT_TRUE(p.IsPop);
+    EXPECT_TRUE(p.IsHaveSound);
+    EXPECT_TRUE(p.IsUseBezier);
+    EXPECT_FALSE(p.IsVibrate);
+    EXPECT_FALSE(p.doNotDealObj);
+    EXPECT_FLOAT_EQ(p.flyDelay, 0.0f);
+}
+
 TEST(PropFlyPath, IconTimesAndLastIconOffset) {
     struct Case {
         int icons;

@@ -5,10 +5,17 @@
 // and greying a view and putting its look back.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "engine/canvas.h"
 #include "engine/graphic.h"
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/panel_open_effect.h"
+#include "ui/ui_kit_table.h"
 
 namespace {
 
@@ -73,6 +80,68 @@ TEST_F(UIKitTest, CloseByNameTakesTheNewestInstanceAndGetPanelTheOldest) {
     H().StepFrames(1);
     EXPECT_FALSE(secondHandle.IsAlive());
     EXPECT_EQ(UIKit::GetPanel(kPanelA), first);
+}
+
+// The search and info records come from their pools and go back to them
+// with their fresh values; an info record still held by the back stack stays
+// out until the stack lets it go.
+TEST_F(UIKitTest, SearchAndInfoRecordsAreReusedFromTheirPools) {
+    auto* searches = Tavol::Framework::SafeObjectPool<PanelSearchKeys>::Instance();
+    auto* infos = Tavol::Framework::SafeObjectPool<PanelInfo>::Instance();
+    RecordingPanel* a = Open(kPanelA, 3, UILevel::PopUI);
+    ASSERT_NE(a, nullptr);
+    ASSERT_GE(searches->CurCount(), 1);
+    {
+        PanelSearchKeys::Ptr fresh = PanelSearchKeys::Allocate();
+        EXPECT_EQ(fresh->SceneObjName, "");
+        EXPECT_EQ(fresh->Level, UILevel::Panel);
+        EXPECT_EQ(fresh->UIData, nullptr);
+        EXPECT_EQ(fresh->OpenAction, PanelOpenAction::Scale);
+    }
+    std::weak_ptr<PanelInfo> info = a->Info();
+    const int cachedInfos = infos->CurCount();
+    UIKit::ClosePanel(kPanelA, false, false, false);
+    EXPECT_TRUE(info.expired());
+    EXPECT_EQ(infos->CurCount(), cachedInfos + 1);
+    {
+        PanelInfo::Ptr reused = PanelInfo::Allocate();
+        EXPECT_EQ(reused->SceneObjName, "") << "cleared on its way back";
+        EXPECT_EQ(reused->UIData, nullptr);
+        EXPECT_EQ(reused->Level, UILevel::PopUI) << "the level stays as it was";
+    }
+
+    RecordingPanel* b = Open(kPanelB);
+    ASSERT_NE(b, nullptr);
+    std::weak_ptr<PanelInfo> stacked = b->Info();
+    UIKit::ClosePanel(kPanelB, true, true, false);
+    EXPECT_FALSE(stacked.expired()) << "the back stack keeps it";
+    UIKit::ClearUIPanelStack();
+    H().StepFrames(1);
+    EXPECT_TRUE(stacked.expired());
+}
+
+// The name index keeps keys in the order they came and items in the order
+// added; lists come from the list pool, Dispose hands them back.
+TEST(UIKitTableIndexTest, ItemsByKeyInOrderAndListsThroughThePool) {
+    using Index = Tavol::Framework::UIKitTableIndex<std::string, std::string>;
+    Index index([](const std::string& item) { return item.substr(0, 1); });
+    for (const char* item : {"b1", "a1", "b2", "a2"}) index.Add(item);
+    ASSERT_EQ(index.Dictionary().size(), 2u);
+    EXPECT_EQ(index.Dictionary()[0].first, "b");
+    EXPECT_EQ(index.Get("b"), (std::vector<std::string>{"b1", "b2"}));
+    EXPECT_TRUE(index.Get("z").empty());
+    index.Remove("b1");
+    index.Remove("b2");
+    EXPECT_TRUE(index.Contains("b")) << "an emptied list stays";
+    EXPECT_THROW(index.Remove("z1"), std::out_of_range);
+
+    const size_t pooled = Tavol::Framework::ListPool<std::string>::CachedCount();
+    index.Dispose();
+    EXPECT_EQ(Tavol::Framework::ListPool<std::string>::CachedCount(), pooled + 2);
+    EXPECT_TRUE(index.Dictionary().empty());
+    index.Add("c1");
+    index.Clear();
+    EXPECT_TRUE(index.Dictionary().empty());
 }
 
 TEST_F(UIKitTest, AnAnimatedCloseDestroysOnceAndGivesBackTheTemplateAndLoaderOnce) {
@@ -231,35 +300,38 @@ TEST_F(UIKitTest, AsyncOpenFinishesAfterTheTemplateArrivesAndAtOnceWhenOpen) {
     EXPECT_EQ(dynamic_cast<RecordingPanel*>(UIKit::GetPanel(kPanelA))->opens, 2);
 }
 
-TEST_F(UIKitTest, GreyingAViewAndBackRestoresEachGraphicsOwnLook) {
+// Greying hands the grey material to the graphics it reaches (the pixels
+// are checked in ui_kit_grey_test.cpp); colours are never touched.
+TEST_F(UIKitTest, GreyingAViewAndBackSwitchesEachGraphicsMaterial) {
     GameObject* view = GameObject::Create("View");
     auto* own = view->AddComponent<Engine::Image>();
     own->SetColor({1.0f, 0.2f, 0.2f, 0.8f});
     GameObject* child = view->CreateChild("Child");
     auto* childImage = child->AddComponent<Engine::Image>();
-    childImage->SetColor({0.1f, 0.9f, 0.1f, 1.0f});
     GameObject* grandchild = child->CreateChild("Grand");
     auto* deepImage = grandchild->AddComponent<Engine::Image>();
-    deepImage->SetColor({0.2f, 0.3f, 1.0f, 1.0f});
     auto* deepText = grandchild->CreateChild("Text")->AddComponent<Engine::Text>();
-    deepText->SetColor({1.0f, 0.8f, 0.0f, 1.0f});
-    const Engine::Color ownBefore = own->GetColor(), childBefore = childImage->GetColor(),
-                        deepBefore = deepImage->GetColor(), textBefore = deepText->GetColor();
-    auto isGrey = [](const Engine::Color& c) { return c.r == c.g && c.g == c.b; };
+    GameObject* hidden = view->CreateChild("Hidden");
+    auto* hiddenImage = hidden->AddComponent<Engine::Image>();
+    hidden->SetActive(false);
+    const auto& grey = UIKit::uiGreyMat();
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(grey->ShaderName(), "UI/UIGrey");
 
     UIKit::SetUIDrey(view, true, true);
-    EXPECT_TRUE(isGrey(own->GetColor()));
-    EXPECT_FLOAT_EQ(own->GetColor().a, 0.8f);
-    EXPECT_TRUE(isGrey(childImage->GetColor()));
-    EXPECT_EQ(deepImage->GetColor(), deepBefore) << "onlyChild leaves grandchildren";
-    EXPECT_TRUE(isGrey(deepText->GetColor())) << "texts grey wherever they are";
+    EXPECT_EQ(own->GetMaterial(), grey);
+    EXPECT_EQ(childImage->GetMaterial(), grey);
+    EXPECT_EQ(deepImage->GetMaterial(), nullptr) << "onlyChild leaves grandchildren";
+    EXPECT_EQ(deepText->GetMaterial(), UIKit::textGrayMat()) << "texts grey wherever they are";
+    EXPECT_EQ(hiddenImage->GetMaterial(), nullptr) << "inactive graphics are left alone";
+    EXPECT_EQ(own->GetColor(), (Engine::Color{1.0f, 0.2f, 0.2f, 0.8f}));
 
-    UIKit::SetUIDrey(view, true, false);  // greying twice must not lose the original
+    UIKit::SetUIDrey(view, true, false);
+    EXPECT_EQ(deepImage->GetMaterial(), grey);
     UIKit::SetUIDrey(view, false, false);
-    EXPECT_EQ(own->GetColor(), ownBefore);
-    EXPECT_EQ(childImage->GetColor(), childBefore);
-    EXPECT_EQ(deepImage->GetColor(), deepBefore);
-    EXPECT_EQ(deepText->GetColor(), textBefore);
+    for (Engine::Graphic* g : std::initializer_list<Engine::Graphic*>{own, childImage, deepImage, deepText})
+        EXPECT_EQ(g->GetMaterial(), nullptr);
+    UIKit::SetUIDrey(nullptr, true, false);  // nothing to grey
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The panel root: its sixteen layer containers from the template, the
-// click-block counter with its unscaled safety release, and the roller door's
+// click-block counter with its safety release on game time, and the roller door's
 // timing on a stepped clock, including a door template that cannot be had.
 #include <gtest/gtest.h>
 
@@ -79,8 +79,7 @@ TEST_F(UIRootTest, TheClickBlockCounterFollowsItsChangesAndNeverGoesBelowZero) {
     }
 }
 
-TEST_F(UIRootTest, TheSafetyReleaseLiftsFourSecondsAfterTheLastChangeEvenAtTimeScaleZero) {
-    Engine::Time::SetTimeScale(0.0f);
+TEST_F(UIRootTest, TheSafetyReleaseLiftsFourSecondsOfGameTimeAfterTheLastChange) {
     Root().ChangeBlockClickCount(+1, 4);
     H().StepSeconds(2.0);
     Root().ChangeBlockClickCount(+1, 4);  // restarts the four seconds
@@ -90,6 +89,15 @@ TEST_F(UIRootTest, TheSafetyReleaseLiftsFourSecondsAfterTheLastChangeEvenAtTimeS
     H().StepSeconds(0.2);
     EXPECT_EQ(Root().GetCurBlockClickCount(), 0);
     EXPECT_FALSE(MaskOn());
+
+    // Game time is what counts: at half speed four seconds take eight.
+    Engine::Time::SetTimeScale(0.5f);
+    Root().ChangeBlockClickCount(+1, 4);
+    H().StepSeconds(7.8);
+    EXPECT_TRUE(MaskOn());
+    H().StepSeconds(0.4);
+    EXPECT_FALSE(MaskOn());
+    Engine::Time::SetTimeScale(1.0f);
 }
 
 TEST_F(UIRootTest, AMissingMaskStillCountsButBlocksNothing) {

@@ -60,7 +60,7 @@ void ScaleAniBtn::Update() {
         onLongTouch.Invoke();
     }
     if (!mCanClick) {
-        mClickInterval += Engine::Time::UnscaledDeltaTime();
+        mClickInterval += Engine::Time::DeltaTime();
         if (mClickInterval >= kClickCoolDown) {
             mCanClick = true;
             mClickInterval = 0;

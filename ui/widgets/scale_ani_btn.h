@@ -2,8 +2,8 @@
 // ScaleAniBtn: the game's button. Pressing shrinks it to clickDownScale,
 // releasing overshoots to maxScale and settles at normalScale (0.1 s each);
 // a click then refuses further clicks for 0.3 s, so a double tap cannot open
-// a panel twice. That cool-down runs on unscaled time: a button on a paused
-// game (time scale 0) must come back. An optional long press fires once per
+// a panel twice. The cool-down counts scaled frame time, as the press time
+// of the long press does. An optional long press fires once per
 // press and swallows the click that follows it.
 //
 // It keeps the selectable control's own tint and press handling. The events
