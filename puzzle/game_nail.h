@@ -36,9 +36,11 @@ class GameLogicalController;
 
 class GameNail {
 public:
-    // Shake of a refused tap: position of "ctn_view", seconds and pixels.
+    // Shake of a refused tap: position of "ctn_view", seconds and pixels. The
+    // strength is what a player sees move on a phone-sized board (a head
+    // under a half-clear plank that moves 3 pixels looks still).
     static constexpr float kShakeSeconds = 0.3f;
-    static constexpr float kShakeStrength = 3.0f;
+    static constexpr float kShakeStrength = 10.0f;
 
     GameNail(const GameNailData& data, Engine::GameObject* view, GameLogicalController* controller,
              GameNailInLevelLocationData location);

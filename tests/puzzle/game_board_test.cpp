@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -212,10 +213,15 @@ TEST_F(GameNailTap, CoveredScrewRefusesWithVibrationAndShake) {
     EXPECT_FALSE(covered->ClickEnabled());
     EXPECT_FALSE(covered->BePlayerClicked);
 
-    // The head moves while it shakes and comes back to rest; then taps count again.
+    // The head moves, far enough to be seen, while it shakes and comes back
+    // to rest; then taps count again.
     GameObject* ctnView = covered->CurView()->Find("ctn_view");
-    h.StepFrames(5);
-    EXPECT_GT(glm::length(ctnView->GetTransform().LocalPosition()), 0.0f);
+    float widest = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+        h.StepFrames(1);
+        widest = std::max(widest, glm::length(ctnView->GetTransform().LocalPosition()));
+    }
+    EXPECT_GE(widest, 5.0f);
     h.StepSeconds(0.4);
     EXPECT_FALSE(covered->IsShaking());
     EXPECT_TRUE(covered->ClickEnabled());
