@@ -42,7 +42,7 @@ using namespace Tavol::Common;
 using Tavol::Testing::ScrewTapRule;
 
 constexpr int kSeedsPerLevel = 4;
-constexpr int kFramesAfterTap = 20;  // long enough for a plank that lost its hold to slide off
+constexpr int kFramesAfterTap = 15;  // a plank that lost its hold slides off within these (and later frames check on)
 constexpr int kFrameBudget = 60 * 120;
 
 struct RandomPlayer : Tavol::Testing::PuzzlePlayTable {
