@@ -54,8 +54,8 @@ inline constexpr float kBoardAreaHalfWidth = 330;
 inline constexpr float kBoardAreaHalfHeight = 380;
 
 // Two screws of one layer that do not hold the same plank stand at least this
-// far apart in x or in y, so that a plank's hole never seems to hold a screw
-// of another plank (the hole match allows 1.5 world units in each axis).
+// far apart in x or in y, so that no screw stands in, or near, a hole of
+// another plank of its layer.
 inline constexpr float kNailSeparationInLayer = 170;
 
 }  // namespace Tavol::Common

@@ -109,6 +109,10 @@ GameObject* CreateNailView(GameObject* parent) {
     GameObject* collider = view->CreateChild("collider_nail");
     collider->SetTag("Nail");
     collider->AddComponent<Engine::CircleCollider2D>()->SetRadius(kNailColliderRadius);
+    // The tap circle: a trigger over the head, off while another screw's tap is handled.
+    auto* tap = collider->AddComponent<Engine::CircleCollider2D>();
+    tap->SetRadius(kNailHeadRadius);
+    tap->SetIsTrigger(true);
     return view;
 }
 

@@ -9,7 +9,8 @@
 //                        (each with img_coverColour, NailCoverColour),
 //                        ctn_external<Kind> x7 (marks of the special kinds)
 //   ctn_allBoarderPoint/ kRimPointCount points on the head's rim
-//   collider_nail        the solid circle a hanging plank's hole ring rests on
+//   collider_nail        the solid circle a hanging plank's hole ring rests on,
+//                        and the tap circle (a trigger) over the head
 // Plank ("board_<id>"): a Rigidbody2D on the view;
 //   ctn_collider/        the outline (box of the natural size)
 //   ctn_view/            img_border_shadow, img_board, img_border_light, ctn_hole/

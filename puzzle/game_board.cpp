@@ -113,20 +113,37 @@ void GameBoard::SetFreeBoardSpeed() {
     mFreeRotateSpeed = point.x > t.Position().x ? -kFreeRotateSpeedDefault : kFreeRotateSpeedDefault;
 }
 
-bool GameBoard::CheckContainNail(const GameNail& nail) const {
-    return GetBoardNailHoleObj(nail) != nullptr;
+void GameBoard::PairHeldNails(const std::vector<GameNail*>& nails) {
+    mHeldNails.clear();
+    for (const GameNail* nail : nails)
+        if (Engine::GameObject* hole = nail ? HoleAround(*nail) : nullptr) mHeldNails.emplace_back(nail, hole);
 }
 
-Engine::GameObject* GameBoard::GetBoardNailHoleObj(const GameNail& nail) const {
+Engine::GameObject* GameBoard::HoleAround(const GameNail& nail) const {
     if (nail.GetGameNailData().layerIndex != mGameBoardData->belongLayer) return nullptr;
     Engine::GameObject* nailView = nail.CurView();
     if (!nailView) return nullptr;
     const glm::vec3 n = nailView->GetTransform().Position();
-    const float limit = Engine::UnitsToPixels(kHoleMatchUnits);
+    // The nearest hole, not the first one near: the screws of one plank may
+    // stand closer together than a loose match would tell apart.
+    Engine::GameObject* nearest = nullptr;
+    float nearestDistance = BoardTemplates::kHoleRingInner;
     for (Engine::GameObject* hole : mAllHole) {
         const glm::vec3 h = hole->GetTransform().Position();
-        if (std::abs(h.x - n.x) <= limit && std::abs(h.y - n.y) <= limit) return hole;
+        const float distance = std::hypot(h.x - n.x, h.y - n.y);
+        if (distance <= nearestDistance) {
+            nearest = hole;
+            nearestDistance = distance;
+        }
     }
+    return nearest;
+}
+
+bool GameBoard::CheckContainNail(const GameNail& nail) const { return GetBoardNailHoleObj(nail) != nullptr; }
+
+Engine::GameObject* GameBoard::GetBoardNailHoleObj(const GameNail& nail) const {
+    for (const auto& [held, hole] : mHeldNails)
+        if (held == &nail) return hole;
     return nullptr;
 }
 

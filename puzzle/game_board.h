@@ -13,6 +13,7 @@
 // Physics layers: the plank and its outline are on "Board_<layer>", its holes
 // and its screws on "Nail_<layer>"; only a hole ring and a screw of the same
 // layer touch (engine/physics_world_2d.h).
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -35,7 +36,6 @@ class GameNail;
 class GameBoard : public Engine::Component {
 public:
     static constexpr float kFreeRotateSpeedDefault = 8.0f;  // degrees per second
-    static constexpr float kHoleMatchUnits = 1.5f;          // world units in x and in y
     static constexpr float kPushFactor = -400.0f;
     static constexpr float kPushLimit = 2.5f;               // units per second
 
@@ -52,9 +52,19 @@ public:
     Engine::Rigidbody2D* Body() const { return mRigidbody2D; }
     const std::vector<Engine::GameObject*>& AllHole() const { return mAllHole; }
 
-    // Does this plank hold the screw: same layer, and one of its holes within
-    // 1.5 world units of the screw in both x and y.
+    // Pairs the plank with the screws that stand in its holes: same layer,
+    // the screw's centre inside a hole's ring (within
+    // BoardTemplates::kHoleRingInner of the hole's centre), each with the
+    // nearest such hole. The puzzle controller runs it once the whole level is
+    // built, while every plank lies where the level puts it; from then on the
+    // plank is held by those screws only. A screw that merely comes near a
+    // hole (of a plank next to it, or of a plank swinging or falling past)
+    // holds nothing, and a hole next to the one a screw stands in is never
+    // taken for it.
+    void PairHeldNails(const std::vector<GameNail*>& nails);
+    // Does this plank hold the screw (it was paired with it).
     bool CheckContainNail(const GameNail& nail) const;
+    // The hole the screw stands in, or nullptr for a screw the plank does not hold.
     Engine::GameObject* GetBoardNailHoleObj(const GameNail& nail) const;
     // count 0, 1 or 2 (2 or more); losing the last screw frees the plank.
     void SetCurNailCount(int count);
@@ -73,11 +83,15 @@ private:
     void OnFreeBoard();
     void CheckAddVelocity();
     void SetAllHoleRings(bool on);
+    Engine::GameObject* HoleAround(const GameNail& nail) const;
 
     const GameBoardData* mGameBoardData = nullptr;
     int mCurNailCount = 0;
     Engine::Handle<GameLogicalController> mGameLogicalController;
     std::vector<Engine::GameObject*> mAllHole;  // children of the view: live as long as it
+    // The screws holding the plank and the hole each stands in. The screws
+    // belong to the controller and live as long as the level.
+    std::vector<std::pair<const GameNail*, Engine::GameObject*>> mHeldNails;
     Engine::GameObject* mCtn_collider = nullptr;
     Engine::GameObject* mCtn_hole = nullptr;
     Engine::Rigidbody2D* mRigidbody2D = nullptr;

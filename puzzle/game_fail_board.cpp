@@ -59,9 +59,17 @@ bool GameFailBoard::CheckFreeHoleNailHaveSameColorInCurBox() const {
     return mBoxes.CheckFreeHoleNailHaveSameColorInCurBox();
 }
 bool GameFailBoard::AnyBoardNailFitsActiveBox() const {
-    for (GameNail* nail : std::vector<GameNail*>(mController.AllGameNail()))
-        if (nail && !nail->BeenCollected() && nail->CnaBeCollect(true) && mBoxes.GainFirstCanInsertBoxHole(*nail))
-            return true;
+    // Only a tap that would really move counts: a locked Lock screw, or a
+    // roped one whose partners cannot go along, is refused however well it
+    // fits. A Lock screw whose key is on its way (chosen, not yet open) opens
+    // within the second, so it counts.
+    for (GameNail* nail : std::vector<GameNail*>(mController.AllGameNail())) {
+        if (!nail || nail->BeenCollected() || !nail->CnaBeCollect(true)) continue;
+        if (nail->GetGameNailData().nailExternalType == NailExternalType::Lock && nail->IsNailLocked &&
+            nail->IsLockNailCanBeToDic)
+            continue;
+        if (mBoxes.GainFirstCanInsertBoxHole(*nail) && nail->FollowersCanGoAlong()) return true;
+    }
     return false;
 }
 

@@ -67,8 +67,9 @@ public:
     virtual bool CheckFreeHoleNailHaveSameColorInCurBox() const = 0;
     // Free holes in the row.
     virtual int FreeHoleCount() const = 0;
-    // A screw on the board may leave now and fits an empty hole of an active
-    // box: the player still has a move, whatever the free holes hold.
+    // A screw on the board would move if tapped now (it may leave, it is not
+    // a locked Lock, its rope partners can go along) and fits an empty hole of
+    // an active box: the player still has a move, whatever the free holes hold.
     virtual bool AnyBoardNailFitsActiveBox() const { return false; }
 };
 

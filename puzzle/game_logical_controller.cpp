@@ -71,6 +71,9 @@ void GameLogicalController::StartGame(const GameChildLevelData& levelData, GameM
         mAllGameBoard.push_back(board);
     }
 
+    // Every plank and screw stands where the level puts it: each plank takes
+    // the screws standing in its holes now, and only those hold it later.
+    for (GameBoard* board : mAllGameBoard) board->PairHeldNails(mAllGameNail);
     RefreshAllGameBoardNailCount(-1);
     if (hooks.buildFreeHoles) hooks.buildFreeHoles(levelData);
     if (hooks.buildBoxes) hooks.buildBoxes(levelData);

@@ -57,7 +57,10 @@ struct GameBoardHooks {
     std::function<void(GameNail&)> pickNailDisplayLayerTop;
     std::function<void(GameNail&)> unlockNail;  // a Key screw moved: GameUnlockNailEvent
     // --- Refusals and feedback
-    std::function<void(GameNail&)> refuseMove;  // a partner group that cannot move
+    // A partner group that cannot move: the refusal animation; `done` runs
+    // when it has played out (not when the screw's view goes first, which
+    // only a level's clear does). Left empty, the refusal ends at once.
+    std::function<void(GameNail&, std::function<void()> done)> refuseMove;
     std::function<void(std::string_view path)> playSound;
     std::function<int()> levelNum;              // the level number being played
     std::function<void()> firstLevelRefreshTip; // every tap in level 1: FirstLevelRefreshTipEvent

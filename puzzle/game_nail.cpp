@@ -253,18 +253,35 @@ bool GameNail::NailsCanMatchAllHole(const std::vector<GameNail*>& group, const G
     return f >= a - std::min(b, h);
 }
 
+bool GameNail::OnRope() const {
+    return mNailData.nailExternalType == NailExternalType::Connected ||
+           std::any_of(WillFollowNailCache.begin(), WillFollowNailCache.end(), [](const GameNail* f) {
+               return f && f->GetGameNailData().nailExternalType == NailExternalType::Connected;
+           });
+}
+
+bool GameNail::FollowersCanGoAlong() const {
+    if (!OnRope()) return true;
+    for (const GameNail* follower : WillFollowNailCache)
+        if (!follower || !follower->CnaBeCollect(true) || !NailsCanMatchAllHole(WillFollowNailCache, this)) return false;
+    return true;
+}
+
 void GameNail::OnClickNail() {
     GameLogicalController* controller = gameLogicalController;
     if (!controller || !CurView()) return;
+    // Taps reach a screw through its tap circle, which is off while another
+    // screw's tap is being handled (a refusal playing out).
+    if (!TapCircleEnabled()) return;
     GameBoardHooks& hooks = controller->hooks;
     if (hooks.levelNum && hooks.levelNum() == 1 && hooks.firstLevelRefreshTip) hooks.firstLevelRefreshTip();
     BePlayerClicked = true;
     SetAllGameNailTriggerColliderEnable(false);
     struct Restore {
         GameNail* self;
+        bool handedOn = false;  // the end of the tap comes later
         ~Restore() {
-            self->BePlayerClicked = false;
-            self->SetAllGameNailTriggerColliderEnable(true);
+            if (!handedOn) self->EndTap();
         }
     } restore{this};
 
@@ -275,11 +292,7 @@ void GameNail::OnClickNail() {
     }
 
     bool allowed = true;
-    const bool partnered =
-        mNailData.nailExternalType == NailExternalType::Connected ||
-        std::any_of(WillFollowNailCache.begin(), WillFollowNailCache.end(), [](const GameNail* f) {
-            return f && f->GetGameNailData().nailExternalType == NailExternalType::Connected;
-        });
+    const bool partnered = OnRope();
     if (partnered) {
         for (GameNail* follower : WillFollowNailCache) {
             if (follower->CnaBeCollect(true) && NailsCanMatchAllHole(WillFollowNailCache, this)) {
@@ -295,10 +308,20 @@ void GameNail::OnClickNail() {
     if (locked) allowed = false;
 
     if (!allowed) {
-        if (partnered && hooks.refuseMove) hooks.refuseMove(*this);
-        if (locked) {
-            Tavol::Framework::Kits::VibrateKit::StrongBoom();
-            NailShake();
+        auto afterRefusal = [this, locked] {
+            if (locked) {
+                Tavol::Framework::Kits::VibrateKit::StrongBoom();
+                NailShake();
+            }
+            EndTap();
+        };
+        if (partnered && hooks.refuseMove) {
+            // The tap lasts as long as the refusal: no screw takes a tap meanwhile.
+            restore.handedOn = true;
+            hooks.refuseMove(*this, afterRefusal);
+        } else {
+            restore.handedOn = true;
+            afterRefusal();
         }
         return;
     }
@@ -316,6 +339,24 @@ void GameNail::OnClickNail() {
     if (hooks.pickNailDisplayLayerTop) hooks.pickNailDisplayLayerTop(*this);
     if (mNailData.nailExternalType == NailExternalType::Key && hooks.unlockNail) hooks.unlockNail(*this);
     RemoveBoomNailTimer();
+}
+
+void GameNail::EndTap() {
+    BePlayerClicked = false;
+    SetAllGameNailTriggerColliderEnable(true);
+}
+
+bool GameNail::TapCircleEnabled() const {
+    Engine::GameObject* view = CurView();
+    Engine::GameObject* colliders = view ? view->Find("collider_nail") : nullptr;
+    if (!colliders) return true;
+    bool anyTrigger = false;
+    for (auto* circle : colliders->GetComponentsInChildren<Engine::CircleCollider2D>(true)) {
+        if (!circle->IsTrigger()) continue;
+        if (circle->Enabled()) return true;
+        anyTrigger = true;
+    }
+    return !anyTrigger;  // a screw without a tap circle takes every tap
 }
 
 bool GameNail::ClickEnabled() const {

@@ -37,9 +37,11 @@ class GameNailBox;
 
 class GameNail {
 public:
-    // Shake of a refused tap: position of "ctn_view", seconds and pixels.
+    // Shake of a refused tap: position of "ctn_view", seconds and pixels. The
+    // strength is what a player sees move on a phone-sized board (a head
+    // under a half-clear plank that moves 3 pixels looks still).
     static constexpr float kShakeSeconds = 0.3f;
-    static constexpr float kShakeStrength = 3.0f;
+    static constexpr float kShakeStrength = 10.0f;
 
     GameNail(const GameNailData& data, Engine::GameObject* view, GameLogicalController* controller,
              GameNailInLevelLocationData location);
@@ -77,16 +79,23 @@ public:
     bool IsNailCovered() const;
     // Do the group and the tapped screw find room in box holes and free holes.
     bool NailsCanMatchAllHole(const std::vector<GameNail*>& group, const GameNail* selfNail) const;
+    // A screw on a rope (Connected itself, or with a Connected follower) goes
+    // only with all its followers: each may leave and the group finds room.
+    // The tap's own test, without its marks; true for a screw on no rope.
+    bool FollowersCanGoAlong() const;
 
     // --- Tap
-    // The pointer-click handler of the view.
+    // The pointer-click handler of the view. A refused tap of a roped screw
+    // lasts until its refusal has played out (0.6 s): BePlayerClicked stays
+    // set and no screw takes a tap meanwhile.
     void OnClickNail();
     // Refusal shake; the view ignores taps until it ends.
     void NailShake();
     bool IsShaking() const { return mShake.IsActive(); }
     // Whether the view takes taps now (off during a shake).
     bool ClickEnabled() const;
-    // The trigger circles under "collider_nail" of every screw of the controller.
+    // The trigger circles under "collider_nail" of every screw of the
+    // controller: the screws' tap circles, which are off while a tap is handled.
     void SetAllGameNailTriggerColliderEnable(bool enable);
 
     // Called by the controller when it clears the level.
@@ -135,6 +144,10 @@ public:
 private:
     void Init(const GameNailData& data, Engine::GameObject* view, GameLogicalController* controller);
     void BindComponent();
+    bool OnRope() const;
+    // The end of a tap: BePlayerClicked cleared, every screw's tap circle on again.
+    void EndTap();
+    bool TapCircleEnabled() const;
     void SetClickEnabled(bool on);
     // A bound screw that exists and is not covered, or has already been collected.
     bool BoundNailFree(const GameNail* bound) const;

@@ -15,11 +15,12 @@ void SetTapEnabled(Engine::GameObject& view, bool enabled) {
 
 }  // namespace
 
-void GameNailRefuse::Play(GameNail& nail, const glm::vec3& toward) {
+void GameNailRefuse::Play(GameNail& nail, const glm::vec3& toward, std::function<void()> done) {
     Engine::GameObject* view = nail.CurView();
     if (!view) return;
     auto* refuse = view->GetComponent<GameNailRefuse>();
     if (!refuse) refuse = view->AddComponent<GameNailRefuse>();
+    if (done) refuse->mDone.push_back(std::move(done));
     if (refuse->mRunning) return;
     refuse->Begin(nail, toward);
 }
@@ -86,6 +87,10 @@ void GameNailRefuse::Finish() {
     SetLean(0.0f);
     mNail = nullptr;
     SetTapEnabled(GetGameObject(), true);
+    // A copy: an ending tap may start another refusal.
+    std::vector<std::function<void()>> done;
+    done.swap(mDone);
+    for (auto& callback : done) callback();
 }
 
 }  // namespace Tavol::Common

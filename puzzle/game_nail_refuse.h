@@ -8,6 +8,9 @@
 // The screw takes no tap while it plays, and stands exactly where it stood
 // afterwards. The component lives on the screw's view, so destroying the
 // view ends the refusal with it. A rope end follows the head on its own.
+#include <functional>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/game_object.h"
@@ -21,9 +24,10 @@ public:
     static constexpr float kLeanDistance = 5.0f;
 
     // Plays the refusal on the screw's view, leaning toward `toward` (world
-    // position); a target on the screw itself gives no lean. A refusal
-    // already playing on this screw goes on and this call does nothing.
-    static void Play(GameNail& nail, const glm::vec3& toward);
+    // position); a target on the screw itself gives no lean. `done` runs when
+    // it has played out, unless the view goes first. A refusal already
+    // playing on this screw goes on, and `done` runs at its end.
+    static void Play(GameNail& nail, const glm::vec3& toward, std::function<void()> done = {});
 
     bool Running() const { return mRunning; }
     // The unit lean direction in world space (zero when there is none).
@@ -46,6 +50,7 @@ private:
     glm::vec3 mDirection{0.0f};
     glm::vec3 mRestPosition{0.0f};  // of "ctn_view", world space
     bool mRunning = false;
+    std::vector<std::function<void()>> mDone;
 };
 
 }  // namespace Tavol::Common

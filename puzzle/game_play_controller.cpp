@@ -1,12 +1,14 @@
 #include "puzzle/game_play_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "config/global_config_func.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/graphic.h"
 #include "engine/log.h"
+#include "engine/physics_body_2d.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
 #include "engine/time.h"
@@ -15,6 +17,7 @@
 #include "framework/scene_singleton.h"
 #include "framework/vibrate_kit.h"
 #include "puzzle/board_puzzle_const.h"
+#include "puzzle/board_shape.h"
 #include "puzzle/board_templates.h"
 #include "puzzle/free_hole_open_anim.h"
 #include "puzzle/game_board.h"
@@ -264,7 +267,9 @@ void GamePlayController::MatchScreenBoxHoleBoard() {
 void GamePlayController::WireHooks() {
     GameBoardHooks& hooks = mLogical->hooks;
     hooks.clickNail = [this](GameNail& nail) { mArchitecture->SendEvent(GameClickNailEvent{&nail}); };
-    hooks.refuseMove = [this](GameNail& nail) { GameNailRefuse::Play(nail, RefusalLeanTarget(nail)); };
+    hooks.refuseMove = [this](GameNail& nail, std::function<void()> done) {
+        GameNailRefuse::Play(nail, RefusalLeanTarget(nail), std::move(done));
+    };
     hooks.haveAvailableHoleForNail = [this](const GameNail& nail) {
         return mRouting->HaveAvailableHoleForNail(const_cast<GameNail&>(nail));
     };
@@ -360,6 +365,30 @@ void GamePlayController::ClearLevel() {
 }
 
 bool GamePlayController::AnythingMoving() const { return mFlying > 0 || (mBoxes && mBoxes->BoxMoving()); }
+
+bool GamePlayController::PlankMovingOverScrews() const {
+    if (!mLogical) return false;
+    for (GameBoard* board : mLogical->AllGameBoard()) {
+        if (board->CurNailCount() >= 2) continue;  // held fast
+        const Engine::Rigidbody2D* body = board->Body();
+        if (body && glm::length(body->LinearVelocity()) < kStillSpeed &&
+            std::abs(body->AngularVelocity()) < kStillAngularSpeed)
+            continue;
+        Engine::GameObject* view = board->View();
+        const Engine::RectTransform* rect = view->GetRectTransform();
+        // The outline's reach from the centre, whatever way the plank has turned.
+        const glm::vec2 size = rect ? rect->SizeDelta() : glm::vec2(0.0f);
+        const float reach = 0.5f * std::hypot(size.x, size.y) + kNailHeadRadius;
+        const glm::vec3 centre = view->GetTransform().Position();
+        for (GameNail* nail : mLogical->AllGameNail()) {
+            Engine::GameObject* nailView = nail->CurView();
+            if (!nailView || nail->GetGameNailData().layerIndex >= board->GetGameBoardData().belongLayer) continue;
+            const glm::vec3 p = nailView->GetTransform().Position();
+            if (std::hypot(p.x - centre.x, p.y - centre.y) <= reach) return true;
+        }
+    }
+    return false;
+}
 
 // --- Reading a screw
 
@@ -516,6 +545,7 @@ void GamePlayController::Update() {
     mFailJudge->Update();
     if (mJudgeAt >= 0 && Engine::Time::UnscaledTime() >= mJudgeAt) {
         if (AnythingMoving()) return;  // judged once everything has settled
+        if (PlankMovingOverScrews() && Engine::Time::UnscaledTime() < mJudgeAt + kSettleLimitSeconds) return;
         mJudgeAt = -1;
         if (!mVictory) mFailJudge->OnBoardAtRest();
     }

@@ -20,7 +20,11 @@
 // counts into it. Every flight restarts the move timer; 1.2 x the move time
 // after the last flight started, once nothing moves, the fail judge looks at
 // the board (GameFailJudge over GameFailBoard) and a loss goes on as
-// GameFailCommand. The judge also hears CheckGameFailEvent and the revive
+// GameFailCommand. "Nothing moves" includes the planks in motion over the
+// screws (falling away, or swinging): one passing over a screw makes it look
+// covered for a moment, and a move still open look like a loss. The judge
+// waits for them at most kSettleLimitSeconds beyond the move's timer, as a
+// swinging plank may take long to come to rest. The judge also hears CheckGameFailEvent and the revive
 // events. Once the last box has left, GameVictoryCommand is sent on the next
 // frame (it clears the board, which must not happen inside the box queue's
 // own step).
@@ -73,6 +77,10 @@ public:
     static constexpr float kWallY = -1000;
     static constexpr float kTouchLayerSize = 4000;  // square, centred on the board
     static constexpr float kJudgeDelayFactor = 1.2f;  // of the move time
+    static constexpr double kSettleLimitSeconds = 3.0;
+    // Below these a plank counts as still (units per second, degrees per second).
+    static constexpr float kStillSpeed = 0.05f;
+    static constexpr float kStillAngularSpeed = 2.0f;
     static constexpr const char* kAddBoxSound = "common/sound/add_box.mp3";
 
     // What leaves the board towards the level flow; each defaults to the
@@ -125,6 +133,10 @@ public:
     }
     // A screw is in flight or a box moves.
     bool AnythingMoving() const;
+    // A plank in motion (falling away, or swinging on its last screw) stands
+    // over a screw of a lower layer: what it covers now may be uncovered a
+    // moment later.
+    bool PlankMovingOverScrews() const;
 
     // --- Parts
     GameLogicalController& Logical() const { return *mLogical; }

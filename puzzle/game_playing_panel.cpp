@@ -12,10 +12,12 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/time.h"
+#include "engine/transform.h"
 #include "engine/tweens.h"
 #include "engine/ui_tween_targets.h"
 #include "framework/time_utility.h"
 #include "framework/timer_manager.h"
+#include "puzzle/game_box_controller.h"
 #include "puzzle/game_data_model.h"
 #include "puzzle/game_fail_judge.h"
 #include "puzzle/game_func.h"
@@ -377,11 +379,26 @@ void GamingPanel::ShowHandTip(float deltaTime) {
     mIsTiping = true;
     GamePlayController* puzzle = FindPuzzleController();
     if (!puzzle || !HandAni) return;
-    const auto& nails = puzzle->Logical().AllGameNail();
-    Engine::GameObject* view = nails.empty() || !nails.back() ? nullptr : nails.back()->CurView();
+    GameNail* target = HandTipTarget(*puzzle);
+    Engine::GameObject* view = target ? target->CurView() : nullptr;
     if (!view) return;
-    HandAni->GetTransform().SetPosition(view->GetTransform().Position());
+    // The fingertip at the lower rim of the head, the hand below it: the
+    // screw stays in sight.
+    Engine::Transform& hand = HandAni->GetTransform();
+    hand.SetPosition(view->GetTransform().Position());
+    hand.SetLocalPosition(hand.LocalPosition() + glm::vec3(kHandTipOffset, 0.0f));
     HandAni->SetActive(true);
+}
+
+GameNail* GamingPanel::HandTipTarget(const GamePlayController& puzzle) {
+    const auto& nails = puzzle.Logical().AllGameNail();
+    for (auto it = nails.rbegin(); it != nails.rend(); ++it) {
+        GameNail* nail = *it;
+        if (!nail || !nail->CurView() || !nail->CnaBeCollect(true) || !nail->FollowersCanGoAlong()) continue;
+        if (nail->GetGameNailData().nailExternalType == NailExternalType::Lock && nail->IsNailLocked) continue;
+        if (puzzle.Boxes().GainFirstCanInsertBoxHole(*nail)) return nail;
+    }
+    return nails.empty() ? nullptr : nails.back();
 }
 
 void GamingPanel::OnFirstLevelRefreshTipEvent() {

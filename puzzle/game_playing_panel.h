@@ -10,7 +10,7 @@
 // panel lies over the screen (LevelModel.OpenPanelCountInGamingPanel). At 0
 // the level fails with TimeOutFail, unless it has already been won. A revive
 // after a time-out gives half the limit back. On level 1 a pointing hand
-// shows the last screw when the player hesitates. Each opening starts the
+// shows, from below, a screw the boxes take when the player hesitates. Each opening starts the
 // boss and time-limit intros, which belong to that opening and are dropped
 // when the screen closes or opens again.
 //
@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/game_object.h"
 #include "engine/graphic.h"
@@ -37,6 +39,7 @@
 
 namespace Tavol::Common {
 
+class GameNail;
 class GamePlayController;
 class LevelModel;
 class ScaleAniBtn;
@@ -84,6 +87,9 @@ public:
     static constexpr float kGamingMusicVolumeShare = 0.25f;
     // The music switch follows the level's music setting this long after the screen opens.
     static constexpr int kMusicSwitchDelayMillis = 2000;
+    // From the screw's centre to the hand's centre, in the screen's units: the
+    // pointing finger of the hand glyph then touches the lower rim of the head.
+    static constexpr glm::vec2 kHandTipOffset{12.0f, -70.0f};
 
     // --- Set by the template
     Engine::Text* mTextLevel = nullptr;
@@ -142,6 +148,9 @@ private:
     void ResetLimitTimer();
     bool IsLevelAlreadyWon();
     GamePlayController* FindPuzzleController();
+    // The screw the hand of level 1 points at: the last one on the board that
+    // a tap would send into a box now, else the last one on the board.
+    static GameNail* HandTipTarget(const GamePlayController& puzzle);
 
     void OnUseHammerPropEvent();
     void OnExitUseHammerPropEvent();

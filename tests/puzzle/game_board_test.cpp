@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -212,10 +213,15 @@ TEST_F(GameNailTap, CoveredScrewRefusesWithVibrationAndShake) {
     EXPECT_FALSE(covered->ClickEnabled());
     EXPECT_FALSE(covered->BePlayerClicked);
 
-    // The head moves while it shakes and comes back to rest; then taps count again.
+    // The head moves, far enough to be seen, while it shakes and comes back
+    // to rest; then taps count again.
     GameObject* ctnView = covered->CurView()->Find("ctn_view");
-    h.StepFrames(5);
-    EXPECT_GT(glm::length(ctnView->GetTransform().LocalPosition()), 0.0f);
+    float widest = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+        h.StepFrames(1);
+        widest = std::max(widest, glm::length(ctnView->GetTransform().LocalPosition()));
+    }
+    EXPECT_GE(widest, 5.0f);
     h.StepSeconds(0.4);
     EXPECT_FALSE(covered->IsShaking());
     EXPECT_TRUE(covered->ClickEnabled());
@@ -462,19 +468,90 @@ TEST(GameLogicalControllerBuild, LayersNamesAndDepths) {
     EXPECT_EQ(plank->View()->Parent(), board.controller->GetGameBoardLayerByOrder(4));
 }
 
-TEST(GameLogicalControllerBuild, AHoleMatchesOnlyItsOwnLayerWithinOneAndAHalfUnits) {
+TEST(GameLogicalControllerBuild, AScrewHoldsAPlankOnlyFromInsideOneOfItsHoleRings) {
+    // A bar of layer 2 with screws (and holes) at x = -200 and 200, and a
+    // loose screw of the level placed around the right hole.
+    struct Case {
+        const char* name;
+        glm::vec2 at;
+        int layer;
+        bool held;
+    } cases[] = {
+        {"on the hole", {200, 0}, 2, true},
+        {"inside the ring", {209, 0}, 2, true},
+        {"just outside the ring", {200, 16}, 2, false},
+        {"near the hole, as a screw of the plank next door", {140, 140}, 2, false},
+        {"on the hole, another layer", {200, 0}, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        Board board;
+        GameChildLevelData level;
+        level.allGameBoard.push_back(Plank("5", 0, 0, 2, {{-200, 0}, {200, 0}}));
+        level.allUnderNailData.push_back(Nail("loose", c.at.x, c.at.y, c.layer));
+        board.Build(level);
+        GameBoard* plank = board.PlankAt(0);
+        GameNail* loose = board.NailById("loose");
+        EXPECT_EQ(plank->CheckContainNail(*loose), c.held);
+        EXPECT_EQ(plank->GetBoardNailHoleObj(*loose), c.held ? plank->AllHole()[1] : nullptr);
+    }
+}
+
+TEST(GameBoardPhysics, TheLastScrewOfCloseScrewsHoldsThePlankInItsOwnHole) {
+    // Two screws of a small square stand 82 px apart in x and in y; whichever
+    // goes first, the other keeps the plank on the ring of its own hole.
+    for (int first = 0; first < 2; ++first) {
+        SCOPED_TRACE(first);
+        Harness h;
+        Board board;
+        GameChildLevelData level;
+        level.allGameBoard.push_back(Plank("6", 0, 0, 0, {{-41, 41}, {41, -41}}, 0, {-10, 0}));
+        board.Build(level);
+        GameBoard* plank = board.PlankAt(0);
+        GameNail* leaving = board.controller->AllGameNail()[first];
+        GameNail* staying = board.controller->AllGameNail()[1 - first];
+        GameObject* ownHole = plank->AllHole()[1 - first];
+        EXPECT_EQ(plank->GetBoardNailHoleObj(*staying), ownHole);
+        board.controller->TakeNailFromBoard(*leaving);
+        EXPECT_EQ(plank->CurNailCount(), 1);
+        EXPECT_TRUE(ownHole->Find("collider_hole")->GetComponent<Engine::RingCollider2D>()->Enabled());
+        EXPECT_FALSE(plank->AllHole()[first]->Find("collider_hole")->GetComponent<Engine::RingCollider2D>()->Enabled());
+        const glm::vec2 screw = WorldXY(staying->CurView());
+        for (int frame = 0; frame < 180; ++frame) {
+            h.StepFrames(1);
+            ASSERT_LE(glm::length(WorldXY(ownHole) - screw), Tavol::Common::BoardTemplates::kHoleRingInner) << frame;
+        }
+        EXPECT_EQ(board.controller->AllGameBoard().size(), 1u);
+    }
+}
+
+TEST(GameBoardPhysics, APlankPassingOverAnotherPlanksScrewIsNotCaughtByIt) {
+    // The bar falls; on its way down its hole passes the screw of the plank
+    // below (same layer), which is recounted as another screw of the layer leaves.
     Harness h;
     Board board;
     GameChildLevelData level;
-    level.allGameBoard.push_back(Plank("5", 0, 0, 2, {{-200, 0}, {200, 0}}));
-    level.allUnderNailData.push_back(Nail("near", 140, 140, 2));   // within 150 px of the right hole
-    level.allUnderNailData.push_back(Nail("far", 360, 0, 2));      // 160 px away in x
-    level.allUnderNailData.push_back(Nail("other", 200, 0, 3));    // on the hole, another layer
+    level.allGameBoard.push_back(Plank("3", 0, 200, 0, {{60, 0}}));
+    level.allGameBoard.push_back(Plank("5", 0, -100, 0, {{-60, 0}, {60, 0}, {200, 0}}));
     board.Build(level);
-    GameBoard* plank = board.PlankAt(0);
-    EXPECT_TRUE(plank->CheckContainNail(*board.NailById("near")));
-    EXPECT_FALSE(plank->CheckContainNail(*board.NailById("far")));
-    EXPECT_FALSE(plank->CheckContainNail(*board.NailById("other")));
+    GameBoard* falling = board.PlankAt(0);
+    GameNail* below = board.controller->AllGameNail()[2];  // right under the bar's hole
+    board.controller->TakeNailFromBoard(*board.controller->AllGameNail()[0]);
+    float closest = 1e9f;
+    for (int frame = 0; frame < 60; ++frame) {
+        h.StepFrames(1);
+        if (board.controller->AllGameBoard().size() < 2) break;
+        closest = std::min(closest, glm::length(WorldXY(falling->AllHole()[0]) - WorldXY(below->CurView())));
+        if (closest < Tavol::Common::BoardTemplates::kHoleRingInner) {
+            // The hole is round the screw now: a recount must not hang the bar on it.
+            board.controller->TakeNailFromBoard(*board.controller->AllGameNail().back());
+            EXPECT_EQ(falling->CurNailCount(), 0);
+            EXPECT_FALSE(falling->CheckContainNail(*below));
+            return;
+        }
+    }
+    FAIL() << "the falling bar's hole never passed the screw below (closest " << closest << " px)";
 }
 
 TEST(GameLogicalControllerBuild, AnUnknownPlankShapeIsLeftOutWithItsScrews) {
@@ -651,7 +728,10 @@ TEST(GameNailTapPartners, AConnectedScrewMovesOnlyWithItsPartner) {
         std::vector<std::string> sounds;
         int refusals = 0;
         board.controller->hooks.playSound = [&](std::string_view path) { sounds.emplace_back(path); };
-        board.controller->hooks.refuseMove = [&](GameNail&) { ++refusals; };
+        board.controller->hooks.refuseMove = [&](GameNail&, std::function<void()> done) {
+            ++refusals;
+            done();
+        };
         board.controller->hooks.emptyFreeHoleCount = [&] { return c.freeHoles; };
         GameChildLevelData level;
         GameNailData a = Nail("a", -200, -300, 0);

@@ -300,6 +300,33 @@ TEST(ConnectedScrews, ARefusedTapLeansTheHeadTowardItsHoleAndPutsItBack) {
     EXPECT_EQ(b.Played("common/sound/rope_spring.mp3"), 2);
 }
 
+TEST(ConnectedScrews, ARefusedTapLastsUntilItsRefusalHasPlayedOut) {
+    // "a" is roped to "b" under a plank; "c" is a plain screw and "lock" a
+    // Lock screw roped to "b" as well.
+    Board b;
+    GameNailData lock = Screw("lock", 200, -300, 0, NailExternalType::Lock, {"b"});
+    b.Start(Level({Screw("a", -200, -300, 0, NailExternalType::Connected, {"b"}),
+                   Screw("b", 0, 300, 0, NailExternalType::Connected, {"a"}), Screw("c", 0, -450), lock},
+                  {Bar(1, 0, 300, Screw("h1", 0, 0), Screw("h2", 0, 0))}));
+    b.Tap("a");
+    EXPECT_TRUE(b.Nail("a").BePlayerClicked);
+    b.h.StepSeconds(0.3);
+    b.Tap("c");  // during the refusal no screw takes a tap
+    EXPECT_TRUE(b.OnBoard("c"));
+    EXPECT_TRUE(b.Nail("a").BePlayerClicked);
+    b.h.StepSeconds(0.3);
+    EXPECT_FALSE(b.Nail("a").BePlayerClicked);
+    b.Tap("c");
+    EXPECT_FALSE(b.OnBoard("c"));
+
+    // A locked Lock screw whose rope partner cannot go: the shake follows the refusal.
+    b.Tap("lock");
+    EXPECT_FALSE(b.Nail("lock").IsShaking());
+    b.h.StepSeconds(0.55);
+    EXPECT_TRUE(b.Nail("lock").IsShaking());
+    EXPECT_FALSE(b.Nail("lock").BePlayerClicked);
+}
+
 // --- Hammer
 
 TEST(Hammer, ArmedItBreaksTheTappedPlankAndItsScrewsStandWithoutIt) {

@@ -11,10 +11,13 @@
 #include "engine/canvas.h"
 #include "engine/rect_transform.h"
 #include "puzzle/game_box_controller.h"
+#include "engine/transform.h"
 #include "puzzle/game_fail_judge.h"
-#include "puzzle/game_playing_panel.h"
+#include "puzzle/board_shape.h"
+#include "puzzle/game_logical_controller.h"
 #include "puzzle/game_nail.h"
 #include "puzzle/game_play_controller.h"
+#include "puzzle/game_playing_panel.h"
 #include "puzzle/gameplay_events.h"
 #include "puzzle/level_end_commands.h"
 #include "puzzle/level_flow_events.h"
@@ -398,6 +401,36 @@ TEST_F(PlayingScreen, HandHintOnLevelOneAfterThreeThenFiveSecondsOfHesitation) {
         Framework::UIKit::CloseAllPanel();
         H().StepSeconds(1.0);
     }
+}
+
+TEST_F(PlayingScreen, TheHandPointsFromBelowAtAScrewTheActiveBoxTakes) {
+    StartWith({{}}, 1);
+    GamingPanel* screen = StartLevel();
+    ASSERT_NE(screen, nullptr);
+    // The board: a pink screw the pink box takes, and last on the board a
+    // brown one that only the second box would take.
+    Engine::Canvas* layer = H().MakeCanvas("GameLayer");
+    GamePlayController* play = CreatePuzzleBoard(layer->GetGameObject(), Arch());
+    ASSERT_NE(play, nullptr);
+    GameChildLevelData level;
+    level.freeHoleCount = 5;
+    GameNailData pink = Testing::Screw("pink", -150, -100);
+    pink.colorIndex = 7;
+    GameNailData brown = Testing::Screw("brown", 150, -100);
+    brown.colorIndex = 8;
+    level.allUnderNailData = {pink, brown};
+    level.gameNailBoxData.push_back({7, {NailType::Cross, NailType::Cross}});
+    level.gameNailBoxData.push_back({8, {NailType::Cross, NailType::Cross}});
+    play->StartLevel(level);
+    H().StepSeconds(3.2);
+    ASSERT_TRUE(screen->IsHandShowing());
+    ASSERT_TRUE(screen->HandAni->ActiveSelf());
+
+    const glm::vec3 hand = screen->HandAni->GetTransform().Position();
+    const glm::vec3 screw = play->Logical().GetNailByNailId("pink")->CurView()->GetTransform().Position();
+    EXPECT_NEAR(hand.x, screw.x, 30.0f) << "at the pink screw, not the brown one";
+    // The hand hangs below the head, so the head stays in sight.
+    EXPECT_LT(hand.y, screw.y - kNailHeadRadius);
 }
 
 TEST_F(PlayingScreen, ReplayAsksFirstOnlyPastTheProtectedLevels) {
