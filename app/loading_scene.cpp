@@ -165,17 +165,13 @@ void LoadingScene::RegisterEvent() {
 
 void LoadingScene::OnDestroy() {
     UnRegisterTruckEvents();
-    if (mLeaveAppHandle) mLeaveAppHandle->UnRegister();
-    for (auto& handle : mModelWatchers)
-        if (handle) handle->UnRegister();
+    mLeaveAppHandle.UnRegister();
     mModelWatchers.clear();
     mAppSubscriptions.clear();
     mCanvasFade.Kill();
 }
 
 void LoadingScene::UnRegisterTruckEvents() {
-    for (auto& handle : mTruckEventHandles)
-        if (handle) handle->UnRegister();
     mTruckEventHandles.clear();
 }
 

@@ -38,8 +38,7 @@ void PropCountWidget::Awake() {
 void PropCountWidget::OnDestroy() {
     mRoll.Kill();
     mStoredBinding.Dispose();
-    if (mEventHandle) mEventHandle->UnRegister();
-    mEventHandle.reset();
+    mEventHandle.UnRegister();
 }
 
 void PropCountWidget::Show(int count) {

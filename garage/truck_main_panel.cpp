@@ -96,8 +96,7 @@ void TruckMainPanel::OnStartGame(const StartGameEvent&) {
 }
 
 void TruckMainPanel::Unsubscribe() {
-    if (mStartGameHandle) mStartGameHandle->UnRegister();
-    mStartGameHandle.reset();
+    mStartGameHandle.UnRegister();
     mPlayClick = {};
 }
 

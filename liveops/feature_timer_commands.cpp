@@ -256,7 +256,7 @@ struct EventCountdown {
 
 void StartEventCountdown(const std::shared_ptr<EventCountdown>& countdown) {
     countdown->timer->AddEvent([countdown] { countdown->Tick(); });
-    countdown->enable->RegisterWithInitValue([countdown](const bool& on) { countdown->OnEnable(on); });
+    countdown->enable->RegisterWithInitValue([countdown](const bool& on) { countdown->OnEnable(on); }).KeepForever();
 }
 
 }  // namespace
@@ -383,7 +383,7 @@ void InitWinStreakTimerCommand::HandleModelData() {
                        &model->EndTime, &model->CurActivityRemainingTime, WinStreakModel::DurationTimeWinStreakActivity});
     model->WinStreakActivityEnable.Register([model](const bool& on) {
         if (!on) model->CurFirstAniShowed.Value(false);
-    });
+    }).KeepForever();
     if (!model->WinStreakActivityEnable.Value()) model->CurFirstAniShowed.Value(false);
     StartEventCountdown(countdown);
 }

@@ -159,10 +159,7 @@ GameFailJudge::GameFailJudge(Tavol::Framework::IArchitecture& architecture, IFai
         [this](const ReviveNailBoomFailEvent&) { ClearAllBoomNailState(mBoard); }));
 }
 
-GameFailJudge::~GameFailJudge() {
-    for (auto& handle : mHandles)
-        if (handle) handle->UnRegister();
-}
+GameFailJudge::~GameFailJudge() = default;
 
 GameFailType GameFailJudge::JudgeGameIsOrNotFail() {
     const FailJudgement judgement = JudgeFail(mState);

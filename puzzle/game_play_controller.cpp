@@ -552,8 +552,6 @@ void GamePlayController::Update() {
 }
 
 void GamePlayController::OnDestroy() {
-    for (auto& handle : mHandles)
-        if (handle) handle->UnRegister();
     mHandles.clear();
     StopHoleOpening();
     mFailJudge.reset();

@@ -173,14 +173,8 @@ void GamingPanel::InitRegisterEvent() {
 }
 
 void GamingPanel::RemoveRegisterEvent() {
-    std::vector<Tavol::Framework::UnRegisterHandle> handles;
-    handles.swap(mEventHandles);
-    for (auto& handle : handles)
-        if (handle) handle->UnRegister();
-    handles.clear();
-    handles.swap(mPropertyHandles);
-    for (auto& handle : handles)
-        if (handle) handle->UnRegister();
+    mEventHandles.clear();
+    mPropertyHandles.clear();
 }
 
 void GamingPanel::ShowSelf(bool adState) {

@@ -96,10 +96,7 @@ void PropWidget::OnDestroy() {
     if (auto* stored = mGameDataModel->GetPropIntProperty(mPropId))
         stored->OnValueChanged.RemoveListener(this, &PropWidget::OnStoredCountChanged);
     mLevelModel->OnLevelNumChanged().RemoveListener(this, &PropWidget::OnLevelNumChanged);
-    std::vector<Tavol::Framework::UnRegisterHandle> handles;
-    handles.swap(mEventHandles);
-    for (auto& handle : handles)
-        if (handle) handle->UnRegister();
+    mEventHandles.clear();
     mClick = {};
 }
 

@@ -28,8 +28,7 @@ void GameLimitTimeTipPanel::BindCloseButton(ScaleAniBtn* close) {
 }
 
 void GameLimitTimeTipPanel::OnBeforeDestroy() {
-    if (mPanelClick) mPanelClick->UnRegister();
-    mPanelClick.reset();
+    mPanelClick.UnRegister();
     UIPanel::OnBeforeDestroy();
 }
 

@@ -68,8 +68,7 @@ void PropFly::Awake() {
 }
 
 void PropFly::OnDestroy() {
-    if (mRegistration) mRegistration->UnRegister();
-    mRegistration.reset();
+    mRegistration.UnRegister();
     if (mListeningOn) {
         auto& l = Listeners();
         if (auto it = std::find(l.begin(), l.end(), mListeningOn); it != l.end()) l.erase(it);

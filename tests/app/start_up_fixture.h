@@ -154,15 +154,15 @@ protected:
             mGame = std::make_unique<TracedGame>(trace);
             mGame->Start();
             auto note = [this](std::string entry) { trace.push_back(std::move(entry)); };
-            mGame->RegisterEvent<WebUserLoginEvent>([note](const WebUserLoginEvent&) { note("event WebUserLoginEvent"); });
+            mGame->RegisterEvent<WebUserLoginEvent>([note](const WebUserLoginEvent&) { note("event WebUserLoginEvent"); }).KeepForever();
             mGame->RegisterEvent<WebGetClientConfigEvent>(
-                [note](const WebGetClientConfigEvent&) { note("event WebGetClientConfigEvent"); });
+                [note](const WebGetClientConfigEvent&) { note("event WebGetClientConfigEvent"); }).KeepForever();
             mGame->RegisterEvent<WebGetVersionConfigEvent>(
-                [note](const WebGetVersionConfigEvent&) { note("event WebGetVersionConfigEvent"); });
+                [note](const WebGetVersionConfigEvent&) { note("event WebGetVersionConfigEvent"); }).KeepForever();
             mGame->RegisterEvent<WebPostReportEvent>([this](const WebPostReportEvent& e) {
                 trace.push_back("report " + e.eventType + (e.value.empty() ? "" : " " + e.value));
                 reports.push_back(e);
-            });
+            }).KeepForever();
         }
         return mGame.get();
     }

@@ -162,7 +162,7 @@ TEST_F(GaragePanelsTest, ExitClosesThePopUpAndThenLeaves) {
 
 TEST_F(GaragePanelsTest, InitWaitsForTheGarageThenTakesOneStepPerFrame) {
     int entered = 0;
-    world->RegisterEvent<TruckEnterEvent>([&](const TruckEnterEvent&) { ++entered; });
+    world->RegisterEvent<TruckEnterEvent>([&](const TruckEnterEvent&) { ++entered; }).KeepForever();
     int finished = 0;
     TruckManager::Instance()->Init([&] { ++finished; });
 
@@ -202,7 +202,7 @@ TEST_F(GaragePanelsTest, PlayStartsTheCurrentLevelAndThePanelLeavesWithTheLevel)
     world->SendCommand(InitLevelCommand());  // the built-in level file
     world->Model<LevelModel>().SetLevelNum(7);
     int started = 0;
-    world->RegisterEvent<StartGameEvent>([&](const StartGameEvent& e) { started += e.levelData != nullptr; });
+    world->RegisterEvent<StartGameEvent>([&](const StartGameEvent& e) { started += e.levelData != nullptr; }).KeepForever();
     CameraController& cameras = *CameraController::Instance();
     cameras.BgCamera = Engine::Handle<Engine::Camera>(Engine::GameObject::Create("Bg")->AddComponent<Engine::Camera>());
     cameras.GameCamera =

@@ -56,14 +56,14 @@ protected:
 
         world.RegisterEvent<TruckAbDownloadingEvent>([this](const TruckAbDownloadingEvent& e) {
             heard.progress.push_back(e.Progress);
-        });
+        }).KeepForever();
         world.RegisterEvent<TruckAbDownloadEndEvent>([this](const TruckAbDownloadEndEvent& e) {
             heard.ends.push_back(e);
             heard.recordAtEnd.push_back(world.Model<TruckModel>().TruckAssetUrlDic[e.TruckId]);
-        });
+        }).KeepForever();
         world.RegisterEvent<TruckAbDownLoadErrorEvent>([this](const TruckAbDownLoadErrorEvent& e) {
             heard.errors.push_back(e.TruckId);
-        });
+        }).KeepForever();
     }
     void Rows(const std::string& truck2Url) {
         TruckFunc::Instance()->SetTruckRegions({{1, {1, "", 0}}, {2, {2, truck2Url, 1}}, {3, {3, "", 0}}});

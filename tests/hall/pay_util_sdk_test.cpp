@@ -56,7 +56,7 @@ TEST_F(PayUtilSdkTest, StartsTheStoreOnceWithEveryShopProduct) {
 
 TEST_F(PayUtilSdkTest, APurchaseIsAnnouncedAsLeavingOnlyWhenItStarts) {
     std::vector<LEAVE_APP_TYPE> leaves;
-    world.RegisterEvent<LeaveAppEvent>([&](const LeaveAppEvent& e) { leaves.push_back(e.leaveType); });
+    world.RegisterEvent<LeaveAppEvent>([&](const LeaveAppEvent& e) { leaves.push_back(e.leaveType); }).KeepForever();
     PayUtilSDK& pay = *PayUtilSDK::Instance();
 
     pay.BuyProduct("any_product");  // the store is not ready: nothing starts

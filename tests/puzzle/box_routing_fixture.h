@@ -271,7 +271,7 @@ protected:
 
     template <typename T, typename F>
     void Reg(F f) {
-        arch.RegisterEvent<T>(Tavol::Framework::TypeEventSystem::Handler<T>(std::function<void(const T&)>(f)));
+        arch.RegisterEvent<T>(Tavol::Framework::TypeEventSystem::Handler<T>(std::function<void(const T&)>(f))).KeepForever();
     }
 
     std::vector<std::string> log;

@@ -62,7 +62,7 @@ GameChildLevelData Level(std::vector<GameNailData> loose, std::vector<GameBoardD
 template <typename T>
 void Count(Tavol::Framework::IArchitecture& arch, int& counter) {
     arch.RegisterEvent<T>(Tavol::Framework::TypeEventSystem::Handler<T>(
-        std::function<void(const T&)>([&counter](const T&) { ++counter; })));
+        std::function<void(const T&)>([&counter](const T&) { ++counter; }))).KeepForever();
 }
 
 struct Board {

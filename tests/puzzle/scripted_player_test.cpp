@@ -59,7 +59,7 @@ struct Table {
         play = root->AddComponent<GamePlayController>();
         play->Init(arch);
         arch.RegisterEvent<ScrewNutGameVictoryEvent>(Tavol::Framework::TypeEventSystem::Handler<ScrewNutGameVictoryEvent>(
-            std::function<void(const ScrewNutGameVictoryEvent&)>([this](const ScrewNutGameVictoryEvent&) { ++victories; })));
+            std::function<void(const ScrewNutGameVictoryEvent&)>([this](const ScrewNutGameVictoryEvent&) { ++victories; }))).KeepForever();
         mRoot = root;
     }
 

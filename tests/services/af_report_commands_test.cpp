@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         sdks = Tavol::Sdk::RecordingSdks::Install();
         Platform::Instance()->SetArchitectureSource([this] { return &world; });
-        world.RegisterEvent<WebPostReportEvent>([this](const WebPostReportEvent& e) { posted.push_back(e.eventType); });
+        world.RegisterEvent<WebPostReportEvent>([this](const WebPostReportEvent& e) { posted.push_back(e.eventType); }).KeepForever();
     }
     void TearDown() override {
         Platform::Instance()->SetArchitectureSource({});

@@ -90,7 +90,7 @@ protected:
         });
         arch->Start();
         arch->SendCommand<LoadVersionConfigCommand>();
-        arch->RegisterEvent<OpenUpdatePanelEvent>([this](const OpenUpdatePanelEvent& e) { panels.push_back(e); });
+        arch->RegisterEvent<OpenUpdatePanelEvent>([this](const OpenUpdatePanelEvent& e) { panels.push_back(e); }).KeepForever();
     }
     void TearDown() override {
         WebManager::SetIdentitySource({});

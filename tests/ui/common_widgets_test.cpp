@@ -362,7 +362,7 @@ TEST(OnPointerClickEventTrigger, TapReachesHandlersUntilUnregistered) {
     h.StepFrames(1);
     h.Tap(kCentre);
     EXPECT_EQ(taps, 11);
-    handle->UnRegister();
+    handle.UnRegister();
     h.Tap(kCentre);
     EXPECT_EQ(taps, 21);
 }

@@ -105,7 +105,7 @@ protected:
     }
     void TearDown() override {
         Tavol::Common::InstallGainRewardFly(nullptr);
-        if (mFlights) mFlights->UnRegister();
+        if (mFlights) mFlights.UnRegister();
         if (mFlyHost) Engine::Destroy(mFlyHost);
         H().StepFrames(1);
         PropFly::SetArchitecture(nullptr);

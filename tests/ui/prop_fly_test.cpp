@@ -78,7 +78,7 @@ protected:
         mSpot->GetTransform().SetPosition({280.0f, 510.0f, 0.0f});
     }
     void TearDown() override {
-        if (mCountUps) mCountUps->UnRegister();
+        if (mCountUps) mCountUps.UnRegister();
         if (mFlyHost) Engine::Destroy(mFlyHost);
         H().StepFrames(1);
         PropFly::SetArchitecture(nullptr);
@@ -91,7 +91,7 @@ protected:
     // A fresh game data model, and a reward of 30 coins and 3 hearts granted
     // as pending counts; only coins fly.
     void NewRun() {
-        if (mCountUps) mCountUps->UnRegister();
+        if (mCountUps) mCountUps.UnRegister();
         Engine::Prefs().SetString("GameDataModel.propDic", R"({"1001":{"Value":100},"1002":{"Value":2}})");
         Engine::Prefs().SetString("GameDataModel.propCatchDic", R"({})");
         Tavol::Framework::Timer::RemoveAll();

@@ -48,8 +48,7 @@ void MenuSafeArea::Awake() {
 }
 
 void MenuSafeArea::OnDestroy() {
-    if (mRegistration) mRegistration->UnRegister();
-    mRegistration.reset();
+    mRegistration.UnRegister();
 }
 
 void MenuSafeArea::OnUpdateView() { ApplyInset(Platform::Instance()->GetSafeAreaMaxY()); }
