@@ -1,3 +1,4 @@
+#include "framework/architecture_locator.h"
 #include "app/game_services.h"
 
 #include <climits>
@@ -151,7 +152,7 @@ void InstallGameServices(GameArchitectureSource architecture) {
     PlayerState::Install(std::make_shared<GamePlayerStateSource>(architecture));
     Tavol::Net::WebManager::SetIdentitySource(
         [architecture] { return GameWebClientIdentity(architecture ? architecture() : nullptr); });
-    if (Platform* platform = Platform::Instance()) platform->SetArchitectureSource(std::move(architecture));
+    Tavol::Framework::ArchitectureLocator::Set(std::move(architecture));
 }
 
 }  // namespace Tavol::Common

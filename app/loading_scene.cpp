@@ -60,6 +60,7 @@
 #include "ui/ui_root.h"
 #include "ui/widgets/menu_safe_area.h"
 #include "ui/widgets/shake_animation.h"
+#include "framework/architecture_locator.h"
 
 namespace Tavol::Common {
 
@@ -68,11 +69,6 @@ using Tavol::Framework::LogUtils;
 using Tavol::Framework::TimeUtility;
 
 namespace {
-
-LoadingScene::ArchitectureSource& Source() {
-    static LoadingScene::ArchitectureSource source;
-    return source;
-}
 
 // "12.5" for 12.5 with one decimal, locale-free.
 std::string Fixed(double value, int decimals) {
@@ -85,12 +81,7 @@ std::string Fixed(double value, int decimals) {
 
 // --- The architecture ----------------------------------------------------------
 
-void LoadingScene::SetArchitectureSource(ArchitectureSource source) { Source() = std::move(source); }
-
-IArchitecture* LoadingScene::GetArchitecture() const {
-    if (Source()) return Source()();
-    return GameArchitecture::Interface();
-}
+IArchitecture* LoadingScene::GetArchitecture() const { return Tavol::Framework::ArchitectureLocator::Get(); }
 
 int64_t LoadingScene::GetCurrentTimestamp() { return Engine::GetClock().UtcMillis(); }
 
@@ -532,8 +523,7 @@ void LoadingScene::ChangeScene() {
 }
 
 void LoadingScene::InitMenu() {
-    // Menus follow the safe area on the game's bus from the hall on.
-    MenuSafeArea::SetArchitecture(GetArchitecture());
+    // Menus already awake catch up with the safe area.
     SendEvent(UpdateSafeArea{});
 }
 

@@ -1,3 +1,4 @@
+#include "framework/architecture_locator.h"
 #include "garage/prop_count_widget.h"
 
 #include <functional>
@@ -12,11 +13,7 @@
 
 namespace Tavol::Common {
 
-Tavol::Framework::IArchitecture* PropCountWidget::GetArchitecture() {
-    if (sArchitecture) return sArchitecture;
-    Platform* platform = Platform::Instance();
-    return platform ? platform->Architecture() : nullptr;
-}
+Tavol::Framework::IArchitecture* PropCountWidget::GetArchitecture() { return Tavol::Framework::ArchitectureLocator::Get(); }
 
 // On waking, not on the first frame: a panel that grants a pending reward in
 // its set-up (the victory panel's wrench tokens) must not have the reward

@@ -1,3 +1,4 @@
+#include "framework/architecture_locator.h"
 #include "garage/truck_manager.h"
 
 #include <memory>
@@ -24,11 +25,7 @@ namespace Tavol::Common {
 using Tavol::Framework::LogUtils;
 using Tavol::Framework::UIKit;
 
-Tavol::Framework::IArchitecture* TruckManager::GetArchitecture() {
-    if (sArchitecture) return sArchitecture;
-    Platform* platform = Platform::Instance();
-    return platform ? platform->Architecture() : nullptr;
-}
+Tavol::Framework::IArchitecture* TruckManager::GetArchitecture() { return Tavol::Framework::ArchitectureLocator::Get(); }
 
 void TruckManager::SetTruckRoot(TruckRoot* root) { mTruckRoot = Engine::Handle<TruckRoot>(root); }
 

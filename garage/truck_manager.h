@@ -27,7 +27,6 @@ class TruckMainPanel;
 class TruckManager final : public Tavol::Framework::SceneSingleton<TruckManager> {
 public:
     // The architecture the garage talks to; unset, the platform bridge's.
-    static void SetArchitecture(Tavol::Framework::IArchitecture* architecture) { sArchitecture = architecture; }
     static Tavol::Framework::IArchitecture* GetArchitecture();
     // The device-quality step of entering the garage (low frame rate, render
     // scale by performance level). It lives with the application's quality
@@ -57,7 +56,6 @@ private:
     void SetDefaultViewImmediately();
     void InitCurTruck();
 
-    static inline Tavol::Framework::IArchitecture* sArchitecture = nullptr;
     static inline std::function<void()> sQualityStep;
     Engine::Handle<TruckRoot> mTruckRoot;
     Engine::RoutineHandle mInitRoutine{};

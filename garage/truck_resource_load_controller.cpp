@@ -1,3 +1,4 @@
+#include "framework/architecture_locator.h"
 #include "garage/truck_resource_load_controller.h"
 
 #include "framework/log_utils.h"
@@ -13,11 +14,7 @@ using Tavol::Framework::LogUtils;
 using Tavol::Framework::AssetBundles::AssetBundleDownload;
 using Tavol::Framework::AssetBundles::DownloadInfo;
 
-Tavol::Framework::IArchitecture* TruckResourceLoadController::GetArchitecture() {
-    if (sArchitecture) return sArchitecture;
-    Platform* platform = Platform::Instance();
-    return platform ? platform->Architecture() : nullptr;
-}
+Tavol::Framework::IArchitecture* TruckResourceLoadController::GetArchitecture() { return Tavol::Framework::ArchitectureLocator::Get(); }
 
 bool TruckResourceLoadController::CheckTruckAssetBundleIsNeedDownloadByTruckId(int truckId) const {
     TruckFunc* func = TruckFunc::Instance();

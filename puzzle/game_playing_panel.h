@@ -70,7 +70,7 @@ struct PlayingScreenServices {
 // Makes the playing screen, the prop widgets and the in-level tip panels
 // known to templates and installs the architecture they work on. Start-up
 // calls it once before the first level opens; calling it again is harmless.
-void RegisterPlayingScreenTypes(Tavol::Framework::IArchitecture* architecture);
+void RegisterPlayingScreenTypes();
 
 class GamingPanel : public Tavol::Framework::UIPanel,
                     public PlayingScreenPart,

@@ -98,8 +98,7 @@ void RegisterTypes() {
 
 }  // namespace
 
-void RegisterPlayingScreenTypes(Tavol::Framework::IArchitecture* architecture) {
-    if (architecture) SetPlayingScreenArchitecture(architecture);
+void RegisterPlayingScreenTypes() {
     static std::once_flag once;
     std::call_once(once, RegisterTypes);
 }

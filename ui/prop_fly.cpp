@@ -58,12 +58,12 @@ bool PropFly::IsListening(const Framework::IArchitecture* architecture) {
 }
 
 void PropFly::Awake() {
-    if (!sArchitecture) {
+    if (!GetArchitecture()) {
         Engine::LogError("PropFly: no architecture installed; reward fly-ins will not be shown");
         return;
     }
     mRegistration = RegisterEvent<PropFlyEvent>(this, &PropFly::OnPropFly);
-    mListeningOn = sArchitecture;
+    mListeningOn = GetArchitecture();
     Listeners().push_back(mListeningOn);
 }
 

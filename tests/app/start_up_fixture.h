@@ -40,6 +40,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/loopback_http.h"
 #include "ui/ui_kit.h"
+#include "framework/architecture_locator.h"
 
 namespace StartUpTesting {
 
@@ -126,7 +127,6 @@ protected:
         if (WithRealRenderer()) mRealRenderer = h.UseRealRenderer();
         h.EnableUi();
         RegisterGameComponentTypes();
-        LoadingScene::SetArchitectureSource([this]() -> Tavol::Framework::IArchitecture* { return Game(); });
         InstallGameServices([this]() -> Tavol::Framework::IArchitecture* { return Game(); });
         mSceneHook = h.App().AddPhaseHook(Engine::Phase::Destruction, [this] { NoteScene(); });
     }
@@ -205,8 +205,8 @@ protected:
     // goes first, then the architecture, then the seams are put back.
     struct RestoreSeams {
         ~RestoreSeams() {
-            LoadingScene::SetArchitectureSource({});
             InstallGameServices();
+            Tavol::Framework::ArchitectureLocator::Reset();  // no test after this one reaches the game's own
             Tavol::Net::ServerDef::SetEndpoint(Tavol::Net::ServerEndpoint::Outer, std::nullopt);
             Tavol::Net::WebProxy::Instance()->rootUrl = Tavol::Net::ServerDef::GetServerHost();
             Tavol::Sdk::SdkLayers::UseDesktop();

@@ -56,6 +56,7 @@
 #include "ui/prop_fly.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
+#include "framework/architecture_locator.h"
 
 namespace LevelFlowTest {
 
@@ -175,9 +176,7 @@ protected:
         Engine::Time::SetTimeScale(1.0f);
         Tavol::Common::Platform::Instance()->OnDestroy();
         mHarness.reset();
-        Tavol::Common::SetPlayingScreenArchitecture(nullptr);
-        Tavol::Common::PropFly::SetArchitecture(nullptr);
-        Tavol::Common::PropCountWidget::SetArchitecture(nullptr);
+        Tavol::Framework::ArchitectureLocator::Reset();
         mArchitecture.reset();
         Tavol::Framework::Timer::RemoveAll();
         Tavol::Common::PlayerState::Install(nullptr);
@@ -228,10 +227,8 @@ protected:
         mArchitecture->Start();
         Level().SetBoardPuzzleGameLevelConfig(std::move(set));
         Level().SetLevelNum(levelNum);
-        Tavol::Common::RegisterPlayingScreenTypes(mArchitecture.get());
-        Tavol::Common::PropCountWidget::SetArchitecture(mArchitecture.get());
-        Tavol::Common::Platform::Instance()->SetArchitectureSource(
-            [this] { return static_cast<Tavol::Framework::IArchitecture*>(mArchitecture.get()); });
+        Tavol::Common::RegisterPlayingScreenTypes();
+        Tavol::Framework::ArchitectureLocator::Set(mArchitecture.get());
         AddPropFly();
         Tavol::Common::AdSdk::Instance()->Init({});
         H().StepFrames(3);  // the stand-in ad layer starts and loads
@@ -250,7 +247,7 @@ protected:
 
     void AddPropFly() {
         Engine::GameObject* layer = Tavol::Framework::UIRoot::Instance()->LevelContainer(Tavol::Framework::UILevel::Tip);
-        Tavol::Common::PropFly::SetArchitecture(mArchitecture.get());  // before it starts listening
+        Tavol::Framework::ArchitectureLocator::Set(mArchitecture.get());  // before it starts listening
         Engine::GameObject* host = Engine::GameObject::Create("PropFly", layer);
         Engine::GameObject* under = Engine::GameObject::Create("AnimationUnder", host);
         Engine::GameObject* on = Engine::GameObject::Create("AnimationOn", host);

@@ -45,6 +45,7 @@
 #include "tests/support/harness.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
+#include "framework/architecture_locator.h"
 
 namespace PlayingScreenTest {
 
@@ -144,7 +145,7 @@ protected:
         UIKit::Table().Clear();
         Engine::Time::SetTimeScale(1.0f);
         mHarness.reset();
-        Tavol::Common::SetPlayingScreenArchitecture(nullptr);
+        Tavol::Framework::ArchitectureLocator::Reset();
         mArchitecture.reset();
         Tavol::Framework::Timer::RemoveAll();
         Tavol::Common::PlayerState::Install(nullptr);
@@ -194,7 +195,8 @@ protected:
         mArchitecture->Start();
         Level().SetBoardPuzzleGameLevelConfig(std::move(set));
         Level().SetLevelNum(levelNum);
-        Tavol::Common::RegisterPlayingScreenTypes(mArchitecture.get());
+        Tavol::Framework::ArchitectureLocator::Set(mArchitecture.get());
+        Tavol::Common::RegisterPlayingScreenTypes();
     }
 
     // The level start as the garage's play button sends it.

@@ -13,6 +13,7 @@
 #include "services/web_events.h"
 #include "tests/garage/garage_world.h"
 #include "tests/support/harness.h"
+#include "framework/architecture_locator.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ class AfReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sdks = Tavol::Sdk::RecordingSdks::Install();
-        Platform::Instance()->SetArchitectureSource([this] { return &world; });
+        Tavol::Framework::ArchitectureLocator::Set([this] { return &world; });
         world.RegisterEvent<WebPostReportEvent>([this](const WebPostReportEvent& e) { posted.push_back(e.eventType); }).KeepForever();
     }
     void TearDown() override {
-        Platform::Instance()->SetArchitectureSource({});
+        Tavol::Framework::ArchitectureLocator::Reset();
         Tavol::Sdk::SdkLayers::UseDesktop();
     }
     // The milestones the attribution SDK was told, by token.

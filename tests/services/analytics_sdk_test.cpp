@@ -22,6 +22,7 @@
 #include "services/sdk/recording_sdks.h"
 #include "services/thinking_analytics_sdk.h"
 #include "tests/support/harness.h"
+#include "framework/architecture_locator.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class AnalyticsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Platform::Instance()->OnDestroy();
-        Platform::Instance()->SetArchitectureSource(
+        Tavol::Framework::ArchitectureLocator::Set(
             [this] { return static_cast<Tavol::Framework::IArchitecture*>(&arch); });
         player->deviceId = "dev-9";
         PlayerState::Install(player);
@@ -237,7 +238,7 @@ TEST_F(AnalyticsFixture, DynamicPropertiesShowNinetyNineHeartsWhileUnlimitedButU
 // is reported with its own version.
 TEST_F(AnalyticsFixture, ConfigVersionPropertiesAreThoseOfTheCopiesInUse) {
     ServicesArchitecture withConfig(true);
-    Platform::Instance()->SetArchitectureSource(
+    Tavol::Framework::ArchitectureLocator::Set(
         [&withConfig] { return static_cast<Tavol::Framework::IArchitecture*>(&withConfig); });
     ConfigModel& config = *withConfig.GetModel<ConfigModel>();
     config.Version.brameloConfigs.Set("BoxColor1", "5.0.0");
@@ -249,7 +250,7 @@ TEST_F(AnalyticsFixture, ConfigVersionPropertiesAreThoseOfTheCopiesInUse) {
     EXPECT_EQ(props["boxColorConfigVersion"], "1.0.0") << "the recorded download is not on the device";
     EXPECT_EQ(props["ddHeartConfigVersion"], "9.0.0");
     EXPECT_FALSE(props.contains("unlockConfigVersion")) << "a file the map does not name is not reported";
-    Platform::Instance()->SetArchitectureSource(
+    Tavol::Framework::ArchitectureLocator::Set(
         [this] { return static_cast<Tavol::Framework::IArchitecture*>(&arch); });
 }
 

@@ -13,6 +13,7 @@
 #include "services/platform.h"
 #include "services/sdk/recording_sdks.h"
 #include "tests/support/harness.h"
+#include "framework/architecture_locator.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST_F(PlatformTest, AReportGoesToTheServerEventAndToAppAnalytics) {
     std::vector<WebPostReportEvent> posted;
     auto registration = architecture.RegisterEvent<WebPostReportEvent>(
         [&](const WebPostReportEvent& e) { posted.push_back(e); });
-    platform().SetArchitectureSource([&] { return static_cast<Tavol::Framework::IArchitecture*>(&architecture); });
+    Tavol::Framework::ArchitectureLocator::Set([&] { return static_cast<Tavol::Framework::IArchitecture*>(&architecture); });
     StartAppAnalytics();
 
     platform().OnReportEvent(ReportEvent::AppOpen, ReportKey::type, "0");

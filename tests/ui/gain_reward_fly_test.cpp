@@ -24,6 +24,7 @@
 #include "ui/common_pop_panel.h"
 #include "ui/gain_reward_panel.h"
 #include "ui/prop_fly.h"
+#include "framework/architecture_locator.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ protected:
         Tavol::Framework::Timer::RemoveAll();
         mArch = std::make_unique<RewardArchitecture>();
         mArch->Start();
-        PropFly::SetArchitecture(mArch.get());
+        Tavol::Framework::ArchitectureLocator::Set(mArch.get());
         mFlights = mArch->RegisterEvent<PropFlyEvent>([this](const PropFlyEvent& e) { mSeen.push_back(e.Param); });
         Tavol::Common::InstallGainRewardFly(mArch.get());
 
@@ -108,7 +109,7 @@ protected:
         if (mFlights) mFlights.UnRegister();
         if (mFlyHost) Engine::Destroy(mFlyHost);
         H().StepFrames(1);
-        PropFly::SetArchitecture(nullptr);
+        Tavol::Framework::ArchitectureLocator::Reset();
         mArch.reset();
         Tavol::Framework::Timer::RemoveAll();
         Tavol::Common::TableMgr::SetTextSource(Tavol::Common::TableMgr::DefaultTextSource());

@@ -20,6 +20,7 @@
 #include "puzzle/inventory_events.h"
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/prop_fly.h"
+#include "framework/architecture_locator.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ protected:
         if (mCountUps) mCountUps.UnRegister();
         if (mFlyHost) Engine::Destroy(mFlyHost);
         H().StepFrames(1);
-        PropFly::SetArchitecture(nullptr);
+        Tavol::Framework::ArchitectureLocator::Reset();
         mArch.reset();
         Tavol::Framework::Timer::RemoveAll();
         Tavol::Common::TableMgr::SetTextSource(Tavol::Common::TableMgr::DefaultTextSource());
@@ -97,7 +98,7 @@ protected:
         Tavol::Framework::Timer::RemoveAll();
         mArch = std::make_unique<FlyArchitecture>();
         mArch->Start();
-        PropFly::SetArchitecture(mArch.get());
+        Tavol::Framework::ArchitectureLocator::Set(mArch.get());
         mCountUps = mArch->RegisterEvent<GamePropCountTextChangeEvent>(
             [this](const GamePropCountTextChangeEvent& e) { mCountUpEvents.push_back({Now(), e}); });
         using Tavol::Common::IncreaseCachePropCountCommand;
