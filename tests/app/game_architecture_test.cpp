@@ -32,7 +32,7 @@
 #include "services/platform.h"
 #include "services/report_model.h"
 #include "services/revenue_model.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/sdk/sdk_layers.h"
 #include "services/web_common_controller.h"
 #include "ui/widgets/anim_effect_utility.h"

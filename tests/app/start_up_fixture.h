@@ -32,7 +32,7 @@
 #include "hall/guide_manager.h"
 #include "services/config_controller.h"
 #include "services/platform.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/server_def.h"
 #include "services/web_common_controller.h"
 #include "services/web_events.h"

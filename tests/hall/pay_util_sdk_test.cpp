@@ -9,7 +9,7 @@
 #include "config/shop_config.h"
 #include "hall/pay_util_sdk.h"
 #include "services/leave_app_event.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/sdk/sdk_layers.h"
 #include "tests/garage/garage_world.h"
 #include "tests/support/harness.h"

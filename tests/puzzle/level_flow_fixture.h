@@ -57,6 +57,7 @@
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
 #include "framework/architecture_locator.h"
+#include "tests/support/test_architecture.h"
 
 namespace LevelFlowTest {
 
@@ -71,30 +72,15 @@ inline std::string ReadSource(const std::string& relative) {
     return s.str();
 }
 
-class FlowArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    explicit FlowArchitecture(std::shared_ptr<Tavol::Common::PuzzlePlayerProfile> profile)
-        : mProfile(std::move(profile)) {}
-    void Start() {
-        Init();
-        InitPending();
-    }
-
-protected:
-    void Init() override {
-        RegisterUtility(std::make_shared<Tavol::Common::StorageUtility>());
-        RegisterUtility(std::make_shared<Tavol::Framework::TimeUtility>());
-        RegisterUtility(mProfile);
-        RegisterModel(std::make_shared<Tavol::Common::LevelModel>());
-        RegisterModel(std::make_shared<Tavol::Common::GameDataModel>());
-        RegisterModel(std::make_shared<Tavol::Common::DynamicDiffModel>());
-        RegisterModel(std::make_shared<Tavol::Common::ReportModel>());
-        RegisterModel(std::make_shared<Tavol::Common::RevenueModel>());
-    }
-
-private:
-    std::shared_ptr<Tavol::Common::PuzzlePlayerProfile> mProfile;
-};
+// The level's models with the report and revenue models the level end writes.
+inline std::unique_ptr<Tavol::Testing::TestArchitecture> MakeFlowArchitecture(
+    std::shared_ptr<Tavol::Common::PuzzlePlayerProfile> profile) {
+    return std::make_unique<Tavol::Testing::TestArchitecture>([profile](Tavol::Testing::TestArchitecture& a) {
+        Tavol::Testing::RegisterPuzzleModels(a, profile);
+        a.RegisterModel(std::make_shared<Tavol::Common::ReportModel>());
+        a.RegisterModel(std::make_shared<Tavol::Common::RevenueModel>());
+    });
+}
 
 // The board as the fail judge reads it: plain screws that can always be
 // tapped, and a free-hole row the test fills. Added holes arrive through the
@@ -223,7 +209,7 @@ protected:
         auto profile = std::make_shared<Tavol::Common::PuzzlePlayerProfile>();
         profile->userGroupIndex = [] { return 1; };
         Tavol::Framework::Timer::RemoveAll();
-        mArchitecture = std::make_unique<FlowArchitecture>(profile);
+        mArchitecture = MakeFlowArchitecture(profile);
         mArchitecture->Start();
         Level().SetBoardPuzzleGameLevelConfig(std::move(set));
         Level().SetLevelNum(levelNum);
@@ -303,7 +289,7 @@ protected:
     Tavol::Common::ReportModel& Report() { return *mArchitecture->GetModel<Tavol::Common::ReportModel>(); }
 
     std::unique_ptr<Tavol::Testing::Harness> mHarness;
-    std::unique_ptr<FlowArchitecture> mArchitecture;
+    std::unique_ptr<Tavol::Testing::TestArchitecture> mArchitecture;
     std::shared_ptr<Tavol::Common::MemoryPlayerStateSource> mPlayer;
     StandInBoard mBoard;
     std::unique_ptr<Tavol::Common::GameFailJudge> mJudge;

@@ -46,6 +46,7 @@
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
 #include "framework/architecture_locator.h"
+#include "tests/support/test_architecture.h"
 
 namespace PlayingScreenTest {
 
@@ -61,29 +62,14 @@ inline std::string ReadSource(const std::string& relative) {
     return s.str();
 }
 
-class ScreenArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    explicit ScreenArchitecture(std::shared_ptr<Tavol::Common::PuzzlePlayerProfile> profile)
-        : mProfile(std::move(profile)) {}
-    void Start() {
-        Init();
-        InitPending();
-    }
-
-protected:
-    void Init() override {
-        RegisterUtility(std::make_shared<Tavol::Common::StorageUtility>());
-        RegisterUtility(std::make_shared<Tavol::Framework::TimeUtility>());
-        RegisterUtility(mProfile);
-        RegisterModel(std::make_shared<Tavol::Common::LevelModel>());
-        RegisterModel(std::make_shared<Tavol::Common::GameDataModel>());
-        RegisterModel(std::make_shared<Tavol::Common::DynamicDiffModel>());
-        RegisterModel(std::make_shared<Tavol::Common::ReportModel>());
-    }
-
-private:
-    std::shared_ptr<Tavol::Common::PuzzlePlayerProfile> mProfile;
-};
+// The level's models with the report model the screen writes.
+inline std::unique_ptr<Tavol::Testing::TestArchitecture> MakeScreenArchitecture(
+    std::shared_ptr<Tavol::Common::PuzzlePlayerProfile> profile) {
+    return std::make_unique<Tavol::Testing::TestArchitecture>([profile](Tavol::Testing::TestArchitecture& a) {
+        Tavol::Testing::RegisterPuzzleModels(a, profile);
+        a.RegisterModel(std::make_shared<Tavol::Common::ReportModel>());
+    });
+}
 
 // One level of the level set.
 struct LevelRow {
@@ -191,7 +177,7 @@ protected:
         profile->launchGameNum = [] { return 1; };
         profile->boardPuzzleCommonConfig = [] { return std::shared_ptr<const Tavol::Common::BoardPuzzleCommonConfig>(); };
         Tavol::Framework::Timer::RemoveAll();
-        mArchitecture = std::make_unique<ScreenArchitecture>(profile);
+        mArchitecture = MakeScreenArchitecture(profile);
         mArchitecture->Start();
         Level().SetBoardPuzzleGameLevelConfig(std::move(set));
         Level().SetLevelNum(levelNum);
@@ -231,7 +217,7 @@ protected:
     Tavol::Common::ReportModel& Report() { return *mArchitecture->GetModel<Tavol::Common::ReportModel>(); }
 
     std::unique_ptr<Tavol::Testing::Harness> mHarness;
-    std::unique_ptr<ScreenArchitecture> mArchitecture;
+    std::unique_ptr<Tavol::Testing::TestArchitecture> mArchitecture;
     std::shared_ptr<Tavol::Common::MemoryPlayerStateSource> mPlayer;
     std::vector<Tavol::Framework::UnRegisterHandle> mHandles;
     std::vector<std::string> mLines;

@@ -8,7 +8,7 @@
 
 #include "services/af_report_commands.h"
 #include "services/platform.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/sdk/sdk_layers.h"
 #include "services/web_events.h"
 #include "tests/garage/garage_world.h"

@@ -19,7 +19,7 @@
 #include "services/player_state_source.h"
 #include "services/report_model.h"
 #include "services/revenue_model.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/thinking_analytics_sdk.h"
 #include "tests/support/harness.h"
 #include "framework/architecture_locator.h"

@@ -22,7 +22,7 @@
 #include "config/table_mgr.h"
 #include "engine/http.h"
 #include "services/config_controller.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/server_def.h"
 #include "services/web_common_controller.h"
 #include "services/web_manager.h"

@@ -11,7 +11,7 @@
 #include "engine/screen.h"
 #include "framework/architecture.h"
 #include "services/platform.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "tests/support/harness.h"
 #include "framework/architecture_locator.h"
 

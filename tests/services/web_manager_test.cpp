@@ -15,7 +15,7 @@
 
 #include "engine/http.h"
 #include "engine/kv_store.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/server_def.h"
 #include "services/web_manager.h"
 #include "services/web_result.h"

@@ -21,6 +21,7 @@
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/prop_fly.h"
 #include "framework/architecture_locator.h"
+#include "tests/support/test_architecture.h"
 
 namespace {
 
@@ -33,20 +34,6 @@ using Tavol::Common::PropID;
 
 constexpr double kFrame = Tavol::Testing::Harness::kFrameSeconds;
 
-class FlyArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    void Start() {
-        Init();
-        InitPending();
-    }
-
-protected:
-    void Init() override {
-        RegisterUtility(std::make_shared<Tavol::Common::StorageUtility>());
-        RegisterUtility(std::make_shared<Tavol::Framework::TimeUtility>());
-        RegisterModel(std::make_shared<GameDataModel>());
-    }
-};
 
 class FlyPropItemTest : public UIKitTesting::UIKitFixture {
 protected:
@@ -96,7 +83,8 @@ protected:
         Engine::Prefs().SetString("GameDataModel.propDic", R"({"1001":{"Value":100},"1002":{"Value":2}})");
         Engine::Prefs().SetString("GameDataModel.propCatchDic", R"({})");
         Tavol::Framework::Timer::RemoveAll();
-        mArch = std::make_unique<FlyArchitecture>();
+        mArch = std::make_unique<Tavol::Testing::TestArchitecture>(
+            [](Tavol::Testing::TestArchitecture& a) { a.RegisterModel(std::make_shared<GameDataModel>()); });
         mArch->Start();
         Tavol::Framework::ArchitectureLocator::Set(mArch.get());
         mCountUps = mArch->RegisterEvent<GamePropCountTextChangeEvent>(
@@ -147,7 +135,7 @@ protected:
         double at;
         GamePropCountTextChangeEvent e;
     };
-    std::unique_ptr<FlyArchitecture> mArch;
+    std::unique_ptr<Tavol::Testing::TestArchitecture> mArch;
     Tavol::Framework::UnRegisterHandle mCountUps;
     std::vector<CountUp> mCountUpEvents;
     Engine::GameObject* mCaller = nullptr;

@@ -1,4 +1,4 @@
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 
 #include <charconv>
 
