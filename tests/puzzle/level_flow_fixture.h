@@ -58,6 +58,7 @@
 #include "ui/ui_root.h"
 #include "framework/architecture_locator.h"
 #include "tests/support/test_architecture.h"
+#include "tests/support/source_files.h"
 
 namespace LevelFlowTest {
 
@@ -65,12 +66,7 @@ namespace fs = std::filesystem;
 using Tavol::Common::TemplateRes;
 using Tavol::Framework::UIKit;
 
-inline std::string ReadSource(const std::string& relative) {
-    std::ifstream in(std::string(TAVOL_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Tavol::Testing::ReadSource;
 
 // The level's models with the report and revenue models the level end writes.
 inline std::unique_ptr<Tavol::Testing::TestArchitecture> MakeFlowArchitecture(

@@ -47,6 +47,7 @@
 #include "ui/ui_root.h"
 #include "framework/architecture_locator.h"
 #include "tests/support/test_architecture.h"
+#include "tests/support/source_files.h"
 
 namespace PlayingScreenTest {
 
@@ -55,12 +56,7 @@ using Tavol::Common::AudioRes;
 using Tavol::Common::TemplateRes;
 using Tavol::Framework::UIKit;
 
-inline std::string ReadSource(const std::string& relative) {
-    std::ifstream in(std::string(TAVOL_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Tavol::Testing::ReadSource;
 
 // The level's models with the report model the screen writes.
 inline std::unique_ptr<Tavol::Testing::TestArchitecture> MakeScreenArchitecture(
