@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/canvas.h"
@@ -80,7 +81,7 @@ public:
     Engine::Handle<Engine::GameObject> PanelPhysicObj;  // gets PanelPhysics at the end
     Engine::Handle<Engine::GameObject> RuntimeConsoleObj;
 
-    // --- Day and week rollover, pause and return
+    // --- Day and week rollover, pause and return (loading_scene_run_time.cpp)
     void EnterAppFrontOrLogin();
     void ResetDataWhenNewDay();
     void ResetDateWhenAdjacentNaturalDay(bool isAdjacent);
@@ -135,6 +136,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // "12.5" for 12.5 with one decimal, locale-free.
+    static std::string Fixed(double value, int decimals);
     // Creation steps.
     void InitDevice();
     void InitCamera();
