@@ -228,7 +228,7 @@ GameObject* GameObject::Find(std::string_view path) const {
 
 // --- Components
 
-RectTransform* GameObject::GetRectTransform() const { return dynamic_cast<RectTransform*>(mTransform); }
+RectTransform* GameObject::GetRectTransform() const { return mTransform ? mTransform->AsRectTransform() : nullptr; }
 
 RectTransform& GameObject::UseRectTransform() {
     if (RectTransform* rect = GetRectTransform()) return *rect;
