@@ -9,16 +9,16 @@
 #include "engine/canvas.h"
 #include "engine/event_system.h"
 #include "engine/files.h"
-#include "engine/gl_context.h"
-#include "engine/gl_renderer.h"
+#include "engine/backends/gl_context.h"
+#include "engine/backends/gl_renderer.h"
 #include "engine/input.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
-#include "engine/null_renderer.h"
+#include "engine/backends/null_renderer.h"
 #include "engine/render_system.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
-#include "engine/sdl_input.h"
+#include "engine/backends/sdl_input.h"
 
 namespace Tavol::Testing {
 namespace {
