@@ -8,7 +8,7 @@
 #include "app/device_plan_queries.h"
 #include "app/hall_storage_model.h"
 #include "app/user_model.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "services/config_controller.h"
 #include "config/config_model.h"
 #include "config/config_utillity.h"
@@ -38,6 +38,8 @@
 #include "services/revenue_model.h"
 #include "services/web_common_controller.h"
 #include "ui/widgets/anim_effect_utility.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -79,7 +81,7 @@ void GameArchitecture::Init() {
                 std::string why;
                 std::optional<GameLevelConfig> config = ReadLevelFile(json, why);
                 if (!config) {
-                    Engine::LogWarning("the downloaded level file is not applied (" + why + ")");
+                    LogUtils::PlatformLogWarning("the downloaded level file is not applied (" + why + ")");
                     return;
                 }
                 if (SendQuery(IsVersionLocalMoreThanVersionPFile(fileName))) return;

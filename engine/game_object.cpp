@@ -5,7 +5,7 @@
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/rect_transform.h"
-#include "engine/routine_scheduler.h"
+#include "engine/internal/routine_scheduler.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
 
