@@ -19,6 +19,7 @@
 // platform's own and the rest is empty or 0.
 //
 // Frame-loop only.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,10 @@ public:
     // Starts a GET of an absolute URL at once: no common headers, the long
     // time-out. Calls back on the frame loop with (true, body) or (false, "").
     void GetText(const std::string& url, TextCallback callback);
+    // Starts a GET whose body goes to the file at path (written whole or not
+    // at all); the finished transfer goes to the callback.
+    void DownloadFile(const std::string& url, const std::filesystem::path& path,
+                      std::function<void(const Engine::HttpResponse& request)> callback);
 
 private:
     friend class Tavol::Framework::SingletonCreator;

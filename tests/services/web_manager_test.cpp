@@ -199,19 +199,35 @@ TEST_F(WebManagerTest, ABurstQueuedInOneFrameStartsOneRequestPerFrame) {
         res.set_content("{}", "application/json");
     });
     UseServer(server.Url(""));
-    for (int i = 0; i < 3; ++i) WebManager::Instance()->Post(Command("/inventory/report/"));
+    for (int i = 0; i < 10; ++i) WebManager::Instance()->Post(Command("/inventory/report/"));
     Engine::HttpClient& client = Engine::HttpClient::Shared();
     h.StepFrames(1);
     const size_t first = client.ActiveCount();
     ASSERT_GE(first, 1u);
+    for (size_t frame = 1; frame < 10; ++frame) {
+        h.StepFrames(1);
+        EXPECT_EQ(client.ActiveCount(), first + frame) << "frame " << frame;
+    }
     h.StepFrames(1);
-    EXPECT_EQ(client.ActiveCount(), first + 1);
-    h.StepFrames(1);
-    EXPECT_EQ(client.ActiveCount(), first + 2);
-    h.StepFrames(1);
-    EXPECT_EQ(client.ActiveCount(), first + 2);
+    EXPECT_EQ(client.ActiveCount(), first + 9);  // all ten started, nothing more
     server.Release();
-    EXPECT_TRUE(Pump([&] { return replies.size() == 3; }));
+    EXPECT_TRUE(Pump([&] { return replies.size() == 10; }));
+}
+
+TEST_F(WebManagerTest, HeaderValuesStayWellFormedJsonAndCannotStartAnotherHeader) {
+    identity.deviceId = "dev\r\nX-Injected: 1";
+    identity.adId = "g\"a\\d\r\n";
+    mSdks->attribution->SetAdid("adj\"}");
+    const Engine::HttpFields headers = WebManager::Instance()->GetCookies();
+    ASSERT_EQ(headers.size(), 10u);
+    for (const auto& [name, value] : headers) {
+        EXPECT_EQ(value.find_first_of("\r\n"), std::string::npos) << name;
+    }
+    EXPECT_EQ(headers[0].second, "devX-Injected: 1");
+    const Json thirdParty = Json::parse(headers[8].second);
+    EXPECT_EQ(thirdParty.at("adjust_adid"), "adj\"}");
+    EXPECT_EQ(thirdParty.at("googleads_id"), "g\"a\\d");  // the line break is gone, the rest kept
+    EXPECT_EQ(Json::parse(headers[9].second).at("level"), "42");
 }
 
 // ---- replies ----
@@ -243,7 +259,9 @@ TEST(WebResultTest, EnvelopesReadByNameWithDefaultsAndRefuseWhatIsNoObject) {
     };
     const Case cases[] = {
         {R"({"code":0,"reason":"","data":{"code":0,"orderid":"o-1","reason":"","transactionid":"t","productid":"p"}})", true, 0, "o-1"},
-        {R"({"code":3})", true, 3, ""},                      // no data: defaults
+        {R"({"code":3})", true, 3, ""},                      // a failure without data: defaults
+        {R"({"code":0})", false, 0, ""},                     // a success without data is no success
+        {R"({"code":0,"reason":"","data":null})", false, 0, ""},
         {R"({"data":{"orderid":"o-2"},"extra":1})", true, 0, "o-2"},  // unknown members ignored
         {R"({"code":-10001,"reason":"timed out"})", true, -10001, ""},
         {"<html>502 Bad Gateway</html>", false, 0, ""},
@@ -286,7 +304,7 @@ TEST(WebCommandReplyTest, TheNetworkFailureReplyStaysValidJsonWhateverTheErrorTe
 
 // ---- failures: one -10001 reply each, callback run once ----
 
-enum class Failure { ServerDown, Status500, StallPastTimeOut };
+enum class Failure { ServerDown, Status500, Status404, RedirectLoop, StallPastTimeOut };
 
 class WebManagerFailureTest : public WebManagerTest, public ::testing::WithParamInterface<std::pair<const char*, Failure>> {};
 
@@ -302,8 +320,12 @@ TEST_P(WebManagerFailureTest, EndsAsOneNetworkErrorReply) {
         server.emplace();
         server->Server().Post("/level/report/end/", [&](const httplib::Request&, httplib::Response& res) {
             arrived = true;
+            if (failure == Failure::RedirectLoop) {
+                res.set_redirect("/level/report/end/", 307);  // the same request, again and again
+                return;
+            }
             if (failure == Failure::StallPastTimeOut) server->WaitForRelease();
-            res.status = 500;
+            res.status = failure == Failure::Status404 ? 404 : 500;
             res.set_content(R"({"code":0,"reason":"the body of an error status"})", "application/json");
         });
     }
@@ -329,12 +351,15 @@ TEST_P(WebManagerFailureTest, EndsAsOneNetworkErrorReply) {
     EXPECT_FALSE(result.reason.empty());
     EXPECT_EQ(replies[0].find("the body of an error status"), std::string::npos);
     if (failure == Failure::Status500) EXPECT_NE(result.reason.find("500"), std::string::npos) << result.reason;
+    if (failure == Failure::Status404) EXPECT_NE(result.reason.find("404"), std::string::npos) << result.reason;
     if (failure == Failure::StallPastTimeOut) EXPECT_NE(result.reason.find("6"), std::string::npos) << result.reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, WebManagerFailureTest,
                          ::testing::Values(std::pair{"ServerDown", Failure::ServerDown},
                                            std::pair{"Status500", Failure::Status500},
+                                           std::pair{"Status404", Failure::Status404},
+                                           std::pair{"RedirectLoop", Failure::RedirectLoop},
                                            std::pair{"StallPastTimeOut", Failure::StallPastTimeOut}),
                          [](const auto& info) { return std::string(info.param.first); });
 
