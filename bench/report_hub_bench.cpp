@@ -30,12 +30,21 @@ namespace {
 using namespace Tavol::Common;
 namespace Sdk = Tavol::Sdk;
 
+// What reached each sink, so a run shows the fan-out really happened.
+struct Reached {
+    static inline int64_t appAnalytics = 0;
+    static inline int64_t attribution = 0;
+    static inline int64_t productAnalytics = 0;
+    static inline int64_t serverPosts = 0;
+};
+
 class NullAppAnalytics final : public Sdk::IAppAnalyticsSdk {
 public:
     void CheckAndFixDependencies(std::function<void(Sdk::DependencyStatus)> onDone) override {
         onDone(Sdk::DependencyStatus::Available);
     }
     void LogEvent(std::string_view, const std::vector<Sdk::AnalyticsParameter>& parameters) override {
+        ++Reached::appAnalytics;
         benchmark::DoNotOptimize(parameters.data());
     }
     void SetAnalyticsCollectionEnabled(bool) override {}
@@ -53,7 +62,10 @@ class NullAttribution final : public Sdk::IAttributionSdk {
 public:
     void AddSessionCallbackParameter(std::string_view, std::string_view) override {}
     void Start(const Sdk::AttributionConfig&) override {}
-    void TrackEvent(std::string_view token) override { benchmark::DoNotOptimize(token.data()); }
+    void TrackEvent(std::string_view token) override {
+        ++Reached::attribution;
+        benchmark::DoNotOptimize(token.data());
+    }
     void TrackRevenueEvent(std::string_view, double, std::string_view) override {}
     void TrackAdRevenue(const Sdk::AttributionAdRevenue&) override {}
     std::string GetAdid() const override { return "adj-1"; }
@@ -91,6 +103,7 @@ public:
 
 private:
     void Merge(const Sdk::Properties& properties) {
+        ++Reached::productAnalytics;
         Sdk::Properties merged = mDynamic ? mDynamic() : Sdk::Properties::object();
         merged.update(properties);
         benchmark::DoNotOptimize(merged.size());
@@ -133,6 +146,8 @@ public:
             [this] { return static_cast<Tavol::Framework::IArchitecture*>(&mArchitecture); });
         Platform::Instance()->InitAllSdk();
         Step();  // the app-analytics start reaches the frame loop
+        Tavol::Framework::WorkQueue::Instance()->Clear();
+        Reached::serverPosts = Reached::appAnalytics = Reached::attribution = Reached::productAnalytics = 0;
     }
     ~Hub() {
         Tavol::Framework::WorkQueue::Instance()->Clear();
@@ -150,8 +165,19 @@ public:
         Tavol::Framework::WorkQueue* queue = Tavol::Framework::WorkQueue::Instance();
         if (queue->Count() < 4096) return;
         state.PauseTiming();
+        Reached::serverPosts += static_cast<int64_t>(queue->Count());
         queue->Clear();
         state.ResumeTiming();
+    }
+    // Per report: how many calls reached each sink (1 each when all is well).
+    static void Count(benchmark::State& state) {
+        Reached::serverPosts += static_cast<int64_t>(Tavol::Framework::WorkQueue::Instance()->Count());
+        const double n = static_cast<double>(state.iterations());
+        state.counters["server"] = static_cast<double>(Reached::serverPosts) / n;
+        state.counters["appAnalytics"] = static_cast<double>(Reached::appAnalytics) / n;
+        state.counters["attribution"] = static_cast<double>(Reached::attribution) / n;
+        state.counters["productAnalytics"] = static_cast<double>(Reached::productAnalytics) / n;
+        Reached::serverPosts = Reached::appAnalytics = Reached::attribution = Reached::productAnalytics = 0;
     }
 
 private:
@@ -166,6 +192,7 @@ void BM_HubReportToServerAndAppAnalytics(benchmark::State& state) {
         Platform::Instance()->OnReportEvent(ReportEvent::OpenPanel, ReportKey::name, "ui/prefabs/panel_shop");
         hub.Drain(state);
     }
+    Hub::Count(state);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HubReportToServerAndAppAnalytics)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
@@ -176,6 +203,7 @@ void BM_HubMilestoneToServerAppAnalyticsAndAttribution(benchmark::State& state) 
         Platform::Instance()->OnAFReportEvent(AFReportEvent::Level10);
         hub.Drain(state);
     }
+    Hub::Count(state);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HubMilestoneToServerAppAnalyticsAndAttribution)
@@ -196,6 +224,7 @@ void BM_HubMilestoneAndRecordToAllFourSinks(benchmark::State& state) {
         record.Track();
         hub.Drain(state);
     }
+    Hub::Count(state);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HubMilestoneAndRecordToAllFourSinks)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
