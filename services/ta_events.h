@@ -41,14 +41,18 @@ struct TARewardInfo {
 };
 TAVOL_JSON_RECORD(TARewardInfo, item_id, item_num)
 
+// The six properties every level record opens with.
+#define TAVOL_TA_LEVEL_HEAD_FIELDS(FIELD) \
+    FIELD(std::string, customsPassId)      \
+    FIELD(int32_t, levelType)              \
+    FIELD(int32_t, entryType)              \
+    FIELD(int32_t, abilityValue)           \
+    FIELD(int32_t, difficultyType)         \
+    FIELD(int32_t, abilityChangeValue)
+
 // The eighteen properties shared by the revive and exit records.
 #define TAVOL_TA_LEVEL_RESULT_FIELDS(FIELD) \
-    FIELD(std::string, customsPassId)        \
-    FIELD(int32_t, levelType)                \
-    FIELD(int32_t, entryType)                \
-    FIELD(int32_t, abilityValue)             \
-    FIELD(int32_t, difficultyType)           \
-    FIELD(int32_t, abilityChangeValue)       \
+    TAVOL_TA_LEVEL_HEAD_FIELDS(FIELD)        \
     FIELD(std::string, onlyPassId)           \
     FIELD(int32_t, entryNumber)              \
     FIELD(int64_t, duration)                 \
@@ -65,12 +69,7 @@ TAVOL_JSON_RECORD(TARewardInfo, item_id, item_num)
 #define TAVOL_TA_EVENT_RECORDS(RECORD, FIELD, END)                                      \
     /* Level records: one per level report. */                                          \
     RECORD(LevelEnterTAEvent, "enteLevel")                                              \
-    FIELD(std::string, customsPassId)                                                   \
-    FIELD(int32_t, levelType)                                                           \
-    FIELD(int32_t, entryType)                                                           \
-    FIELD(int32_t, abilityValue)                                                        \
-    FIELD(int32_t, difficultyType)                                                      \
-    FIELD(int32_t, abilityChangeValue)                                                  \
+    TAVOL_TA_LEVEL_HEAD_FIELDS(FIELD)                                                   \
     FIELD(int32_t, entryNumber)                                                         \
     FIELD(std::string, onlyPassId)                                                      \
     FIELD(int32_t, HealthState)                                                         \

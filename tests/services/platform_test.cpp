@@ -52,8 +52,21 @@ protected:
         sdks->log->Clear();
     }
 
+    // Reports sent on the architecture land in `posted`; app analytics is up.
+    void ListenForReports() {
+        mReports = architecture.RegisterEvent<WebPostReportEvent>(
+            [this](const WebPostReportEvent& e) { posted.push_back(e); });
+        platform().SetArchitectureSource([this] { return static_cast<Tavol::Framework::IArchitecture*>(&architecture); });
+        StartAppAnalytics();
+    }
+
     Tavol::Testing::Harness h;
     std::shared_ptr<RecordingSdks> sdks = RecordingSdks::Install();
+    BareArchitecture architecture;
+    std::vector<WebPostReportEvent> posted;
+
+private:
+    Tavol::Framework::UnRegisterHandle mReports;
 };
 
 TEST_F(PlatformTest, InitAdsStartsTheAdLayerThenAttributionThenTheCallerOnce) {
@@ -248,12 +261,7 @@ TEST_F(PlatformTest, TheLanguageIsTheLowerCaseCodeWithoutRegion) {
 }
 
 TEST_F(PlatformTest, AReportGoesToTheServerEventAndToAppAnalytics) {
-    BareArchitecture architecture;
-    std::vector<WebPostReportEvent> posted;
-    auto registration = architecture.RegisterEvent<WebPostReportEvent>(
-        [&](const WebPostReportEvent& e) { posted.push_back(e); });
-    platform().SetArchitectureSource([&] { return static_cast<Tavol::Framework::IArchitecture*>(&architecture); });
-    StartAppAnalytics();
+    ListenForReports();
 
     platform().OnReportEvent(ReportEvent::AppOpen, ReportKey::type, "0");
     platform().OnReportEvent(ReportEvent::ShowStartBtn);  // key unkown is sent as ""
@@ -277,12 +285,7 @@ TEST_F(PlatformTest, AReportGoesToTheServerEventAndToAppAnalytics) {
 }
 
 TEST_F(PlatformTest, ARecordReportAndAPurchaseReachTheServerAndAttribution) {
-    BareArchitecture architecture;
-    std::vector<WebPostReportEvent> posted;
-    auto registration = architecture.RegisterEvent<WebPostReportEvent>(
-        [&](const WebPostReportEvent& e) { posted.push_back(e); });
-    platform().SetArchitectureSource([&] { return static_cast<Tavol::Framework::IArchitecture*>(&architecture); });
-    StartAppAnalytics();
+    ListenForReports();
 
     RevenueParam revenue{1.99f, "EUR", "coins_2", "GPA.1"};
     platform().OnReportEvent(ReportEvent::FirebaseNotify, revenue.sProductId, true);
