@@ -309,14 +309,9 @@ void AdSdk::OnAdRevenue(ENUM_AD_TYPE type, const std::string& networkName, doubl
         return;
     }
     const ENUM_AD_LOCATION location = CurAdLocation(type);
-    nlohmann::ordered_json revenueJson = nlohmann::ordered_json::object();
-    revenueJson["Network"] = networkName;
-    revenueJson["Revenue"] = RevenueText(revenue);
-    revenueJson["RevenueCode"] = currency;
-    revenueJson["Precision"] = precision;
-    revenueJson["AdUnitId"] = unitId;
-    revenueJson["AdType"] = adTypeName;
-    AdSdkManager::Instance()->OnReportAdEvent(ENUM_AD_REPORT_TYPE::AD_PLAY_EARN, type, location, revenueJson.dump());
+    const AdsRevenueConfig impression{networkName, RevenueText(revenue), currency, precision, unitId, adTypeName};
+    AdSdkManager::Instance()->OnReportAdEvent(ENUM_AD_REPORT_TYPE::AD_PLAY_EARN, type, location,
+                                              Tavol::Framework::JsonUtils::ToJson(impression));
 
     Sdk::AttributionAdRevenue record;
     record.source = kAttributionAdRevenueSource;
