@@ -100,6 +100,25 @@ void WebProxy::DownloadFile(const std::string& url, const std::filesystem::path&
     });
 }
 
+void WebProxy::GetTexture(const std::string& url,
+                          std::function<void(std::shared_ptr<Engine::Texture> texture)> callback) {
+    Engine::HttpRequest request;
+    request.method = Engine::HttpMethod::Get;
+    request.url = url;
+    Engine::HttpClient::Shared().Send(std::move(request), [url, callback = std::move(callback)](
+                                                              const Engine::HttpResponse& response) {
+        std::shared_ptr<Engine::Texture> texture;
+        if (!response.Ok()) {
+            Tavol::Framework::LogUtils::LogWarning("WebProxy: texture " + url + " failed: " + response.errorText);
+        } else if (std::optional<Engine::Bitmap> bitmap = Engine::DecodeImage(response.body, url, kMaxTextureSide)) {
+            texture = Engine::Texture::FromBitmap(std::move(*bitmap), url);
+        } else {
+            Tavol::Framework::LogUtils::LogWarning("WebProxy: texture " + url + " is no picture");
+        }
+        if (callback) callback(std::move(texture));
+    });
+}
+
 // ---- WebManager ----
 
 WebManager::WebManager() { WebProxy::Instance()->rootUrl = ServerDef::GetServerHost(); }

@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "engine/http.h"
+#include "engine/texture.h"
 #include "framework/singleton.h"
 #include "services/web_command.h"
 
@@ -63,6 +64,11 @@ public:
     // at all); the finished transfer goes to the callback.
     void DownloadFile(const std::string& url, const std::filesystem::path& path,
                       std::function<void(const Engine::HttpResponse& request)> callback);
+    // Starts a GET of a picture (PNG or another format the decoder knows, at
+    // most kMaxTextureSide a side); the texture, or null on a transport error
+    // or bytes that are no picture (logged with the URL).
+    static constexpr int kMaxTextureSide = 4096;
+    void GetTexture(const std::string& url, std::function<void(std::shared_ptr<Engine::Texture> texture)> callback);
 
 private:
     friend class Tavol::Framework::SingletonCreator;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <atomic>
 #include <cctype>
 #include <map>
@@ -13,7 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/bitmap.h"
+#include "engine/files.h"
 #include "engine/http.h"
+#include "engine/texture.h"
 #include "engine/kv_store.h"
 #include "services/sdk/recording_sdks.h"
 #include "services/server_def.h"
@@ -406,6 +410,39 @@ TEST_F(WebManagerTest, GetTextGivesUpAfterItsLongTimeOutAndReportsFailure) {
     h.StepFrames(2);
     server.Release();
     EXPECT_THAT(answers, ElementsAre(false));
+}
+
+TEST_F(WebManagerTest, PicturesAndFilesArriveWholeOrAsAFailure) {
+    Engine::Bitmap picture(3, 2, Engine::Color{1, 0, 0, 1});
+    const std::string png = Engine::EncodePng(picture);
+    ASSERT_FALSE(png.empty());
+    LoopbackHttpServer server;
+    server.Server().Get("/pic.png", [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
+    server.Server().Get("/notapic.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html>", "text/html");
+    });
+    server.Server().Get("/gone.png", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+
+    std::map<std::string, std::shared_ptr<Engine::Texture>> textures;
+    for (const char* path : {"/pic.png", "/notapic.png", "/gone.png"}) {
+        WebProxy::Instance()->GetTexture(server.Url(path), [&textures, path](std::shared_ptr<Engine::Texture> texture) {
+            EXPECT_FALSE(textures.contains(path)) << "called back twice";
+            textures[path] = std::move(texture);
+        });
+    }
+    const std::filesystem::path file = h.DataDir() / "downloads" / "pic.png";
+    std::optional<Engine::HttpResponse> download;
+    WebProxy::Instance()->DownloadFile(server.Url("/pic.png"), file,
+                                       [&](const Engine::HttpResponse& request) { download = request; });
+    ASSERT_TRUE(Pump([&] { return textures.size() == 3 && download; }));
+
+    ASSERT_TRUE(textures["/pic.png"]);
+    EXPECT_EQ(textures["/pic.png"]->Width(), 3);
+    EXPECT_EQ(textures["/pic.png"]->Height(), 2);
+    EXPECT_FALSE(textures["/notapic.png"]);
+    EXPECT_FALSE(textures["/gone.png"]);
+    EXPECT_TRUE(download->Ok());
+    EXPECT_EQ(Engine::Files::ReadFile(file).value_or(""), png);
 }
 
 // ---- endpoint choice ----
