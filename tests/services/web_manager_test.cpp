@@ -508,4 +508,34 @@ TEST(WebVariablesTest, FieldsKeepTheirOrderTextAndFirstValue) {
     EXPECT_EQ(variables.ToURLEncodeString(), "?i=-12&l=9000000000&f=0.1&d=2.5&t=1&b=0&s=%C3%A9+%26%3D");
 }
 
+TEST(WebCommandTest, TheMultipartFormIsOneSectionOfTheQueryText) {
+    WebCommand command("/feedback/report_v1", {});
+    command.Variables().InputString("msg", "a b");
+    const std::vector<WebFormSection> sections = command.GetFormSectionData();
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].data, "?msg=a+b");
+}
+
+// A reader on the base: present keys convert (or throw), absent ones take the
+// default when one is given and are left alone otherwise.
+struct ProbeReader final : ParseWebMsgBase {
+    int code = 5;
+    std::string name = "kept";
+    int level = 7;
+    void ParseJsonData(const Json& json) override {
+        assignValue(code, json, "code");
+        assignValue(name, json, "name");
+        assignValue(level, json, "level", std::optional<int>(1));
+    }
+};
+
+TEST(ParseWebMsgBaseTest, AssignsPresentKeysDefaultsAbsentOnesAndThrowsOnAWrongType) {
+    ProbeReader reader;
+    reader.ParseJsonData(Json{{"code", 0}});
+    EXPECT_EQ(reader.code, 0);
+    EXPECT_EQ(reader.name, "kept");
+    EXPECT_EQ(reader.level, 1);
+    EXPECT_THROW(reader.ParseJsonData(Json{{"code", "zero"}}), Tavol::Framework::JsonError);
+}
+
 }  // namespace
