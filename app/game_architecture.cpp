@@ -34,6 +34,7 @@
 #include "resources/localization.h"
 #include "resources/sprite_utility.h"
 #include "services/platform.h"
+#include "services/revenue_commands.h"
 #include "services/report_model.h"
 #include "services/revenue_model.h"
 #include "services/web_common_controller.h"
@@ -54,14 +55,14 @@ void GameArchitecture::Init() {
     // The server login lives below the profile: it reads the pending push
     // token from it and writes the session back into it.
     WebCommonController::SetLoginSource(WebLoginSource{
-        .deviceInfo = {},
+        .deviceInfo = [] { return Platform::Instance()->GetSaveDeviceInfoJson(); },
         .takeNotifyToken =
             [this] {
                 UserModel* user = GetModel<UserModel>();
                 if (!user) return std::string();
                 return std::exchange(user->FirebaseMessiagingToken, std::string());
             },
-        .userData = {},
+        .userData = [this] { return SendQuery(GetUserLoginInfoQuery()); },
         .onLogin =
             [this](const Tavol::Net::LoginResult& login) {
                 if (UserModel* user = GetModel<UserModel>()) {

@@ -89,6 +89,16 @@ void GamePlayerStateSource::ShowTip(std::string_view text) {
     LogUtils::PlatformLog(std::string("Tip: ").append(text));
 }
 
+std::vector<std::pair<int, int>> GamePlayerStateSource::AllPropCounts() const {
+    const GameDataModel* data = Model<GameDataModel>();
+    return data ? data->GetAllPropCountDic() : std::vector<std::pair<int, int>>{};
+}
+
+float GamePlayerStateSource::FirstLaunchTime() const {
+    const UserModel* user = Model<UserModel>();
+    return user ? user->FirstLaunchTime.Value() : 0.0f;
+}
+
 PlayerAnalyticsSnapshot GamePlayerStateSource::AnalyticsSnapshot() const {
     PlayerAnalyticsSnapshot s;
     if (const UserModel* user = Model<UserModel>()) {
