@@ -653,7 +653,7 @@ TEST_F(GameArchitectureTest, GarageFallbackDropsEveryVehicleButTheFirstAndSaves)
     truck.TruckIndex = 1;
     truck.RefreshDataByCheckTruckRes();
     EXPECT_EQ(truck.TruckPerVehicleDatasDic.size(), 1u);
-    EXPECT_EQ(truck.TruckAssetUrlDic, (std::map<int, std::string>{{1, "00000000000000000000000000000000"}}));
+    EXPECT_EQ(truck.TruckAssetUrlDic, (TruckUrlMap{{1, "00000000000000000000000000000000"}}));
     EXPECT_EQ(Engine::Prefs().GetString("TruckModel.TruckAssetUrlDic"), R"({"1":"00000000000000000000000000000000"})");
     EXPECT_EQ(Engine::Prefs().DirtyCount(), 0u);  // flushed to disk
     EXPECT_EQ(game.SendQuery(GetCurTruckIndexQuery{}), 1);

@@ -12,6 +12,7 @@
 #include "garage/truck_queries.h"
 #include "services/engine_util.h"
 #include "tests/garage/garage_world.h"
+#include "tests/garage/truck_tables_fixture.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -20,7 +21,6 @@ using Tavol::Common::EngineUtil;
 using Tavol::Common::IsNeedTruckAssetBundleUpdateQuery;
 using Tavol::Common::TruckFunc;
 using Tavol::Common::TruckModel;
-using Tavol::Common::TruckRegionRow;
 
 const std::string kOldUrl = "https://cdn.example.test/truck_2_v1.ab";
 const std::string kNewUrl = "https://cdn.example.test/truck_2_v2.ab";
@@ -41,9 +41,12 @@ protected:
 
 TEST_P(TruckBundleUpdateTest, AnswersFromTheRecordAndTheCurrentAddress) {
     const UpdateCase& c = GetParam();
-    std::map<int, TruckRegionRow> rows{{1, {1, "", 0}}, {3, {3, "https://cdn.example.test/truck_3.ab", 0}}};
-    if (c.rowUrl) rows[2] = TruckRegionRow{2, *c.rowUrl, 40};
-    TruckFunc::Instance()->SetTruckRegions(rows);
+    std::vector<GarageTesting::VehicleRow> rows{{1, "", 0}, {2, c.rowUrl.value_or(""), 40},
+                                                {3, "https://cdn.example.test/truck_3.ab", 0}};
+    Tavol::Common::TruckTables tables = GarageTesting::VehicleTables(rows);
+    // Without a row vehicle 2 has no story either, so the trimming ends the tables at vehicle 1.
+    if (!c.rowUrl) tables.region.data.erase(2);
+    TruckFunc::Instance()->SetTables(tables);
     if (c.downloadedFrom) world.Model<TruckModel>().TruckAssetUrlDic[2] = EngineUtil::MD5Encrypt(*c.downloadedFrom);
 
     EXPECT_EQ(world.SendQuery(IsNeedTruckAssetBundleUpdateQuery(c.truckId)), c.expected);
@@ -64,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TruckBundleUpdateTest, ChangedTablesFromTheServerAreReadOrRefused) {
     TruckFunc& func = *TruckFunc::Instance();
-    func.SetTruckRegions({{1, {1, "", 0}}, {2, {2, kOldUrl, 40}}});
+    func.SetTables(GarageTesting::VehicleTables({{1, "", 0}, {2, kOldUrl, 40}}));
     world.Model<TruckModel>().TruckAssetUrlDic[2] = EngineUtil::MD5Encrypt(kOldUrl);
 
     // A text that does not parse leaves the table as it was.
@@ -74,7 +77,7 @@ TEST_F(TruckBundleUpdateTest, ChangedTablesFromTheServerAreReadOrRefused) {
     func.CheckConfigDataFromWeb("TruckPart", R"({"version":"1","data":{"2":{"id":2,"abUrl":"x"}}})");
     EXPECT_EQ(func.GetTruckAssetBundleUrlByTruckId(2), kOldUrl);
 
-    func.CheckConfigDataFromWeb("TruckRegion", R"({"version":"2","data":{"1":{"id":1},"2":{"id":2,"abUrl":")" +
+    func.CheckConfigDataFromWeb("TruckRegion", R"({"version":"2","data":{"1":{"id":1},"2":{"id":2,"storyId":"1","abUrl":")" +
                                                    kNewUrl + R"(","abSize":41}}})");
     EXPECT_EQ(func.GetTruckAssetBundleUrlByTruckId(2), kNewUrl);
     EXPECT_TRUE(world.SendQuery(IsNeedTruckAssetBundleUpdateQuery(2)));
