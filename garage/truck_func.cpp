@@ -112,7 +112,7 @@ void TruckFunc::OnSingletonInit() {
     RefreshConfigData();
 }
 
-void TruckFunc::RefreshConfigData() {
+TruckTables LoadTruckTables(bool* stepTableLoaded) {
     auto load = [](auto& table, std::string_view name) -> bool {
         using T = std::remove_reference_t<decltype(table)>;
         try {
@@ -124,11 +124,25 @@ void TruckFunc::RefreshConfigData() {
             return false;
         }
     };
-    mStepTableLoaded = load(mTruckStepConfig, TRUCKSTEPCONFIG);
-    load(mTruckRegionConfig, TRUCKREGION);
-    load(mTruckPartConfig, TRUCKPART);
-    load(mTruckThemeConfig, TRUCKTHEME);
-    load(mTruckColorConfig, TRUCKCOLOR);
+    TruckTables tables;
+    const bool step = load(tables.step, TruckFunc::TRUCKSTEPCONFIG);
+    load(tables.region, TruckFunc::TRUCKREGION);
+    load(tables.part, TruckFunc::TRUCKPART);
+    load(tables.theme, TruckFunc::TRUCKTHEME);
+    load(tables.color, TruckFunc::TRUCKCOLOR);
+    if (stepTableLoaded) *stepTableLoaded = step;
+    return tables;
+}
+
+void TruckFunc::RefreshConfigData() {
+    bool stepLoaded = false;
+    TruckTables tables = LoadTruckTables(&stepLoaded);
+    mTruckStepConfig = std::move(tables.step);
+    mTruckRegionConfig = std::move(tables.region);
+    mTruckPartConfig = std::move(tables.part);
+    mTruckThemeConfig = std::move(tables.theme);
+    mTruckColorConfig = std::move(tables.color);
+    mStepTableLoaded = stepLoaded;
     RefreshDataIntegrity();
 }
 

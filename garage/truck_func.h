@@ -61,6 +61,12 @@ inline int TrimTruckTables(TruckTables& tables, const std::function<bool(const s
     return TrimTruckTables(tables.step, tables.region, tables.part, tables.theme, tables.color, storyPlays);
 }
 
+// The five tables read through ConfigUtillity::LoadConfig in the order step,
+// region, part, theme, colour (a newer downloaded copy wins). A table that
+// cannot be read is logged and left empty; stepTableLoaded tells whether the
+// step table was read. Not trimmed.
+TruckTables LoadTruckTables(bool* stepTableLoaded = nullptr);
+
 // Where the vehicle assets come from; the defaults use the resource loader
 // and the remote image cache. Tests put their own in.
 struct TruckAssetSource {
