@@ -55,6 +55,22 @@ int ParseOperand(const std::string& text, int truckId, int stepId) {
     return value;
 }
 
+std::string KeyText(const std::string& key) { return "\"" + key + "\""; }
+std::string KeyText(int key) { return std::to_string(key); }
+
+// The row under key of a vehicle's part of a table; TruckConfigError naming
+// what is missing otherwise.
+template <typename Table, typename Key>
+const auto& RowOf(const Table& table, int truckId, const Key& key, const char* kind) {
+    auto vehicle = table.data.find(truckId);
+    if (vehicle == table.data.end()) Missing(std::string(kind) + "s of vehicle " + std::to_string(truckId));
+    auto row = vehicle->second.find(key);
+    if (row == vehicle->second.end()) {
+        Missing(std::string(kind) + " " + KeyText(key) + " of vehicle " + std::to_string(truckId));
+    }
+    return row->second;
+}
+
 template <typename Table>
 void CutTo(Table& table, int keep) {
     for (int count = static_cast<int>(table.data.size()); count > keep; --count) table.data.erase(count);
@@ -234,10 +250,7 @@ const std::map<int, TruckStepConfigData>& TruckFunc::GetTruckAllStepConfigData(i
 }
 
 const TruckStepConfigData& TruckFunc::GetTruckStepConfigData(int truckId, int stepId) const {
-    const auto& steps = GetTruckAllStepConfigData(truckId);
-    auto found = steps.find(stepId);
-    if (found == steps.end()) Missing("step " + std::to_string(stepId) + " of vehicle " + std::to_string(truckId));
-    return found->second;
+    return RowOf(mTruckStepConfig, truckId, stepId, "step");
 }
 
 const TruckStepConfigData& TruckFunc::CurStep(int buildId) const {
@@ -375,11 +388,7 @@ std::string TruckFunc::GetIconPathByModelId(int truckId, const std::string& mode
 }
 
 const TruckThemeConfigData& TruckFunc::GetTruckThemeConfigData(int truckId, const std::string& themeId) const {
-    auto vehicle = mTruckThemeConfig.data.find(truckId);
-    if (vehicle == mTruckThemeConfig.data.end()) Missing("themes of vehicle " + std::to_string(truckId));
-    auto theme = vehicle->second.find(themeId);
-    if (theme == vehicle->second.end()) Missing("theme \"" + themeId + "\" of vehicle " + std::to_string(truckId));
-    return theme->second;
+    return RowOf(mTruckThemeConfig, truckId, themeId, "theme");
 }
 
 bool TruckFunc::IsModelHaveMatchThemeTexture(int truckId, const std::string& themeId,
@@ -397,11 +406,7 @@ const std::string& TruckFunc::GetIconPathByThemeId(const std::string& themeId) c
 }
 
 const TruckColorConfigData& TruckFunc::ColorRow(int truckId, const std::string& colorId) const {
-    auto vehicle = mTruckColorConfig.data.find(truckId);
-    if (vehicle == mTruckColorConfig.data.end()) Missing("colours of vehicle " + std::to_string(truckId));
-    auto colour = vehicle->second.find(colorId);
-    if (colour == vehicle->second.end()) Missing("colour \"" + colorId + "\" of vehicle " + std::to_string(truckId));
-    return colour->second;
+    return RowOf(mTruckColorConfig, truckId, colorId, "colour");
 }
 
 TruckColorData TruckFunc::GetTruckColorByTruckIdAndColorId(int truckId, const std::string& colorId) const {

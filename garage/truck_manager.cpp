@@ -11,6 +11,7 @@
 #include "framework/timer.h"
 #include "garage/truck_events.h"
 #include "garage/truck_func.h"
+#include "garage/truck_guard.h"
 #include "garage/truck_main_panel.h"
 #include "garage/truck_queries.h"
 #include "garage/truck_resource_load_controller.h"
@@ -71,7 +72,7 @@ Engine::Routine TruckManager::IEInit(std::function<void()> onFinished) {
 
     TruckMainPanel* mainPanel = GetTruckMainPanelScript();
     if (!mainPanel) LogUtils::LogError("TruckManager: the garage main panel did not open");
-    InitCurTruck();
+    TruckGuard("TruckManager.InitCurTruck", [this] { InitCurTruck(); });
     co_await Engine::NextFrame{};
 
     if (architecture) architecture->SendEvent(TruckEnterEvent{});
@@ -80,7 +81,7 @@ Engine::Routine TruckManager::IEInit(std::function<void()> onFinished) {
 
     mInitRunning = false;
     if (onFinished) onFinished();
-    CheckDownloadNextCar();
+    TruckGuard("TruckManager.CheckDownloadNextCar", [this] { CheckDownloadNextCar(); });
 }
 
 void TruckManager::SetDefaultViewImmediately() {
