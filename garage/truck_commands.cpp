@@ -30,13 +30,9 @@ void CompleteCurTruckStepCommand::HandleModelData() {
     TruckPerVehicleData& record = model->TruckPerVehicleDatasDic[truckId];
     if (record.truckId == 0) record.truckId = truckId;  // a record just made carries the defaults
 
-    const auto& steps = func->Tables().step.data;
-    auto vehicleSteps = steps.find(truckId);
-    if (record.truckPerStepDatasDic.ContainsKey(stepIndex) || vehicleSteps == steps.end() ||
-        !vehicleSteps->second.count(stepIndex)) {
-        return;
-    }
-    const TruckStepConfigData& step = vehicleSteps->second.at(stepIndex);
+    const TruckStepConfigData* row = func->FindTruckStepConfigData(truckId, stepIndex);
+    if (record.truckPerStepDatasDic.ContainsKey(stepIndex) || !row) return;
+    const TruckStepConfigData& step = *row;
     const int tokens = SendQuery(GetWrenchTokenCountQuery{});
     if (step.tokenCount > tokens) {
         LogUtils::LogError("CompleteCurTruckStepCommand: vehicle " + std::to_string(truckId) + " step " +

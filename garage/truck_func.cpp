@@ -259,6 +259,13 @@ const TruckStepConfigData& TruckFunc::CurStep(int buildId) const {
     return mTruckStepConfig.data.at(truckId).at(buildId);
 }
 
+const TruckStepConfigData* TruckFunc::FindTruckStepConfigData(int truckId, int stepId) const {
+    auto vehicle = mTruckStepConfig.data.find(truckId);
+    if (vehicle == mTruckStepConfig.data.end()) return nullptr;
+    auto step = vehicle->second.find(stepId);
+    return step == vehicle->second.end() ? nullptr : &step->second;
+}
+
 int TruckFunc::GetBuildTypeByBuildId(int buildId) const { return CurStep(buildId).type; }
 const std::string& TruckFunc::GetBuildNameByBuildId(int buildId) const { return CurStep(buildId).name; }
 const std::vector<std::string>& TruckFunc::GetRelateModelByBuildId(int buildId) const {
@@ -279,10 +286,8 @@ int TruckFunc::GetCoinRequireByBuildId(int buildId) const {
 }
 
 int TruckFunc::GetCoinRequireByTruckIdAndBuildId(int truckId, int buildId) const {
-    auto vehicle = mTruckStepConfig.data.find(truckId);
-    if (vehicle == mTruckStepConfig.data.end()) return 0;
-    auto step = vehicle->second.find(buildId);
-    return step == vehicle->second.end() ? 0 : step->second.tokenCount;
+    const TruckStepConfigData* step = FindTruckStepConfigData(truckId, buildId);
+    return step ? step->tokenCount : 0;
 }
 
 int TruckFunc::GetTotalNeedWrenchByTruckId(int truckId) const {

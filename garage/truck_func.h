@@ -98,6 +98,7 @@ public:
     void CheckConfigDataFromWeb(std::string_view fileName, std::string_view text);
     // Puts tables in place and trims them (tests, tools).
     void SetTables(TruckTables tables);
+    // A copy of the five tables (tests, tools).
     TruckTables Tables() const;
 
     // --- Checks (TruckConfigError with the condition text) ---
@@ -110,6 +111,8 @@ public:
     // --- Steps ---
     const std::map<int, TruckStepConfigData>& GetTruckAllStepConfigData(int truckId) const;
     const TruckStepConfigData& GetTruckStepConfigData(int truckId, int stepId) const;
+    // The step row, or null for a vehicle or step the tables do not hold.
+    const TruckStepConfigData* FindTruckStepConfigData(int truckId, int stepId) const;
     // Of the current vehicle's step (checked).
     int GetBuildTypeByBuildId(int buildId) const;
     const std::string& GetBuildNameByBuildId(int buildId) const;
