@@ -1,5 +1,6 @@
 #include "garage/truck_func.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "config/config_utillity.h"

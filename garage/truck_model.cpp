@@ -1,5 +1,7 @@
 #include "garage/truck_model.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/kv_store.h"
@@ -7,7 +9,9 @@
 namespace Tavol::Common {
 
 int TruckRefitStepValue(int truckId, int stepId, int selectIndex) {
-    return truckId * 10000 + stepId * 100 + selectIndex;
+    // Worked in 64 bits so that no stored index, however large, overflows.
+    const long long value = static_cast<long long>(truckId) * 10000 + static_cast<long long>(stepId) * 100 + selectIndex;
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 TruckVehicleMap TruckModel::InitUserTruckData() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/log_utils.h"
 #include "garage/truck_func.h"
@@ -53,7 +54,7 @@ std::vector<int> GetCurRefitGroup(const std::vector<std::vector<int>>& groups, c
         result = group;
         const bool done = std::all_of(group.begin(), group.end(),
                                       [&](int id) { return IsStepDone(*record, id, isIgnoreUIAnim); });
-        if (!done) return result;
+        if (!done || group.back() == std::numeric_limits<int>::max()) return result;
         sought = group.back() + 1;
     }
     return result;

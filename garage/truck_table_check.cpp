@@ -134,7 +134,7 @@ private:
                 if (!grouped.insert(id).second) Add(truckId, where, "the step " + std::to_string(id) + " is in two groups");
             }
             if (g + 1 < groups.size()) {
-                const int next = groups[g].back() + 1;
+                const long long next = static_cast<long long>(groups[g].back()) + 1;
                 if (std::find(groups[g + 1].begin(), groups[g + 1].end(), next) == groups[g + 1].end())
                     Add(truckId, where, "the next group does not hold step " + std::to_string(next));
             }

@@ -3,6 +3,7 @@
 // the garage's events that the dialogue and the hand-over rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

@@ -153,7 +153,7 @@ TEST_F(TruckFuncTest, ChecksFailWithTheirConditionText) {
 
 TEST_F(TruckFuncTest, CurrentVehicleLookupsFollowTheModel) {
     EXPECT_EQ(Func().GetBuildTypeByBuildId(1), 2);
-    EXPECT_EQ(ErrorOf([&] { Func().GetBuildTypeByBuildId(2); }).find("ContainsKey(buildId)") != std::string::npos, true);
+    EXPECT_NE(ErrorOf([&] { Func().GetBuildTypeByBuildId(2); }).find("ContainsKey(buildId)"), std::string::npos);
     world.Model<TruckModel>().TruckIndex = 2;
     EXPECT_EQ(Func().GetBuildTypeByBuildId(1), 4);
     EXPECT_EQ(Func().GetColorIdByBuildId(2), (std::vector<std::string>{"c1"}));
