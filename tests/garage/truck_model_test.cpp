@@ -121,6 +121,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, TruckBackFillTest,
                                            BackFillCase{"StoredValueKept", 10301, 10301}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TruckRefitStepValue, VehicleStepAndOptionInOneNumberThatNeverOverflows) {
+    EXPECT_EQ(TruckRefitStepValue(3, 12, 1), 31201);
+    EXPECT_EQ(TruckRefitStepValue(3, 4, 2), 30402);
+    EXPECT_EQ(TruckRefitStepValue(1, 0, 0), 10000);
+    // A stored vehicle index far beyond any table stays the largest value.
+    EXPECT_EQ(TruckRefitStepValue(2000000, 1, 0), 2147483647);
+}
+
 TEST_F(TruckModelTest, TheBackFillNeedsRecordsNumberedFromOne) {
     Engine::Prefs().SetString(TruckConst::TruckPerVehicleDatasDic,
                               R"({"1":{"truckId":1},"3":{"truckId":3,"truckPerStepDatasDic":{"1":{"buildId":1}}}})");

@@ -145,7 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // A last id + 1 that no later group holds: the walk ends with nothing.
                       GroupCase{"ChainBroken", {{1, 2}, {4, 5}}, {{1, true}, {2, true}}, false, {}},
                       GroupCase{"LastStepInNoGroup", kGroups, {{9, true}}, false, {}},
-                      GroupCase{"NoGroups", {}, {}, false, {}}),
+                      GroupCase{"NoGroups", {}, {}, false, {}},
+                      // The id after the highest id there is does not exist: the done group stays.
+                      GroupCase{"LastIdAtTheTopOfTheRange", {{1, 2147483647}, {2}}, {{1, true}, {2147483647, true}}, false,
+                                {1, 2147483647}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TruckRefitGroupNoRecord, AVehicleWithoutARecordWorksOnGroupZero) {
