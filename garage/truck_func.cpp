@@ -154,12 +154,16 @@ TruckTables LoadTruckTables(bool* stepTableLoaded) {
 void TruckFunc::RefreshConfigData() {
     bool stepLoaded = false;
     TruckTables tables = LoadTruckTables(&stepLoaded);
+    PutTables(std::move(tables), stepLoaded);
+}
+
+void TruckFunc::PutTables(TruckTables tables, bool stepTableLoaded) {
     mTruckStepConfig = std::move(tables.step);
     mTruckRegionConfig = std::move(tables.region);
     mTruckPartConfig = std::move(tables.part);
     mTruckThemeConfig = std::move(tables.theme);
     mTruckColorConfig = std::move(tables.color);
-    mStepTableLoaded = stepLoaded;
+    mStepTableLoaded = stepTableLoaded;
     RefreshDataIntegrity();
 }
 
@@ -195,15 +199,7 @@ void TruckFunc::CheckConfigDataFromWeb(std::string_view fileName, std::string_vi
     RefreshDataIntegrity();
 }
 
-void TruckFunc::SetTables(TruckTables tables) {
-    mTruckStepConfig = std::move(tables.step);
-    mTruckRegionConfig = std::move(tables.region);
-    mTruckPartConfig = std::move(tables.part);
-    mTruckThemeConfig = std::move(tables.theme);
-    mTruckColorConfig = std::move(tables.color);
-    mStepTableLoaded = true;
-    RefreshDataIntegrity();
-}
+void TruckFunc::SetTables(TruckTables tables) { PutTables(std::move(tables), true); }
 
 TruckTables TruckFunc::Tables() const {
     return TruckTables{mTruckStepConfig, mTruckRegionConfig, mTruckPartConfig, mTruckThemeConfig, mTruckColorConfig};

@@ -197,6 +197,8 @@ public:
     static TruckAssetSource DefaultAssetSource();
 
 private:
+    // Takes the tables as the current ones and trims them.
+    void PutTables(TruckTables tables, bool stepTableLoaded);
     int CurTruckId() const;
     const TruckStepConfigData& CurStep(int buildId) const;
     const TruckColorConfigData& ColorRow(int truckId, const std::string& colorId) const;
