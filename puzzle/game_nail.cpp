@@ -11,7 +11,7 @@
 #include "engine/transform.h"
 #include "engine/tweens.h"
 #include "engine/physics_body_2d.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "framework/timer.h"
 #include "framework/timer_manager.h"
 #include "framework/vibrate_kit.h"
@@ -22,6 +22,8 @@
 #include "puzzle/game_fail_judge.h"
 #include "puzzle/game_logical_controller.h"
 #include "puzzle/nail_kind_marks.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 namespace {
@@ -521,7 +523,7 @@ void GameNail::RefreshBoomNailAfterGameOperationNailSuccess() {
             if (c && c->hooks.sendFail)
                 c->hooks.sendFail(GameFailType::NailBoomFail);
             else
-                Engine::LogError("GameNail: a bomb went off but nothing takes the fail");
+                LogUtils::LogError("GameNail: a bomb went off but nothing takes the fail");
         },
         view, kBoomFailDelayMs);
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/game_box_controller.h"
 #include "puzzle/gameplay_events.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -30,7 +32,7 @@ GameNailRouting::~GameNailRouting() { mBoxes.SetFreeHoles(nullptr); }
 
 void GameNailRouting::OnGameClickNailEvent(const GameClickNailEvent& e) {
     if (e.gameNail == nullptr) {
-        Engine::LogError("GameNailRouting: a tap without a screw");
+        LogUtils::LogError("GameNailRouting: a tap without a screw");
         return;
     }
     mHost.DisarmHammer();
@@ -44,7 +46,7 @@ void GameNailRouting::OnGameClickNailEvent(const GameClickNailEvent& e) {
 
 void GameNailRouting::OnGameCollectNailEvent(const GameCollectNailEvent& e) {
     if (e.gameNail == nullptr || (e.box == nullptr && e.gameFreeHole == nullptr)) {
-        Engine::LogError("GameNailRouting: a booking without a screw or a place");
+        LogUtils::LogError("GameNailRouting: a booking without a screw or a place");
         return;
     }
     GameNail& nail = *e.gameNail;
