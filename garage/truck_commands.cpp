@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/log.h"
 #include "framework/log_utils.h"
 #include "framework/timer.h"
+#include "garage/truck_analytics.h"
 #include "garage/truck_events.h"
 #include "garage/truck_func.h"
 #include "garage/truck_main_panel.h"
@@ -54,11 +54,11 @@ void CompleteCurTruckStepCommand::HandleModelData() {
     model->Save();
 
     SendEvent(TruckStepCompleteEvent{truckId, stepIndex, selectIndex, customValue});
-    Engine::LogInfo("完成了第几 " + std::to_string(stepIndex) + " 步，选择是：" + std::to_string(selectIndex));
+    LogUtils::PlatformLog("完成了第几 " + std::to_string(stepIndex) + " 步，选择是：" + std::to_string(selectIndex));
     SendCommand(DecreasePropCountCommand(PropID::WrenchToken, price, PropConsumeType::RefitTruck));
 
     const int value = TruckRefitStepValue(truckId, stepIndex, selectIndex);
-    SendEvent(TruckModifyEnterTAEvent{value, SendQuery(TruckDataQueryIsStepHasMultipleChoice(stepIndex))});
+    TrackTruckModifyEnter(value, SendQuery(TruckDataQueryIsStepHasMultipleChoice(stepIndex)));
     if (model->maxRefitStepValue && model->maxRefitStepValue->Value() < value) {
         model->maxRefitStepValue->Value(value);
         if (ThinkingAnalyticsSdk* analytics = ThinkingAnalyticsSdk::Instance()) {
@@ -141,8 +141,8 @@ void OpenRefitPanelCommand::HandleModelData() {
     });
 }
 
-void TruckDialogueStartTAReportCommand::HandleEvent() { SendEvent(TruckDialogueStartTAEvent{dialogueID}); }
+void TruckDialogueStartTAReportCommand::HandleEvent() { TrackTruckDialogueStart(dialogueID); }
 
-void TruckDialogueEndTAReportCommand::HandleEvent() { SendEvent(TruckDialogueEndTAEvent{dialogueID}); }
+void TruckDialogueEndTAReportCommand::HandleEvent() { TrackTruckDialogueEnd(dialogueID); }
 
 }  // namespace Tavol::Common

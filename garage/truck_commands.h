@@ -9,30 +9,9 @@
 #include <string_view>
 
 #include "framework/architecture.h"
-#include "framework/json_utils.h"
 #include "garage/truck_config.h"
 
 namespace Tavol::Common {
-
-// Analytics records, sent on the event bus for the analytics layer.
-struct TruckModifyEnterTAEvent {
-    static constexpr std::string_view kEventName = "Truck_Modify_Enter";
-    int truckstep = 0;  // the refit step value
-    bool isChosen = false;
-};
-TAVOL_JSON_RECORD(TruckModifyEnterTAEvent, truckstep, isChosen)
-
-struct TruckDialogueStartTAEvent {
-    static constexpr std::string_view kEventName = "TruckDialogueStart";
-    int dialogueID = 0;
-};
-TAVOL_JSON_RECORD(TruckDialogueStartTAEvent, dialogueID)
-
-struct TruckDialogueEndTAEvent {
-    static constexpr std::string_view kEventName = "TruckDialogueEnd";
-    int dialogueID = 0;
-};
-TAVOL_JSON_RECORD(TruckDialogueEndTAEvent, dialogueID)
 
 // Buys a step of the current vehicle, in this order: records it, saves,
 // sends TruckStepCompleteEvent (the view starts the step while the tokens are

@@ -5,7 +5,6 @@
 
 #include "config/config_utillity.h"
 #include "engine/graphic.h"
-#include "engine/log.h"
 #include "framework/log_utils.h"
 #include "garage/story_func.h"
 #include "garage/truck_manager.h"
@@ -118,7 +117,7 @@ int TrimTruckTables(TruckStepConfig& step, TruckRegionConfig& region, TruckPartC
         color.data.erase(b);
     }
     const int left = static_cast<int>(region.data.size());
-    Engine::LogInfo("校验卡车有效数量为: " + std::to_string(left));
+    LogUtils::PlatformLog("校验卡车有效数量为: " + std::to_string(left));
     return left;
 }
 

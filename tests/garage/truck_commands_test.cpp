@@ -52,11 +52,8 @@ protected:
                                  "\"buildId\":" + std::to_string(e.stepIndex)) != std::string::npos ? "yes" : "no"));
         });
         world->RegisterEvent<PropUseTAEvent>([this](const PropUseTAEvent& e) {
-            trace.push_back("spent " + std::to_string(e.wrenchTokenNum) + " reason " + std::to_string(e.reason));
-        });
-        world->RegisterEvent<TruckModifyEnterTAEvent>([this](const TruckModifyEnterTAEvent& e) {
-            trace.push_back(std::string(TruckModifyEnterTAEvent::kEventName) + " " + std::to_string(e.truckstep) +
-                            (e.isChosen ? " chosen" : " plain"));
+            trace.push_back("spent " + std::to_string(e.wrenchTokenNum) + " reason " + std::to_string(e.reason) +
+                            ", reported " + std::to_string(Tracked("Truck_Modify_Enter").size()));
         });
     }
     void TearDown() override { Tavol::Sdk::SdkLayers::UseDesktop(); }
@@ -67,6 +64,13 @@ protected:
     }
     TruckModel& Truck() { return world->Model<TruckModel>(); }
     std::vector<std::string> UserSets() const { return sdks->log->CallsOf("ProductAnalytics.UserSet"); }
+    // The properties of every tracked event of that name.
+    std::vector<std::string> Tracked(const std::string& event) const {
+        std::vector<std::string> properties;
+        for (const std::string& call : sdks->log->CallsOf("ProductAnalytics.Track " + event + " "))
+            properties.push_back(call.substr(std::string("ProductAnalytics.Track ").size() + event.size() + 1));
+        return properties;
+    }
 
     Tavol::Testing::Harness harness;
     std::shared_ptr<Tavol::Sdk::RecordingSdks> sdks;
@@ -90,8 +94,9 @@ TEST_F(TruckCommandsTest, BuyingAChoiceStepRecordsSavesAnnouncesThenSpendsAndRep
 
     EXPECT_EQ(*Truck().GetVehicle(3)->truckPerStepDatasDic.Find(4), (TruckPerStepData{3, 4, 5, 2, 0, true, false}));
     EXPECT_EQ(Tokens(), 10);
-    EXPECT_EQ(trace, (std::vector<std::string>{"step 3/4/2/0 tokens 40 stored yes", "spent 30 reason 9",
-                                               "Truck_Modify_Enter 30402 chosen"}));
+    // The view hears of the step while the tokens are unspent; the report follows the spend.
+    EXPECT_EQ(trace, (std::vector<std::string>{"step 3/4/2/0 tokens 40 stored yes", "spent 30 reason 9, reported 0"}));
+    EXPECT_EQ(Tracked("Truck_Modify_Enter"), (std::vector<std::string>{R"({"truckstep":30402,"isChosen":true})"}));
     EXPECT_EQ(Truck().maxRefitStepValue->Value(), 30402);
     EXPECT_EQ(Engine::Prefs().GetInt(TruckConst::MaxRefitStepValue), 30402);
     ASSERT_EQ(UserSets().size(), 1u);
@@ -101,6 +106,7 @@ TEST_F(TruckCommandsTest, BuyingAChoiceStepRecordsSavesAnnouncesThenSpendsAndRep
     Truck().TruckIndex = 1;
     world->SendCommand(CompleteCurTruckStepCommand(1, 0, 0));
     EXPECT_TRUE(Truck().GetVehicle(1)->truckPerStepDatasDic.ContainsKey(1));
+    EXPECT_EQ(Tracked("Truck_Modify_Enter").back(), R"({"truckstep":10100,"isChosen":false})");
     EXPECT_EQ(Truck().maxRefitStepValue->Value(), 30402);
     EXPECT_EQ(UserSets().size(), 1u);
 }
@@ -128,6 +134,7 @@ TEST_P(TruckRefusalTest, NothingIsRecordedSpentSentOrReported) {
 
     EXPECT_EQ(Tokens(), tokensBefore);
     EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(Tracked("Truck_Modify_Enter").size(), c.boughtBefore ? 1u : 0u);
     EXPECT_EQ(Engine::Prefs().GetString(TruckConst::TruckPerVehicleDatasDic), storedBefore);
     EXPECT_EQ(Truck().GetVehicle(3)->truckPerStepDatasDic.size(), stepsBefore);
     if (c.boughtBefore) EXPECT_EQ(Truck().GetVehicle(3)->truckPerStepDatasDic.Find(c.step)->selectIndex, 0);
@@ -214,14 +221,10 @@ TEST_F(TruckCommandsTest, AdvancingKeepsARecordOfAnEarlierRunAsItIs) {
 }
 
 TEST_F(TruckCommandsTest, DialogueReportsCarryTheirId) {
-    std::vector<int> heard;
-    world->RegisterEvent<TruckDialogueStartTAEvent>([&](const TruckDialogueStartTAEvent& e) { heard.push_back(e.dialogueID); });
-    world->RegisterEvent<TruckDialogueEndTAEvent>([&](const TruckDialogueEndTAEvent& e) { heard.push_back(-e.dialogueID); });
     world->SendCommand(TruckDialogueStartTAReportCommand(101));
     world->SendCommand(TruckDialogueEndTAReportCommand(101));
-    EXPECT_EQ(heard, (std::vector<int>{101, -101}));
-    EXPECT_EQ(TruckDialogueStartTAEvent::kEventName, "TruckDialogueStart");
-    EXPECT_EQ(TruckDialogueEndTAEvent::kEventName, "TruckDialogueEnd");
+    EXPECT_EQ(Tracked("TruckDialogueStart"), (std::vector<std::string>{R"({"dialogueID":101})"}));
+    EXPECT_EQ(Tracked("TruckDialogueEnd"), (std::vector<std::string>{R"({"dialogueID":101})"}));
 }
 
 }  // namespace
