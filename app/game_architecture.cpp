@@ -15,6 +15,7 @@
 #include "framework/file_utillity.h"
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"
+#include "garage/story_func.h"
 #include "garage/truck_func.h"
 #include "garage/truck_model.h"
 #include "hall/guide_model.h"
@@ -91,7 +92,8 @@ void GameArchitecture::Init() {
             },
         .boxColor = [](const std::string& fileName) { DynamicDiffFunc::instance().UpdateBoxColorConfig(fileName); },
         .ddHeart = [](const std::string& fileName) { DynamicDiffFunc::instance().UpdateDDHeartConfig(fileName); },
-        .story = {},
+        // UpdateStoryConfigCommand: "story" or "role" came down; both load again.
+        .story = [] { StoryFunc::instance().RefreshConfigData(); },
         .truckConfigData =
             [](const std::string& fileName, const std::string& text) {
                 if (TruckFunc* trucks = TruckFunc::Instance()) trucks->CheckConfigDataFromWeb(fileName, text);

@@ -13,6 +13,8 @@
 #include "puzzle/level_model.h"
 #include "puzzle/level_queries.h"
 #include "resources/localization.h"
+#include "resources/resource_paths.h"
+#include "ui/ui_kit.h"
 #include "ui/camera_controller.h"
 #include "ui/widgets/scale_ani_btn.h"
 #include "ui/widgets/widget_types.h"
@@ -63,6 +65,13 @@ void TruckMainPanel::RefreshLevel() {
     const int level = architecture ? architecture->SendQuery(GetCurLevelNumberQuery{}) : 1;
     Engine::GameObject* node = GetGameObject().Find(kLevelTextPath);
     if (Engine::Text* text = node ? node->GetComponent<Engine::Text>() : nullptr) text->SetText(LevelLabel(level));
+}
+
+void TruckMainPanel::OpenTruckRefitPanel(TruckRefitPanelOpenType openType) {
+    mLastRefitOpenType = openType;
+    ++mRefitOpenCount;
+    Tavol::Framework::UIKit::OpenPanel(TemplateRes::TRUCK_REFIT_PANEL, Tavol::Framework::UILevel::Panel,
+                                       Tavol::Framework::PanelOpenAction::Scale, "common.ab");
 }
 
 void TruckMainPanel::Enter() {

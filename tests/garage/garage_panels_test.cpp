@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "garage/download_truck_no_network_panel.h"
 #include "garage/prop_count_widget.h"
+#include "garage/truck_commands.h"
 #include "garage/truck_events.h"
 #include "garage/truck_main_panel.h"
 #include "garage/truck_manager.h"
@@ -31,6 +32,7 @@
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/camera_controller.h"
 #include "ui/common_pop_panel.h"
+#include "ui/ui_root.h"
 #include "ui/widgets/scale_ani_btn.h"
 
 namespace {
@@ -289,6 +291,37 @@ TEST_F(GaragePanelsTest, CountersShowTheirPropsAndRollOnTheFlightsEnd) {
     // Another prop's roll leaves the coins alone.
     world->SendEvent(GamePropCountTextChangeEvent{1002, 0, 3, 0.8f});
     EXPECT_EQ(TextAt(object, items + "widget_coin/btn_shop/text_count"), "150");
+}
+
+// --- The delayed refit panel
+
+TEST_F(GaragePanelsTest, TheDelayedRefitPanelOpensOnlyWhileTheMainPanelIsThere) {
+    Tavol::Framework::UIRoot* root = Tavol::Framework::UIRoot::Instance();
+    ASSERT_NE(root, nullptr);
+    // No main panel: no click block, no timer.
+    world->SendCommand(OpenRefitPanelCommand(TruckRefitPanelOpenType::FromGame, 500));
+    EXPECT_EQ(root->GetCurBlockClickCount(), 0);
+
+    EnterGarage();
+    TruckManager::Instance()->Init({});
+    H().StepFrames(6);
+    auto* panel = UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL);
+    ASSERT_NE(panel, nullptr);
+    world->SendCommand(OpenRefitPanelCommand(TruckRefitPanelOpenType::FromGame, 500));
+    EXPECT_EQ(root->GetCurBlockClickCount(), 1);
+    H().StepSeconds(0.3);
+    EXPECT_EQ(panel->RefitPanelOpenCount(), 0);
+    H().StepSeconds(0.3);
+    EXPECT_EQ(panel->RefitPanelOpenCount(), 1);
+    EXPECT_EQ(panel->LastRefitPanelOpenType(), TruckRefitPanelOpenType::FromGame);
+    EXPECT_EQ(root->GetCurBlockClickCount(), 0);
+
+    // The main panel leaves while the timer runs: nothing opens and the block is lowered.
+    world->SendCommand(OpenRefitPanelCommand(TruckRefitPanelOpenType::FromGame, 1000));
+    UIKit::ClosePanel(TemplateRes::TRUCK_MAIN_PANEL);
+    H().StepSeconds(1.2);
+    EXPECT_EQ(UIKit::GetPanel(TemplateRes::TRUCK_REFIT_PANEL), nullptr);
+    EXPECT_EQ(root->GetCurBlockClickCount(), 0);
 }
 
 }  // namespace
