@@ -88,7 +88,7 @@ TEST_F(TruckEventDeliveryTest, HandlersRunInRegistrationOrderAndARemovalHoldsFro
     Tavol::Framework::UnRegisterHandle second;
     auto first = world.RegisterEvent<TruckStepCompleteEvent>([&](const TruckStepCompleteEvent& e) {
         heard.push_back("view " + std::to_string(e.stepIndex));
-        if (second) second->UnRegister();  // the main panel closes while the step is delivered
+        if (second) second.UnRegister();  // the main panel closes while the step is delivered
     });
     second = world.RegisterEvent<TruckStepCompleteEvent>(
         [&](const TruckStepCompleteEvent& e) { heard.push_back("panel " + std::to_string(e.stepIndex)); });
@@ -100,8 +100,8 @@ TEST_F(TruckEventDeliveryTest, HandlersRunInRegistrationOrderAndARemovalHoldsFro
     world.SendEvent(TruckStepCompleteEvent{1, 4, 0, 0});
 
     EXPECT_EQ(heard, (std::vector<std::string>{"view 3", "tutorial 3", "view 4", "tutorial 4"}));
-    first->UnRegister();
-    third->UnRegister();
+    first.UnRegister();
+    third.UnRegister();
     world.SendEvent(TruckStepCompleteEvent{1, 5, 0, 0});
     EXPECT_EQ(heard.size(), 4u);
     // An event nobody listens to is lost without harm.

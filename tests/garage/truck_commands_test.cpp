@@ -18,7 +18,7 @@
 #include "puzzle/inventory_events.h"
 #include "puzzle/level_queries.h"
 #include "puzzle/puzzle_player_profile.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/sdk/sdk_layers.h"
 #include "tests/garage/garage_world.h"
 #include "tests/garage/truck_tables_fixture.h"
@@ -50,11 +50,11 @@ protected:
                             std::to_string(Tokens()) + " stored " +
                             (Engine::Prefs().GetString(TruckConst::TruckPerVehicleDatasDic).find(
                                  "\"buildId\":" + std::to_string(e.stepIndex)) != std::string::npos ? "yes" : "no"));
-        });
+        }).KeepForever();
         world->RegisterEvent<PropUseTAEvent>([this](const PropUseTAEvent& e) {
             trace.push_back("spent " + std::to_string(e.wrenchTokenNum) + " reason " + std::to_string(e.reason) +
                             ", reported " + std::to_string(Tracked("Truck_Modify_Enter").size()));
-        });
+        }).KeepForever();
     }
     void TearDown() override { Tavol::Sdk::SdkLayers::UseDesktop(); }
 
@@ -180,8 +180,8 @@ TEST_F(TruckCommandsTest, MarkingARowAnimatedTouchesOnlyABoughtStep) {
 
 TEST_F(TruckCommandsTest, TheHandOverMovesToTheNextVehicleUnlessTheLastIsDone) {
     int converts = 0, doIts = 0;
-    world->RegisterEvent<TruckConvertOldToNewEvent>([&](const TruckConvertOldToNewEvent&) { ++converts; });
-    world->RegisterEvent<TruckNewVehicleDoItEvent>([&](const TruckNewVehicleDoItEvent&) { ++doIts; });
+    world->RegisterEvent<TruckConvertOldToNewEvent>([&](const TruckConvertOldToNewEvent&) { ++converts; }).KeepForever();
+    world->RegisterEvent<TruckNewVehicleDoItEvent>([&](const TruckNewVehicleDoItEvent&) { ++doIts; }).KeepForever();
 
     world->SendCommand(StartConvertTruckOldToNewCommand{});
     EXPECT_EQ(converts, 1);
