@@ -47,7 +47,12 @@ void DDUpdateUserCapabilityByLevelTypeCommand::HandleModelData() {
 }
 
 void DDUpdateUserCapabilityByLevelTypeCommand::HandleEvent() {
-    SendEvent(AbilityChangeValueTypeTAEvent{static_cast<int>(mCause), mLevelType, mApplied});
+    AbilityChangeValueTypeTAEvent record;
+    record.abilityChangeValueType = static_cast<int>(mCause);
+    record.difficultyType = mLevelType;
+    record.abilityChangeValue = mApplied;
+    SendEvent(record);
+    record.Track();
 }
 
 void DDUpdateUserCapabilityByLevelNumCommand::HandleModelData() {

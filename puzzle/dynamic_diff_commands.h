@@ -17,20 +17,15 @@
 
 #include "framework/architecture.h"
 #include "framework/json_utils.h"
+#include "services/ta_events.h"
 
 namespace Tavol::Common {
 
 // Why a capability changed.
 enum class DDAbilityChangeType : int { Unknown = 0, Win = 1, WinStreak = 2, FailStreak = 3, Heart = 4, ReturnUser = 5 };
 
-// Analytics record of one change: cause, difficulty type, new minus old.
-struct AbilityChangeValueTypeTAEvent {
-    static constexpr std::string_view kEventName = "abilityChangeValueType";
-    int abilityChangeValueType = 0;
-    int difficultyType = 0;
-    int abilityChangeValue = 0;
-};
-TAVOL_JSON_RECORD(AbilityChangeValueTypeTAEvent, abilityChangeValueType, difficultyType, abilityChangeValue)
+// Each change sends AbilityChangeValueTypeTAEvent (services/ta_events.h):
+// cause, difficulty type, new minus old.
 
 // The digit-wise sum of a capability and a change, before the bounds.
 int AddCapabilityDigits(int oldValue, int change);

@@ -74,6 +74,7 @@ void IncreasePropCountCommand::HandleModelData() {
 void IncreasePropCountCommand::HandleEvent() {
     for (const WebPropChangeEvent& report : mReports) SendEvent(report);
     SendEvent(mAnalytics);
+    mAnalytics.Track();
 }
 
 // --- Spends --------------------------------------------------------------------
@@ -128,6 +129,7 @@ void DecreasePropCountCommand::HandleEvent() {
         default: break;
     }
     SendEvent(analytics);
+    analytics.Track();
 }
 
 // --- Counter roll --------------------------------------------------------------
