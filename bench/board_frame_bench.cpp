@@ -14,10 +14,10 @@
 #include "engine/game_object.h"
 #include "engine/kv_store.h"
 #include "framework/architecture.h"
-#include "puzzle/game_logical_controller.h"
-#include "puzzle/game_nail.h"
-#include "puzzle/game_play_controller.h"
-#include "puzzle/level_data.h"
+#include "puzzle/board/game_logical_controller.h"
+#include "puzzle/board/game_nail.h"
+#include "puzzle/flow/game_play_controller.h"
+#include "puzzle/board/level_data.h"
 #include "tests/support/puzzle_board_support.h"
 
 namespace {

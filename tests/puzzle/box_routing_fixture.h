@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "framework/architecture.h"
-#include "puzzle/game_box_controller.h"
-#include "puzzle/game_nail_routing.h"
-#include "puzzle/gameplay_events.h"
-#include "puzzle/puzzle_board_host.h"
+#include "puzzle/board/game_box_controller.h"
+#include "puzzle/board/game_nail_routing.h"
+#include "puzzle/board/gameplay_events.h"
+#include "puzzle/board/puzzle_board_host.h"
 #include "tests/support/puzzle_board_support.h"
 
 namespace PuzzleTest {
