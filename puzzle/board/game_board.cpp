@@ -225,7 +225,7 @@ void GameWall::OnCollisionEnter2D(const Engine::Collision2D& collision) {
         Engine::Destroy(board->View());
         removed = true;
     }
-    if (removed && controller->AllGameBoard().empty() && controller->hooks.noneBoard) controller->hooks.noneBoard();
+    if (removed && controller->AllGameBoard().empty()) controller->Owner().OnBoardNotice(BoardNotice::NoneBoard);
 }
 
 }  // namespace Tavol::Common

@@ -244,11 +244,12 @@ void GameBoxController::Update() {
     TrySendVictory();
 }
 
-void GameBoxController::OnGameClickNailEvent(GameNail& nail) {
-    if (!mHost.NailCanLeave(nail)) return;
+bool GameBoxController::OnGameClickNailEvent(GameNail& nail) {
+    if (!mHost.NailCanLeave(nail)) return false;
     bool booked = TryCollectNail(nail, false);
     if (!booked && mRouting != nullptr) booked = mRouting->TryCollectNailToFreeHole(nail);
     mHost.Vibrate(!booked);
+    return booked;
 }
 
 bool GameBoxController::TryCollectNail(GameNail& nail, bool justTest) {
@@ -259,7 +260,12 @@ bool GameBoxController::TryCollectNail(GameNail& nail, bool justTest) {
         for (std::size_t h = 0; h < holes.size(); ++h) {
             if (!holes[h].CanBeFilledBuyNail(nail)) continue;
             if (mBoxMoving) continue;
-            if (!justTest) mArchitecture.SendEvent(GameCollectNailEvent{&nail, box, static_cast<int>(h), nullptr});
+            if (justTest) return true;
+            const GameCollectNailEvent booking{&nail, box, static_cast<int>(h), nullptr};
+            if (mRouting != nullptr)
+                mRouting->Collect(booking);
+            else
+                mArchitecture.SendEvent(booking);  // no routing to book it: only the notice
             return true;
         }
     }

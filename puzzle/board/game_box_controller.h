@@ -140,10 +140,11 @@ public:
     // --- Routing
     // Tap steps after the hammer and edit-mode checks: a screw that may leave
     // goes to a box hole, else to a free hole, with a light or strong buzz.
-    void OnGameClickNailEvent(GameNail& nail);
+    // True when it was booked.
+    bool OnGameClickNailEvent(GameNail& nail);
     // The first matching hole over the active boxes (first box first, lowest
     // hole first); none counts while boxes move. Unless justTest, books the
-    // screw there through GameCollectNailEvent.
+    // screw there (GameNailRouting::Collect, which sends GameCollectNailEvent).
     bool TryCollectNail(GameNail& nail, bool justTest);
     bool HaveAvailableHoleForNail(GameNail& nail) { return TryCollectNail(nail, true); }
     // As the search above but also while boxes move; nullptr when none.

@@ -348,7 +348,7 @@ std::pair<int, int> GameChainController::RandomPush() {
 }
 
 void GameChainController::PlaySound(std::string_view path) const {
-    if (gameLogicalController && gameLogicalController->hooks.playSound) gameLogicalController->hooks.playSound(path);
+    if (gameLogicalController) gameLogicalController->Owner().PlaySound(path);
 }
 
 std::pair<GameNail*, GameNail*> GameChainController::CordNails(const GameCord& cord) const {

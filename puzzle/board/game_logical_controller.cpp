@@ -75,8 +75,7 @@ void GameLogicalController::StartGame(const GameChildLevelData& levelData, GameM
     // the screws standing in its holes now, and only those hold it later.
     for (GameBoard* board : mAllGameBoard) board->PairHeldNails(mAllGameNail);
     RefreshAllGameBoardNailCount(-1);
-    if (hooks.buildFreeHoles) hooks.buildFreeHoles(levelData);
-    if (hooks.buildBoxes) hooks.buildBoxes(levelData);
+    Owner().BuildBesideBoard(levelData);
 
     for (auto& nail : mAllLevelNail) {
         const std::vector<std::string>& bound = nail->BindNails();
@@ -175,7 +174,7 @@ void GameLogicalController::ClearAll() {
         }
     }
     for (auto& nail : mAllLevelNail) nail->Clear();
-    if (hooks.clearBesideBoard) hooks.clearBesideBoard();
+    Owner().ClearBesideBoard();
     mAllGameLayer.clear();
     mAllBoardLayer.clear();
     mAllCordLayer.clear();
@@ -206,6 +205,11 @@ Engine::GameObject* GameLogicalController::GetGameCordLayerByOrder(int layer) co
 }
 Engine::GameObject* GameLogicalController::GetGameNailLayerByOrder(int layer) const {
     return Layer(mAllNailLayer, layer);
+}
+
+GameBoardOwner& GameLogicalController::Owner() const {
+    static GameBoardOwner alone;
+    return mOwner ? *mOwner : alone;
 }
 
 void GameLogicalController::OnDestroy() { ClearAll(); }

@@ -13,9 +13,8 @@
 // 1 unit in front of its layer.
 //
 // The boxes, the free holes and the tap routing live beside the board; the
-// controller reaches them only through GameBoardHooks, so each side is built
-// and tested on its own. A hook left empty does nothing (a query hook answers
-// false or 0).
+// controller reaches them only through its owner (GameBoardOwner), so each
+// side is built and tested on its own.
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,69 +26,26 @@
 
 #include "engine/game_object.h"
 #include "engine/subscription.h"
+#include "puzzle/board/game_board_owner.h"
 #include "puzzle/board/level_data.h"
 
 namespace Tavol::Common {
 
 class GameBoard;
 class GameNail;
-enum class GameFailType : int;
 struct ExitUseHammerPropEvent;
 struct GameUnlockNailEvent;
 struct UseHammerPropEvent;
-
-// The three sound gates of the special screws (each true while its sound may play).
-enum class SpecialNailSound { IceBreak, ShiftOpen, ShiftClose };
-
-struct GameBoardHooks {
-    // --- Tap routing and holes
-    // A tap that may move the screw (GameClickNailEvent): book a hole for it
-    // and start its move; the booking takes it off the board (TakeNailFromBoard).
-    std::function<void(GameNail&)> clickNail;
-    // A free hole that is empty or holds the screw, or a matching empty box hole.
-    std::function<bool(const GameNail&)> haveAvailableHoleForNail;
-    // The box side of the group test: a matching empty box hole now.
-    std::function<bool(const GameNail&)> boxHaveAvailableHoleForNail;
-    std::function<int()> activeBoxEmptyHoleCount;
-    std::function<int()> emptyFreeHoleCount;
-    // --- After a tap that counts as a move, in this order
-    std::function<void()> raiseClickBlock;  // the board has no screw left
-    std::function<void(GameNail&)> operationNailSuccess;  // GameOperationNailSuccessEvent
-    std::function<void(GameNail&)> pickNailDisplayLayerTop;
-    std::function<void(GameNail&)> unlockNail;  // a Key screw moved: GameUnlockNailEvent
-    // --- Refusals and feedback
-    // A partner group that cannot move: the refusal animation; `done` runs
-    // when it has played out (not when the screw's view goes first, which
-    // only a level's clear does). Left empty, the refusal ends at once.
-    std::function<void(GameNail&, std::function<void()> done)> refuseMove;
-    std::function<void(std::string_view path)> playSound;
-    std::function<int()> levelNum;              // the level number being played
-    std::function<void()> firstLevelRefreshTip; // every tap in level 1: FirstLevelRefreshTipEvent
-    // --- Board state
-    std::function<void()> noneBoard;  // the wall took the last plank: GameNoneBoardEvent
-    // --- The parts beside the board, at their places in the build and the clear
-    std::function<void(const GameChildLevelData&)> buildFreeHoles;
-    std::function<void(const GameChildLevelData&)> buildBoxes;
-    std::function<void()> clearBesideBoard;
-    // --- Special screws and the hammer
-    // A bomb went off: GameFailCommand with NailBoomFail.
-    std::function<void(GameFailType)> sendFail;
-    // The gate kept by the game's data model; without one (nullptr) the
-    // controller keeps its own.
-    std::function<bool*(SpecialNailSound)> soundCoolDown;
-    // The armed hammer broke a plank: GameClickDestroyBoardEvent.
-    std::function<void()> clickDestroyBoard;
-    // UIRoot's click-block counter (+1 when the hammer starts, -1 when it ends).
-    std::function<void(int delta)> changeBlockClickCount;
-    // A tap that hit no screw or plank: ExitUseHammerPropEvent.
-    std::function<void()> exitUseHammer;
-};
 
 class GameLogicalController : public Engine::Component {
 public:
     static constexpr int kLayerCount = kBoardLayerCount;
 
-    GameBoardHooks hooks;
+    // The level around the board; nullptr leaves the board on its own (every
+    // question answered no, every notice dropped). Not owned.
+    void SetOwner(GameBoardOwner* owner) { mOwner = owner; }
+    GameBoardOwner& Owner() const;
+    bool HasOwner() const { return mOwner != nullptr; }
 
     // --- Set-up (the board host)
     // The container the ten layers are built under.
@@ -152,8 +108,8 @@ public:
     void OnClickBoard(GameBoard& board, glm::vec3 tapPoint);
     // GameUnlockNailEvent: the Key screw's key flies to a Lock screw.
     void OnGameUnlockNailEvent(const GameUnlockNailEvent& e);
-    // A tap on the touch catcher: the hammer is disarmed and exitUseHammer
-    // runs, armed or not.
+    // A tap on the touch catcher: the hammer is disarmed and the owner hears
+    // ExitUseHammer, armed or not.
     void OnClickCommonTouchLayer();
 
     // --- Special screws (game_nail.cpp)
@@ -172,6 +128,7 @@ private:
     void BindCommonTouchLayer();
     static Engine::GameObject* Layer(const std::vector<Engine::Handle<Engine::GameObject>>& list, int layer);
 
+    GameBoardOwner* mOwner = nullptr;
     Engine::Handle<Engine::GameObject> mAllGameLayerRoot;
     Engine::Handle<Engine::GameObject> ctn_commonTouchLayer;
     Engine::Subscription mCommonTouchTap;

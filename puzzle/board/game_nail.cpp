@@ -232,10 +232,8 @@ bool GameNail::IsNailCovered() const {
 }
 
 bool GameNail::NailsCanMatchAllHole(const std::vector<GameNail*>& group, const GameNail* selfNail) const {
-    const GameBoardHooks* hooks = gameLogicalController ? &gameLogicalController->hooks : nullptr;
-    auto boxHas = [hooks](const GameNail& n) {
-        return hooks && hooks->boxHaveAvailableHoleForNail && hooks->boxHaveAvailableHoleForNail(n);
-    };
+    const GameBoardOwner* owner = gameLogicalController ? &gameLogicalController->Owner() : nullptr;
+    auto boxHas = [owner](const GameNail& n) { return owner && owner->BoxHasHoleFor(n); };
     int a = 0;
     int b = 0;
     for (const GameNail* member : group) {
@@ -247,8 +245,9 @@ bool GameNail::NailsCanMatchAllHole(const std::vector<GameNail*>& group, const G
         if (!selfNail->BeenCollected()) ++a;
         if (boxHas(*selfNail)) ++b;
     }
-    const int h = hooks && hooks->activeBoxEmptyHoleCount ? hooks->activeBoxEmptyHoleCount() : 0;
-    const int f = hooks && hooks->emptyFreeHoleCount ? hooks->emptyFreeHoleCount() : 0;
+    const HoleRoom room = owner ? owner->Room() : HoleRoom{};
+    const int h = room.activeBoxEmptyHoles;
+    const int f = room.emptyFreeHoles;
     return f >= a - std::min(b, h);
 }
 
@@ -272,8 +271,8 @@ void GameNail::OnClickNail() {
     // Taps reach a screw through its tap circle, which is off while another
     // screw's tap is being handled (a refusal playing out).
     if (!TapCircleEnabled()) return;
-    GameBoardHooks& hooks = controller->hooks;
-    if (hooks.levelNum && hooks.levelNum() == 1 && hooks.firstLevelRefreshTip) hooks.firstLevelRefreshTip();
+    GameBoardOwner& owner = controller->Owner();
+    owner.OnBoardNotice(BoardNotice::NailTapped);
     BePlayerClicked = true;
     SetAllGameNailTriggerColliderEnable(false);
     struct Restore {
@@ -298,7 +297,7 @@ void GameNail::OnClickNail() {
                 follower->ForcedCollectState = true;
             } else {
                 allowed = false;
-                if (hooks.playSound) hooks.playSound(kRopeSpringSound);
+                owner.PlaySound(kRopeSpringSound);
                 break;
             }
         }
@@ -314,29 +313,24 @@ void GameNail::OnClickNail() {
             }
             EndTap();
         };
-        if (partnered && hooks.refuseMove) {
-            // The tap lasts as long as the refusal: no screw takes a tap meanwhile.
-            restore.handedOn = true;
-            hooks.refuseMove(*this, afterRefusal);
-        } else {
-            restore.handedOn = true;
+        restore.handedOn = true;
+        if (partnered)
+            owner.RefuseMove(*this, afterRefusal);  // the tap lasts as long as the refusal
+        else
             afterRefusal();
-        }
         return;
     }
 
-    if (hooks.clickNail) hooks.clickNail(*this);
-    const bool hasPlace = hooks.haveAvailableHoleForNail && hooks.haveAvailableHoleForNail(*this);
+    // One way through: the owner books a place and starts the flight, and
+    // answers whether there was one.
+    const bool hasPlace = owner.RouteNail(*this);
     const bool isMove = (hasPlace || controller->CurGameMode() == GameMode::EditMode || BeenCollected()) &&
                         CnaBeCollect(false);
     if (!isMove) {
         NailShake();
         return;
     }
-    if (controller->AllGameNail().empty() && hooks.raiseClickBlock) hooks.raiseClickBlock();
-    if (hooks.operationNailSuccess) hooks.operationNailSuccess(*this);
-    if (hooks.pickNailDisplayLayerTop) hooks.pickNailDisplayLayerTop(*this);
-    if (mNailData.nailExternalType == NailExternalType::Key && hooks.unlockNail) hooks.unlockNail(*this);
+    owner.OnNailMoved(*this);
     RemoveBoomNailTimer();
 }
 
@@ -428,7 +422,7 @@ void GameNail::PlayGatedSound(int gate, std::string_view path) {
     if (!controller) return;
     const auto which = static_cast<SpecialNailSound>(gate);
     bool& open = controller->SoundCoolDown(which);
-    if (open && !path.empty() && controller->hooks.playSound) controller->hooks.playSound(path);
+    if (open && !path.empty()) controller->Owner().PlaySound(path);
     open = false;
     // A second later the sound may play again, whatever happened meanwhile.
     Engine::Handle<GameLogicalController> handle(controller);
@@ -477,7 +471,7 @@ void GameNail::RefreshBoomNailAfterGameOperationNailSuccess() {
     if (!boom || !boom->ActiveSelf()) return;  // switched off by a revive: never explodes
     GameLogicalController* controller = gameLogicalController;
     auto play = [controller](std::string_view path) {
-        if (controller && controller->hooks.playSound) controller->hooks.playSound(path);
+        if (controller) controller->Owner().PlaySound(path);
     };
     --mCurBoomRound;
     BoomNailBeat();
@@ -517,8 +511,8 @@ void GameNail::RefreshBoomNailAfterGameOperationNailSuccess() {
         [this](const Tavol::Framework::TimerArgs&) {
             mBoomFailTimer = -1;
             GameLogicalController* c = gameLogicalController;
-            if (c && c->hooks.sendFail)
-                c->hooks.sendFail(GameFailType::NailBoomFail);
+            if (c && c->HasOwner())
+                c->Owner().SendFail(GameFailType::NailBoomFail);
             else
                 Engine::LogError("GameNail: a bomb went off but nothing takes the fail");
         },
@@ -573,7 +567,7 @@ void GameNail::OnNailCollect(GameNail& collected) {
 void GameNail::TryCollectSelfByBindNail(GameNail& collected) {
     const std::string& id = collected.GetGameNailData().nailId;
     if (std::find(mBindNails.begin(), mBindNails.end(), id) == mBindNails.end()) return;
-    if (gameLogicalController && gameLogicalController->hooks.clickNail) gameLogicalController->hooks.clickNail(*this);
+    if (gameLogicalController) gameLogicalController->Owner().RouteNail(*this);
 }
 
 void GameNail::DropLink(Engine::GameObject& link) {
@@ -634,7 +628,7 @@ void GameLogicalController::OnNailCollected(GameNail& collected) {
 }
 
 bool& GameLogicalController::SoundCoolDown(SpecialNailSound which) {
-    if (bool* gate = hooks.soundCoolDown ? hooks.soundCoolDown(which) : nullptr) return *gate;
+    if (bool* gate = Owner().SoundCoolDown(which)) return *gate;
     return mOwnSoundCoolDown[static_cast<int>(which)];
 }
 

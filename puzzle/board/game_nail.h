@@ -6,7 +6,7 @@
 // shape, colour and special kind, and decides two things: whether a plank of a
 // higher layer covers it, and whether it may leave now. A tap on its view runs
 // OnClickNail, which refuses with a shake or hands the screw to the tap
-// routing through the controller's hooks.
+// routing through the controller's owner.
 //
 // Covering is a point query per rim point (children of
 // "ctn_allBoarderPoint"): the screw is covered as soon as one rim point lies

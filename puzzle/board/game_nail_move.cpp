@@ -27,7 +27,7 @@ void GameNailMove::Begin(GameNail& nail, Engine::GameObject* target, std::functi
     const bool follower = !nail.BePlayerClicked && !nail.BeenCollected();
     if (!nail.BeenCollected()) {
         GameLogicalController* controller = nail.Controller();
-        if (controller && controller->hooks.playSound) controller->hooks.playSound(kScrewOutSound);
+        if (controller) controller->Owner().PlaySound(kScrewOutSound);
     }
     EnterPhase(follower ? Phase::Delay : Phase::Unscrew);
 }

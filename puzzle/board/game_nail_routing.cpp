@@ -28,21 +28,37 @@ GameNailRouting::GameNailRouting(Tavol::Framework::IArchitecture& architecture, 
 
 GameNailRouting::~GameNailRouting() { mBoxes.SetFreeHoles(nullptr); }
 
+bool GameNailRouting::RouteNail(GameNail& nail) {
+    mArchitecture.SendEvent(GameClickNailEvent{&nail});
+    return Route(nail);
+}
+
 void GameNailRouting::OnGameClickNailEvent(const GameClickNailEvent& e) {
     if (e.gameNail == nullptr) {
         Engine::LogError("GameNailRouting: a tap without a screw");
         return;
     }
+    Route(*e.gameNail);
+}
+
+bool GameNailRouting::Route(GameNail& nail) {
     mHost.DisarmHammer();
     mArchitecture.SendEvent<ExitUseHammerPropEvent>();
     if (mHost.CurGameMode() == GameMode::EditMode) {
-        EditModeRemove(*e.gameNail);
-        return;
+        EditModeRemove(nail);
+        return false;
     }
-    mBoxes.OnGameClickNailEvent(*e.gameNail);
+    return mBoxes.OnGameClickNailEvent(nail);
 }
 
-void GameNailRouting::OnGameCollectNailEvent(const GameCollectNailEvent& e) {
+void GameNailRouting::Collect(const GameCollectNailEvent& e) {
+    mArchitecture.SendEvent(e);
+    Book(e);
+}
+
+void GameNailRouting::OnGameCollectNailEvent(const GameCollectNailEvent& e) { Book(e); }
+
+void GameNailRouting::Book(const GameCollectNailEvent& e) {
     if (e.gameNail == nullptr || (e.box == nullptr && e.gameFreeHole == nullptr)) {
         Engine::LogError("GameNailRouting: a booking without a screw or a place");
         return;
@@ -75,7 +91,7 @@ GameFreeHole* GameNailRouting::AddOneFreeHole(bool isInit) {
 bool GameNailRouting::TryCollectNailToFreeHole(GameNail& nail) {
     GameFreeHole* hole = GainFirstCanInsertFreeHole();
     if (hole == nullptr) return false;
-    mArchitecture.SendEvent(GameCollectNailEvent{&nail, nullptr, -1, hole});
+    Collect(GameCollectNailEvent{&nail, nullptr, -1, hole});
     mStatistics.SetMaxOccupiedHoleCount(OccupiedFreeHoleCount());
     return true;
 }

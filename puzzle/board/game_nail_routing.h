@@ -1,20 +1,24 @@
 #pragma once
 // Where a tapped screw goes, and the row of free holes.
 //
-// A tap that passed the screw's own tests arrives as GameClickNailEvent. The
-// screw is booked into the first matching empty hole of the active boxes,
-// otherwise into the first empty free hole (GameFreeHole), by sending
-// GameCollectNailEvent; its handler takes the screw off the board at once and
-// starts its flight. Bookings are synchronous, so two screws tapped in one
-// frame never get the same hole. A screw parked in a free hole moves on into
-// a box later (GameBoxController::CheckFreeHoleNail), which frees the hole.
+// A tap that passed the screw's own tests comes in through RouteNail (the
+// board's owner passes it on), which sends GameClickNailEvent for whoever
+// listens, disarms the hammer once (ExitUseHammerPropEvent) and asks the box
+// queue once: the screw is booked into the first matching empty hole of the
+// active boxes, otherwise into the first empty free hole (GameFreeHole). A
+// booking (Collect) sends GameCollectNailEvent, takes the screw off the board
+// and starts its flight, all at once. Bookings are synchronous, so two screws
+// tapped in one frame never get the same hole. A screw parked in a free hole
+// moves on into a box later (GameBoxController::CheckFreeHoleNail), which
+// frees the hole. The two events are notices: the routing does not wait for
+// them to come back over the bus, and OnGameClickNailEvent /
+// OnGameCollectNailEvent do the same work for an event someone else sent.
 //
 // GameNailRouting owns the free holes, left to right, for one level at a time,
 // and feeds two level statistics: the most free holes taken at once and the
 // time between the last two free holes filling up (FreeHoleStatistics).
-// The puzzle controller owns it next to the box controller, forwards
-// GameClickNailEvent and GameCollectNailEvent to it, and reads the screws for
-// it through PuzzleBoardHost.
+// The puzzle controller owns it next to the box controller and reads the
+// screws for it through PuzzleBoardHost.
 #include <memory>
 #include <vector>
 
@@ -76,7 +80,13 @@ public:
     // The free-hole count at which the extra-hole prop is switched off.
     void SetFreeHoleCountMaxLimit(int limit) { mFreeHoleCountMaxLimit = limit; }
 
-    // --- Events, forwarded by the puzzle controller
+    // --- A tap
+    // Sends GameClickNailEvent and routes the screw; true when it was booked.
+    bool RouteNail(GameNail& nail);
+    // Sends GameCollectNailEvent and books the screw into its place.
+    void Collect(const GameCollectNailEvent& e);
+    // The same work for the events when someone else sends them: a tap to
+    // route, a booking to make.
     void OnGameClickNailEvent(const GameClickNailEvent& e);
     void OnGameCollectNailEvent(const GameCollectNailEvent& e);
 
@@ -102,6 +112,8 @@ public:
     void AddressFreeHoleGapTime();
 
 private:
+    bool Route(GameNail& nail);
+    void Book(const GameCollectNailEvent& e);
     void EditModeRemove(GameNail& nail);
 
     Tavol::Framework::IArchitecture& mArchitecture;

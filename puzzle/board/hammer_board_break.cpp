@@ -95,6 +95,8 @@ void GameLogicalController::ArmHammer() {
 }
 
 void GameLogicalController::DisarmHammer() {
+    // Planks take taps only while it is armed; disarmed, there is nothing to undo.
+    if (!mClickDestroyBoardState) return;
     mClickDestroyBoardState = false;
     for (GameBoard* board : mAllGameBoard) SetBoardRaycast(*board, false);
 }
@@ -113,7 +115,7 @@ void GameLogicalController::BindCommonTouchLayer() {
 
 void GameLogicalController::OnClickCommonTouchLayer() {
     DisarmHammer();
-    if (hooks.exitUseHammer) hooks.exitUseHammer();
+    Owner().OnBoardNotice(BoardNotice::ExitUseHammer);
 }
 
 void GameLogicalController::OnClickBoard(GameBoard& board) {
@@ -124,9 +126,9 @@ void GameLogicalController::OnClickBoard(GameBoard& board, glm::vec3 tapPoint) {
     if (!mClickDestroyBoardState) return;
     if (board.View()->GetComponent<HammerBreakRoutine>()) return;  // already breaking
     DisarmHammer();
-    if (hooks.clickDestroyBoard) hooks.clickDestroyBoard();
+    Owner().OnBoardNotice(BoardNotice::ClickDestroyBoard);
     RemoveBoard(board);
-    if (mAllGameBoard.empty() && hooks.noneBoard) hooks.noneBoard();
+    if (mAllGameBoard.empty()) Owner().OnBoardNotice(BoardNotice::NoneBoard);
     board.View()->AddComponent<HammerBreakRoutine>()->Begin(*this, board, tapPoint);
 }
 
@@ -138,10 +140,8 @@ void HammerBreakRoutine::Begin(GameLogicalController& controller, GameBoard& boa
     mTapPoint = tapPoint;
     mElapsed = 0;
     mStage = 0;
-    if (controller.hooks.changeBlockClickCount) {
-        controller.hooks.changeBlockClickCount(1);
-        mBlocked = true;
-    }
+    controller.Owner().ChangeBlockClickCount(1);
+    mBlocked = true;
     // The hit: a hammer head swinging down onto the tap point.
     Engine::GameObject* root = controller.GameLayerRoot();
     if (!root) return;
@@ -178,7 +178,7 @@ void HammerBreakRoutine::Update() {
 
 void HammerBreakRoutine::ShowCrack() {
     GameLogicalController* controller = mController.Get();
-    if (controller && controller->hooks.playSound) controller->hooks.playSound(kGlassBreakSound);
+    if (controller) controller->Owner().PlaySound(kGlassBreakSound);
     Engine::GameObject& plank = GetGameObject();
     Engine::GameObject* crackle = plank.CreateChild("prefab_board_crackle");
     auto* rect = crackle->AddComponent<Engine::RectTransform>();
@@ -252,7 +252,7 @@ void HammerBreakRoutine::ReleaseBlock() {
     if (!mBlocked) return;
     mBlocked = false;
     if (GameLogicalController* controller = mController.Get())
-        if (controller->hooks.changeBlockClickCount) controller->hooks.changeBlockClickCount(-1);
+        controller->Owner().ChangeBlockClickCount(-1);
 }
 
 void HammerBreakRoutine::OnDestroy() { ReleaseBlock(); }

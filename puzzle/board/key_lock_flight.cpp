@@ -93,7 +93,7 @@ void KeyLockFlight::Update() {
 void KeyLockFlight::Arrive() {
     GameLogicalController* controller = mController.Get();
     Engine::GameObject* view = mTargetView.Get();
-    if (controller && controller->hooks.playSound) controller->hooks.playSound(kKeyLockSound);
+    if (controller) controller->Owner().PlaySound(kKeyLockSound);
     Engine::GameObject* lockMark = view ? view->Find("ctn_view/ctn_externalLock") : nullptr;
     if (lockMark) {
         if (Engine::GameObject* closed = lockMark->Find("img_lock")) closed->SetActive(false);

@@ -48,7 +48,7 @@ constexpr float kDesignWidth = 720;
 constexpr float kDesignHeight = 1280;
 constexpr float kTallScreenRatio = 16.0f / 9.0f;
 
-void ChangeBlockClickCount(int delta) {
+void ChangeUIBlockClickCount(int delta) {
     LevelFlowScreens& screens = LevelFlowScreens::Current();
     if (screens.changeBlockClickCount) screens.changeBlockClickCount(delta);
 }
@@ -125,15 +125,9 @@ void GamePlayController::Init(Tavol::Framework::IArchitecture& architecture) {
     mRouting = std::make_unique<GameNailRouting>(architecture, *this, *mBoxes, *this);
     mChains = std::make_unique<GameChainController>(mLogical);
     mChains->AttachWall(wallView);
-    WireHooks();
+    mLogical->SetOwner(this);
     WireFailJudge();
 
-    mHandles.push_back(Listen<GameClickNailEvent>(architecture, [this](const GameClickNailEvent& e) {
-        if (mRouting) mRouting->OnGameClickNailEvent(e);
-    }));
-    mHandles.push_back(Listen<GameCollectNailEvent>(architecture, [this](const GameCollectNailEvent& e) {
-        if (mRouting) mRouting->OnGameCollectNailEvent(e);
-    }));
     mHandles.push_back(Listen<GameFullFillNailBoxEvent>(architecture, [this](const GameFullFillNailBoxEvent& e) {
         if (mBoxes) mBoxes->OnGameFullFillNailBoxEvent(e);
     }));
@@ -145,9 +139,6 @@ void GamePlayController::Init(Tavol::Framework::IArchitecture& architecture) {
         StartLevel(*e.levelData, e.gameMode);
     }));
     mHandles.push_back(Listen<GameClearEvent>(architecture, [this](const GameClearEvent&) { ClearLevel(); }));
-    mHandles.push_back(Listen<GameOperationNailSuccessEvent>(architecture, [this](const GameOperationNailSuccessEvent&) {
-        if (mLogical) mLogical->OnGameOperationNailSuccessEvent();
-    }));
     mHandles.push_back(Listen<GameChangeGameModeEvent>(architecture, [this](const GameChangeGameModeEvent& e) {
         if (mLogical) mLogical->SetGameMode(e.gameMode);
     }));
@@ -170,7 +161,7 @@ void GamePlayController::Init(Tavol::Framework::IArchitecture& architecture) {
         FreeHoleOpenAnim::Hooks hooks;
         hooks.changeBlockClickCount = [this](int delta) {
             mOpeningHoles += delta;
-            ChangeBlockClickCount(delta);
+            ChangeUIBlockClickCount(delta);
         };
         hooks.playOpenSound = [] {
             Tavol::Framework::Audio::AudioKit::PlaySound(FreeHoleOpenAnim::kOpenSound, kCommonBundle);
@@ -264,77 +255,6 @@ void GamePlayController::MatchScreenBoxHoleBoard() {
     holes->GetTransform().SetLocalPosition({0, rows.freeHoleY, 0});
 }
 
-void GamePlayController::WireHooks() {
-    GameBoardHooks& hooks = mLogical->hooks;
-    hooks.clickNail = [this](GameNail& nail) { mArchitecture->SendEvent(GameClickNailEvent{&nail}); };
-    hooks.refuseMove = [this](GameNail& nail, std::function<void()> done) {
-        GameNailRefuse::Play(nail, RefusalLeanTarget(nail), std::move(done));
-    };
-    hooks.haveAvailableHoleForNail = [this](const GameNail& nail) {
-        return mRouting->HaveAvailableHoleForNail(const_cast<GameNail&>(nail));
-    };
-    hooks.boxHaveAvailableHoleForNail = [this](const GameNail& nail) {
-        return mBoxes->HaveAvailableHoleForNail(const_cast<GameNail&>(nail));
-    };
-    hooks.activeBoxEmptyHoleCount = [this] { return mBoxes->CurActiveBoxLastEmptyHoleCount(); };
-    hooks.emptyFreeHoleCount = [this] {
-        return static_cast<int>(mRouting->AllGameFreeHole().size()) - mRouting->OccupiedFreeHoleCount();
-    };
-    hooks.raiseClickBlock = [] { ChangeBlockClickCount(1); };
-    hooks.operationNailSuccess = [this](GameNail&) { mArchitecture->SendEvent<GameOperationNailSuccessEvent>(); };
-    hooks.pickNailDisplayLayerTop = [](GameNail& nail) {
-        Engine::GameObject* view = nail.CurView();
-        if (!view || !view->GetComponentInParent<Engine::Canvas>()) return;
-        auto* canvas = view->GetComponent<Engine::Canvas>();
-        if (!canvas) canvas = view->AddComponent<Engine::Canvas>();
-        canvas->SetOverrideSorting(true);
-        canvas->SetSortingOrder(kTopSortingOrder);
-    };
-    hooks.unlockNail = [this](GameNail& nail) { mArchitecture->SendEvent(GameUnlockNailEvent{&nail}); };
-    hooks.noneBoard = [this] { mArchitecture->SendEvent<GameNoneBoardEvent>(); };
-    hooks.playSound = [](std::string_view path) {
-        Tavol::Framework::Audio::AudioKit::PlaySound(std::string(path), kCommonBundle);
-    };
-    hooks.levelNum = [this] {
-        auto* level = mArchitecture->GetModel<LevelModel>();
-        return level ? level->GetLevelNum() : 0;
-    };
-    hooks.firstLevelRefreshTip = [this] { mArchitecture->SendEvent<FirstLevelRefreshTipEvent>(); };
-    hooks.sendFail = [this](GameFailType type) {
-        mLastFail = type;
-        mHooks.sendFail(type);
-    };
-    hooks.soundCoolDown = [this](SpecialNailSound which) -> bool* {
-        GameDataModel* model = mArchitecture->GetModel<GameDataModel>();
-        if (!model) return nullptr;
-        switch (which) {
-        case SpecialNailSound::IceBreak: return &model->IceBreakSoundCoolDown;
-        case SpecialNailSound::ShiftOpen: return &model->ShiftOpenSoundCoolDown;
-        case SpecialNailSound::ShiftClose: return &model->ShiftCloseSoundCoolDown;
-        }
-        return nullptr;
-    };
-    hooks.clickDestroyBoard = [this] { mArchitecture->SendEvent<GameClickDestroyBoardEvent>(); };
-    hooks.changeBlockClickCount = ChangeBlockClickCount;
-    hooks.exitUseHammer = [this] { mArchitecture->SendEvent<ExitUseHammerPropEvent>(); };
-    hooks.buildFreeHoles = [this](const GameChildLevelData& level) {
-        mRouting->Clear();
-        for (int i = 0; i < level.freeHoleCount; ++i) mRouting->AddOneFreeHole(true);
-    };
-    hooks.buildBoxes = [this](const GameChildLevelData& level) { mBoxes->CreateAllGameBox(level.gameNailBoxData); };
-    hooks.clearBesideBoard = [this] {
-        // Flights end here: their screws go with the level, and a view parked
-        // in a box or free hole lingers until the end of the frame.
-        for (const auto& nail : mLogical->AllLevelNail())
-            if (Engine::GameObject* view = nail->CurView())
-                if (auto* move = view->GetComponent<GameNailMove>()) move->Cancel();
-        mFlying = 0;
-        mChains->ClearAll();
-        mBoxes->ClearAllBox();
-        mRouting->Clear();
-    };
-}
-
 void GamePlayController::StartLevel(const GameChildLevelData& level, GameMode mode) {
     if (!mLogical) {
         Engine::LogError("GamePlayController: StartLevel before Init; ignored");
@@ -360,7 +280,7 @@ void GamePlayController::StopHoleOpening() {
     for (Engine::Sequence run : runs)
         if (run.IsActive()) run.Kill();
     // The run's own release of the touch block will not come now.
-    if (mOpeningHoles > 0) ChangeBlockClickCount(-mOpeningHoles);
+    if (mOpeningHoles > 0) ChangeUIBlockClickCount(-mOpeningHoles);
     mOpeningHoles = 0;
 }
 
@@ -529,6 +449,101 @@ void GamePlayController::LayOutFreeHoles() {
         holes[i]->GetTransform().SetLocalPosition({first + spacing * static_cast<float>(i), 0, 0});
 }
 
+// --- GameBoardOwner
+
+void GamePlayController::BuildBesideBoard(const GameChildLevelData& level) {
+    mRouting->Clear();
+    for (int i = 0; i < level.freeHoleCount; ++i) mRouting->AddOneFreeHole(true);
+    mBoxes->CreateAllGameBox(level.gameNailBoxData);
+}
+
+void GamePlayController::ClearBesideBoard() {
+    // Flights end here: their screws go with the level, and a view parked
+    // in a box or free hole lingers until the end of the frame.
+    for (const auto& nail : mLogical->AllLevelNail())
+        if (Engine::GameObject* view = nail->CurView())
+            if (auto* move = view->GetComponent<GameNailMove>()) move->Cancel();
+    mFlying = 0;
+    mChains->ClearAll();
+    mBoxes->ClearAllBox();
+    mRouting->Clear();
+}
+
+bool GamePlayController::RouteNail(GameNail& nail) { return mRouting->RouteNail(nail); }
+
+void GamePlayController::OnNailMoved(GameNail& nail) {
+    // The last screw has left the board: taps stop until the level ends.
+    if (mLogical->AllGameNail().empty()) ChangeUIBlockClickCount(1);
+    mArchitecture->SendEvent<GameOperationNailSuccessEvent>();
+    mLogical->OnGameOperationNailSuccessEvent();
+    if (Engine::GameObject* view = nail.CurView(); view && view->GetComponentInParent<Engine::Canvas>()) {
+        auto* canvas = view->GetComponent<Engine::Canvas>();
+        if (!canvas) canvas = view->AddComponent<Engine::Canvas>();
+        canvas->SetOverrideSorting(true);
+        canvas->SetSortingOrder(kTopSortingOrder);
+    }
+    if (nail.GetGameNailData().nailExternalType == NailExternalType::Key)
+        mArchitecture->SendEvent(GameUnlockNailEvent{&nail});
+}
+
+void GamePlayController::RefuseMove(GameNail& nail, std::function<void()> done) {
+    GameNailRefuse::Play(nail, RefusalLeanTarget(nail), std::move(done));
+}
+
+bool GamePlayController::BoxHasHoleFor(const GameNail& nail) const {
+    return mBoxes->HaveAvailableHoleForNail(const_cast<GameNail&>(nail));
+}
+
+HoleRoom GamePlayController::Room() const {
+    HoleRoom room;
+    room.activeBoxEmptyHoles = mBoxes->CurActiveBoxLastEmptyHoleCount();
+    room.emptyFreeHoles = static_cast<int>(mRouting->AllGameFreeHole().size()) - mRouting->OccupiedFreeHoleCount();
+    return room;
+}
+
+void GamePlayController::PlaySound(std::string_view path) {
+    if (mHooks.playSound)
+        mHooks.playSound(path);
+    else
+        Tavol::Framework::Audio::AudioKit::PlaySound(std::string(path), kCommonBundle);
+}
+
+void GamePlayController::ChangeBlockClickCount(int delta) { ChangeUIBlockClickCount(delta); }
+
+void GamePlayController::SendFail(GameFailType type) {
+    mLastFail = type;
+    mHooks.sendFail(type);
+}
+
+void GamePlayController::OnBoardNotice(BoardNotice notice) {
+    switch (notice) {
+    case BoardNotice::NailTapped:
+        if (auto* level = mArchitecture->GetModel<LevelModel>(); level && level->GetLevelNum() == 1)
+            mArchitecture->SendEvent<FirstLevelRefreshTipEvent>();
+        break;
+    case BoardNotice::NoneBoard:
+        mArchitecture->SendEvent<GameNoneBoardEvent>();
+        break;
+    case BoardNotice::ClickDestroyBoard:
+        mArchitecture->SendEvent<GameClickDestroyBoardEvent>();
+        break;
+    case BoardNotice::ExitUseHammer:
+        mArchitecture->SendEvent<ExitUseHammerPropEvent>();
+        break;
+    }
+}
+
+bool* GamePlayController::SoundCoolDown(SpecialNailSound which) {
+    GameDataModel* model = mArchitecture->GetModel<GameDataModel>();
+    if (!model) return nullptr;
+    switch (which) {
+    case SpecialNailSound::IceBreak: return &model->IceBreakSoundCoolDown;
+    case SpecialNailSound::ShiftOpen: return &model->ShiftOpenSoundCoolDown;
+    case SpecialNailSound::ShiftClose: return &model->ShiftCloseSoundCoolDown;
+    }
+    return nullptr;
+}
+
 // --- Level end
 
 void GamePlayController::OnAllBoxesLeft() {
@@ -568,7 +583,7 @@ void GamePlayController::OnDestroy() {
     mFailJudge.reset();
     if (mLogical) {
         mLogical->ClearAll();
-        mLogical->hooks = GameBoardHooks{};
+        mLogical->SetOwner(nullptr);
     }
     if (mChains) mChains->ClearAll();
 }

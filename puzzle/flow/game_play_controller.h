@@ -1,12 +1,15 @@
 #pragma once
 // GamePlayController: one running level as a whole. It is the component on
-// the board host's root and joins the board (GameLogicalController: planks
-// and screws) with the box queue (GameBoxController), the tap routing and the
-// free-hole row (GameNailRouting), over the architecture's event bus:
-//   a tap that may move    -> GameClickNailEvent       -> the routing
-//   a hole is booked       -> GameCollectNailEvent     -> the routing
-//   a box fills up         -> GameFullFillNailBoxEvent -> the box queue
-// and StartGameEvent / GameClearEvent build and clear the level.
+// the board host's root and the board's owner (GameBoardOwner): it joins the
+// board (GameLogicalController: planks and screws) with the box queue
+// (GameBoxController), the tap routing and the free-hole row
+// (GameNailRouting). A tap goes one way, by direct calls: the screw's tap
+// handler asks RouteNail, the routing asks the box queue once and the booked
+// screw starts its flight; GameClickNailEvent, GameCollectNailEvent and
+// GameOperationNailSuccessEvent still go out on the architecture's bus for
+// whoever listens. A full box (GameFullFillNailBoxEvent) reaches the box
+// queue over the bus, and StartGameEvent / GameClearEvent build and clear the
+// level.
 //
 // Object tree under the root (a RectTransform, board origin at its centre):
 //   ctn_commonTouchLayer  catches the taps that hit no screw or plank (they
@@ -41,6 +44,7 @@
 // the screen's aspect.
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -48,6 +52,7 @@
 #include "engine/game_object.h"
 #include "engine/tween.h"
 #include "framework/architecture.h"
+#include "puzzle/board/game_board_owner.h"
 #include "puzzle/board/game_box_controller.h"
 #include "puzzle/flow/game_box_stage_view.h"
 #include "puzzle/flow/game_fail_judge.h"
@@ -62,7 +67,10 @@ class GameFailBoard;
 class GameLogicalController;
 struct StartGameEvent;
 
-class GamePlayController : public Engine::Component, public PuzzleBoardHost, public FreeHoleStatistics {
+class GamePlayController : public Engine::Component,
+                           public PuzzleBoardHost,
+                           public FreeHoleStatistics,
+                           public GameBoardOwner {
 public:
     static constexpr float kBoxRowY = 500;
     static constexpr float kFreeHoleRowY = 0.8f * kBoxRowY;
@@ -90,6 +98,8 @@ public:
         std::function<void()> sendVictory;           // GameVictoryCommand
         // Whether the revive panel is open; defaults to the UI kit's lookup.
         std::function<bool()> isRevivePanelOpen;
+        // The board's sounds (paths in "common.ab"); defaults to the audio kit.
+        std::function<void(std::string_view path)> playSound;
     };
     void SetHooks(Hooks hooks) { mHooks = std::move(hooks); }
 
@@ -168,12 +178,25 @@ public:
     void SetGapTimeData() override;
     void UpdateGapTimeData() override;
 
+    // --- GameBoardOwner
+    void BuildBesideBoard(const GameChildLevelData& level) override;
+    void ClearBesideBoard() override;
+    bool RouteNail(GameNail& nail) override;
+    void OnNailMoved(GameNail& nail) override;
+    void RefuseMove(GameNail& nail, std::function<void()> done) override;
+    bool BoxHasHoleFor(const GameNail& nail) const override;
+    HoleRoom Room() const override;
+    void PlaySound(std::string_view path) override;
+    void ChangeBlockClickCount(int delta) override;
+    void SendFail(GameFailType type) override;
+    void OnBoardNotice(BoardNotice notice) override;
+    bool* SoundCoolDown(SpecialNailSound which) override;
+
 protected:
     void Update() override;
     void OnDestroy() override;
 
 private:
-    void WireHooks();
     glm::vec3 RefusalLeanTarget(const GameNail& nail) const;
     void WireFailJudge();
     void PointCanvasAtGameCamera();

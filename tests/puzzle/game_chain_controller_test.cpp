@@ -82,8 +82,10 @@ struct Table {
         Engine::Canvas* canvas = h.MakeCanvas();
         root = Tavol::Testing::MakePuzzleRoot(*canvas);
         play = root->AddComponent<GamePlayController>();
+        GamePlayController::Hooks hooks;
+        hooks.playSound = [this](std::string_view path) { sounds.emplace_back(path); };
+        play->SetHooks(hooks);
         play->Init(arch);
-        play->Logical().hooks.playSound = [this](std::string_view path) { sounds.emplace_back(path); };
     }
 
     void Start(const GameChildLevelData& level) {

@@ -74,9 +74,9 @@ struct Board {
         hooks.sendFail = [this](GameFailType type) { fails.push_back(type); };
         hooks.sendVictory = [] {};
         hooks.isRevivePanelOpen = [] { return false; };
+        hooks.playSound = [this](std::string_view path) { sounds.emplace_back(path); };
         play->SetHooks(hooks);
         play->Init(arch);
-        play->Logical().hooks.playSound = [this](std::string_view path) { sounds.emplace_back(path); };
         Count<GameClickDestroyBoardEvent>(arch, boardsSmashed);
         Count<GameNoneBoardEvent>(arch, noneBoard);
     }
