@@ -88,9 +88,9 @@ void GameNail::Init(const GameNailData& data, Engine::GameObject* view, GameLogi
     mNailData = data;
     mCurView = view;
     gameLogicalController = controller;
-    mBindNails = data.bindNailId;
-    mShiftOpenState = data.shiftOpenState;
-    mCurBoomRound = data.boomRound;
+    mRule.bindNails = data.bindNailId;
+    mRule.shiftOpenState = data.shiftOpenState;
+    mRule.boomRound = data.boomRound;
     BindComponent();
     RefreshShow();
 }
@@ -115,7 +115,7 @@ void GameNail::RefreshShow() {
     }
     if (mNailData.nailExternalType == NailExternalType::Chained) {
         if (auto* chains = view->Find("ctn_view/ctn_externalChained"))
-            for (size_t c = mBindNails.size(); c < chains->ChildCount(); ++c) chains->Child(c)->SetActive(false);
+            for (size_t c = mRule.bindNails.size(); c < chains->ChildCount(); ++c) chains->Child(c)->SetActive(false);
     }
     RefreshExternalStyle();
     RefreshColor();
@@ -135,15 +135,15 @@ void GameNail::RefreshExternalStyle() {
         Engine::GameObject* ice = frozen && frozen->ChildCount() > 0 ? frozen->Child(0) : nullptr;
         if (auto* image = ice ? ice->GetComponent<Engine::Image>() : nullptr) {
             // The ice thins layer by layer (stage 3 - level); at 0 it is gone.
-            if (mFrozenLevel <= 0)
+            if (mRule.frozenLevel <= 0)
                 image->SetColor({1, 1, 1, 0});
             else
-                image->SetAlpha(0.3f + 0.2f * static_cast<float>(std::min(mFrozenLevel, 3)));
+                image->SetAlpha(0.3f + 0.2f * static_cast<float>(std::min(mRule.frozenLevel, 3)));
         }
         break;
     }
     case NailExternalType::Shift:
-        if (auto* shift = view->Find("ctn_view/ctn_externalShift")) NailKindMarks::ShowShiftState(*shift, mShiftOpenState);
+        if (auto* shift = view->Find("ctn_view/ctn_externalShift")) NailKindMarks::ShowShiftState(*shift, mRule.shiftOpenState);
         break;
     case NailExternalType::Chained:
         if (auto* chains = view->Find("ctn_view/ctn_externalChained")) {
@@ -151,7 +151,7 @@ void GameNail::RefreshExternalStyle() {
             std::vector<Engine::GameObject*> strands;
             for (size_t c = 0; c < chains->ChildCount(); ++c) strands.push_back(chains->Child(c));
             for (size_t c = 0; c < strands.size(); ++c) {
-                const bool shown = c < mBindNails.size() + 1;
+                const bool shown = c < mRule.bindNails.size() + 1;
                 strands[c]->SetActive(shown);
                 if (shown) continue;
                 std::vector<Engine::GameObject*> links;
@@ -160,11 +160,11 @@ void GameNail::RefreshExternalStyle() {
                     if (!link->GetComponent<ChainOnNail>()) DropLink(*link);
             }
         }
-        if (mBindNails.empty()) DestroyAllChainOnNail();
+        if (mRule.bindNails.empty()) DestroyAllChainOnNail();
         break;
     case NailExternalType::Boom:
         if (auto* round = view->Find("ctn_view/ctn_externalBoom/text_round"))
-            if (auto* text = round->GetComponent<Engine::Text>()) text->SetText(std::to_string(mCurBoomRound));
+            if (auto* text = round->GetComponent<Engine::Text>()) text->SetText(std::to_string(mRule.boomRound));
         break;
     default:
         break;
@@ -187,25 +187,21 @@ bool GameNail::BoundNailFree(const GameNail* bound) const {
 bool GameNail::CnaBeCollect(bool judgeCover) const {
     if (judgeCover && IsNailCovered()) return false;
     const GameNail* first = nullptr;
-    if (!mBindNails.empty() && gameLogicalController) first = gameLogicalController->GetNailByNailId(mBindNails.front());
+    if (!mRule.bindNails.empty() && gameLogicalController) first = gameLogicalController->GetNailByNailId(mRule.bindNails.front());
     switch (mNailData.nailExternalType) {
     case NailExternalType::None:
         if (first && first->GetGameNailData().nailExternalType == NailExternalType::Connected)
             return BoundNailFree(first);
         return true;
     case NailExternalType::Frozen:
-        return mFrozenLevel < 1;
+        return mRule.FrozenLets();
     case NailExternalType::Connected:
         // A partner id that names no screw of the level keeps the screw in place.
-        return mBindNails.empty() || BoundNailFree(first);
-    case NailExternalType::Shift: {
-        if (mShiftOpenState) return true;
-        Engine::GameObject* view = CurView();
-        Engine::GameObject* mark = view ? view->Find("ctn_view/ctn_externalShift") : nullptr;
-        return mark && !mark->ActiveSelf();
-    }
+        return mRule.bindNails.empty() || BoundNailFree(first);
+    case NailExternalType::Shift:
+        return mRule.ShiftLets();  // open, or the kind switched off
     case NailExternalType::Chained:
-        return mBindNails.empty();
+        return mRule.ChainLets();
     default:
         return true;
     }
@@ -402,16 +398,16 @@ void GameNail::Clear() {
 void GameNail::ClearBindNails() {
     if (mNailData.nailExternalType == NailExternalType::Connected && gameLogicalController) {
         const std::string& self = mNailData.nailId;
-        for (const std::string& id : std::vector<std::string>(mBindNails)) {
+        for (const std::string& id : std::vector<std::string>(mRule.bindNails)) {
             GameNail* partner = gameLogicalController->GetNailByNailId(id);
             if (!partner || partner == this) continue;
-            auto& theirs = partner->mBindNails;
+            auto& theirs = partner->mRule.bindNails;
             theirs.erase(std::remove(theirs.begin(), theirs.end(), self), theirs.end());
             auto& cache = partner->WillFollowNailCache;
             cache.erase(std::remove(cache.begin(), cache.end(), this), cache.end());
         }
     }
-    mBindNails.clear();
+    mRule.bindNails.clear();
     WillFollowNailCache.clear();
 }
 
@@ -436,19 +432,19 @@ void GameNail::OnGameOperationNailSuccess() {
     Engine::GameObject* view = CurView();
     switch (mNailData.nailExternalType) {
     case NailExternalType::Frozen: {
-        --mFrozenLevel;
-        if (view && mFrozenLevel >= 0 && mFrozenLevel <= 2)
+        --mRule.frozenLevel;
+        if (view && mRule.frozenLevel >= 0 && mRule.frozenLevel <= 2)
             for (int stage = 0; stage < 3; ++stage)
                 if (auto* crack = view->Find("ctn_view/ctn_externalFrozen/prefab_bing_" + std::to_string(stage)))
-                    crack->SetActive(stage == mFrozenLevel);
+                    crack->SetActive(stage == mRule.frozenLevel);
         // Below 0 the ice counts on silently; the gate closes all the same.
         PlayGatedSound(static_cast<int>(SpecialNailSound::IceBreak),
-                       mFrozenLevel >= 0 ? kIceBreakSound : std::string_view{});
+                       mRule.frozenLevel >= 0 ? kIceBreakSound : std::string_view{});
         break;
     }
     case NailExternalType::Shift: {
-        const bool wasOpen = mShiftOpenState;
-        mShiftOpenState = !mShiftOpenState;
+        const bool wasOpen = mRule.shiftOpenState;
+        mRule.shiftOpenState = !mRule.shiftOpenState;
         if (wasOpen)
             PlayGatedSound(static_cast<int>(SpecialNailSound::ShiftClose), kDoorCloseSound);
         else
@@ -467,19 +463,21 @@ void GameNail::OnGameOperationNailSuccess() {
 void GameNail::RefreshBoomNailAfterGameOperationNailSuccess() {
     Engine::GameObject* view = CurView();
     if (!view) return;
+    if (!mRule.BombCounts()) return;  // switched off by a revive: never explodes
+    // The bomb's look follows the count; a part missing from the view only goes unseen.
     Engine::GameObject* boom = view->Find("ctn_view/ctn_externalBoom");
-    if (!boom || !boom->ActiveSelf()) return;  // switched off by a revive: never explodes
+    auto part = [boom](const char* path) { return boom ? boom->Find(path) : nullptr; };
     GameLogicalController* controller = gameLogicalController;
     auto play = [controller](std::string_view path) {
         if (controller) controller->Owner().PlaySound(path);
     };
-    --mCurBoomRound;
+    --mRule.boomRound;
     BoomNailBeat();
     auto* timers = Tavol::Framework::TimerManager::Instance();
-    Engine::GameObject* flash = boom->Find("ani_boom/ani_redFlash");
-    if (mCurBoomRound > 0) {
+    Engine::GameObject* flash = part("ani_boom/ani_redFlash");
+    if (mRule.boomRound > 0) {
         play(kBombMinusSound);
-        if (mCurBoomRound == 1 && timers) {
+        if (mRule.boomRound == 1 && timers) {
             if (flash) flash->SetActive(true);
             RemoveBoomNailTimer();
             boomRedFlashTimer = timers->Add(
@@ -495,16 +493,16 @@ void GameNail::RefreshBoomNailAfterGameOperationNailSuccess() {
                 },
                 view, 300, kEndlessRuns, true);
         }
-        if (auto* round = boom->Find("text_round"))
-            if (auto* text = round->GetComponent<Engine::Text>()) text->SetText(std::to_string(mCurBoomRound));
+        if (auto* round = part("text_round"))
+            if (auto* text = round->GetComponent<Engine::Text>()) text->SetText(std::to_string(mRule.boomRound));
         return;
     }
     RemoveBoomNailTimer();
     mBoomExploded = true;
     play(kBombBoomSound);
-    if (auto* fx = boom->Find("ani_boom/Fx_Baozha")) fx->SetActive(true);
-    for (const char* part : {"ani_boom/img_shell", "text_round", "ani_boom/ani_redFlash"})
-        if (auto* p = boom->Find(part)) p->SetActive(false);
+    if (auto* fx = part("ani_boom/Fx_Baozha")) fx->SetActive(true);
+    for (const char* name : {"ani_boom/img_shell", "text_round", "ani_boom/ani_redFlash"})
+        if (auto* p = part(name)) p->SetActive(false);
     if (!timers) return;
     // Tied to the view: a level torn down within the half second sends nothing.
     mBoomFailTimer = timers->SetTimeout(
@@ -550,7 +548,7 @@ void GameNail::RemoveBoomNailTimer() {
 
 void GameNail::OnNailCollect(GameNail& collected) {
     const std::string& id = collected.GetGameNailData().nailId;
-    const bool bound = std::find(mBindNails.begin(), mBindNails.end(), id) != mBindNails.end();
+    const bool bound = std::find(mRule.bindNails.begin(), mRule.bindNails.end(), id) != mRule.bindNails.end();
     const NailExternalType kind = mNailData.nailExternalType;
     if (kind == NailExternalType::None || mBeenCollected) {
         if (bound) TryCollectSelfByBindNail(collected);
@@ -559,14 +557,14 @@ void GameNail::OnNailCollect(GameNail& collected) {
     if (kind == NailExternalType::Connected) {
         TryCollectSelfByBindNail(collected);
     } else if (kind == NailExternalType::Chained && bound) {
-        mBindNails.erase(std::find(mBindNails.begin(), mBindNails.end(), id));
+        mRule.bindNails.erase(std::find(mRule.bindNails.begin(), mRule.bindNails.end(), id));
     }
     RefreshExternalStyle();
 }
 
 void GameNail::TryCollectSelfByBindNail(GameNail& collected) {
     const std::string& id = collected.GetGameNailData().nailId;
-    if (std::find(mBindNails.begin(), mBindNails.end(), id) == mBindNails.end()) return;
+    if (std::find(mRule.bindNails.begin(), mRule.bindNails.end(), id) == mRule.bindNails.end()) return;
     if (gameLogicalController) gameLogicalController->Owner().RouteNail(*this);
 }
 

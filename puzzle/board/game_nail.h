@@ -24,6 +24,7 @@
 #include "engine/subscription.h"
 #include "engine/tween.h"
 #include "puzzle/board/level_data.h"
+#include "puzzle/board/nail_rule_state.h"
 
 namespace Engine {
 class EventTrigger;
@@ -36,6 +37,10 @@ class GameLogicalController;
 class GameNailBox;
 
 class GameNail {
+    // First: ForcedCollectState, IsAbnormalStateEnable and IsNailLocked below
+    // are names for parts of it.
+    NailRuleState mRule;
+
 public:
     // Shake of a refused tap: position of "ctn_view", seconds and pixels. The
     // strength is what a player sees move on a phone-sized board (a head
@@ -56,12 +61,13 @@ public:
     const GameNailData& GetGameNailData() const { return mNailData; }
     GameLogicalController* Controller() const { return gameLogicalController; }
 
-    // --- Special-kind state
-    int FrozenLevel() const { return mFrozenLevel; }
-    void SetFrozenLevel(int level) { mFrozenLevel = level; }
-    bool ShiftOpenState() const { return mShiftOpenState; }
-    int CurBoomRound() const { return mCurBoomRound; }
-    const std::vector<std::string>& BindNails() const { return mBindNails; }
+    // --- Special-kind state (the rule state; the view follows it)
+    const NailRuleState& Rule() const { return mRule; }
+    int FrozenLevel() const { return mRule.frozenLevel; }
+    void SetFrozenLevel(int level) { mRule.frozenLevel = level; }
+    bool ShiftOpenState() const { return mRule.shiftOpenState; }
+    int CurBoomRound() const { return mRule.boomRound; }
+    const std::vector<std::string>& BindNails() const { return mRule.bindNails; }
     // A revive cut every rope or chain of this screw. A rope goes at both
     // ends: its partner no longer names this screw nor waits for it.
     void ClearBindNails();
@@ -130,15 +136,15 @@ public:
 
     // --- Run-time flags read and written by the routing, moves and special kinds
     std::vector<GameNail*> WillFollowNailCache;
-    bool ForcedCollectState = false;
+    bool& ForcedCollectState = mRule.forcedCollect;
     bool BePlayerClicked = false;
     bool IsCordCanBreaked = false;
     bool IsChainCanBreaked = false;
     glm::vec3 NailShadowLocalPositon{0.0f};
     glm::vec3 NailColumnLocalPositon{0.0f};
-    bool IsAbnormalStateEnable = true;
+    bool& IsAbnormalStateEnable = mRule.abnormalStateEnable;
     bool IsNailMoving = false;
-    bool IsNailLocked = true;
+    bool& IsNailLocked = mRule.locked;
     bool IsLockNailCanBeToDic = true;
 
 private:
@@ -158,10 +164,6 @@ private:
     Engine::Handle<Engine::GameObject> mCurView;
     GameNailData mNailData;
     GameLogicalController* gameLogicalController = nullptr;
-    int mFrozenLevel = 3;
-    bool mShiftOpenState = false;
-    int mCurBoomRound = 3;
-    std::vector<std::string> mBindNails;
     bool mBeenCollected = false;
     int boomRedFlashTimer = -1;
     int boomShakeTimer = -1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -493,6 +494,41 @@ TEST(ReviveCleanUp, ADefusedBombNeverCountsDown) {
     EXPECT_EQ(b.Nail("bomb").CurBoomRound(), 1);
     EXPECT_FALSE(b.Nail("bomb").BoomExploded());
     EXPECT_TRUE(b.fails.empty());
+}
+
+// --- The rule state: the view follows it, so hiding a kind mark decides
+// nothing, while switching the kind off (as a revive does) does.
+
+TEST(NailRuleState, HidingAKindMarkDecidesNothingSwitchingTheKindOffDoes) {
+    using K = NailExternalType;
+    struct Case {
+        const char* name;
+        bool hideMarks;
+        bool kindOff;
+        bool closedShiftMayLeave;
+        int bombAfterOneMove;
+    } cases[] = {
+        {"as built", false, false, false, 2},
+        {"marks hidden on the view only", true, false, false, 2},
+        {"kinds switched off", false, true, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b;
+        GameNailData bomb = Screw("bomb", 200, -300, 0, K::Boom);
+        bomb.boomRound = 3;
+        b.Start(Level({Screw("s", -200, -300, 0, K::Shift), bomb, Screw("p", 0, 0)}));
+        for (auto [id, mark] : {std::pair{"s", "ctn_view/ctn_externalShift"}, std::pair{"bomb", "ctn_view/ctn_externalBoom"}}) {
+            ASSERT_NE(b.ViewChild(id, mark), nullptr) << id;
+            if (c.hideMarks) b.ViewChild(id, mark)->SetActive(false);
+            if (c.kindOff) b.Nail(id).IsAbnormalStateEnable = false;
+        }
+        ASSERT_FALSE(b.Nail("s").ShiftOpenState());
+        EXPECT_EQ(b.Nail("s").CnaBeCollect(true), c.closedShiftMayLeave);
+        b.Tap("p");
+        EXPECT_EQ(b.Nail("bomb").CurBoomRound(), c.bombAfterOneMove);
+        EXPECT_EQ(b.Nail("bomb").Rule().boomRound, c.bombAfterOneMove);
+    }
 }
 
 }  // namespace
