@@ -7,34 +7,21 @@
 
 #include <vector>
 
-#include "engine/app.h"
-#include "engine/clock.h"
-#include "engine/game_object.h"
-#include "engine/kv_store.h"
-#include "framework/architecture.h"
-#include "puzzle/board/game_logical_controller.h"
-#include "puzzle/board/game_nail.h"
-#include "puzzle/flow/game_play_controller.h"
-#include "puzzle/board/level_data.h"
-#include "tests/support/puzzle_board_support.h"
+#include "bench/board_play_support.h"
 
 namespace {
 
-using namespace Tavol::Common;
-
-using Tavol::Testing::BareArchitecture;
+using Tavol::Bench::HeadlessLevelPlay;
+using Tavol::Bench::TappableScrews;
+using Tavol::Common::GameNail;
+using Tavol::Common::GamePlayController;
 using Tavol::Testing::LargestBuiltinLevel;
 
-// An uncovered screw that takes taps, one fitting a box hole first; nullptr
+// The next screw a player would tap (one fitting a box hole first); nullptr
 // when none is left.
 GameNail* NextTap(GamePlayController& play) {
-    GameNail* other = nullptr;
-    for (GameNail* nail : play.Logical().AllGameNail()) {
-        if (!nail->CurView() || nail->IsNailMoving || !nail->ClickEnabled() || nail->IsNailCovered()) continue;
-        if (play.Boxes().GainFirstCanInsertBoxHole(*nail)) return nail;
-        if (!other) other = nail;
-    }
-    return other;
+    const std::vector<GameNail*> screws = TappableScrews(play);
+    return screws.empty() ? nullptr : screws.front();
 }
 
 void BM_TapOnLargestLevel(benchmark::State& state) {
@@ -43,40 +30,25 @@ void BM_TapOnLargestLevel(benchmark::State& state) {
         state.SkipWithError("no built-in levels");
         return;
     }
-    Engine::SetPrefs(nullptr);
-    Engine::ManualClock clock;
-    Engine::SetClock(&clock);
-    {
-        Engine::App app;
-        BareArchitecture arch;
-        auto* play = Engine::GameObject::Create("PuzzleRoot")->AddComponent<GamePlayController>();
-        play->Init(arch);
-        play->StartLevel(*level);
-        app.RunFrame();
-        auto step = [&] {
-            clock.Advance(1.0 / 60.0);
-            app.RunFrame();
-        };
-        for (auto _ : state) {
-            state.PauseTiming();
-            GameNail* nail = NextTap(*play);
-            // Flights land and boxes move on between bursts of taps; a level
-            // that is over or stuck starts again.
-            for (int frames = 0; !nail && frames < 600; ++frames) {
-                if (play->IsVictory() || play->IsFreeHolesFullFail()) break;
-                step();
-                if (!play->AnythingMoving()) nail = NextTap(*play);
-            }
-            if (!nail) {
-                play->StartLevel(*level);
-                step();
-                nail = NextTap(*play);
-            }
-            state.ResumeTiming();
-            if (nail) nail->OnClickNail();
+    HeadlessLevelPlay table(*level);
+    GamePlayController* play = &table.Play();
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameNail* nail = NextTap(*play);
+        // Flights land and boxes move on between bursts of taps; a level
+        // that is over or stuck starts again.
+        for (int frames = 0; !nail && frames < 600; ++frames) {
+            if (play->IsVictory() || play->IsFreeHolesFullFail()) break;
+            table.Step();
+            if (!play->AnythingMoving()) nail = NextTap(*play);
         }
+        if (!nail) {
+            table.Restart();
+            nail = NextTap(*play);
+        }
+        state.ResumeTiming();
+        if (nail) nail->OnClickNail();
     }
-    Engine::SetClock(nullptr);
 }
 
 BENCHMARK(BM_TapOnLargestLevel)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
