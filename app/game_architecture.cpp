@@ -8,7 +8,7 @@
 #include "app/device_plan_queries.h"
 #include "app/hall_storage_model.h"
 #include "app/user_model.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "services/config_controller.h"
 #include "config/config_model.h"
 #include "config/config_utillity.h"
@@ -34,10 +34,13 @@
 #include "resources/localization.h"
 #include "resources/sprite_utility.h"
 #include "services/platform.h"
+#include "services/revenue_commands.h"
 #include "services/report_model.h"
 #include "services/revenue_model.h"
 #include "services/web_common_controller.h"
 #include "ui/widgets/anim_effect_utility.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -52,14 +55,14 @@ void GameArchitecture::Init() {
     // The server login lives below the profile: it reads the pending push
     // token from it and writes the session back into it.
     WebCommonController::SetLoginSource(WebLoginSource{
-        .deviceInfo = {},
+        .deviceInfo = [] { return Platform::Instance()->GetSaveDeviceInfoJson(); },
         .takeNotifyToken =
             [this] {
                 UserModel* user = GetModel<UserModel>();
                 if (!user) return std::string();
                 return std::exchange(user->FirebaseMessiagingToken, std::string());
             },
-        .userData = {},
+        .userData = [this] { return SendQuery(GetUserLoginInfoQuery()); },
         .onLogin =
             [this](const Tavol::Net::LoginResult& login) {
                 if (UserModel* user = GetModel<UserModel>()) {
@@ -79,7 +82,7 @@ void GameArchitecture::Init() {
                 std::string why;
                 std::optional<GameLevelConfig> config = ReadLevelFile(json, why);
                 if (!config) {
-                    Engine::LogWarning("the downloaded level file is not applied (" + why + ")");
+                    LogUtils::PlatformLogWarning("the downloaded level file is not applied (" + why + ")");
                     return;
                 }
                 if (SendQuery(IsVersionLocalMoreThanVersionPFile(fileName))) return;

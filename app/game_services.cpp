@@ -7,12 +7,14 @@
 
 #include "app/game_architecture.h"
 #include "app/user_model.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "garage/truck_model.h"
 #include "hall/setting_model.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/level_model.h"
 #include "services/platform.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -35,7 +37,7 @@ void GamePlayerStateSource::SetFirebaseMessiagingToken(const std::string& token)
     if (UserModel* user = Model<UserModel>()) {
         user->FirebaseMessiagingToken = token;
     } else {
-        Engine::LogWarning("GamePlayerStateSource: no user profile, push token dropped");
+        LogUtils::PlatformLogWarning("GamePlayerStateSource: no user profile, push token dropped");
     }
 }
 
@@ -48,7 +50,7 @@ void GamePlayerStateSource::SetFirebaseNotifyData(const std::string& json) {
     if (UserModel* user = Model<UserModel>()) {
         user->FirebaseNotifyData = json;
     } else {
-        Engine::LogWarning("GamePlayerStateSource: no user profile, push message data dropped");
+        LogUtils::PlatformLogWarning("GamePlayerStateSource: no user profile, push message data dropped");
     }
 }
 
@@ -61,7 +63,7 @@ void GamePlayerStateSource::SetFunUnlock(cfg::UnlockType type, int level) {
     if (UserModel* user = Model<UserModel>()) {
         user->SetFunUnlock(type, level);
     } else {
-        Engine::LogWarning("GamePlayerStateSource: no user profile, unlock not saved");
+        LogUtils::PlatformLogWarning("GamePlayerStateSource: no user profile, unlock not saved");
     }
 }
 
@@ -84,7 +86,17 @@ bool GamePlayerStateSource::AdState() const {
 }
 
 void GamePlayerStateSource::ShowTip(std::string_view text) {
-    Engine::LogInfo(std::string("Tip: ").append(text));
+    LogUtils::PlatformLog(std::string("Tip: ").append(text));
+}
+
+std::vector<std::pair<int, int>> GamePlayerStateSource::AllPropCounts() const {
+    const GameDataModel* data = Model<GameDataModel>();
+    return data ? data->GetAllPropCountDic() : std::vector<std::pair<int, int>>{};
+}
+
+float GamePlayerStateSource::FirstLaunchTime() const {
+    const UserModel* user = Model<UserModel>();
+    return user ? user->FirstLaunchTime.Value() : 0.0f;
 }
 
 PlayerAnalyticsSnapshot GamePlayerStateSource::AnalyticsSnapshot() const {

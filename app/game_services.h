@@ -49,6 +49,8 @@ public:
     void ShowTip(std::string_view text) override;
 
     PlayerAnalyticsSnapshot AnalyticsSnapshot() const override;
+    std::vector<std::pair<int, int>> AllPropCounts() const override;
+    float FirstLaunchTime() const override;
 
 private:
     template <typename M>

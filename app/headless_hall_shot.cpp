@@ -6,10 +6,12 @@
 #include "engine/app.h"
 #include "engine/application.h"
 #include "engine/game_object.h"
-#include "engine/log.h"
 #include "engine/render_system.h"
+#include "framework/log_utils.h"
 #include "resources/resource_paths.h"
 #include "ui/ui_kit.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -51,7 +53,7 @@ void HeadlessHallShot::OnCommit() {
 void HeadlessHallShot::Finish(std::string failure) {
     mFinished = true;
     mFailure = std::move(failure);
-    if (!mFailure.empty()) Engine::LogError("headless run: " + mFailure);
+    if (!mFailure.empty()) LogUtils::LogError("headless run: " + mFailure);
     mSettle.Reset();
     Engine::Application::Quit();
 }

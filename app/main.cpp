@@ -20,13 +20,13 @@
 #include "engine/app.h"
 #include "engine/application.h"
 #include "engine/event_system.h"
-#include "engine/gl_context.h"
-#include "engine/gl_renderer.h"
+#include "engine/backends/gl_context.h"
+#include "engine/backends/gl_renderer.h"
 #include "engine/log.h"
-#include "engine/null_renderer.h"
+#include "engine/backends/null_renderer.h"
 #include "engine/render_system.h"
 #include "engine/screen.h"
-#include "engine/sdl_platform.h"
+#include "engine/backends/sdl_platform.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/game_object.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "garage/download_truck_no_network_panel.h"
 #include "garage/prop_count_widget.h"
 #include "garage/truck_main_panel.h"
@@ -19,6 +19,8 @@
 #include "ui/prop_fly.h"
 #include "ui/ui_root.h"
 #include "ui/widgets/widget_types.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -122,7 +124,7 @@ LoadingScene* LoadStartUpScene() {
     if (!scenes.Load(kStartUpSceneName)) return nullptr;
     Engine::GameObject* object = scenes.Find("LoadingScene");
     LoadingScene* loading = object ? object->GetComponent<LoadingScene>() : nullptr;
-    if (!loading) Engine::LogError("the start-up scene has no LoadingScene");
+    if (!loading) LogUtils::LogError("the start-up scene has no LoadingScene");
     return loading;
 }
 

@@ -8,8 +8,10 @@
 #include "engine/clock.h"
 #include "engine/crypto.h"
 #include "engine/json_parse.h"
-#include "engine/log.h"
 #include "framework/json_utils.h"
+#include "framework/log_utils.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 namespace {
@@ -147,13 +149,13 @@ int UserModel::GetFunUnlockLevel(cfg::UnlockType type) {
 std::shared_ptr<const cfg::TbUnlock> UserModel::UnlockRowOf(const cfg::UnlockTable* table, cfg::UnlockType type) {
     const int index = static_cast<int>(type);
     if (!table) {
-        Engine::LogWarning("no unlock table for the player's group; " + cfg::EnumText(type) + " counts as locked");
+        LogUtils::PlatformLogWarning("no unlock table for the player's group; " + cfg::EnumText(type) + " counts as locked");
         return nullptr;
     }
     const auto& list = table->DataList();
     if (index < 0 || static_cast<size_t>(index) >= list.size()) {
-        Engine::LogError("the unlock table " + table->FileName() + " has " + std::to_string(list.size()) +
-                         " rows, none for " + cfg::EnumText(type) + "; it counts as locked");
+        LogUtils::LogError("the unlock table " + table->FileName() + " has " + std::to_string(list.size()) +
+                           " rows, none for " + cfg::EnumText(type) + "; it counts as locked");
         return nullptr;
     }
     return list[static_cast<size_t>(index)];
@@ -190,7 +192,7 @@ std::map<cfg::UnlockType, int> UnlockDicFromJson(std::string_view text) {
         if (!level.is_number_integer()) throw Tavol::Framework::JsonError("the level of " + name + " is not an integer");
         cfg::UnlockType type{};
         if (!UnlockTypeFromName(name, type)) {
-            Engine::LogWarning("the stored unlock map names \"" + name + "\", which is no feature; left out");
+            LogUtils::PlatformLogWarning("the stored unlock map names \"" + name + "\", which is no feature; left out");
             continue;
         }
         const int64_t value = level.get<int64_t>();

@@ -16,7 +16,7 @@
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/kv_store.h"
-#include "engine/null_renderer.h"
+#include "engine/backends/null_renderer.h"
 #include "engine/rect_transform.h"
 #include "engine/render_system.h"
 #include "framework/architecture.h"

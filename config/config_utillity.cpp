@@ -4,6 +4,9 @@
 
 #include "config/build_config.h"
 #include "engine/files.h"
+#include "framework/log_utils.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 namespace {
@@ -31,7 +34,7 @@ std::optional<VersionConfig> ReadBuiltinVersionConfig() {
         return Tavol::Framework::JsonUtils::FormJson<VersionConfig>(ConfigUtillity::ReadBuiltinText(
             std::string(ConfigUtillity::ConfigPath) + std::string(ConfigUtillity::VersionFileName)));
     } catch (const std::exception& e) {
-        Engine::LogError(std::string("the built-in version map is unusable: ") + e.what());
+        LogUtils::LogError(std::string("the built-in version map is unusable: ") + e.what());
         return std::nullopt;
     }
 }
@@ -77,7 +80,7 @@ bool IsVersionLocalMoreThanVersionPFile::OnDo() {
             std::string(ConfigUtillity::ConfigPath) + std::string(ConfigUtillity::VersionFileName)));
     } catch (const std::exception& e) {
         // Without the built-in map nothing says the download is newer.
-        Engine::LogError(std::string("the built-in version map is unusable: ") + e.what());
+        LogUtils::LogError(std::string("the built-in version map is unusable: ") + e.what());
         return true;
     }
     const std::string_view versionA = VersionOf(builtin.brameloConfigs, mVersionName, kAbsentVersion);
@@ -98,14 +101,14 @@ void ConfigUtillity::RequireValidName(std::string_view fileName) {
     if (IsValidConfigFileName(fileName)) return;
     std::string message = "config file name \"" + std::string(fileName) + "\" is refused: only letters, digits and "
                           "underscores are allowed";
-    Engine::LogError(message);
+    LogUtils::LogError(message);
     throw ConfigFileError(message);
 }
 
 std::string ConfigUtillity::DownloadedPath(std::string_view fileName) {
     if (!IsValidConfigFileName(fileName)) {
-        Engine::LogError("config file name \"" + std::string(fileName) + "\" is refused: only letters, digits and "
-                         "underscores are allowed");
+        LogUtils::LogError("config file name \"" + std::string(fileName) + "\" is refused: only letters, digits and "
+                           "underscores are allowed");
         return {};
     }
     return PersistentConfigPath(std::string(DownloadFolder) + std::string(fileName) + std::string(ConfigSuffix));
@@ -168,9 +171,9 @@ bool ConfigUtillity::SaveConfig(std::string_view fileName, std::string_view json
     const bool inDownloads = name.starts_with(DownloadFolder);
     if (inDownloads) name.remove_prefix(DownloadFolder.size());
     if (!IsValidConfigFileName(name) || (!inDownloads && name != VersionFileName)) {
-        Engine::LogError("SaveConfig refused \"" + std::string(fileName) + "\": only \"" + std::string(DownloadFolder) +
-                         "<name>\" (letters, digits, underscores) and \"" + std::string(VersionFileName) +
-                         "\" are written");
+        LogUtils::LogError("SaveConfig refused \"" + std::string(fileName) + "\": only \"" + std::string(DownloadFolder) +
+                           "<name>\" (letters, digits, underscores) and \"" + std::string(VersionFileName) +
+                           "\" are written");
         return false;
     }
     const std::string path = PersistentConfigPath(std::string(fileName) + std::string(ConfigSuffix));
@@ -189,8 +192,8 @@ VersionMap ConfigUtillity::GetNeedUpdateList(const VersionMap& oldConfig, const 
     VersionMap result;
     for (const auto& [name, version] : newConfig) {
         if (!IsValidConfigFileName(name)) {
-            Engine::LogError("the server's version map names \"" + name + "\", which is not a valid config file "
-                             "name; it is not fetched");
+            LogUtils::LogError("the server's version map names \"" + name + "\", which is not a valid config file "
+                               "name; it is not fetched");
             continue;
         }
         const std::string* old = oldConfig.Find(name);

@@ -33,11 +33,11 @@
 #include <vector>
 
 #include "config/version_config.h"
-#include "engine/log.h"
 #include "framework/architecture.h"
 #include "framework/file_utillity.h"
 #include "framework/file_utils.h"
 #include "framework/json_utils.h"
+#include "framework/log_utils.h"
 #include "framework/singleton.h"
 
 namespace Tavol::Common {
@@ -188,11 +188,12 @@ T ConfigUtillity::LoadConfigWith(const std::string& fileName, Read&& read, const
         if (std::optional<std::string> text = Tavol::Framework::FileUtils::SafeReadAllText(downloaded)) {
             std::string why;
             if (std::optional<T> data = read(std::string_view(*text), why)) return std::move(*data);
-            Engine::LogWarning("LoadConfig: the downloaded " + downloaded + " is refused (" + why + "); the built-in " +
-                               builtin + " is used");
+            Framework::LogUtils::PlatformLogWarning("LoadConfig: the downloaded " + downloaded + " is refused (" +
+                                                    why + "); the built-in " +
+                                                    builtin + " is used");
         }
     }
-    Engine::LogInfo("LoadConfig: " + builtin);
+    Framework::LogUtils::PlatformLog("LoadConfig: " + builtin);
     const std::string text = ReadBuiltinText(builtin);
     std::string why;
     std::optional<T> data = read(std::string_view(text), why);
@@ -202,7 +203,7 @@ T ConfigUtillity::LoadConfigWith(const std::string& fileName, Read&& read, const
 
 template <typename T>
 T ConfigUtillity::GetLocalFile(const std::string& filePath) {
-    Engine::LogInfo("LoadConfig: " + filePath);
+    Framework::LogUtils::PlatformLog("LoadConfig: " + filePath);
     return ParseBuiltin<T>(filePath, ReadBuiltinText(filePath));
 }
 

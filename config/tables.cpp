@@ -1,8 +1,10 @@
 #include "config/tables.h"
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 
 #include <exception>
+
+using Tavol::Framework::LogUtils;
 
 namespace cfg {
 
@@ -85,8 +87,8 @@ void Tables::Build(const TableLoader& loader, const TableLoader* fallback) {
             // same way and that error goes to the caller.
             std::string cause = e.what();
             slot.build(*this, (*fallback)(file));
-            Engine::LogError("[cfg.Tables] the preferred copy of " + file + " is not a valid table (" + cause +
-                             "); built it from its built-in copy instead");
+            LogUtils::LogError("[cfg.Tables] the preferred copy of " + file + " is not a valid table (" + cause +
+                               "); built it from its built-in copy instead");
         }
     }
     ResolveRef();

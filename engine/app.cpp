@@ -6,7 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
-#include "engine/routine_scheduler.h"
+#include "engine/internal/routine_scheduler.h"
 #include "engine/scene.h"
 #include "engine/usage_error.h"
 

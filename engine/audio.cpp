@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "engine/null_audio.h"
+#include "engine/backends/null_audio.h"
 
 namespace Engine {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/rect_transform.h"
-#include "engine/routine_scheduler.h"
+#include "engine/internal/routine_scheduler.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
 
@@ -228,7 +228,7 @@ GameObject* GameObject::Find(std::string_view path) const {
 
 // --- Components
 
-RectTransform* GameObject::GetRectTransform() const { return dynamic_cast<RectTransform*>(mTransform); }
+RectTransform* GameObject::GetRectTransform() const { return mTransform ? mTransform->AsRectTransform() : nullptr; }
 
 RectTransform& GameObject::UseRectTransform() {
     if (RectTransform* rect = GetRectTransform()) return *rect;

@@ -27,6 +27,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -257,10 +259,26 @@ T* GameObject::AddComponent(Args&&... args) {
     }
 }
 
+namespace detail {
+// dynamic_cast<T*> for a component. Whether a component's class is a T never
+// changes, so the answer is remembered per class: the frame's many lookups
+// (the renderer and the event system ask every object for its canvas, groups,
+// graphics and masks) then cost a table read, and only a hit pays the cast.
+template <class T>
+T* ComponentAs(Component* component) {
+    if (!component) return nullptr;
+    thread_local std::unordered_map<const std::type_info*, bool> isT;
+    const std::type_info* type = &typeid(*component);
+    auto it = isT.find(type);
+    if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(component) != nullptr).first;
+    return it->second ? dynamic_cast<T*>(component) : nullptr;
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : mComponents)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -268,7 +286,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : mComponents)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -276,7 +294,7 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !mActiveInHierarchy) return;
     for (const auto& c : mComponents) {
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = detail::ComponentAs<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }

@@ -1,4 +1,4 @@
-#include "engine/glyph_atlas.h"
+#include "engine/internal/glyph_atlas.h"
 
 #include <algorithm>
 

@@ -1,6 +1,8 @@
 #pragma once
-// The engine's log: one entry point for every line the game writes. Lines go to
-// stderr and to every registered sink (the in-game console, test captures).
+// The engine's log: the one sink every line the game writes ends in. Lines go
+// to stderr and to every registered sink (the in-game console, test captures).
+// The engine's own files write here directly; the layers above write through
+// the framework's LogUtils (framework/log_utils.h), which writes here.
 // Safe to call from any thread; sinks are called under the log's lock, in the
 // order they were added, so a sink must not log itself.
 #include <functional>

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/log.h"
-#include "engine/physics_internal_2d.h"
+#include "engine/internal/physics_internal_2d.h"
 #include "engine/transform.h"
 
 namespace Engine {

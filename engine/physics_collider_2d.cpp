@@ -6,7 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/physics_body_2d.h"
-#include "engine/physics_internal_2d.h"
+#include "engine/internal/physics_internal_2d.h"
 #include "engine/transform.h"
 
 namespace Engine {

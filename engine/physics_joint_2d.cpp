@@ -1,7 +1,7 @@
 #include "engine/physics_joint_2d.h"
 
 #include "engine/physics_body_2d.h"
-#include "engine/physics_internal_2d.h"
+#include "engine/internal/physics_internal_2d.h"
 #include "engine/physics_world_2d.h"
 
 namespace Engine {

@@ -13,7 +13,7 @@
 #include "engine/log.h"
 #include "engine/physics_body_2d.h"
 #include "engine/physics_collider_2d.h"
-#include "engine/physics_internal_2d.h"
+#include "engine/internal/physics_internal_2d.h"
 #include "engine/physics_joint_2d.h"
 #include "engine/transform.h"
 #include "engine/usage_error.h"

@@ -53,6 +53,8 @@ public:
 
     // The local position follows the anchors: x, y are the pivot's place in
     // the parent; setting it moves anchoredPosition.
+    RectTransform* AsRectTransform() override { return this; }
+
     glm::vec3 LocalPosition() const override;
     void SetLocalPosition(const glm::vec3& position) override;
 

@@ -20,7 +20,9 @@ struct CanvasWalk {
     int order;
 };
 
-void Walk(GameObject& object, CanvasWalk& walk, float parentAlpha) {
+// `parentToCanvas` maps the parent's local space into the pass canvas's root
+// space, so each object costs one local matrix instead of a walk up its chain.
+void Walk(GameObject& object, CanvasWalk& walk, float parentAlpha, const glm::mat4& parentToCanvas) {
     if (!object.ActiveInHierarchy()) return;
     if (auto* c = object.GetComponent<Canvas>(); c && c != &walk.pass && c->IsActiveAndEnabled() && c->PassCanvas() == c)
         return;  // drawn in a pass of its own
@@ -31,16 +33,16 @@ void Walk(GameObject& object, CanvasWalk& walk, float parentAlpha) {
         alpha = g->ignoreParentGroups ? a : alpha * a;
     }
     if (alpha <= 0.0f) return;
+    const glm::mat4 toCanvas = parentToCanvas * object.GetTransform().LocalMatrix();
     const std::vector<Graphic*> graphics = object.GetComponents<Graphic>();
     if (!graphics.empty()) {
-        const glm::mat4 toCanvas = walk.pass.ToCanvasMatrix(object.GetTransform());
         for (Graphic* g : graphics)
             if (g->IsActiveAndEnabled()) g->Populate(walk.list, g->BaseDesc(toCanvas, alpha, walk.order));
     }
     auto* mask = object.GetComponent<RectMask>();
     const bool clip = mask && mask->IsActiveAndEnabled();
     if (clip) walk.list.PushClip(mask->CanvasRect());
-    for (size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), walk, alpha);
+    for (size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), walk, alpha, toCanvas);
     if (clip) walk.list.PopClip();
 }
 
@@ -118,7 +120,11 @@ void RenderSystem::AddCanvas(RenderFrame& frame, Canvas& canvas) {
     const glm::vec2 size = canvas.CanvasSize();
     CanvasPass& pass = frame.AddCanvas(cameraId, {0.0f, 0.0f, size.x, size.y});
     CanvasWalk walk{canvas, pass.list, canvas.SortingOrder()};
-    Walk(canvas.GetGameObject(), walk, canvas.IsRootCanvas() ? 1.0f : InheritedAlpha(canvas.GetGameObject()));
+    const GameObject& top = canvas.GetGameObject();
+    const Transform* parent = top.GetTransform().Parent();
+    const glm::mat4 parentToCanvas =
+        parent ? canvas.ToCanvasMatrix(*parent) : canvas.RootCanvas()->GetTransform().WorldToLocalMatrix();
+    Walk(canvas.GetGameObject(), walk, canvas.IsRootCanvas() ? 1.0f : InheritedAlpha(top), parentToCanvas);
 }
 
 void RenderSystem::RenderNow() {

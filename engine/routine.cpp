@@ -6,7 +6,7 @@
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/routine_scheduler.h"
+#include "engine/internal/routine_scheduler.h"
 #include "engine/usage_error.h"
 
 namespace Engine {

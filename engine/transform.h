@@ -44,6 +44,8 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
     Transform* Parent() const;
+    // Itself as a RectTransform, or nullptr (a cheap check: no cast walk).
+    virtual RectTransform* AsRectTransform() { return nullptr; }
 
     // --- Euler helpers in the fixed order
     static glm::quat EulerToQuat(const glm::vec3& degrees);

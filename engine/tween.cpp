@@ -7,7 +7,7 @@
 
 #include "engine/app.h"
 #include "engine/log.h"
-#include "engine/tween_core.h"
+#include "engine/internal/tween_core.h"
 
 namespace Engine {
 namespace TweenDetail {

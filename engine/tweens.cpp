@@ -11,7 +11,7 @@
 #include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/transform.h"
-#include "engine/tween_core.h"
+#include "engine/internal/tween_core.h"
 
 namespace Engine::Tweens {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/bitmap.h"
-#include "engine/log.h"
 #include "engine/render_system.h"
+#include "framework/log_utils.h"
 
 namespace Tavol::Framework {
 
@@ -13,12 +13,12 @@ std::shared_ptr<Engine::Texture> CaptureCamera(const Engine::Camera& camera, con
     const int width = static_cast<int>(std::lround(rect.w));
     const int height = static_cast<int>(std::lround(rect.h));
     if (!system || width <= 0 || height <= 0 || width > Engine::kMaxBitmapSide || height > Engine::kMaxBitmapSide) {
-        Engine::LogError("CaptureCamera: nothing to capture (no renderer, or an empty or oversized rect)");
+        LogUtils::LogError("CaptureCamera: nothing to capture (no renderer, or an empty or oversized rect)");
         return nullptr;
     }
     const Engine::Bitmap frame = system->CaptureCamera(camera);
     if (frame.width <= 0 || frame.height <= 0) {
-        Engine::LogError("CaptureCamera: the screen has no size; nothing captured");
+        LogUtils::LogError("CaptureCamera: the screen has no size; nothing captured");
         return nullptr;
     }
     // The frame's rows run top first; the rect is measured from the bottom.

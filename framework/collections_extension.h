@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 
 namespace Tavol::Framework {
 
@@ -93,7 +93,7 @@ M Merge(const M& map, const Others&... others) {
             if (found == merged.end()) {
                 merged.insert_or_assign(key, value);
             } else if (!(found->second == value)) {
-                Engine::LogError("Merge: one key carries two different values; keeping the first");
+                LogUtils::LogError("Merge: one key carries two different values; keeping the first");
             }
         }
     };

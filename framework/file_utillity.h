@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/log.h"
 #include "framework/architecture.h"
 #include "framework/file_utils.h"
 #include "framework/json_utils.h"
+#include "framework/log_utils.h"
 
 namespace Tavol::Common {
 
@@ -33,7 +33,8 @@ bool Load(std::string_view filePath, T& data) {
         return true;
     } catch (const std::exception& e) {
         data = T{};
-        Engine::LogWarning("FileUtillity: " + std::string(filePath) + " is refused (" + e.what() + "); using the default");
+        Framework::LogUtils::PlatformLogWarning("FileUtillity: " + std::string(filePath) + " is refused (" +
+                                                e.what() + "); using the default");
         return false;
     }
 }
@@ -44,7 +45,7 @@ void Save(std::string_view filePath, const T& data) {
     try {
         text = Tavol::Framework::JsonUtils::ToJson(data);
     } catch (const std::exception& e) {
-        Engine::LogError("FileUtillity: cannot write the record for " + std::string(filePath) + ": " + e.what());
+        Framework::LogUtils::LogError("FileUtillity: cannot write the record for " + std::string(filePath) + ": " + e.what());
         return;
     }
     Tavol::Framework::FileUtils::SafeWriteAllText(filePath, text);  // logs its own failure

@@ -1,7 +1,6 @@
 #include "framework/file_utils.h"
 
 #include "engine/files.h"
-#include "engine/log.h"
 #include "framework/log_utils.h"
 
 #include <algorithm>
@@ -234,7 +233,7 @@ bool FileUtils::SafeDeleteDir(std::string_view folderPath) {
     if (folderPath.empty() || !DirectoryExists(folderPath)) return true;
     std::string error;
     if (DeleteDirectory(folderPath, &error)) return true;
-    Engine::LogError("SafeDeleteDir failed! path = " + std::string(folderPath) + " with err: " + error);
+    LogUtils::LogError("SafeDeleteDir failed! path = " + std::string(folderPath) + " with err: " + error);
     return false;
 }
 

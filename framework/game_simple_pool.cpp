@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 
 namespace Tavol::Framework {
 
@@ -23,7 +23,7 @@ GameSimplePool::Item GameSimplePool::GetItem(const std::string& sign) {
 void GameSimplePool::CacheItem(const std::string& sign, Item item) {
     std::vector<Item>& list = _pools[sign];
     if (std::find(list.begin(), list.end(), item) != list.end()) {
-        Engine::LogInfo("对象已在缓存列表,sign " + sign);
+        LogUtils::PlatformLog("对象已在缓存列表,sign " + sign);
         return;
     }
     list.push_back(std::move(item));

@@ -1,19 +1,19 @@
 #include "framework/log_kit.h"
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 
 namespace Tavol::Framework {
 
 void LogKit::E(const std::exception& e) {
-    if (Level() >= LogLevel::Exception) Engine::LogError(std::string("Exception: ") + e.what());
+    if (Level() >= LogLevel::Exception) LogUtils::LogError(std::string("Exception: ") + e.what());
 }
 
 void LogKit::Write(LogLevel level, const std::string& line) {
     switch (level) {
-        case LogLevel::Warning: Engine::LogWarning(line); break;
+        case LogLevel::Warning: LogUtils::PlatformLogWarning(line); break;
         case LogLevel::Error:
-        case LogLevel::Exception: Engine::LogError(line); break;
-        default: Engine::LogInfo(line); break;
+        case LogLevel::Exception: LogUtils::LogError(line); break;
+        default: LogUtils::PlatformLog(line); break;
     }
 }
 

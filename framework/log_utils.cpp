@@ -12,13 +12,17 @@ std::string LogUtils::TaggedLine(std::string_view message) {
     return line;
 }
 
-void LogUtils::Write(Level level, const std::string& message, bool writeToFile) {
-    const std::string line = TaggedLine(message);
+void LogUtils::WritePlatform(Level level, std::string_view message) {
     switch (level) {
-        case Level::Info: Engine::LogInfo(line); break;
-        case Level::Warning: Engine::LogWarning(line); break;
+        case Level::Info: Engine::LogInfo(message); break;
+        case Level::Warning: Engine::LogWarning(message); break;
         case Level::Error: Engine::LogError(message); break;
     }
+}
+
+void LogUtils::Write(Level level, const std::string& message, bool writeToFile) {
+    const std::string line = TaggedLine(message);
+    WritePlatform(level, level == Level::Error ? std::string_view(message) : std::string_view(line));
     // A failed append logs its own error line (never to the file) and the
     // call still returns normally.
     if (writeToFile) FileUtils::SafeWriteAppendText(logPath, line);

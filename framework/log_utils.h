@@ -1,9 +1,13 @@
 #pragma once
-// The project log: every line the game writes about itself goes through here.
+// The project log: the one log API of the game. Every line the layers above
+// the engine write goes through here, and from here into the engine's log
+// (engine/log.h), which only the engine writes to directly and which hands
+// each line to stderr and to every sink (the in-game console, test captures).
 // Info and warning lines carry the project tag; an error line is the bare
-// message. A line is also appended to "game.log" (relative to the working
-// directory, no line break between lines) only when the caller asks, which
-// only the developer tools do.
+// message. The platform lines are written as they stand, without the tag, for
+// the messages the game has always written untagged. A line is also appended
+// to "game.log" (relative to the working directory, no line break between
+// lines) only when the caller asks, which only the developer tools do.
 #include <string>
 #include <string_view>
 
@@ -37,12 +41,23 @@ public:
         Write(Level::Info, FillFormat(format, args...), false);
     }
 
+    // The bare message at info or warning level, never to the file.
+    template <typename T>
+    static void PlatformLog(const T& message) {
+        WritePlatform(Level::Info, ToText(message));
+    }
+    template <typename T>
+    static void PlatformLogWarning(const T& message) {
+        WritePlatform(Level::Warning, ToText(message));
+    }
+
     // The tagged line for a message.
     static std::string TaggedLine(std::string_view message);
 
 private:
     enum class Level { Info, Warning, Error };
     static void Write(Level level, const std::string& message, bool writeToFile);
+    static void WritePlatform(Level level, std::string_view message);
 };
 
 }  // namespace Tavol::Framework

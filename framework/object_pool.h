@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 
 namespace Tavol::Common {
 
@@ -61,7 +61,7 @@ public:
     // Runs the release action and caches the object; null is refused with a warning.
     void Release(std::unique_ptr<T> element) {
         if (!element) {
-            Engine::LogWarning("ObjectPool::Release got no object; nothing was cached.");
+            Framework::LogUtils::PlatformLogWarning("ObjectPool::Release got no object; nothing was cached.");
             return;
         }
         ObjectPoolInfo::ModifyCountActive(-1);

@@ -10,7 +10,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 
 namespace Tavol::Framework {
 
@@ -49,7 +49,7 @@ std::mt19937& DefaultRandom();
 template <typename T, typename Rng>
 T GetRandomItem(const std::vector<T>& list, Rng& rng) {
     if (list.empty()) {
-        Engine::LogError("GetRandomItem: the list is empty; returning an empty value");
+        LogUtils::LogError("GetRandomItem: the list is empty; returning an empty value");
         return T{};
     }
     std::uniform_int_distribution<size_t> pick(0, list.size() - 1);
@@ -64,7 +64,7 @@ T GetRandomItem(const std::vector<T>& list) {
 template <typename T, typename Rng>
 T GetAndRemoveRandomItem(std::vector<T>& list, Rng& rng) {
     if (list.empty()) {
-        Engine::LogError("GetAndRemoveRandomItem: the list is empty; returning an empty value");
+        LogUtils::LogError("GetAndRemoveRandomItem: the list is empty; returning an empty value");
         return T{};
     }
     std::uniform_int_distribution<size_t> pick(0, list.size() - 1);

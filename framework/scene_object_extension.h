@@ -19,11 +19,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/game_object.h"
-#include "engine/log.h"
 #include "engine/physics_world_2d.h"
 #include "engine/prefab.h"
 #include "engine/routine.h"
 #include "engine/transform.h"
+#include "framework/log_utils.h"
 
 namespace Tavol::Framework {
 
@@ -57,8 +57,8 @@ template <SceneThing T>
 T& Layer(T& self, std::string_view layerName) {
     const int layer = Engine::PhysicsLayers::NameToLayer(layerName);
     if (layer < 0) {
-        Engine::LogError("Layer: no layer is named \"" + std::string(layerName) + "\"; the layer stays " +
-                         std::to_string(SceneObjectOf(self).Layer()));
+        LogUtils::LogError("Layer: no layer is named \"" + std::string(layerName) + "\"; the layer stays " +
+                           std::to_string(SceneObjectOf(self).Layer()));
         return self;
     }
     SceneObjectOf(self).SetLayer(layer);

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "engine/kv_store.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 
 namespace Tavol::Framework {
 
@@ -73,7 +73,7 @@ void KeepCorruptStoredText(std::string_view key, std::string_view text, std::str
     line += "); using the default. The stored text is kept under \"";
     line += backup;
     line += "\".";
-    Engine::LogError(line);
+    LogUtils::LogError(line);
     Engine::Prefs().SetString(backup, text);
 }
 

@@ -1,6 +1,6 @@
 #include "framework/system_io_extension.h"
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 
 #include <filesystem>
 #include <system_error>
@@ -13,7 +13,7 @@ namespace {
 fs::path PathOf(std::string_view text) { return fs::path(std::string(text)); }
 
 void LogFailure(const char* operation, std::string_view path, const std::error_code& ec) {
-    Engine::LogError(std::string(operation) + " failed! path = " + std::string(path) + " with err = " + ec.message());
+    LogUtils::LogError(std::string(operation) + " failed! path = " + std::string(path) + " with err = " + ec.message());
 }
 
 // Where the file name starts: after the last "/" (or "\", as written by tools).

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/clock.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "framework/system_string_extension.h"
 
 namespace Tavol::Framework {
@@ -104,7 +104,7 @@ bool TimeUtility::IsAdjacentNaturalDay(int64_t lastDay, int64_t thisDay) const {
 
 int TimeUtility::GetMonthDays(int year, int month) {
     if (year < 1 || year > 9999 || month < 1 || month > 12) {
-        Engine::LogError("TimeUtility: no month " + std::to_string(month) + " of year " + std::to_string(year));
+        LogUtils::LogError("TimeUtility: no month " + std::to_string(month) + " of year " + std::to_string(year));
         return 0;
     }
     const year_month_day_last last{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
@@ -116,8 +116,8 @@ int TimeUtility::GetDayOfWeek(int year, int month, int day) {
     const year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                               std::chrono::day{static_cast<unsigned>(day)}};
     if (year < 1 || year > 9999 || month < 1 || day < 1 || !date.ok()) {
-        Engine::LogError("TimeUtility: no date " + std::to_string(year) + "-" + std::to_string(month) + "-" +
-                         std::to_string(day));
+        LogUtils::LogError("TimeUtility: no date " + std::to_string(year) + "-" + std::to_string(month) + "-" +
+                           std::to_string(day));
         return 0;
     }
     return MondayIndex(local_days{date}) + 1;

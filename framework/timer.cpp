@@ -8,9 +8,9 @@
 
 #include "engine/app.h"
 #include "engine/clock.h"
-#include "engine/log.h"
 #include "engine/time.h"
 #include "framework/frame_services.h"
+#include "framework/log_utils.h"
 
 namespace Tavol::Framework {
 
@@ -30,7 +30,7 @@ Kit& GetKit() {
 }
 
 void Warn(std::string_view message) {
-    if (GetKit().showLog) Engine::LogWarning(std::string(kPrefix) + std::string(message));
+    if (GetKit().showLog) LogUtils::PlatformLogWarning(std::string(kPrefix) + std::string(message));
 }
 
 std::string FloatText(float value) {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/clock.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 
 namespace Tavol::Framework {
 
@@ -18,7 +18,7 @@ int64_t TimerManager::GetTimeMiniStamp() { return Engine::GetClock().UtcMillis()
 int TimerManager::Add(CommonCallBackN callBack, TimerOwner thisObject, int delay, uint32_t maxCount, bool immediate,
                       TimerArgs args) {
     if (!thisObject) {
-        Engine::LogError("TimerManager::Add needs an owner object (pass `this`); no timer was made");
+        LogUtils::LogError("TimerManager::Add needs an owner object (pass `this`); no timer was made");
         return 0;
     }
     auto entity = std::make_shared<TimeEntity>();

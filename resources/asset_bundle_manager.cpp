@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "engine/files.h"
-#include "engine/log.h"
 #include "framework/log_utils.h"
 #include "resources/asset_bundle_utility.h"
 #include "resources/bundle_manifest.h"
@@ -300,7 +299,7 @@ bool AssetBundleManager::StepRequests() {
         if (request->NoCache()) return false;
         // Only a cached request took a reference for itself (CreateAssetBundleAsync).
         UnloadAssetBundle(name);
-        Engine::LogInfo("AssetBundleManager " + name);
+        LogUtils::PlatformLog("AssetBundleManager " + name);
         // A failed load is cached as none: it counts as loaded, so its waiters finish.
         AddAssetBundleCache(name, request->AssetBundle());
         request->Dispose();

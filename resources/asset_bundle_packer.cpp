@@ -12,7 +12,7 @@
 #include "engine/asset_bundle_file.h"
 #include "engine/files.h"
 #include "engine/json_parse.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "resources/load_asset_bundle.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +39,7 @@ struct Source {
 PackReport Fail(std::string why) {
     PackReport r;
     r.error = std::move(why);
-    Engine::LogError("packer: " + r.error);
+    LogUtils::LogError("packer: " + r.error);
     return r;
 }
 

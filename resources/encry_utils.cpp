@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "engine/crypto.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -40,8 +42,8 @@ std::optional<std::string> FromEnvironment(std::string_view variable, size_t siz
         if (valid) bytes.push_back(static_cast<char>(high * 16 + low));
     }
     if (!valid) {
-        Engine::LogError(std::string(variable) + " must hold " + std::to_string(size * 2) +
-                         " hexadecimal digits; using the built-in value");
+        LogUtils::LogError(std::string(variable) + " must hold " + std::to_string(size * 2) +
+                           " hexadecimal digits; using the built-in value");
         return std::nullopt;
     }
     return bytes;
@@ -63,7 +65,7 @@ std::string EncryUtils::AESIV() {
 
 bool EncryUtils::SetAESKey(std::optional<std::string> key) {
     if (key && key->size() != Engine::Crypto::kCbcKeySize) {
-        Engine::LogError("EncryUtils: the image key must be 32 bytes; kept the one in use");
+        LogUtils::LogError("EncryUtils: the image key must be 32 bytes; kept the one in use");
         return false;
     }
     KeyOverride() = std::move(key);
@@ -72,7 +74,7 @@ bool EncryUtils::SetAESKey(std::optional<std::string> key) {
 
 bool EncryUtils::SetAESIV(std::optional<std::string> iv) {
     if (iv && iv->size() != Engine::Crypto::kCbcIvSize) {
-        Engine::LogError("EncryUtils: the image IV must be 16 bytes; kept the one in use");
+        LogUtils::LogError("EncryUtils: the image IV must be 16 bytes; kept the one in use");
         return false;
     }
     IvOverride() = std::move(iv);

@@ -1,6 +1,6 @@
 #include "resources/template_asset.h"
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "resources/resources_load.h"
 
 namespace Tavol::Framework {
@@ -39,8 +39,8 @@ Engine::GameObject* InstantiateTemplate(const std::string& path, const std::stri
     ResourcesLoad& res = ResourcesLoad::Instance();
     std::shared_ptr<TemplateAsset> asset = res.GetAsset<TemplateAsset>(path, bundleName);
     if (!asset) {
-        Engine::LogError("template \"" + path + "\" in \"" + (bundleName.empty() ? "built-in" : bundleName) +
-                         "\" could not be loaded; nothing was built");
+        LogUtils::LogError("template \"" + path + "\" in \"" + (bundleName.empty() ? "built-in" : bundleName) +
+                           "\" could not be loaded; nothing was built");
         return nullptr;
     }
     Engine::GameObject* root = nullptr;

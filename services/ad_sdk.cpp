@@ -13,6 +13,8 @@
 #include "framework/time_utility.h"
 #include "services/fire_base_sdk.h"
 #include "services/platform.h"
+#include "services/revenue_commands.h"
+#include "services/ta_events.h"
 #include "services/revenue_model.h"
 #include "services/sdk/sdk_layers.h"
 #include "services/thinking_analytics_sdk.h"
@@ -220,13 +222,12 @@ void AdSdk::OnAdLoaded(ENUM_AD_TYPE type, const std::string& message) {
     Send(AdLoadedEvent{type});
     const ENUM_AD_LOCATION location = CurAdLocation(type);
     if (type != ENUM_AD_TYPE::Banner) {
-        Sdk::Properties props = Sdk::Properties::object();
-        props["adScene"] = static_cast<int>(location);
-        props["adType"] = static_cast<int>(type);
-        props["channel"] = ChannelName();
-        props["getResult"] = 1;
-        props["failReason"] = "";
-        ThinkingAnalyticsSdk::Instance()->Track("AdGet", props);
+        AdGetTAEvent record;
+        record.adScene = static_cast<int>(location);
+        record.adType = static_cast<int>(type);
+        record.channel = ChannelName();
+        record.getResult = 1;
+        record.Track();
     }
     AdSdkManager::Instance()->OnReportAdEvent(ENUM_AD_REPORT_TYPE::AD_GET_TD, type, location,
                                               Tavol::Framework::JsonUtils::ToJson(AdGetExtraParam{1, ""}));
@@ -253,11 +254,11 @@ void AdSdk::OnUserGetAdReward(ENUM_AD_TYPE type, const std::string&) {
 
 void AdSdk::OnAdClick(ENUM_AD_TYPE type, const std::string&) {
     ThinkingAnalyticsSdk::Instance()->AdClickUserSet();
-    Sdk::Properties props = Sdk::Properties::object();
-    props["adScene"] = static_cast<int>(CurAdLocation(type));
-    props["adType"] = static_cast<int>(type);
-    props["channel"] = ChannelName();
-    ThinkingAnalyticsSdk::Instance()->Track("AdClick", props);
+    AdClickTAEvent record;
+    record.adScene = static_cast<int>(CurAdLocation(type));
+    record.adType = static_cast<int>(type);
+    record.channel = ChannelName();
+    record.Track();
 }
 
 void AdSdk::OnAdClosed(ENUM_AD_TYPE type, const std::string&) {
@@ -273,11 +274,11 @@ void AdSdk::OnAdClosed(ENUM_AD_TYPE type, const std::string&) {
     auto start = mAdTypeToShowTimeStampMap.find(type);
     const int64_t duration = start == mAdTypeToShowTimeStampMap.end() ? -1 : DeviceClockSeconds() - start->second;
     if (type != ENUM_AD_TYPE::Banner) {
-        Sdk::Properties props = Sdk::Properties::object();
-        props["adScene"] = static_cast<int>(CurAdLocation(type));
-        props["adType"] = static_cast<int>(type);
-        props["duration"] = duration;
-        ThinkingAnalyticsSdk::Instance()->Track("AdClosed", props);
+        AdClosedTAEvent record;
+        record.adScene = static_cast<int>(CurAdLocation(type));
+        record.adType = static_cast<int>(type);
+        record.duration = static_cast<int32_t>(duration);
+        record.Track();
     }
     if (curAdSdk) curAdSdk->LoadAd(type);
 }
@@ -288,15 +289,13 @@ void AdSdk::OnAdShowFailed(ENUM_AD_TYPE type, const std::string&, const std::str
     Send(AdShowFailedEvent{type});
     if (curAdSdk) curAdSdk->LoadAd(type);
     if (type != ENUM_AD_TYPE::Banner) {
-        Sdk::Properties props = Sdk::Properties::object();
-        props["adScene"] = static_cast<int>(CurAdLocation(type));
-        props["adType"] = static_cast<int>(type);
-        props["showResult"] = 0;
-        props["failReason"] = message;
-        props["revenueNum"] = 0.0;
-        props["bannerRevenueNum"] = 0.0;
-        props["channel"] = ChannelName();
-        ThinkingAnalyticsSdk::Instance()->Track("AdShow", props);
+        AdShowTAEvent record;
+        record.adScene = static_cast<int>(CurAdLocation(type));
+        record.adType = static_cast<int>(type);
+        record.showResult = 0;
+        record.failReason = message;
+        record.channel = ChannelName();
+        record.Track();
     }
 }
 
@@ -310,14 +309,9 @@ void AdSdk::OnAdRevenue(ENUM_AD_TYPE type, const std::string& networkName, doubl
         return;
     }
     const ENUM_AD_LOCATION location = CurAdLocation(type);
-    nlohmann::ordered_json revenueJson = nlohmann::ordered_json::object();
-    revenueJson["Network"] = networkName;
-    revenueJson["Revenue"] = RevenueText(revenue);
-    revenueJson["RevenueCode"] = currency;
-    revenueJson["Precision"] = precision;
-    revenueJson["AdUnitId"] = unitId;
-    revenueJson["AdType"] = adTypeName;
-    AdSdkManager::Instance()->OnReportAdEvent(ENUM_AD_REPORT_TYPE::AD_PLAY_EARN, type, location, revenueJson.dump());
+    const AdsRevenueConfig impression{networkName, RevenueText(revenue), currency, precision, unitId, adTypeName};
+    AdSdkManager::Instance()->OnReportAdEvent(ENUM_AD_REPORT_TYPE::AD_PLAY_EARN, type, location,
+                                              Tavol::Framework::JsonUtils::ToJson(impression));
 
     Sdk::AttributionAdRevenue record;
     record.source = kAttributionAdRevenueSource;
@@ -345,17 +339,17 @@ void AdSdk::OnAdRevenue(ENUM_AD_TYPE type, const std::string& networkName, doubl
         if (Tavol::Framework::IArchitecture* architecture = Platform::Instance()->Architecture()) {
             model = architecture->GetModel<RevenueModel>();
         }
-        Sdk::Properties props = Sdk::Properties::object();
-        props["adScene"] = static_cast<int>(location);
-        props["adType"] = static_cast<int>(type);
-        props["showResult"] = 1;
-        props["failReason"] = "";
-        props["revenueNum"] = revenue;
-        props["bannerRevenueNum"] = model ? RevenueModel::AmountValue(model->ReportBannerAdRevenue.Value()) : 0.0;
-        props["channel"] = ChannelName();
-        ThinkingAnalyticsSdk::Instance()->Track("AdShow", props);
+        AdShowTAEvent record;
+        record.adScene = static_cast<int>(location);
+        record.adType = static_cast<int>(type);
+        record.showResult = 1;
+        record.revenueNum = revenue;
+        record.bannerRevenueNum = model ? RevenueModel::AmountValue(model->ReportBannerAdRevenue.Value()) : 0.0;
+        record.channel = ChannelName();
+        record.Track();
         // The banner revenue gathered since the last full-screen impression has travelled.
-        if (model) model->ReportBannerAdRevenue.Value("0");
+        if (Tavol::Framework::IArchitecture* architecture = Platform::Instance()->Architecture())
+            architecture->SendCommand(ClearReportBannerRevenueCommand());
     }
 }
 
@@ -367,13 +361,19 @@ void AdSdk::RecordRevenue(double revenue, ENUM_AD_TYPE type) {
         return;
     }
     RevenueModel::AddToAmount(model->LifeTimeRevenue, revenue);
+    architecture->SendCommand(TryReportRevenueToAfCommand(revenue));
     switch (type) {
         case ENUM_AD_TYPE::Reward: RevenueModel::AddToAmount(model->LifeTimeRewardRevenue, revenue); break;
-        case ENUM_AD_TYPE::Interstitial: RevenueModel::AddToAmount(model->LifeTimeInterstitialRevenue, revenue); break;
-        case ENUM_AD_TYPE::Banner:
-            RevenueModel::AddToAmount(model->ReportBannerAdRevenue, revenue);
-            RevenueModel::AddToAmount(model->LifeTimeBannerRevenue, revenue);
+        case ENUM_AD_TYPE::Interstitial:
+            RevenueModel::AddToAmount(model->LifeTimeInterstitialRevenue, revenue);
+            architecture->SendCommand(AddFirstInterstitialRevenueCommand(revenue));
             break;
+        case ENUM_AD_TYPE::Banner: {
+            AddReportBannerRevenueCommand banner;
+            banner.addNum = revenue;
+            architecture->SendCommand(std::move(banner));
+            break;
+        }
         default: break;
     }
 }

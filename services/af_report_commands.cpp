@@ -7,6 +7,7 @@
 #include "engine/app.h"
 #include "framework/log_utils.h"
 #include "services/fire_base_sdk.h"
+#include "services/player_state_source.h"
 #include "services/sdk/sdk_layers.h"
 #include "services/web_events.h"
 
@@ -79,10 +80,24 @@ void Platform::OnAFReportEvent(AFReportEvent eventType) {
     } else {
         Tavol::Framework::LogUtils::LogWarning("OnAFReportEvent: no running app; not sent to app analytics");
     }
-    const std::string_view token = AdjustEventMap::GetCodeByEevnt(name);
-    if (token.empty()) Tavol::Framework::LogUtils::LogError("OnAFReportEvent: no attribution token for \"" + name + "\"");
-    Tavol::Framework::LogUtils::Log("OnAFReportEvent: " + name + " " + std::string(token));
+    const std::string token = GetAdjustCode(name);
+    Tavol::Framework::LogUtils::Log("OnAFReportEvent: " + name + " " + token);
     Tavol::Sdk::SdkLayers::Attribution().TrackEvent(token);
+}
+
+std::optional<AFReportEvent> AfReportLevelFirstEnterCommand::MilestoneOf(int levelNum) {
+    switch (levelNum) {
+        case 1: return AFReportEvent::Level1;
+        case 5: return AFReportEvent::Level5;
+        case 10: return AFReportEvent::Level10;
+        case 15: return AFReportEvent::Level15;
+        case 20: return AFReportEvent::Level20;
+        default: return std::nullopt;
+    }
+}
+
+void AfReportLevelFirstEnterCommand::HandleEvent() {
+    if (auto milestone = MilestoneOf(PlayerState::Get().LevelNum())) Platform::Instance()->OnAFReportEvent(*milestone);
 }
 
 void AfReportFirstDayDurationCommand::HandleEvent() {

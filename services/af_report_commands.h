@@ -50,6 +50,25 @@ struct AdjustEventMap {
     static std::string_view GetCodeByEevnt(std::string_view name);
 };
 
+// A level entry: levels 1, 5, 10, 15 and 20 are milestones, every time.
+class AfReportLevelFirstEnterCommand : public Tavol::Framework::AbstractCommand {
+public:
+    // The milestone of a level number; none for other levels.
+    static std::optional<AFReportEvent> MilestoneOf(int levelNum);
+
+protected:
+    void HandleModelData() override {}
+    void HandleEvent() override;
+};
+
+// Sent after each completed rewarded ad; the counters' listeners do the
+// reporting, so it does nothing itself.
+class AFRewardReportCommand : public Tavol::Framework::AbstractCommand {
+protected:
+    void HandleModelData() override {}
+    void HandleEvent() override {}
+};
+
 class AfReportFirstDayDurationCommand : public Tavol::Framework::AbstractCommand {
 public:
     explicit AfReportFirstDayDurationCommand(AFReportEvent event) : mEvent(event) {}

@@ -1,15 +1,21 @@
 #include "services/platform.h"
 
 #include <cctype>
+#include <stdexcept>
 
 #include "config/app_config.h"
 #include "config/device_plan.h"
 #include "engine/app.h"
 #include "engine/clock.h"
+#include "engine/device_info.h"
+#include "engine/input.h"
 #include "engine/screen.h"
 #include "framework/log_utils.h"
+#include "framework/system_string_extension.h"
 #include "services/ad_sdk.h"
+#include "services/af_report_commands.h"
 #include "services/fire_base_sdk.h"
+#include "services/revenue_model.h"
 #include "services/sdk/sdk_layers.h"
 #include "services/thinking_analytics_sdk.h"
 #include "services/server_def.h"
@@ -70,6 +76,33 @@ int Platform::GetUserGroupIndex(std::string_view deviceId) {
     return DevicePlanMath::GetUserGroupIndex(deviceId);
 }
 
+int Platform::Asc(std::string_view character) {
+    if (!character.empty()) {
+        const unsigned char lead = static_cast<unsigned char>(character[0]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        bool whole = length == character.size();
+        for (size_t i = 1; whole && i < length; ++i)
+            whole = (static_cast<unsigned char>(character[i]) & 0xC0) == 0x80;
+        if (whole) return lead < 0x80 ? lead : 63;
+    }
+    throw std::invalid_argument("Character is not valid.");
+}
+
+std::string Platform::GetSaveDeviceInfoJson() {
+    const Engine::DeviceFigures figures = Engine::DeviceInfo::Read();
+    Sdk::IAndroidBridge& bridge = Sdk::SdkLayers::Bridge();
+    DeviceInfo info;
+    info.operatingSystem = bridge.OperatingSystem();
+    info.processorType = figures.processorType.value_or("");
+    info.processorFrequency = figures.processorFrequencyMHz.value_or(-1);
+    info.processorCount = figures.processorCount.value_or(0);
+    info.systemMemorySize = figures.systemMemoryMB.value_or(0);
+    info.deviceName = bridge.DeviceName();
+    info.deviceModel = figures.deviceModel.value_or("");
+    info.graphicsMemorySize = figures.graphicsMemoryMB.value_or(0);
+    return Tavol::Framework::JsonUtils::ToJson(info);
+}
+
 std::string Platform::GetSystemLanguageName() {
     std::string code = LanguageCodeOfLocale(Sdk::SdkLayers::Bridge().GetLocaleLanguage());
     return code.empty() ? std::string("en") : code;
@@ -84,7 +117,50 @@ float Platform::GetSafeAreaMaxY() {
     return inset - static_cast<float>(AppConfig::LeastTopHeight);
 }
 
+bool Platform::IsNotchInScreen() { return Sdk::SdkLayers::Bridge().IsNotchInScreen(); }
+
 void Platform::MoveTaskToBack() { Sdk::SdkLayers::Bridge().MoveTaskToBack(); }
+
+void Platform::CallJavaFunc(std::string_view JAVA_CLASS_Name, std::string_view javaFuncName,
+                            const std::vector<std::string>& args) {
+    if (args.size() > 3) {
+        LogUtils::LogWarning("CallJavaFunc: " + std::string(javaFuncName) + " takes at most 3 arguments, not " +
+                             std::to_string(args.size()) + "; nothing called");
+        return;
+    }
+    std::string error;
+    if (!Sdk::SdkLayers::Bridge().CallStatic(std::string(JAVA_CLASS_Name), std::string(javaFuncName), args, error))
+        LogUtils::LogError("CallJavaFunc: " + error);
+}
+
+bool Platform::IsPlayServicesAvailable() {
+    const int status = Sdk::SdkLayers::Bridge().PlayServicesStatus();
+    LogUtils::Log("IsPlayServicesAvailable: " + std::to_string(status));
+    return status == 0;
+}
+
+void Platform::OpenAppStore(std::string_view appId) {
+    const std::string url = "market://details?id=" + std::string(appId);
+    if (!Sdk::SdkLayers::Bridge().OpenUrl(url)) LogUtils::LogWarning("OpenAppStore: could not open " + url);
+}
+
+void Platform::GoReview() {
+    if (!IsPlayServicesAvailable()) return;
+    Sdk::SdkLayers::Review().RequestReviewFlow([](bool ok, const std::string& error) {
+        if (!ok) {
+            LogUtils::Log(Tavol::Framework::FillFormat("requestFlowOperation:{0}", error));
+            return;
+        }
+        Sdk::SdkLayers::Review().LaunchReviewFlow([](bool) {});  // the launch's outcome is not the game's concern
+    });
+}
+
+glm::vec2 Platform::GetTouchPos() const {
+    // The first finger down, else the mouse.
+    return Engine::Input::PointerPosition(Engine::Input::TouchCount() > 0 ? 0 : Engine::Input::kMousePointerId);
+}
+
+bool Platform::GoogleCmpHasConsentForm() { return Sdk::SdkLayers::Ads().IsConsentFormRegion(); }
 
 std::string Platform::GetAdjustId() { return Sdk::SdkLayers::Attribution().GetAdid(); }
 
@@ -137,6 +213,34 @@ void Platform::OnReportEvent(ReportEvent eventType, ReportKey key, std::string_v
         return;
     }
     FireBaseSDK::Instance()->FireBaseReport(eventText, keyText, value);
+}
+
+std::string Platform::GetAdjustCode(std::string_view eventName) {
+    const std::string_view token = AdjustEventMap::GetCodeByEevnt(eventName);
+    if (token.empty()) LogUtils::LogError("GetAdjustCode: no attribution token for \"" + std::string(eventName) + "\"");
+    return std::string(token);
+}
+
+void Platform::ReportPurchase(float price, std::string_view currencyCode, const RevenueParam& revenueParam) {
+    OnReportEvent(ReportEvent::IAPPurchase, ReportKey::value, revenueParam.sProductId, revenueParam.sCurrency,
+                  Tavol::Framework::ToText(revenueParam.nValue), revenueParam.sTransactionId, true);
+    Sdk::SdkLayers::Attribution().TrackRevenueEvent(GetAdjustCode("IAP"), RevenueModel::AmountOf(price), currencyCode);
+}
+
+void Platform::OnReportThinkingAnalytics(std::string_view eventName, const Tavol::Framework::Json& properties) {
+    if (Engine::App::TryCurrent()) {
+        ThinkingAnalyticsSdk::Instance()->Track(eventName, properties);
+    } else {
+        LogUtils::LogWarning("OnReportThinkingAnalytics: no running app; " + std::string(eventName) + " not sent");
+    }
+}
+
+void Platform::ReportFireBaseCrashLog(std::string_view log) {
+    if (!Engine::App::TryCurrent()) {
+        LogUtils::LogWarning("ReportFireBaseCrashLog: no running app; line not sent");
+        return;
+    }
+    FireBaseSDK::Instance()->FirebaseCrashLog(log);
 }
 
 }  // namespace Tavol::Common

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/records.h"
@@ -77,6 +78,13 @@ public:
     virtual void ShowTip(std::string_view text) = 0;
 
     virtual PlayerAnalyticsSnapshot AnalyticsSnapshot() const = 0;
+
+    // --- Login data
+    // Every tracked item id with its count, pending counts included.
+    virtual std::vector<std::pair<int, int>> AllPropCounts() const = 0;
+    // UserModel.FirstLaunchTime: the time number of the first start, a stored
+    // float of whole seconds.
+    virtual float FirstLaunchTime() const = 0;
 };
 
 // The in-memory stand-in: every field is a plain member a test may set.
@@ -93,6 +101,8 @@ public:
     bool canIgnoreRewardAd = false;
     std::vector<std::string> tips;
     PlayerAnalyticsSnapshot snapshot;
+    std::vector<std::pair<int, int>> propCounts;
+    float firstLaunchTime = 0.0f;
 
     std::string DeviceId() const override { return deviceId; }
     bool IsUserLogin() const override { return userLogin; }
@@ -108,6 +118,8 @@ public:
     bool CanIgnoreRewardAd() const override { return canIgnoreRewardAd; }
     void ShowTip(std::string_view text) override { tips.emplace_back(text); }
     PlayerAnalyticsSnapshot AnalyticsSnapshot() const override;
+    std::vector<std::pair<int, int>> AllPropCounts() const override { return propCounts; }
+    float FirstLaunchTime() const override { return firstLaunchTime; }
 };
 
 class PlayerState {

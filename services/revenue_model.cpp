@@ -25,6 +25,14 @@ double RevenueModel::AmountValue(std::string_view text) {
     return value;
 }
 
+double RevenueModel::AmountOf(float value) {
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    double result = 0.0;
+    if (written.ec == std::errc()) std::from_chars(buffer, written.ptr, result);
+    return result;
+}
+
 void RevenueModel::AddToAmount(Tavol::Framework::Property<std::string>& amount, double add) {
     const std::string stored = amount.Value();
     double value = 0.0;

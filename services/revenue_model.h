@@ -35,6 +35,9 @@ public:
     // text is not a number).
     static std::string AmountText(double value);
     static double AmountValue(std::string_view text);
+    // The double a float amount's shortest text names: 1.99f gives 1.99, not
+    // 1.9900000095367432.
+    static double AmountOf(float value);
 
     Tavol::Framework::StoredBooleanProperty IsFirstPay{std::string(IS_FIRST_PAY), true};
     Tavol::Framework::StoredFloatProperty RechargeMoney{std::string(RECHARGE_MONEY), 0.0f};

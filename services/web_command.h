@@ -44,6 +44,12 @@ private:
     Engine::HttpFields inputs;
 };
 
+// One section of a multipart form.
+struct WebFormSection {
+    std::string data;
+    std::string contentType = "application/x-www-form-urlencoded";
+};
+
 class WebCommand {
 public:
     using OnCallBack = std::function<void(const std::string& reply)>;
@@ -55,6 +61,8 @@ public:
     const WebVariables& Variables() const { return variables; }
     // The form body: one field per variable, in insertion order.
     const Engine::HttpFields& GetFromData() const { return variables.Inputs(); }
+    // One multipart data section holding the variables' query-string form.
+    std::vector<WebFormSection> GetFormSectionData() const { return {WebFormSection{variables.ToURLEncodeString()}}; }
 
     // The reply handler of every POST and GET: a transport failure or an
     // error status becomes {"code":-10001,"reason":<error text>} (the error

@@ -4,6 +4,7 @@
 
 #include "framework/json_utils.h"
 #include "framework/log_utils.h"
+#include "services/player_state_source.h"
 #include "services/web_command.h"
 #include "services/web_manager.h"
 
@@ -62,7 +63,17 @@ void WebCommonController::OnLoginParseJsonData(const std::string& json) {
 }
 
 void WebCommonController::OnPostReport(const WebPostReportEvent& e) {
-    LogUtils::Log("WebCommonController: report not posted: " + e.eventType);
+    Tavol::Net::WebCommand command(std::string(kEventReportPath), [](const std::string&) {});  // fire and forget
+    Tavol::Net::WebVariables& form = command.Variables();
+    form.InputString("eventtype", e.eventType);
+    form.InputString("eventkey", e.key);
+    form.InputString("eventvalue", e.value);
+    form.InputString("extra1", e.extra1);
+    form.InputString("extra2", e.extra2);
+    form.InputString("extra3", e.extra3);
+    // The level count of the player, never the record's own field.
+    form.InputInt("deals", PlayerState::Get().AnalyticsSnapshot().totalPlayCount);
+    Tavol::Net::WebManager::Instance()->Post(std::move(command));
 }
 
 }  // namespace Tavol::Common

@@ -37,6 +37,7 @@ struct WebLoginSource {
 class WebCommonController : public Tavol::Framework::AbstractController {
 public:
     static constexpr std::string_view kLoginPath = "/account/login";
+    static constexpr std::string_view kEventReportPath = "/event/report/";
 
     // Installs the login's source; an empty one restores the default.
     static void SetLoginSource(WebLoginSource source);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "config/app_config.h"
+#include "framework/json_utils.h"
 #include "framework/log_utils.h"
 #include "framework/work_queue.h"
 #include "services/platform.h"
@@ -86,6 +87,38 @@ void WebProxy::GetText(const std::string& url, TextCallback callback) {
     });
 }
 
+void WebProxy::DownloadFile(const std::string& url, const std::filesystem::path& path,
+                            std::function<void(const Engine::HttpResponse& request)> callback) {
+    Engine::HttpRequest request;
+    request.method = Engine::HttpMethod::Get;
+    request.url = url;
+    request.downloadFile = path;
+    Engine::HttpClient::Shared().Send(std::move(request), [url, callback = std::move(callback)](
+                                                              const Engine::HttpResponse& response) {
+        if (!response.Ok()) Tavol::Framework::LogUtils::LogWarning("WebProxy: download " + url + " failed: " + response.errorText);
+        if (callback) callback(response);
+    });
+}
+
+void WebProxy::GetTexture(const std::string& url,
+                          std::function<void(std::shared_ptr<Engine::Texture> texture)> callback) {
+    Engine::HttpRequest request;
+    request.method = Engine::HttpMethod::Get;
+    request.url = url;
+    Engine::HttpClient::Shared().Send(std::move(request), [url, callback = std::move(callback)](
+                                                              const Engine::HttpResponse& response) {
+        std::shared_ptr<Engine::Texture> texture;
+        if (!response.Ok()) {
+            Tavol::Framework::LogUtils::LogWarning("WebProxy: texture " + url + " failed: " + response.errorText);
+        } else if (std::optional<Engine::Bitmap> bitmap = Engine::DecodeImage(response.body, url, kMaxTextureSide)) {
+            texture = Engine::Texture::FromBitmap(std::move(*bitmap), url);
+        } else {
+            Tavol::Framework::LogUtils::LogWarning("WebProxy: texture " + url + " is no picture");
+        }
+        if (callback) callback(std::move(texture));
+    });
+}
+
 // ---- WebManager ----
 
 WebManager::WebManager() { WebProxy::Instance()->rootUrl = ServerDef::GetServerHost(); }
@@ -102,8 +135,17 @@ void WebManager::GetText(const std::string& url, WebProxy::TextCallback callback
 
 Engine::HttpFields WebManager::GetCookies() const {
     using Tavol::Common::AppConfig;
-    const WebClientIdentity identity = CurrentIdentity();
-    const std::string adjustId = Tavol::Common::Platform::Instance()->GetAdjustId();
+    // A line break in a value would end the header and start another one:
+    // none survives, neither in a plain value nor inside the JSON ones.
+    auto clean = [](std::string text) {
+        std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+        return text;
+    };
+    WebClientIdentity identity = CurrentIdentity();
+    identity.deviceId = clean(std::move(identity.deviceId));
+    identity.sessionid = clean(std::move(identity.sessionid));
+    identity.adId = clean(std::move(identity.adId));
+    const std::string adjustId = clean(Tavol::Common::Platform::Instance()->GetAdjustId());
     Engine::HttpFields headers;
     headers.reserve(10);
     headers.emplace_back("deviceid", identity.deviceId);
@@ -114,10 +156,15 @@ Engine::HttpFields WebManager::GetCookies() const {
     headers.emplace_back("gametype", std::to_string(AppConfig::GameType));
     headers.emplace_back("plan", std::to_string(identity.reportPlan));
     headers.emplace_back("launch", std::to_string(identity.launchGameNum));
-    // The server reads these two as JSON built by plain joining; the values
-    // are SDK ids and a decimal level.
-    headers.emplace_back("thirdpartyid", "{\"adjust_adid\":\"" + adjustId + "\",\"googleads_id\":\"" + identity.adId + "\"}");
-    headers.emplace_back("cookiejson", "{\"level\":\"" + std::to_string(identity.levelNum) + "\"}");
+    // Two JSON texts: written by the JSON library, so an id with a quote or a
+    // back-slash still gives the server well-formed JSON.
+    Tavol::Framework::Json thirdParty = Tavol::Framework::Json::object();
+    thirdParty["adjust_adid"] = adjustId;
+    thirdParty["googleads_id"] = identity.adId;
+    headers.emplace_back("thirdpartyid", thirdParty.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    Tavol::Framework::Json cookie = Tavol::Framework::Json::object();
+    cookie["level"] = std::to_string(identity.levelNum);
+    headers.emplace_back("cookiejson", cookie.dump());
     return headers;
 }
 

@@ -19,12 +19,14 @@
 // platform's own and the rest is empty or 0.
 //
 // Frame-loop only.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/http.h"
+#include "engine/texture.h"
 #include "framework/singleton.h"
 #include "services/web_command.h"
 
@@ -58,6 +60,15 @@ public:
     // Starts a GET of an absolute URL at once: no common headers, the long
     // time-out. Calls back on the frame loop with (true, body) or (false, "").
     void GetText(const std::string& url, TextCallback callback);
+    // Starts a GET whose body goes to the file at path (written whole or not
+    // at all); the finished transfer goes to the callback.
+    void DownloadFile(const std::string& url, const std::filesystem::path& path,
+                      std::function<void(const Engine::HttpResponse& request)> callback);
+    // Starts a GET of a picture (PNG or another format the decoder knows, at
+    // most kMaxTextureSide a side); the texture, or null on a transport error
+    // or bytes that are no picture (logged with the URL).
+    static constexpr int kMaxTextureSide = 4096;
+    void GetTexture(const std::string& url, std::function<void(std::shared_ptr<Engine::Texture> texture)> callback);
 
 private:
     friend class Tavol::Framework::SingletonCreator;

@@ -1,6 +1,8 @@
 #include "ui/camera_controller.h"
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -9,7 +11,7 @@ void ScrewMainCamera::Awake() { mMainCamera = GetGameObject().GetComponent<Engin
 void ScrewMainCamera::Start() {
     Engine::Camera* main = mMainCamera.Get();
     if (!main) {
-        Engine::LogError("ScrewMainCamera needs a Camera on its own object; add one before it");
+        LogUtils::LogError("ScrewMainCamera needs a Camera on its own object; add one before it");
         return;
     }
     CameraController* controller = CameraController::Instance();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/log.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
+#include "framework/log_utils.h"
 #include "ui/game_config.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 namespace {
@@ -37,12 +39,12 @@ float CameraResolutionAdapter::ScaleHeight(float screenHeight) const { return sc
 
 void CameraResolutionAdapter::UpdateAdapter(float screenWidth, float screenHeight) {
     if (!curCamera.IsAlive()) {
-        Engine::LogError("Camera is null!");
+        LogUtils::LogError("Camera is null!");
         return;
     }
     // A minimised window reports no size; fitting to it would give the camera an infinite size.
     if (!UsableScreen(screenWidth, screenHeight)) {
-        Engine::LogWarning("screen has no size; the camera keeps its fit until the screen has one");
+        LogUtils::PlatformLogWarning("screen has no size; the camera keeps its fit until the screen has one");
         return;
     }
     ScreenSize = {screenWidth, screenHeight};
@@ -101,7 +103,7 @@ void CameraResolutionAdapter::PerspectiveAdapter(float w, float h) {
     Engine::Transform& transform = camera->GetTransform();
     const float z0 = transform.LocalPosition().z;
     if (!(t > 0) || !std::isfinite(t)) {
-        Engine::LogWarning("perspective camera has no usable field of view; its distance is kept");
+        LogUtils::PlatformLogWarning("perspective camera has no usable field of view; its distance is kept");
         return;
     }
     const float widthFit = (w * 0.5f / p) / ((w * 0.5f) * t / (h * 0.5f)) * (DesignResolution.x / w);
@@ -115,7 +117,7 @@ void CameraResolutionAdapter::PerspectiveAdapter(float w, float h) {
 void MainCameraAdapter::AdaptCameraSize() {
     Engine::Camera* camera = GetGameObject().GetComponent<Engine::Camera>();
     if (!camera) {
-        Engine::LogError("MainCameraAdapter needs a Camera on its own object");
+        LogUtils::LogError("MainCameraAdapter needs a Camera on its own object");
         return;
     }
     const float sw = static_cast<float>(Engine::Screen::Width());

@@ -1,14 +1,16 @@
 #include "ui/fit_render_scale_controller.h"
 
-#include "engine/log.h"
 #include "engine/render_system.h"
+#include "framework/log_utils.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
 void FitRenderScaleController::Start() {
     Engine::RenderSystem* rs = Engine::RenderSystem::Current();
     if (!rs) {
-        Engine::LogWarning("FitRenderScaleController: no render system is running; the render scale is left alone");
+        LogUtils::PlatformLogWarning("FitRenderScaleController: no render system is running; the render scale is left alone");
         return;
     }
     Engine::Renderer& renderer = rs->GetRenderer();

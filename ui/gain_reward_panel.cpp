@@ -5,10 +5,12 @@
 
 #include "config/global_config_func.h"
 #include "engine/graphic.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "resources/audio/audio_kit.h"
 #include "resources/resource_paths.h"
 #include "ui/widgets/load_sprite.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -37,8 +39,8 @@ int HeartSecondsPerUnit(const std::vector<std::pair<int, int>>& items) {
     try {
         return GlobalConfigFunc::instance().GetNoLimitHeartDurationCd();
     } catch (const std::exception& e) {
-        Engine::LogError(std::string("GainRewardPanel: no global config for the heart time (") + e.what() +
-                         "); using 300 s per unit");
+        LogUtils::LogError(std::string("GainRewardPanel: no global config for the heart time (") + e.what() +
+                           "); using 300 s per unit");
         return kDefault;
     }
 }
@@ -78,7 +80,7 @@ void GainRewardPanel::OnInit(const Framework::UIDataPtr& uiData) {
 
 void GainRewardPanel::BuildDisplay() {
     if (!RewardRow1) {
-        Engine::LogError("GainRewardPanel: the template has no first row; nothing is shown");
+        LogUtils::LogError("GainRewardPanel: the template has no first row; nothing is shown");
         return;
     }
     if (mData->isHaveNoAdsReward) {
@@ -86,11 +88,11 @@ void GainRewardPanel::BuildDisplay() {
             Engine::GameObject* item = Engine::Instantiate(*NoAdsRewardTemplate, RewardRow1, kCommonBundle);
             if (item) item->SetActive(true);
         } else {
-            Engine::LogError("GainRewardPanel: no \"no ads\" item template");
+            LogUtils::LogError("GainRewardPanel: no \"no ads\" item template");
         }
     }
     if (!mData->rewardList.empty() && !RewardItemTemplate)
-        Engine::LogError("GainRewardPanel: no item template; the items are not shown");
+        LogUtils::LogError("GainRewardPanel: no item template; the items are not shown");
     const int heartSeconds = HeartSecondsPerUnit(mData->rewardList);
     for (const auto& [id, count] : mData->rewardList) {
         if (!RewardItemTemplate) break;
@@ -127,7 +129,7 @@ void GainRewardPanel::OnCloseClick() {
     if (FlyHandler())
         FlyHandler()(*this, kFlyCoinIcons);
     else
-        Engine::LogWarning("GainRewardPanel: no coin fly is installed; the coins do not fly");
+        LogUtils::PlatformLogWarning("GainRewardPanel: no coin fly is installed; the coins do not fly");
 }
 
 void GainRewardPanel::BindCloseButton(Engine::CallbackList<>& onClick) {

@@ -7,15 +7,17 @@
 #include <string>
 
 #include "engine/graphic.h"
-#include "engine/log.h"
 #include "engine/prefab.h"
 #include "engine/tween.h"
 #include "engine/tweens.h"
+#include "framework/log_utils.h"
 #include "framework/others_extension.h"
 #include "framework/vibrate_kit.h"
 #include "resources/audio/audio_kit.h"
 #include "resources/resource_paths.h"
 #include "resources/template_asset.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -59,7 +61,7 @@ bool PropFly::IsListening(const Framework::IArchitecture* architecture) {
 
 void PropFly::Awake() {
     if (!sArchitecture) {
-        Engine::LogError("PropFly: no architecture installed; reward fly-ins will not be shown");
+        LogUtils::LogError("PropFly: no architecture installed; reward fly-ins will not be shown");
         return;
     }
     mRegistration = RegisterEvent<PropFlyEvent>(this, &PropFly::OnPropFly);
@@ -109,7 +111,7 @@ std::vector<glm::vec3> PropFly::GetControlPosList(const glm::vec3& start, const 
 
 Engine::GameObject* PropFly::GetFlyPropItem(Engine::GameObject* parent) {
     Engine::GameObject* item = Framework::InstantiateTemplate(TemplateRes::FLY_PROP_ITEM, kCommonBundle, parent);
-    if (!item) Engine::LogError("PropFly: the fly item template cannot be loaded");
+    if (!item) LogUtils::LogError("PropFly: the fly item template cannot be loaded");
     return item;
 }
 
@@ -142,7 +144,7 @@ void PropFly::Fly(const PropFlyParam& p) {
     flown.FlushAllPropCatchData = {};
 
     Engine::GameObject* obj = p.Obj.Get();
-    if (!obj && n > 0) Engine::LogError("PropFly: the request carries no icon template; no icons are shown");
+    if (!obj && n > 0) LogUtils::LogError("PropFly: the request carries no icon template; no icons are shown");
     std::mt19937& rng = Framework::DefaultRandom();
     for (int i = 0; obj && i < n; ++i) {
         int ox = 0;
@@ -156,7 +158,7 @@ void PropFly::Fly(const PropFlyParam& p) {
         const float ti = IconFlyTime(t, n, i);
         Engine::GameObject* copy = CopyFlyItem(*obj, aniLayer.Get());
         if (!copy) {
-            Engine::LogError("PropFly: the icon template cannot be copied");
+            LogUtils::LogError("PropFly: the icon template cannot be copied");
             break;
         }
         copy->GetTransform().SetPosition({p.Start.x + static_cast<float>(ox), p.Start.y + static_cast<float>(oy),
@@ -171,7 +173,7 @@ void PropFly::Fly(const PropFlyParam& p) {
             };
             PlayEffectAction(*copy, icon->GetTransform(), path, flown, ti, i);
         } else {
-            Engine::LogError("PropFly: the icon template has no child \"icon\"");
+            LogUtils::LogError("PropFly: the icon template has no child \"icon\"");
         }
         if (p.IsHaveSound) {
             if (mPopSoundCoolDown) PlaySound(p.propId == kCoinPropId ? kCoinStartSound : p.StartAudioName);

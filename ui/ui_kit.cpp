@@ -4,8 +4,8 @@
 #include <map>
 
 #include "engine/graphic.h"
-#include "engine/log.h"
 #include "engine/rect_transform.h"
+#include "framework/log_utils.h"
 #include "resources/resources_load.h"
 #include "services/platform.h"
 #include "ui/ui_root.h"
@@ -154,7 +154,7 @@ void UIPanelStack::Push(UIPanel* view) {
 
 void UIPanelStack::Pop(bool openPanel) {
     if (mUIStack.empty()) {
-        Engine::LogWarning("UIPanelStack: pop of an empty back stack ignored");
+        LogUtils::PlatformLogWarning("UIPanelStack: pop of an empty back stack ignored");
         return;
     }
     Record record = std::move(mUIStack.back());
@@ -186,15 +186,15 @@ UIRoot* UIKitConfig::Root() { return UIRoot::Instance(); }
 UIPanel* UIKitConfig::BuildPanel(const PanelSearchKeys& keys, std::unique_ptr<IPanelLoader> loader,
                                  const std::shared_ptr<TemplateAsset>& asset) {
     if (!asset) {
-        Engine::LogError("UIKit: panel template \"" + keys.SceneObjName + "\" in \"" + keys.AssetBundleName +
-                         "\" cannot be loaded; no panel opened");
+        LogUtils::LogError("UIKit: panel template \"" + keys.SceneObjName + "\" in \"" + keys.AssetBundleName +
+                           "\" cannot be loaded; no panel opened");
         mPool->RecycleLoader(std::move(loader));
         return nullptr;
     }
     Engine::GameObject* object = InstantiateTemplate(*asset, keys.AssetBundleName, nullptr);
     UIPanel* panel = object ? object->GetComponent<UIPanel>() : nullptr;
     if (!panel) {
-        Engine::LogError("UIKit: template \"" + keys.SceneObjName + "\" carries no panel component; no panel opened");
+        LogUtils::LogError("UIKit: template \"" + keys.SceneObjName + "\" carries no panel component; no panel opened");
         if (object) Engine::Destroy(object);
         loader->Unload(keys.SceneObjName, keys.AssetBundleName);
         mPool->RecycleLoader(std::move(loader));
@@ -237,7 +237,7 @@ void UIKitConfig::SetDefaultSizeOfPanel(UIPanel& panel) {
 
 void UIManager::OnSingletonInit() {
     UIRoot* root = UIRoot::Instance();
-    Engine::LogInfo(std::string("currentUIRoot:") + (root ? root->GetGameObject().Name() : std::string("none")));
+    LogUtils::PlatformLog(std::string("currentUIRoot:") + (root ? root->GetGameObject().Name() : std::string("none")));
 }
 
 void UIManager::Register(UIPanel& panel, const PanelSearchKeys& keys) {
@@ -477,7 +477,7 @@ const std::shared_ptr<const Engine::Material>& UIKit::uiGreyMat() {
         if (Engine::IsKnownShader(Engine::kUIGreyShader))
             made = std::make_shared<const Engine::Material>(std::string(Engine::kUIGreyShader));
         else
-            Engine::LogError("UIKit: no shader \"UI/UIGrey\"; views cannot be greyed");
+            LogUtils::LogError("UIKit: no shader \"UI/UIGrey\"; views cannot be greyed");
         return made;
     }();
     return material;

@@ -5,10 +5,10 @@
 
 #include "engine/canvas.h"
 #include "engine/camera.h"
-#include "engine/log.h"
 #include "engine/prefab.h"
 #include "engine/rect_transform.h"
 #include "engine/tweens.h"
+#include "framework/log_utils.h"
 #include "resources/audio/audio_kit.h"
 #include "resources/resource_paths.h"
 #include "resources/resources_load.h"
@@ -57,7 +57,7 @@ UIRoot* UIRoot::Instance() {
     Engine::GameObject* object = InstantiateTemplate("UIRoot", "", nullptr);
     UIRoot* root = object ? object->GetComponent<UIRoot>() : nullptr;
     if (!root) {
-        Engine::LogError("UIRoot: the built-in template \"UIRoot\" cannot be built; panels have no root");
+        LogUtils::LogError("UIRoot: the built-in template \"UIRoot\" cannot be built; panels have no root");
         if (object) Engine::Destroy(object);
         return nullptr;
     }
@@ -157,7 +157,7 @@ bool RollerDoorComponent::LoadRollerDoor() {
     Engine::GameObject* door = InstantiateTemplate(Tavol::Common::TemplateRes::ROLLER_DOOR_PANEL,
                                                    std::string("common.ab"), parent);
     if (door && !door->GetComponent<RollerDoorPanel>()) {
-        Engine::LogError("RollerDoor: the door template carries no RollerDoorPanel");
+        LogUtils::LogError("RollerDoor: the door template carries no RollerDoorPanel");
         Engine::Destroy(door);
         door = nullptr;
     }
@@ -168,7 +168,7 @@ bool RollerDoorComponent::LoadRollerDoor() {
 void RollerDoorComponent::Close(std::function<void()> onComplete) {
     if (!Door() && !LoadRollerDoor()) {
         // Whatever waits behind the door (a scene switch, start-up) goes on.
-        Engine::LogError("RollerDoor: no door to close; running its callback at once");
+        LogUtils::LogError("RollerDoor: no door to close; running its callback at once");
         if (onComplete) onComplete();
         return;
     }
@@ -177,7 +177,7 @@ void RollerDoorComponent::Close(std::function<void()> onComplete) {
 
 void RollerDoorComponent::Open(std::function<void()> onComplete) {
     if (!Door() && !LoadRollerDoor()) {
-        Engine::LogError("RollerDoor: no door to open; running its callback at once");
+        LogUtils::LogError("RollerDoor: no door to open; running its callback at once");
         if (onComplete) onComplete();
         return;
     }
@@ -240,7 +240,7 @@ void RollerDoorPanel::Open(std::function<void()> onComplete) {
                 if (self && onComplete) onComplete();
             });
     } else if (onComplete) {
-        Engine::LogError("RollerDoor: the door has no moving node; running its callback at once");
+        LogUtils::LogError("RollerDoor: the door has no moving node; running its callback at once");
         onComplete();
     }
     AfterRealtime(0.15f, [self] {

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "engine/graphic.h"
-#include "engine/log.h"
 #include "engine/physics_body_2d.h"
 #include "engine/physics_collider_2d.h"
 #include "engine/rect_transform.h"
+#include "framework/log_utils.h"
 #include "puzzle/board/level_data.h"
 #include "puzzle/board/nail_cover_colour.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common::BoardTemplates {
 namespace {
@@ -60,7 +62,7 @@ GameObject* Stretch(GameObject* go) {
 
 Color NailColor(int colorIndex) {
     if (colorIndex < 0 || colorIndex >= kNailColorCount) {
-        Engine::LogWarning("board: colour index " + std::to_string(colorIndex) + " has no colour");
+        LogUtils::PlatformLogWarning("board: colour index " + std::to_string(colorIndex) + " has no colour");
         return Color::Rgba8(150, 150, 150);
     }
     return kPalette[static_cast<size_t>(colorIndex)];
@@ -168,7 +170,7 @@ void DressBoxView(GameObject* boxView, int colorIndex, glm::vec2 size) {
     if (!boxView) return;
     GameObject* body = boxView->Find("ctn_view/ctn_nailBox");
     if (!body) {
-        Engine::LogWarning("board: a box view without ctn_view/ctn_nailBox is left undressed");
+        LogUtils::PlatformLogWarning("board: a box view without ctn_view/ctn_nailBox is left undressed");
         return;
     }
     const Color colour = NailColor(colorIndex);

@@ -6,10 +6,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/game_object.h"
-#include "engine/log.h"
 #include "engine/transform.h"
 #include "engine/tweens.h"
+#include "framework/log_utils.h"
 #include "puzzle/board/game_nail_routing.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -17,7 +19,7 @@ Engine::Sequence FreeHoleOpenAnim::Play(GameNailRouting& routing, int count, con
                                         Hooks hooks) {
     Engine::Sequence sequence = Engine::Sequence::Create();
     if (count < 1) {
-        Engine::LogWarning("FreeHoleOpenAnim: nothing to open for a count of " + std::to_string(count));
+        LogUtils::PlatformLogWarning("FreeHoleOpenAnim: nothing to open for a count of " + std::to_string(count));
         return sequence;
     }
     if (link != nullptr) sequence.SetLink(link);

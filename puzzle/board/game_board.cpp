@@ -5,16 +5,18 @@
 #include <string>
 
 #include "engine/graphic.h"
-#include "engine/log.h"
 #include "engine/physics_body_2d.h"
 #include "engine/physics_collider_2d.h"
 #include "engine/rect_transform.h"
 #include "engine/transform.h"
+#include "framework/log_utils.h"
 #include "puzzle/board/board_puzzle_const.h"
 #include "puzzle/board/board_shape.h"
 #include "puzzle/board/board_templates.h"
 #include "puzzle/board/game_logical_controller.h"
 #include "puzzle/board/game_nail.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 namespace {
@@ -36,7 +38,7 @@ float FoldAngle(float degrees) {
 
 GameBoard* GameBoard::Init(Engine::GameObject* view, const GameBoardData& data, GameLogicalController* controller,
                            int index) {
-    if (view != &GetGameObject()) Engine::LogWarning("GameBoard: Init with a view that is not its own object");
+    if (view != &GetGameObject()) LogUtils::PlatformLogWarning("GameBoard: Init with a view that is not its own object");
     mGameBoardData = &data;
     mGameLogicalController = controller;
     boardIndex = index;

@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/board/gameplay_events.h"
 #include "puzzle/board/game_nail_routing.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -29,8 +31,8 @@ GameNailBox::GameNailBox(const GameNailBoxData& data, GameBoxController& control
 
 void GameNailBox::CollectNail(GameNail& nail, int holeIndex) {
     if (holeIndex < 0 || holeIndex >= HoleCount()) {
-        Engine::LogError("GameNailBox: no hole " + std::to_string(holeIndex) + " in a box of " +
-                         std::to_string(HoleCount()));
+        LogUtils::LogError("GameNailBox: no hole " + std::to_string(holeIndex) + " in a box of " +
+                           std::to_string(HoleCount()));
         return;
     }
     mAllGameBoxHoles[static_cast<std::size_t>(holeIndex)].SetCurGameNail(&nail);
@@ -175,8 +177,8 @@ void GameBoxController::AddOneActiveBox() {
     if (static_cast<std::size_t>(mCurActiveBoxCount) >= mAllGameBox.size()) {
         // A second active box with one box left would wait for a partner that
         // never comes and the level could not end.
-        Engine::LogWarning("GameBoxController: no box left to activate (" + std::to_string(mAllGameBox.size()) +
-                           " in the queue)");
+        LogUtils::PlatformLogWarning("GameBoxController: no box left to activate (" + std::to_string(mAllGameBox.size()) +
+                                     " in the queue)");
     } else {
         ++mCurActiveBoxCount;
     }

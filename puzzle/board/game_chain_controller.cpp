@@ -6,7 +6,6 @@
 
 #include "engine/canvas.h"
 #include "engine/graphic.h"
-#include "engine/log.h"
 #include "engine/physics_body_2d.h"
 #include "engine/physics_collider_2d.h"
 #include "engine/physics_joint_2d.h"
@@ -14,10 +13,13 @@
 #include "engine/rect_transform.h"
 #include "engine/transform.h"
 #include "framework/frame_services.h"
+#include "framework/log_utils.h"
 #include "framework/timer_manager.h"
 #include "puzzle/board/game_logical_controller.h"
 #include "puzzle/board/game_nail.h"
 #include "puzzle/board/rope_line.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 namespace {
@@ -171,7 +173,7 @@ void GameChainController::CreateAllChain() {
         const std::string& id = nail->GetGameNailData().nailId;
         if (id.empty()) continue;
         if (GetNail(id)) {
-            Engine::LogError("GameChainController: the screw id \"" + id + "\" repeats; only its first screw is tied");
+            LogUtils::LogError("GameChainController: the screw id \"" + id + "\" repeats; only its first screw is tied");
             continue;
         }
         gameNailIdToGameNailMap.emplace_back(id, nail);
@@ -186,29 +188,29 @@ void GameChainController::CreateAllChain() {
         GameObject* parent = gameLogicalController->GetGameCordLayerByOrder(data.layerIndex);
         GameObject* startView = nail->CurView();
         if (!parent || !startView) {
-            Engine::LogError("GameChainController: screw \"" + id + "\" has no view or rope container; not tied");
+            LogUtils::LogError("GameChainController: screw \"" + id + "\" has no view or rope container; not tied");
             continue;
         }
         for (const std::string& boundId : data.bindNailId) {
             GameNail* bound = GetNail(boundId);
             GameObject* endView = bound ? bound->CurView() : nullptr;
             if (!endView) {
-                Engine::LogError("GameChainController: screw \"" + id + "\" is bound to \"" + boundId +
-                                 "\", which is not on the board; no string made");
+                LogUtils::LogError("GameChainController: screw \"" + id + "\" is bound to \"" + boundId +
+                                   "\", which is not on the board; no string made");
                 continue;
             }
             if (kind == NailExternalType::Chained) {
                 if (ChainByNailId(boundId)) {
-                    Engine::LogError("GameChainController: screw \"" + boundId +
-                                     "\" already ends a chain; the chain from \"" + id + "\" is left out");
+                    LogUtils::LogError("GameChainController: screw \"" + boundId +
+                                       "\" already ends a chain; the chain from \"" + id + "\" is left out");
                     continue;
                 }
                 gameNailIdToGameChainMap.emplace_back(boundId,
                                                       std::make_unique<GameChain>(startView, endView, parent, this));
             } else {
                 if (CordByNailId(boundId) || CordByParentNailId(id)) {
-                    Engine::LogError("GameChainController: a second rope between \"" + id + "\" and \"" + boundId +
-                                     "\" is left out (a screw takes one rope)");
+                    LogUtils::LogError("GameChainController: a second rope between \"" + id + "\" and \"" + boundId +
+                                       "\" is left out (a screw takes one rope)");
                     continue;
                 }
                 auto cord = std::make_unique<GameCord>(startView, endView, parent, data.layerIndex, this);

@@ -4,14 +4,16 @@
 #include <string>
 
 #include "engine/canvas.h"
-#include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/transform.h"
+#include "framework/log_utils.h"
 #include "puzzle/board/board_puzzle_const.h"
 #include "puzzle/board/board_shape.h"
 #include "puzzle/board/board_templates.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/board/game_nail.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 namespace {
@@ -37,7 +39,7 @@ void GameLogicalController::StartGame(const GameChildLevelData& levelData, GameM
     mLevelData = &levelData;
     Engine::GameObject* root = mAllGameLayerRoot.Get();
     if (!root) {
-        Engine::LogError("GameLogicalController: no layer container to build the level under");
+        LogUtils::LogError("GameLogicalController: no layer container to build the level under");
         return;
     }
     BuildLayers();
@@ -59,8 +61,8 @@ void GameLogicalController::StartGame(const GameChildLevelData& levelData, GameM
         const BoardShape* shape = FindBoardShape(data.boardId);
         if (!shape) {
             // No template offers the shape: the plank is left out, its screws with it.
-            Engine::LogError("GameLogicalController: plank " + std::to_string(j) + " has the unknown shape \"" +
-                             data.boardId + "\"; left out");
+            LogUtils::LogError("GameLogicalController: plank " + std::to_string(j) + " has the unknown shape \"" +
+                               data.boardId + "\"; left out");
             continue;
         }
         const int layer = std::clamp(data.belongLayer, 0, kLayerCount - 1);

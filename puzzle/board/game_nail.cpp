@@ -11,7 +11,7 @@
 #include "engine/transform.h"
 #include "engine/tweens.h"
 #include "engine/physics_body_2d.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "framework/timer.h"
 #include "framework/timer_manager.h"
 #include "framework/vibrate_kit.h"
@@ -21,6 +21,8 @@
 #include "puzzle/board/fail_board_state.h"
 #include "puzzle/board/game_logical_controller.h"
 #include "puzzle/board/nail_kind_marks.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 namespace {
@@ -512,7 +514,7 @@ void GameNail::RefreshBoomNailAfterGameOperationNailSuccess() {
             if (c && c->HasOwner())
                 c->Owner().SendFail(GameFailType::NailBoomFail);
             else
-                Engine::LogError("GameNail: a bomb went off but nothing takes the fail");
+                LogUtils::LogError("GameNail: a bomb went off but nothing takes the fail");
         },
         view, kBoomFailDelayMs);
 }

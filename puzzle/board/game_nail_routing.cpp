@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/board/game_box_controller.h"
 #include "puzzle/board/gameplay_events.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -35,7 +37,7 @@ bool GameNailRouting::RouteNail(GameNail& nail) {
 
 void GameNailRouting::OnGameClickNailEvent(const GameClickNailEvent& e) {
     if (e.gameNail == nullptr) {
-        Engine::LogError("GameNailRouting: a tap without a screw");
+        LogUtils::LogError("GameNailRouting: a tap without a screw");
         return;
     }
     Route(*e.gameNail);
@@ -60,7 +62,7 @@ void GameNailRouting::OnGameCollectNailEvent(const GameCollectNailEvent& e) { Bo
 
 void GameNailRouting::Book(const GameCollectNailEvent& e) {
     if (e.gameNail == nullptr || (e.box == nullptr && e.gameFreeHole == nullptr)) {
-        Engine::LogError("GameNailRouting: a booking without a screw or a place");
+        LogUtils::LogError("GameNailRouting: a booking without a screw or a place");
         return;
     }
     GameNail& nail = *e.gameNail;

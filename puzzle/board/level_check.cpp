@@ -7,8 +7,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/board/board_shape.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -212,7 +214,7 @@ int LogLevelProblems(const GameLevelConfig& config) {
     for (const auto& [id, level] : config.Levels()) {
         const std::vector<std::string> problems = CheckLevel(level);
         if (!problems.empty()) ++faulty;
-        for (const std::string& problem : problems) Engine::LogWarning("level file, level " + id + ": " + problem);
+        for (const std::string& problem : problems) LogUtils::PlatformLogWarning("level file, level " + id + ": " + problem);
     }
     return faulty;
 }

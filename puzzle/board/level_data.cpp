@@ -7,8 +7,10 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/board/json_pull_parser.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -53,7 +55,7 @@ std::string Describe(const Where& w, std::string_view key) {
 }
 
 void WrongType(const Where& w, std::string_view key, std::string_view expected) {
-    Engine::LogWarning(Describe(w, key) + " is not " + std::string(expected) + "; the default is kept");
+    LogUtils::PlatformLogWarning(Describe(w, key) + " is not " + std::string(expected) + "; the default is kept");
 }
 
 // The field readers. Each leaves the field alone when the value is null or of
@@ -115,7 +117,8 @@ void TakeEnum(JsonPullParser& p, Enum& field, int count, const Where& w, std::st
     int value = 0;
     if (!TakeInt(p, value, w, key)) return;
     if (value < 0 || value >= count) {
-        Engine::LogWarning(Describe(w, key) + " value " + std::to_string(value) + " is no known member; the default is kept");
+        LogUtils::PlatformLogWarning(Describe(w, key) + " value " + std::to_string(value) +
+                                     " is no known member; the default is kept");
         return;
     }
     field = static_cast<Enum>(value);
@@ -166,8 +169,8 @@ void TakeStringList(JsonPullParser& p, std::vector<std::string>& out, const Wher
 void ClampLayer(int& layer, const Where& w, std::string_view key) {
     if (layer >= 0 && layer < kBoardLayerCount) return;
     int clamped = std::clamp(layer, 0, kBoardLayerCount - 1);
-    Engine::LogWarning(Describe(w, key) + " " + std::to_string(layer) + " is outside 0 to 9; read as " +
-                       std::to_string(clamped));
+    LogUtils::PlatformLogWarning(Describe(w, key) + " " + std::to_string(layer) + " is outside 0 to 9; read as " +
+                                 std::to_string(clamped));
     layer = clamped;
 }
 
@@ -187,7 +190,7 @@ GameNailData TakeNail(JsonPullParser& p, const Where& w) {
         else p.Skip();
     });
     if (p.Failed()) return nail;
-    if (!hasPos) Engine::LogWarning(Describe(w, "localPos") + " is missing; the screw stands at (0, 0)");
+    if (!hasPos) LogUtils::PlatformLogWarning(Describe(w, "localPos") + " is missing; the screw stands at (0, 0)");
     ClampLayer(nail.layerIndex, w, "layerIndex");
     return nail;
 }
@@ -235,9 +238,9 @@ GameBoardData TakeBoard(JsonPullParser& p, const Where& w) {
         }
     });
     if (p.Failed()) return board;
-    if (!hasId) Engine::LogWarning(Describe(w, "boardId") + " is missing; the plank cannot be built");
-    if (!hasPos) Engine::LogWarning(Describe(w, "pos") + " is missing; the plank stands at (0, 0)");
-    if (!hasScale) Engine::LogWarning(Describe(w, "scale") + " is missing; the plank keeps its natural size");
+    if (!hasId) LogUtils::PlatformLogWarning(Describe(w, "boardId") + " is missing; the plank cannot be built");
+    if (!hasPos) LogUtils::PlatformLogWarning(Describe(w, "pos") + " is missing; the plank stands at (0, 0)");
+    if (!hasScale) LogUtils::PlatformLogWarning(Describe(w, "scale") + " is missing; the plank keeps its natural size");
     ClampLayer(board.belongLayer, w, "belongLayer");
     return board;
 }
@@ -464,7 +467,7 @@ std::optional<GameLevelConfig> ParseLevelConfig(std::string_view jsonText, std::
         if (why)
             *why = std::move(reason);
         else
-            Engine::LogError("level file: " + reason + "; no level set was read");
+            LogUtils::LogError("level file: " + reason + "; no level set was read");
         return std::nullopt;
     };
     auto invalid = [&] {
@@ -486,7 +489,8 @@ std::optional<GameLevelConfig> ParseLevelConfig(std::string_view jsonText, std::
                 if (p.Peek() != '{') {
                     p.Skip();
                     if (!p.Failed())
-                        Engine::LogWarning("level file, level " + levelId + ": not a level record; the level was skipped");
+                        LogUtils::PlatformLogWarning("level file, level " + levelId +
+                                                     ": not a level record; the level was skipped");
                     return;
                 }
                 GameChildLevelData level = TakeLevel(p, levelId);

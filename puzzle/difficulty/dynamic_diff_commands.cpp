@@ -4,12 +4,14 @@
 #include <cstdint>
 
 #include "config/global_config_func.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/difficulty/dynamic_diff_func.h"
 #include "puzzle/difficulty/dynamic_diff_model.h"
 #include "puzzle/difficulty/dynamic_diff_queries.h"
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/puzzle_player_profile.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -27,7 +29,7 @@ void DDUpdateUserCapabilityByLevelTypeCommand::HandleModelData() {
     mApplied = 0;
     auto* model = GetModel<DynamicDiffModel>();
     if (!model) {
-        Engine::LogError("DDUpdateUserCapabilityByLevelTypeCommand: DynamicDiffModel is not registered");
+        LogUtils::LogError("DDUpdateUserCapabilityByLevelTypeCommand: DynamicDiffModel is not registered");
         return;
     }
     auto* current = model->CapabilityOfType(mLevelType);

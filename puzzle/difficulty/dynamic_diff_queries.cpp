@@ -4,11 +4,13 @@
 #include <string>
 
 #include "config/table_mgr.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/difficulty/dynamic_diff_func.h"
 #include "puzzle/difficulty/dynamic_diff_model.h"
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/puzzle_player_profile.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -54,9 +56,9 @@ int GetDynamicDiffTypeQuery::OnDo() {
     const int levelNum = std::min(mLevelNum, count);
     PlanRow row = PlanRowOf(std::move(table), levelNum);
     if (!row) {
-        Engine::LogWarning("GetDynamicDiffTypeQuery: the plan has no row " + std::to_string(levelNum) +
-                           " (level " + std::to_string(mLevelNum) + ", " + std::to_string(count) +
-                           " rows); no difficulty type");
+        LogUtils::PlatformLogWarning("GetDynamicDiffTypeQuery: the plan has no row " + std::to_string(levelNum) +
+                                     " (level " + std::to_string(mLevelNum) + ", " + std::to_string(count) +
+                                     " rows); no difficulty type");
         return 0;
     }
     return row->DdType;
@@ -66,7 +68,7 @@ template <CapabilityReading Reading>
 int CapabilityInLevelQuery<Reading>::OnDo() {
     auto* model = this->template GetModel<DynamicDiffModel>();
     if (!model) {
-        Engine::LogError("capability query: DynamicDiffModel is not registered");
+        LogUtils::LogError("capability query: DynamicDiffModel is not registered");
         return 0;
     }
     const int type = this->SendQuery(GetDynamicDiffTypeQuery(mLevelNum));
@@ -104,7 +106,7 @@ int GetTodayDDHeartMinusCapabilityQuery::OnDo() {
     auto* levelModel = GetModel<LevelModel>();
     auto* diffModel = GetModel<DynamicDiffModel>();
     if (!levelModel || !diffModel) {
-        Engine::LogError("GetTodayDDHeartMinusCapabilityQuery: LevelModel or DynamicDiffModel is not registered");
+        LogUtils::LogError("GetTodayDDHeartMinusCapabilityQuery: LevelModel or DynamicDiffModel is not registered");
         return 0;
     }
     const auto& triggers = rule->triggerHeartCountList;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -22,11 +24,11 @@ bool ChangeLevelData(GameChildLevelData& level, const std::vector<int>& colours,
 
     std::vector<std::string> chain = level.nailCollectChain;
     if (nailById.size() != chain.size()) {
-        Engine::LogWarning("DynamicChangeLevelDataCommand tempNailDataDic.Count != collectChainList.Count");
+        LogUtils::PlatformLogWarning("DynamicChangeLevelDataCommand tempNailDataDic.Count != collectChainList.Count");
         return false;
     }
     if (colours.empty() || preList.empty() || postList.empty()) {
-        Engine::LogWarning("level rewrite: an empty colour or order list; the level is played as stored");
+        LogUtils::PlatformLogWarning("level rewrite: an empty colour or order list; the level is played as stored");
         return false;
     }
 
@@ -49,8 +51,8 @@ bool ChangeLevelData(GameChildLevelData& level, const std::vector<int>& colours,
                 if (idx >= chain.size()) idx = chain.size() - 1;
                 auto it = nailById.find(chain[idx]);
                 if (it == nailById.end()) {
-                    Engine::LogWarning("level rewrite: collect chain id \"" + chain[idx] +
-                                       "\" names no screw of the level; skipped");
+                    LogUtils::PlatformLogWarning("level rewrite: collect chain id \"" + chain[idx] +
+                                                 "\" names no screw of the level; skipped");
                     chain.erase(chain.begin() + static_cast<std::ptrdiff_t>(idx));
                     continue;
                 }

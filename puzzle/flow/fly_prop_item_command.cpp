@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/graphic.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/game_func.h"
 #include "puzzle/flow/inventory_commands.h"
@@ -11,6 +11,8 @@
 #include "ui/prop_fly.h"
 #include "ui/ui_root.h"
 #include "ui/widgets/load_sprite.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -23,7 +25,7 @@ void ChangeBlockClickCount(int delta) {
 void FlushAll(Framework::IArchitecture* architecture) {
     auto* model = architecture ? architecture->GetModel<GameDataModel>() : nullptr;
     if (!model) {
-        Engine::LogError("FlyPropItemCommand: GameDataModel is not registered; pending counts stay pending");
+        LogUtils::LogError("FlyPropItemCommand: GameDataModel is not registered; pending counts stay pending");
         return;
     }
     model->FlushAllPropCatchData();
@@ -72,8 +74,8 @@ glm::vec3 FlyPropItemCommand::LandingPoint(int propId, Engine::GameObject* endOb
     if (!child.empty()) {
         if (Engine::GameObject* spot = endObjTrans->Find(child)) return spot->GetTransform().Position();
         // A widget without its icon spot still receives the icons.
-        Engine::LogWarning("FlyPropItemCommand: target " + endObjTrans->Name() + " has no child \"" + child +
-                           "\"; flying to the widget itself");
+        LogUtils::PlatformLogWarning("FlyPropItemCommand: target " + endObjTrans->Name() + " has no child \"" + child +
+                                     "\"; flying to the widget itself");
     }
     return endObjTrans->GetTransform().Position();
 }
@@ -123,7 +125,7 @@ void FlyPropItemCommand::HandleModelData() {
 
     if (!PropFly::IsListening(architecture)) {
         // Nothing will show the icons; grant the reward and end the request now.
-        Engine::LogWarning("FlyPropItemCommand: no PropFly is listening; the reward is granted without a fly-in");
+        LogUtils::PlatformLogWarning("FlyPropItemCommand: no PropFly is listening; the reward is granted without a fly-in");
         if (obj) Engine::Destroy(obj);
         p.FlushAllPropCatchData();
         p.Callback();

@@ -9,8 +9,10 @@
 #include "config/table_mgr.h"
 #include "engine/json_parse.h"
 #include "engine/kv_store.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "framework/time_utility.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -24,7 +26,7 @@ std::string IdText(int id) {
     return std::string(buffer, end);
 }
 
-void LogUnknownProp(int propId) { Engine::LogError("propDic !containsKey: " + IdText(propId)); }
+void LogUnknownProp(int propId) { LogUtils::LogError("propDic !containsKey: " + IdText(propId)); }
 
 // The wall-clock now, for the clocks whose default is "the time of this start".
 int64_t StartUpTimeNum() { return Tavol::Framework::TimeUtility().GetCurTimeNum(); }
@@ -68,21 +70,21 @@ GameDataModel::PropMap GameDataModel::LoadPropMap(std::string_view key, bool pen
         int id = 0;
         auto result = std::from_chars(name.data(), name.data() + name.size(), id);
         if (result.ec != std::errc() || result.ptr != name.data() + name.size()) {
-            Engine::LogWarning(std::string(key) + ": member \"" + name + "\" is not a prop id; skipped");
+            LogUtils::PlatformLogWarning(std::string(key) + ": member \"" + name + "\" is not a prop id; skipped");
             continue;
         }
         if (Find(map, id)) continue;
         const nlohmann::ordered_json* value = entry.is_object() && entry.contains("Value") ? &entry["Value"] : nullptr;
         if (!value || !value->is_number_integer()) {
-            Engine::LogWarning(std::string(key) + ": prop " + name + " has no integer \"Value\"; skipped");
+            LogUtils::PlatformLogWarning(std::string(key) + ": prop " + name + " has no integer \"Value\"; skipped");
             continue;
         }
         int64_t count = value->is_number_unsigned() && value->get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
                             ? int64_t{INT32_MAX} + 1
                             : value->get<int64_t>();
         if (count < 0 || count > INT32_MAX) {
-            Engine::LogWarning(std::string(key) + ": prop " + name + " count " + std::to_string(count) +
-                               " is out of range; kept as " + (count < 0 ? "0" : "the largest int"));
+            LogUtils::PlatformLogWarning(std::string(key) + ": prop " + name + " count " + std::to_string(count) +
+                                         " is out of range; kept as " + (count < 0 ? "0" : "the largest int"));
             count = count < 0 ? 0 : INT32_MAX;
         }
         auto property = std::make_unique<StoredIntProperty>(pending ? PropCatchKey(id) : PropKey(id), 0);
@@ -167,7 +169,7 @@ void GameDataModel::SavePropCount(int propId, int count) {
         return;
     }
     if (count < 0) {
-        Engine::LogWarning("SavePropCount: prop " + IdText(propId) + " count " + IdText(count) + " kept at 0");
+        LogUtils::PlatformLogWarning("SavePropCount: prop " + IdText(propId) + " count " + IdText(count) + " kept at 0");
         count = 0;
     }
     stored->Value(count);
@@ -186,7 +188,7 @@ void GameDataModel::SavePropCatchCount(int propId, int changeCount) {
     }
     int64_t next = static_cast<int64_t>(pending->Value()) + changeCount;
     if (next < 0) {
-        Engine::LogWarning("SavePropCatchCount: pending count of prop " + IdText(propId) + " kept at 0");
+        LogUtils::PlatformLogWarning("SavePropCatchCount: pending count of prop " + IdText(propId) + " kept at 0");
         next = 0;
     }
     pending->Value(static_cast<int>(std::min<int64_t>(next, INT32_MAX)));

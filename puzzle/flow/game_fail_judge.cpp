@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "config/global_config_func.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/board/gameplay_events.h"
 #include "puzzle/flow/level_model.h"
 #include "resources/resource_paths.h"
 #include "services/thinking_analytics_sdk.h"
 #include "ui/ui_kit.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -177,8 +179,8 @@ GameFailType GameFailJudge::JudgeGameIsOrNotFail() {
         if (mHooks.sendFail)
             mHooks.sendFail(judgement.type);
         else
-            Engine::LogError("fail judgement: nothing takes the fail type " +
-                             std::to_string(static_cast<int>(judgement.type)));
+            LogUtils::LogError("fail judgement: nothing takes the fail type " +
+                               std::to_string(static_cast<int>(judgement.type)));
     }
     return judgement.type;
 }

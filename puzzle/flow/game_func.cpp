@@ -7,7 +7,6 @@
 #include "config/global_config_func.h"
 #include "engine/graphic.h"
 #include "engine/input.h"
-#include "engine/log.h"
 #include "engine/physics_body_2d.h"
 #include "engine/rect_transform.h"
 #include "engine/transform.h"
@@ -17,6 +16,8 @@
 #include "puzzle/board/key_lock_flight.h"
 #include "resources/resource_paths.h"
 #include "ui/ui_kit.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 namespace {
@@ -31,7 +32,7 @@ GameFunc& GameFunc::Instance() {
 Engine::GameObject* GameFunc::GetBoardObj(std::string_view boardId, Engine::GameObject* parent, bool forEdit) {
     const BoardShape* shape = FindBoardShape(boardId);
     if (!shape) {
-        Engine::LogError("GameFunc: no plank template for the shape \"" + std::string(boardId) + "\"");
+        LogUtils::LogError("GameFunc: no plank template for the shape \"" + std::string(boardId) + "\"");
         return nullptr;
     }
     Engine::GameObject* view = BoardTemplates::CreateBoardView(*shape, parent);
@@ -50,8 +51,8 @@ Engine::GameObject* GameFunc::GetBoardObj(std::string_view boardId, Engine::Game
 Engine::GameObject* GameFunc::GetBoardTexture(std::string_view boardId, Engine::GameObject* parent) const {
     const BoardShape* shape = FindBoardShape(boardId);
     if (!shape || !parent) {
-        Engine::LogError("GameFunc: no plank texture for the shape \"" + std::string(boardId) + "\"" +
-                         (parent ? "" : " (no parent)"));
+        LogUtils::LogError("GameFunc: no plank texture for the shape \"" + std::string(boardId) + "\"" +
+                           (parent ? "" : " (no parent)"));
         return nullptr;
     }
     Engine::GameObject* texture = BoardTemplates::CreateBoardTextureView(*shape, parent);
@@ -67,7 +68,7 @@ void GameFunc::SetSceneObjectLayer(Engine::GameObject* object, int layer) {
 
 glm::vec2 GameFunc::GetPointOnBezierCurve(const std::vector<glm::vec2>& points, float t) const {
     if (points.size() < 4) {
-        Engine::LogError("GameFunc: a Bezier curve needs four points, got " + std::to_string(points.size()));
+        LogUtils::LogError("GameFunc: a Bezier curve needs four points, got " + std::to_string(points.size()));
         return points.empty() ? glm::vec2{0.0f} : points.front();
     }
     return PointOnCubicBezier({points[0], points[1], points[2], points[3]}, t);
@@ -119,7 +120,7 @@ Engine::GameObject* FindWidgetIn(std::initializer_list<WidgetPlace> places, cons
         Framework::UIPanel* panel = UIKit::GetPanel(place.panel);
         if (!panel) continue;
         if (Engine::GameObject* widget = panel->GetGameObject().Find(place.child)) return widget;
-        Engine::LogWarning("GameFunc: the open panel " + place.panel + " has no " + what + " at " + place.child);
+        LogUtils::PlatformLogWarning("GameFunc: the open panel " + place.panel + " has no " + what + " at " + place.child);
     }
     return nullptr;
 }

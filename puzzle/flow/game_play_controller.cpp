@@ -7,12 +7,12 @@
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/graphic.h"
-#include "engine/log.h"
 #include "engine/physics_body_2d.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "framework/log_utils.h"
 #include "resources/audio/audio_kit.h"
 #include "framework/scene_singleton.h"
 #include "framework/vibrate_kit.h"
@@ -38,6 +38,8 @@
 #include "services/platform.h"
 #include "ui/ui_kit.h"
 #include "ui/camera_controller.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 namespace {
@@ -98,7 +100,7 @@ GamePlayController::~GamePlayController() = default;
 
 void GamePlayController::Init(Tavol::Framework::IArchitecture& architecture) {
     if (mArchitecture) {
-        Engine::LogError("GamePlayController: Init called twice; ignored");
+        LogUtils::LogError("GamePlayController: Init called twice; ignored");
         return;
     }
     mArchitecture = &architecture;
@@ -133,7 +135,7 @@ void GamePlayController::Init(Tavol::Framework::IArchitecture& architecture) {
     }));
     mHandles.push_back(Listen<StartGameEvent>(architecture, [this](const StartGameEvent& e) {
         if (!e.levelData) {
-            Engine::LogError("GamePlayController: StartGameEvent without a level; ignored");
+            LogUtils::LogError("GamePlayController: StartGameEvent without a level; ignored");
             return;
         }
         StartLevel(*e.levelData, e.gameMode);
@@ -257,7 +259,7 @@ void GamePlayController::MatchScreenBoxHoleBoard() {
 
 void GamePlayController::StartLevel(const GameChildLevelData& level, GameMode mode) {
     if (!mLogical) {
-        Engine::LogError("GamePlayController: StartLevel before Init; ignored");
+        LogUtils::LogError("GamePlayController: StartLevel before Init; ignored");
         return;
     }
     StopHoleOpening();
@@ -387,7 +389,7 @@ void GamePlayController::StartNailFlight(GameNail& nail, GameNailBox* box, int h
         if (auto* level = mArchitecture->GetModel<LevelModel>()) level->SetEffectiveStep(level->GetEffectiveStep() + 1);
     if (!view || !target) {
         // Nothing to fly (a view already gone): land at once so the box still counts it.
-        Engine::LogWarning("GamePlayController: a flight without a view or a target lands at once");
+        LogUtils::PlatformLogWarning("GamePlayController: a flight without a view or a target lands at once");
         nail.IsNailMoving = false;
         nail.SetBeenCollected(true);
         if (box) box->OnNailArrived();

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "config/global_config_func.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "framework/time_utility.h"
 #include "puzzle/difficulty/dynamic_diff_commands.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -42,7 +44,7 @@ void IncreasePropCountCommand::HandleModelData() {
     mAnalytics.reason = static_cast<int>(mType);
     auto* model = GetModel<GameDataModel>();
     if (!model) {
-        Engine::LogError("IncreasePropCountCommand: GameDataModel is not registered");
+        LogUtils::LogError("IncreasePropCountCommand: GameDataModel is not registered");
         return;
     }
     const int64_t now = NowTimeNum(GetArchitecture());
@@ -81,7 +83,7 @@ void DecreasePropCountCommand::HandleModelData() {
     mTaken = 0;
     auto* model = GetModel<GameDataModel>();
     if (!model) {
-        Engine::LogError("DecreasePropCountCommand: GameDataModel is not registered");
+        LogUtils::LogError("DecreasePropCountCommand: GameDataModel is not registered");
         return;
     }
     const bool isHeart = mPropId == PropID::HeartId;
@@ -91,11 +93,11 @@ void DecreasePropCountCommand::HandleModelData() {
     const int stored = model->GetStoredPropCount(mPropId);
     const int pending = model->GetPropCatchCount(mPropId);
     int want = std::max(mDecCount, 0);
-    if (mDecCount < 0) Engine::LogWarning("DecreasePropCountCommand: a negative amount takes nothing");
+    if (mDecCount < 0) LogUtils::PlatformLogWarning("DecreasePropCountCommand: a negative amount takes nothing");
     if (static_cast<int64_t>(want) > static_cast<int64_t>(stored) + pending) {
-        Engine::LogWarning("DecreasePropCountCommand: prop " + std::to_string(mPropId) + " spend of " +
-                           std::to_string(want) + " is more than the " + std::to_string(stored + pending) +
-                           " held; taking what there is");
+        LogUtils::PlatformLogWarning("DecreasePropCountCommand: prop " + std::to_string(mPropId) + " spend of " +
+                                     std::to_string(want) + " is more than the " + std::to_string(stored + pending) +
+                                     " held; taking what there is");
         want = stored + pending;
     }
     const int fromStored = std::min(want, stored);
@@ -133,7 +135,7 @@ void DecreasePropCountCommand::HandleEvent() {
 void SendPropCountTextChangeEventCommand::HandleModelData() {
     auto* model = GetModel<GameDataModel>();
     if (!model) {
-        Engine::LogError("SendPropCountTextChangeEventCommand: GameDataModel is not registered");
+        LogUtils::LogError("SendPropCountTextChangeEventCommand: GameDataModel is not registered");
         return;
     }
     mBeginCount = model->GetStoredPropCount(mPropId);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/global_config_func.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/board/gameplay_events.h"
 #include "puzzle/flow/inventory_commands.h"
@@ -20,6 +20,8 @@
 #include "ui/common_pop_panel.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -38,8 +40,8 @@ int GlobalParam(std::string_view key, int defaultValue) {
     try {
         return GlobalConfigFunc::instance().GetGlobalParam(key, defaultValue);
     } catch (const std::exception& e) {
-        Engine::LogError(std::string("level end: global config unreadable (") + e.what() + "); using the default of " +
-                         std::string(key));
+        LogUtils::LogError(std::string("level end: global config unreadable (") + e.what() + "); using the default of " +
+                           std::string(key));
         return defaultValue;
     }
 }
@@ -66,7 +68,7 @@ LevelEndScreens LevelEndScreens::UIKitScreens() {
     screens.openPanel = [](const std::string& name, UILevel level, PanelOpenAction action,
                            Tavol::Framework::UIDataPtr data) {
         if (!UIKit::OpenPanel(name, level, action, kCommonBundle, std::move(data), true, true, true))
-            Engine::LogError("level end: the panel " + name + " could not be opened");
+            LogUtils::LogError("level end: the panel " + name + " could not be opened");
     };
     screens.isPanelOpen = [](const std::string& name) { return UIKit::GetPanel(name) != nullptr; };
     screens.closePanel = [](const std::string& name) {
@@ -78,7 +80,7 @@ LevelEndScreens LevelEndScreens::UIKitScreens() {
         if (root && root->RollerDoor) {
             root->RollerDoor->Close(std::move(whenDown));
         } else {
-            Engine::LogError("level end: no roller door; the scene changes in the open");
+            LogUtils::LogError("level end: no roller door; the scene changes in the open");
             if (whenDown) whenDown();
         }
     };
@@ -94,7 +96,7 @@ LevelEndScreens LevelEndScreens::UIKitScreens() {
         if (auto* scenes = SceneManagerInstance::Instance()) {
             scenes->SwitchSceneAsync(sceneName, std::move(whenLoaded));
         } else {
-            Engine::LogError("level end: no scene manager; staying in the scene");
+            LogUtils::LogError("level end: no scene manager; staying in the scene");
             if (whenLoaded) whenLoaded();
         }
     };
@@ -139,13 +141,13 @@ void GameFailCommand::HandleModelData() {
     // failure found on it now (a bomb going off as the clock runs out) is the
     // same loss and is neither counted nor reported again.
     if (IsPanelOpen(TemplateRes::GAME_REVIVE_PANEL) || IsPanelOpen(TemplateRes::GAME_FAIL_PANEL)) {
-        Engine::LogInfo("GameFailCommand: a revive or fail panel is open; fail type " +
-                        std::to_string(static_cast<int>(FailType)) + " ignored");
+        LogUtils::PlatformLog("GameFailCommand: a revive or fail panel is open; fail type " +
+                              std::to_string(static_cast<int>(FailType)) + " ignored");
         return;
     }
     auto* level = GetModel<LevelModel>();
     if (!level) {
-        Engine::LogError("GameFailCommand: no level model");
+        LogUtils::LogError("GameFailCommand: no level model");
         return;
     }
     const int type = static_cast<int>(FailType);
@@ -178,12 +180,12 @@ void OpenRevivePanelCommand::HandleEvent() {
 void GameReviveCommand::HandleModelData() {
     auto* data = GetModel<GameDataModel>();
     if (!data) {
-        Engine::LogError("GameReviveCommand: no game data model");
+        LogUtils::LogError("GameReviveCommand: no game data model");
         return;
     }
     const int price = GetReviveCoinPrice(*GetArchitecture(), mFailType);
     if (data->GetPropCount(PropID::CoinId) < price) {
-        Engine::LogInfo("金币不足");
+        LogUtils::PlatformLog("金币不足");
         return;
     }
     SendCommand(DecreasePropCountCommand(PropID::CoinId, price,
@@ -209,7 +211,7 @@ void GameReplayCommand::HandleModelData() {
     auto* level = GetModel<LevelModel>();
     auto* data = GetModel<GameDataModel>();
     if (!level || !data) {
-        Engine::LogError("GameReplayCommand: no level or game data model");
+        LogUtils::LogError("GameReplayCommand: no level or game data model");
         mRefused = true;
         return;
     }
@@ -218,7 +220,7 @@ void GameReplayCommand::HandleModelData() {
     // happen: the streak, the exit type and the level's statistics stay, and
     // the caller keeps its panel so the player is never left on a dead board.
     if (!hasHeart && !data->IsNoLimitHeartState) {
-        Engine::LogInfo("GameReplayCommand: no heart left; the replay is refused");
+        LogUtils::PlatformLog("GameReplayCommand: no heart left; the replay is refused");
         mRefused = true;
         return;
     }
@@ -317,7 +319,7 @@ void AddRewardGameVictoryMultiCountCommand::HandleModelData() {
     if (auto* report = GetModel<ReportModel>())
         report->rewardGameVictoryMulti.Value(report->rewardGameVictoryMulti.Value() + 1);
     else
-        Engine::LogError("AddRewardGameVictoryMultiCountCommand: no report model");
+        LogUtils::LogError("AddRewardGameVictoryMultiCountCommand: no report model");
 }
 
 }  // namespace Tavol::Common

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "framework/time_utility.h"
 #include "puzzle/difficulty/dynamic_diff_commands.h"
 #include "puzzle/difficulty/dynamic_diff_func.h"
@@ -19,6 +19,8 @@
 #include "resources/resource_paths.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -67,7 +69,7 @@ void DynamicChangeLevelDataCommand::HandleModelData() {
     const auto [pre, post] = func.GetCurrentDynamicDiff(*GetArchitecture(), mLevelNum);
     const auto [preList, postList] = func.GetCurrentDynamicDiffList(pre, post);
     if (!preList || !postList) {
-        Engine::LogError("DynamicChangeLevelDataCommand preDdList != null && postDdList != null");
+        LogUtils::LogError("DynamicChangeLevelDataCommand preDdList != null && postDdList != null");
         return;
     }
     const std::optional<std::vector<int>> colours = func.GetBoxColorList(*GetArchitecture(), mLevelNum);
@@ -125,7 +127,7 @@ void GameStartCommand::HandleModelData() {
     mLevelData = nullptr;
     auto* level = GetModel<LevelModel>();
     if (!level) {
-        Engine::LogError("GameStartCommand: no level model");
+        LogUtils::LogError("GameStartCommand: no level model");
         return;
     }
     level->SetGameMode(static_cast<GameMode>(mGameMode));
@@ -138,7 +140,7 @@ void GameStartCommand::HandleModelData() {
 
     SendCommand(DynamicChangeLevelDataCommand(levelNum, mLevelData));
     SendCommand(DDUpdateEnterGameUserCapabilityCommand());
-    if (!mLevelData) Engine::LogError("GameStartCommand: no level data for level number " + std::to_string(levelNum));
+    if (!mLevelData) LogUtils::LogError("GameStartCommand: no level data for level number " + std::to_string(levelNum));
 }
 
 void GameStartCommand::HandleEvent() {
@@ -157,7 +159,7 @@ void GameStartCommand::HandleEvent() {
 void GameVictoryCommand::HandleModelData() {
     auto* level = GetModel<LevelModel>();
     if (!level) {
-        Engine::LogError("GameVictoryCommand: no level model");
+        LogUtils::LogError("GameVictoryCommand: no level model");
         return;
     }
     level->SetExitGameType(ExitGameType::Win);

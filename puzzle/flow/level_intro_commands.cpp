@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/level_queries.h"
 #include "resources/resource_paths.h"
 #include "ui/ui_kit.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -77,7 +79,7 @@ Engine::Routine ShowLimitTimeTipPanel(Tavol::Framework::IArchitecture* architect
     co_await noPanel;
     auto* level = architecture ? architecture->GetModel<LevelModel>() : nullptr;
     if (!level) {
-        Engine::LogError("ShowLimitTimeTipPanel: no level model; no tip");
+        LogUtils::LogError("ShowLimitTimeTipPanel: no level model; no tip");
         co_return;
     }
     const int seconds = architecture->SendQuery(GetLimitTimeLevelSeconds(level->GetLevelNum()));

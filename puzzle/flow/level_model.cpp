@@ -8,7 +8,9 @@
 
 #include "engine/json_parse.h"
 #include "engine/kv_store.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -49,13 +51,14 @@ std::optional<IntCountMap> IntCountMap::FromJson(std::string_view text) {
         auto result = std::from_chars(name.data(), name.data() + name.size(), key);
         const bool keyOk = result.ec == std::errc() && result.ptr == name.data() + name.size();
         if (!keyOk || !value.is_number_integer()) {
-            Engine::LogWarning("count map: member \"" + name + "\" is not an integer key with an integer value; skipped");
+            LogUtils::PlatformLogWarning("count map: member \"" + name +
+                                         "\" is not an integer key with an integer value; skipped");
             continue;
         }
         const bool tooBig = value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX);
         const auto wide = tooBig ? int64_t{0} : value.get<int64_t>();
         if (tooBig || wide < INT32_MIN || wide > INT32_MAX) {
-            Engine::LogWarning("count map: value of \"" + name + "\" does not fit an int; skipped");
+            LogUtils::PlatformLogWarning("count map: value of \"" + name + "\" does not fit an int; skipped");
             continue;
         }
         map.Set(key, static_cast<int>(wide));

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/difficulty/dynamic_diff_queries.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/puzzle_player_profile.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -36,7 +38,7 @@ int GetTotalLevelCountQuery::OnDo() {
         while (found < count && config->Contains(IdText(kFirstLevelId + found))) ++found;
     }
     if (found == count) return count;
-    Engine::LogWarning("levelDifficultMapCount != maxExistLevelID");
+    LogUtils::PlatformLogWarning("levelDifficultMapCount != maxExistLevelID");
     return std::min(count, found);
 }
 
@@ -69,12 +71,13 @@ std::string GetCurLevelIDStringQuery::OnDo() {
     // run of ids still names a level to play.
     if (total > 0) {
         const int id = kFirstLevelId - 1 + std::clamp(mLevelNum, 1, total);
-        Engine::LogWarning("GetCurLevelIDStringQuery: the plan has no row " + IdText(total) + "; playing level id " +
-                           IdText(id));
+        LogUtils::PlatformLogWarning("GetCurLevelIDStringQuery: the plan has no row " + IdText(total) +
+                                     "; playing level id " +
+                                     IdText(id));
         return IdText(id);
     }
-    Engine::LogWarning("GetCurLevelIDStringQuery: no playable level in the plan; playing level id " +
-                       std::string(LevelModel::DEFAULT_LEVEL_ID));
+    LogUtils::PlatformLogWarning("GetCurLevelIDStringQuery: no playable level in the plan; playing level id " +
+                                 std::string(LevelModel::DEFAULT_LEVEL_ID));
     return std::string(LevelModel::DEFAULT_LEVEL_ID);
 }
 
@@ -83,19 +86,19 @@ GameChildLevelData* GetCurLevelDataQuery::OnDo() {
     const std::string id = SendQuery(GetCurLevelIDStringQuery(mLevelNum));
     auto* levelModel = GetModel<LevelModel>();
     if (!levelModel || !levelModel->GetBoardPuzzleGameLevelConfig()) {
-        Engine::LogError("GetCurLevelDataQuery allCfg = null");
+        LogUtils::LogError("GetCurLevelDataQuery allCfg = null");
         return nullptr;
     }
     GameLevelConfig& config = *levelModel->GetBoardPuzzleGameLevelConfig();
     if (GameChildLevelData* level = config.Find(id)) return level;
-    Engine::LogWarning("StartGameCommand allCfg.data.TryGetValue = null");
+    LogUtils::PlatformLogWarning("StartGameCommand allCfg.data.TryGetValue = null");
     return config.Find(IdText(kFirstLevelId - 1 + std::min(mLevelNum, total)));
 }
 
 bool IsLimitTimeLevelQuery::OnDo() {
     const GameChildLevelData* level = SendQuery(GetCurLevelDataQuery(mLevelNum));
     if (!level) {
-        Engine::LogError("IsLimitTimeLevelQuery: no level data for level " + IdText(mLevelNum) + "; no time limit");
+        LogUtils::LogError("IsLimitTimeLevelQuery: no level data for level " + IdText(mLevelNum) + "; no time limit");
         return false;
     }
     return level->haveTimeLimit;
@@ -104,7 +107,7 @@ bool IsLimitTimeLevelQuery::OnDo() {
 int GetLimitTimeLevelSeconds::OnDo() {
     const GameChildLevelData* level = SendQuery(GetCurLevelDataQuery(mLevelNum));
     if (!level) {
-        Engine::LogError("GetLimitTimeLevelSeconds: no level data for level " + IdText(mLevelNum) + "; no time limit");
+        LogUtils::LogError("GetLimitTimeLevelSeconds: no level data for level " + IdText(mLevelNum) + "; no time limit");
         return 0;
     }
     return level->haveTimeLimit ? level->limitTime : 0;
@@ -130,7 +133,7 @@ bool IsNeedToReturnHallAfterVictoryABTestQuery::OnDo() {
     if (!levelModel || levelModel->GetLevelNum() < 6) return false;
     auto settings = PlayerProfileOf(GetArchitecture()).CurPlanBoardPuzzleCommonConfig();
     if (!settings) {
-        Engine::LogError("IsNeedToReturnHallAfterVictoryABTestQuery: the device plan's puzzle settings are not loaded");
+        LogUtils::LogError("IsNeedToReturnHallAfterVictoryABTestQuery: the device plan's puzzle settings are not loaded");
         return false;
     }
     return settings->returnHallAfterVictory > 0;

@@ -3,25 +3,27 @@
 #include <memory>
 #include <string>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/level_model.h"
 #include "resources/resource_paths.h"
 #include "ui/gain_reward_panel.h"
 #include "ui/ui_kit.h"
 
+using Tavol::Framework::LogUtils;
+
 namespace Tavol::Common {
 
 void AddOpenPanelCountInGamingPanelCommand::HandleModelData() {
     auto* level = GetModel<LevelModel>();
     if (!level) {
-        Engine::LogError("AddOpenPanelCountInGamingPanelCommand: no level model");
+        LogUtils::LogError("AddOpenPanelCountInGamingPanelCommand: no level model");
         return;
     }
     int count = level->OpenPanelCountInGamingPanel.Value() + mDelta;
     if (count < 0) {
-        Engine::LogWarning("AddOpenPanelCountInGamingPanelCommand: open-panel count would fall to " +
-                           std::to_string(count) + "; kept at 0");
+        LogUtils::PlatformLogWarning("AddOpenPanelCountInGamingPanelCommand: open-panel count would fall to " +
+                                     std::to_string(count) + "; kept at 0");
         count = 0;
     }
     level->OpenPanelCountInGamingPanel.Value(count);

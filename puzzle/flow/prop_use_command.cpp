@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/panels/add_prop_panel.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/board/gameplay_events.h"
@@ -10,19 +10,21 @@
 #include "puzzle/flow/level_model.h"
 #include "services/report_model.h"
 
+using Tavol::Framework::LogUtils;
+
 namespace Tavol::Common {
 
 void UsePropCommand::HandleModelData() {
     // Only these two work through this command; spending anything else here
     // would take a prop and give nothing for it.
     if (mPropId != PropID::HoleId && mPropId != PropID::ToolboxId) {
-        Engine::LogError("UsePropCommand: prop " + std::to_string(mPropId) + " cannot be used this way; nothing taken");
+        LogUtils::LogError("UsePropCommand: prop " + std::to_string(mPropId) + " cannot be used this way; nothing taken");
         return;
     }
     auto* data = GetModel<GameDataModel>();
     auto* level = GetModel<LevelModel>();
     if (!data || !level) {
-        Engine::LogError("UsePropCommand: the game data or level model is missing; nothing taken");
+        LogUtils::LogError("UsePropCommand: the game data or level model is missing; nothing taken");
         return;
     }
     if (data->GetPropCount(mPropId) <= 0) {

@@ -1,10 +1,12 @@
 #include "puzzle/flow/puzzle_layer.h"
 
 #include "engine/canvas.h"
-#include "engine/log.h"
 #include "engine/rect_transform.h"
+#include "framework/log_utils.h"
 #include "puzzle/flow/game_play_controller.h"
 #include "puzzle/panels/game_playing_panel.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -16,7 +18,7 @@ namespace {
 void KeepDesignInView(Engine::GameObject& gameLayer, Engine::GameObject& host) {
     Engine::Canvas* canvas = gameLayer.GetComponentInParent<Engine::Canvas>();
     if (!canvas) {
-        Engine::LogWarning("CreatePuzzleBoard: the game layer has no canvas; the board host brings its own");
+        LogUtils::PlatformLogWarning("CreatePuzzleBoard: the game layer has no canvas; the board host brings its own");
         canvas = host.AddComponent<Engine::Canvas>();
     }
     Engine::GameObject& root = canvas->RootCanvas()->GetGameObject();
@@ -32,7 +34,7 @@ void KeepDesignInView(Engine::GameObject& gameLayer, Engine::GameObject& host) {
 GamePlayController* CreatePuzzleBoard(Engine::GameObject& gameLayer, Tavol::Framework::IArchitecture& architecture) {
     if (Engine::GameObject* existing = gameLayer.Find(kPuzzleBoardHostName))
         if (auto* play = existing->GetComponent<GamePlayController>()) {
-            Engine::LogWarning("CreatePuzzleBoard: the board host already exists; reusing it");
+            LogUtils::PlatformLogWarning("CreatePuzzleBoard: the board host already exists; reusing it");
             return play;
         }
     Engine::GameObject* host = gameLayer.CreateChild(kPuzzleBoardHostName);

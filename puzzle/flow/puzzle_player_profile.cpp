@@ -1,6 +1,8 @@
 #include "puzzle/flow/puzzle_player_profile.h"
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -12,7 +14,7 @@ const PuzzlePlayerProfile& PlayerProfileOf(const Tavol::Framework::IArchitecture
     static bool logged = false;
     if (!logged) {
         logged = true;
-        Engine::LogWarning("PuzzlePlayerProfile is not registered in the architecture; answering as a fresh profile");
+        LogUtils::PlatformLogWarning("PuzzlePlayerProfile is not registered in the architecture; answering as a fresh profile");
     }
     return fresh;
 }

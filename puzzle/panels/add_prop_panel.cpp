@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/table_mgr.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/inventory_commands.h"
 #include "puzzle/flow/prop_panel_commands.h"
@@ -14,6 +14,8 @@
 #include "services/ad_commands.h"
 #include "ui/ui_kit.h"
 #include "ui/widgets/scale_ani_btn.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -59,7 +61,7 @@ ENUM_AD_LOCATION AddPropPanel::AdLocationOf(int propId) {
 void AddPropPanel::OnInit(const Tavol::Framework::UIDataPtr& uiData) {
     if (auto* data = dynamic_cast<const AddPropPanelData*>(uiData.get())) mPropId = data->propId;
     if (!GetArchitecture()) {
-        Engine::LogError("AddPropPanel: no architecture installed; the panel does nothing");
+        LogUtils::LogError("AddPropPanel: no architecture installed; the panel does nothing");
         return;
     }
     mGameDataModel = GetModel<GameDataModel>();
@@ -70,7 +72,7 @@ void AddPropPanel::OnInit(const Tavol::Framework::UIDataPtr& uiData) {
     if (mPropPrice) {
         if (text_price) text_price->SetText(std::to_string(*mPropPrice));
     } else {
-        Engine::LogError("AddPropPanel prop price is null");
+        LogUtils::LogError("AddPropPanel prop price is null");
     }
     InitDisplay();
 

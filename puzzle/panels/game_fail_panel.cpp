@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/board/gameplay_events.h"
 #include "puzzle/flow/inventory_commands.h"
@@ -16,6 +16,8 @@
 #include "resources/resource_paths.h"
 #include "services/ad_commands.h"
 #include "ui/ui_kit.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -36,7 +38,7 @@ void SetText(Engine::Text* text, const std::string& value) {
 
 void GameFailPanel::OnInit(const Framework::UIDataPtr& uiData) {
     if (!GetArchitecture()) {
-        Engine::LogError("GameFailPanel: no architecture installed; the panel does nothing");
+        LogUtils::LogError("GameFailPanel: no architecture installed; the panel does nothing");
         return;
     }
     LocalizeLabels(GetGameObject(), {{"box_winStreak/StreakTitle", "win_streak_title"},
@@ -153,7 +155,7 @@ void GameFailPanel::BindButton(const std::string& name, Engine::CallbackList<>& 
     else if (name == "Close")
         mClicks.push_back(onClick.Add([this] { OnClickClose(); }));
     else
-        Engine::LogError("GameFailPanel: no button named " + name);
+        LogUtils::LogError("GameFailPanel: no button named " + name);
 }
 
 }  // namespace Tavol::Common

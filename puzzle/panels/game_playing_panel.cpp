@@ -7,7 +7,6 @@
 #include "config/global_config_func.h"
 #include "engine/app.h"
 #include "engine/clock.h"
-#include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
@@ -15,6 +14,7 @@
 #include "engine/transform.h"
 #include "engine/tweens.h"
 #include "engine/ui_tween_targets.h"
+#include "framework/log_utils.h"
 #include "framework/time_utility.h"
 #include "framework/timer_manager.h"
 #include "puzzle/board/game_box_controller.h"
@@ -39,6 +39,8 @@
 #include "services/player_state_source.h"
 #include "ui/ui_kit.h"
 #include "ui/widgets/scale_ani_btn.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -77,12 +79,12 @@ void GamingPanel::Awake() {
 
 void GamingPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
     if (!GetArchitecture()) {
-        Engine::LogError("GamingPanel: no architecture installed; the playing screen does nothing");
+        LogUtils::LogError("GamingPanel: no architecture installed; the playing screen does nothing");
         return;
     }
     mLevelModel = GetModel<LevelModel>();
     if (!mLevelModel) {
-        Engine::LogError("GamingPanel: no level model; the playing screen does nothing");
+        LogUtils::LogError("GamingPanel: no level model; the playing screen does nothing");
         return;
     }
     RefreshLevelNum(mLevelModel->GetLevelNum());

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/tweens.h"
 #include "engine/ui_tween_targets.h"
+#include "framework/log_utils.h"
 #include "puzzle/difficulty/dynamic_diff_commands.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/level_end_commands.h"
@@ -17,6 +17,8 @@
 #include "resources/localization.h"
 #include "resources/resource_paths.h"
 #include "ui/ui_kit.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -72,7 +74,7 @@ bool WinStreakReminder::Applies() const {
 void WinStreakReminder::Show(Engine::GameObject* boxOri, Engine::GameObject* boxWinStreak) {
     ++mClickGiveUpButtonCount;
     if (!boxOri || !boxWinStreak) {
-        Engine::LogError("WinStreakReminder: the template has no box_ori or box_winStreak");
+        LogUtils::LogError("WinStreakReminder: the template has no box_ori or box_winStreak");
         return;
     }
     mSequence.Kill();
@@ -103,7 +105,7 @@ void LocalizeLabels(Engine::GameObject& root, std::initializer_list<std::pair<co
         if (text)
             text->SetText(Localization::GetString(key));
         else
-            Engine::LogError(std::string("level-end panel: no label at ") + path);
+            LogUtils::LogError(std::string("level-end panel: no label at ") + path);
     }
 }
 
@@ -125,7 +127,7 @@ void GameRevivePanel::OnInit(const Framework::UIDataPtr& uiData) {
     if (auto* data = dynamic_cast<const GameRevivePanelInitData*>(uiData.get())) FailType = data->FailType;
     PlaySound("common/sound/level_lose.mp3");
     if (!GetArchitecture()) {
-        Engine::LogError("GameRevivePanel: no architecture installed; the panel does nothing");
+        LogUtils::LogError("GameRevivePanel: no architecture installed; the panel does nothing");
         return;
     }
     mGameDataModel = GetModel<GameDataModel>();
@@ -258,7 +260,7 @@ void GameRevivePanel::BindButton(const std::string& name, Engine::CallbackList<>
     else if (name == "Close")
         mClicks.push_back(onClick.Add([this] { OnClickClose(); }));
     else
-        Engine::LogError("GameRevivePanel: no button named " + name);
+        LogUtils::LogError("GameRevivePanel: no button named " + name);
 }
 
 }  // namespace Tavol::Common

@@ -10,12 +10,12 @@
 
 #include "config/global_config_func.h"
 #include "config/table_mgr.h"
-#include "engine/log.h"
 #include "engine/prefab.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/tweens.h"
+#include "framework/log_utils.h"
 #include "puzzle/flow/fly_prop_item_command.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/panels/game_fail_panel.h"
@@ -36,6 +36,8 @@
 #include "ui/ui_kit.h"
 #include "ui/widgets/scale_ani_btn.h"
 
+using Tavol::Framework::LogUtils;
+
 namespace Tavol::Common {
 
 using Tavol::Framework::Localization;
@@ -53,7 +55,7 @@ int GlobalParam(std::string_view key, int defaultValue) {
     try {
         return GlobalConfigFunc::instance().GetGlobalParam(key, defaultValue);
     } catch (const std::exception& e) {
-        Engine::LogError(std::string("GameVictoryPanel: global config unreadable (") + e.what() + ")");
+        LogUtils::LogError(std::string("GameVictoryPanel: global config unreadable (") + e.what() + ")");
         return defaultValue;
     }
 }
@@ -133,7 +135,7 @@ void GameVictoryPanel::OnInit(const Framework::UIDataPtr& /*uiData*/) {
     mCoinReward = GlobalParam("level_victory_coin_reward_count", 10);
     mWrenchReward = GlobalParam("level_victory_wrench_token_reward_count", 10);
     if (!GetArchitecture()) {
-        Engine::LogError("GameVictoryPanel: no architecture installed; the panel does nothing");
+        LogUtils::LogError("GameVictoryPanel: no architecture installed; the panel does nothing");
         return;
     }
     InitDisplay();
@@ -194,7 +196,7 @@ Engine::Routine GameVictoryPanel::AddAndRefreshWrenchTokenComponentDisplay() {
                 }
             });
     } else {
-        Engine::LogError("GameVictoryPanel: no big wrench or wrench icon; the wrench does not fly");
+        LogUtils::LogError("GameVictoryPanel: no big wrench or wrench icon; the wrench does not fly");
     }
     co_await Engine::WaitForSeconds(1.0f);
 
@@ -235,7 +237,7 @@ std::array<int, 8> GameVictoryPanel::UnlockLevels(int* rateUsLevel) {
     try {
         table = TableMgr::Tables().UnlockTableOfGroup(PlayerProfileOf(GetArchitecture()).UserGroupIndex());
     } catch (const std::exception& e) {
-        Engine::LogError(std::string("GameVictoryPanel: no unlock plan (") + e.what() + ")");
+        LogUtils::LogError(std::string("GameVictoryPanel: no unlock plan (") + e.what() + ")");
     }
     for (size_t i = 0; i < levels.size(); ++i) {
         const cfg::TbUnlock* row = table ? table->GetOrDefault(kRows[i]) : nullptr;
@@ -462,7 +464,7 @@ void GameVictoryPanel::BindButton(const std::string& name, Engine::CallbackList<
     else if (name == "GoHome")
         mClicks.push_back(onClick.Add([this] { OnClickGoHome(); }));
     else
-        Engine::LogError("GameVictoryPanel: no button named " + name);
+        LogUtils::LogError("GameVictoryPanel: no button named " + name);
 }
 
 // --- Template types

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/log.h"
+#include "framework/log_utils.h"
 #include "framework/stored_property.h"
 #include "puzzle/panels/add_prop_panel.h"
 #include "puzzle/flow/game_data_model.h"
@@ -14,6 +14,8 @@
 #include "ui/common_pop_panel.h"
 #include "ui/ui_kit.h"
 #include "ui/widgets/scale_ani_btn.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -51,13 +53,13 @@ Tavol::Framework::UnRegisterHandle On(Tavol::Framework::IArchitecture* architect
 
 void PropWidget::Awake() {
     if (!GetArchitecture()) {
-        Engine::LogError("PropWidget: no architecture installed; the prop button does nothing");
+        LogUtils::LogError("PropWidget: no architecture installed; the prop button does nothing");
         return;
     }
     mGameDataModel = GetModel<GameDataModel>();
     mLevelModel = GetModel<LevelModel>();
     if (!mGameDataModel || !mLevelModel) {
-        Engine::LogError("PropWidget: the game data or level model is missing; the prop button does nothing");
+        LogUtils::LogError("PropWidget: the game data or level model is missing; the prop button does nothing");
         return;
     }
     const PropRow& row = RowOf(propType);

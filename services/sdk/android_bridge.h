@@ -4,6 +4,7 @@
 // check. On a phone this is the game's Java bridge class and the host's
 // services; on a desktop the answers come from the machine.
 #include <string>
+#include <vector>
 
 namespace Tavol::Sdk {
 
@@ -19,6 +20,18 @@ public:
     virtual std::string GetLocaleLanguage() = 0;
     // 0 when the services are available, else the host's status code.
     virtual int PlayServicesStatus() = 0;
+    // Hands an address (a store page "market://...", a web page) to the host;
+    // false when the host could not open it.
+    virtual bool OpenUrl(const std::string& url) = 0;
+    // Calls the named static method of the named host class with the given
+    // arguments; false (with the reason in `error`) when there is no such
+    // class or method.
+    virtual bool CallStatic(const std::string& className, const std::string& method,
+                            const std::vector<std::string>& args, std::string& error) = 0;
+    // The operating system's name and version, and the user-visible name of
+    // the device; "" when the host does not say.
+    virtual std::string OperatingSystem() = 0;
+    virtual std::string DeviceName() = 0;
 };
 
 }  // namespace Tavol::Sdk

@@ -4,8 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/utsname.h>
+#include <unistd.h>
+
 #include "engine/clock.h"
 #include "engine/crypto.h"
+#include "engine/device_info.h"
 #include "engine/files.h"
 #include "engine/kv_store.h"
 #include "framework/log_utils.h"
@@ -283,6 +287,56 @@ std::string DesktopAndroidBridge::GetLocaleLanguage() {
         if (value && *value) return value;
     }
     return "en";
+}
+
+std::optional<std::string> DesktopAndroidBridge::StoreWebPage(std::string_view marketUrl) {
+    constexpr std::string_view kMarket = "market://details?id=";
+    if (!marketUrl.starts_with(kMarket)) return std::nullopt;
+    const std::string_view id = marketUrl.substr(kMarket.size());
+    if (id.empty()) return std::nullopt;
+    for (char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+        if (!ok) return std::nullopt;
+    }
+    return "https://play.google.com/store/apps/details?id=" + std::string(id);
+}
+
+bool DesktopAndroidBridge::OpenUrl(const std::string& url) {
+    if (url.starts_with("market:")) {
+        const std::optional<std::string> page = StoreWebPage(url);
+        if (!page) {
+            LogUtils::LogWarning("DesktopAndroidBridge: not a store page address: " + url);
+            return false;
+        }
+        return Engine::DeviceInfo::OpenURL(*page);
+    }
+    return Engine::DeviceInfo::OpenURL(url);
+}
+
+bool DesktopAndroidBridge::CallStatic(const std::string& className, const std::string& method,
+                                      const std::vector<std::string>& args, std::string& error) {
+    if (className == "com.tavol.quillamar.free.game.PlatformFunction" && args.empty()) {
+        if (method == "MoveTaskToBack") {
+            MoveTaskToBack();
+            return true;
+        }
+        if (method == "IsNotchInScreen" || method == "GetAndroidVersion") return true;
+    }
+    error = "no host method " + className + "." + method + " with " + std::to_string(args.size()) +
+            " argument(s) on this desktop";
+    return false;
+}
+
+std::string DesktopAndroidBridge::OperatingSystem() {
+    struct utsname name {};
+    if (uname(&name) != 0) return {};
+    return std::string(name.sysname) + " " + name.release;
+}
+
+std::string DesktopAndroidBridge::DeviceName() {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0) return {};
+    return host;
 }
 
 }  // namespace Tavol::Sdk

@@ -8,7 +8,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/sdk/android_bridge.h"
@@ -134,6 +136,20 @@ public:
     int GetAndroidVersion() override { return 0; }
     std::string GetLocaleLanguage() override;
     int PlayServicesStatus() override { return 0; }
+    // A store page "market://details?id=X" opens as the store's web page;
+    // other addresses go to the desktop opener (http, https and mailto only).
+    bool OpenUrl(const std::string& url) override;
+    // The game's own bridge class answers MoveTaskToBack, IsNotchInScreen and
+    // GetAndroidVersion as above; any other class or method is not found.
+    bool CallStatic(const std::string& className, const std::string& method, const std::vector<std::string>& args,
+                    std::string& error) override;
+    // "Linux 6.1.0-13-amd64" from uname; the machine's host name.
+    std::string OperatingSystem() override;
+    std::string DeviceName() override;
+
+    // The web page of a store address; nullopt when it is no store address
+    // or the id is not a package name (letters, digits, '_' and '.').
+    static std::optional<std::string> StoreWebPage(std::string_view marketUrl);
 };
 
 }  // namespace Tavol::Sdk

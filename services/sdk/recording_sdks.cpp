@@ -1,5 +1,7 @@
 #include "services/sdk/recording_sdks.h"
 
+#include <algorithm>
+
 #include <charconv>
 
 namespace Tavol::Sdk {
@@ -293,6 +295,21 @@ std::string RecordingAndroidBridge::GetLocaleLanguage() {
 int RecordingAndroidBridge::PlayServicesStatus() {
     mLog->Add("Bridge.PlayServicesStatus");
     return playServicesStatus;
+}
+bool RecordingAndroidBridge::OpenUrl(const std::string& url) {
+    mLog->Add("Bridge.OpenUrl " + url);
+    return openUrlResult;
+}
+bool RecordingAndroidBridge::CallStatic(const std::string& className, const std::string& method,
+                                        const std::vector<std::string>& args, std::string& error) {
+    std::string call = "Bridge.CallStatic " + className + "." + method;
+    for (const std::string& arg : args) call += " " + arg;
+    mLog->Add(std::move(call));
+    if (std::find(knownClasses.begin(), knownClasses.end(), className) == knownClasses.end()) {
+        error = "ClassNotFoundException: " + className;
+        return false;
+    }
+    return true;
 }
 
 // ---- the set ----

@@ -206,6 +206,11 @@ public:
     int androidVersion = 33;
     std::string localeLanguage = "en";
     int playServicesStatus = 0;
+    bool openUrlResult = true;
+    std::string operatingSystem = "Android OS 13 / API-33";
+    std::string deviceName = "Pixel 7";
+    // Host classes the bridge knows; a call of any other class fails.
+    std::vector<std::string> knownClasses{"com.tavol.quillamar.free.game.PlatformFunction"};
 
     std::string DeviceUniqueIdentifier() override;
     bool IsNotchInScreen() override;
@@ -213,6 +218,11 @@ public:
     int GetAndroidVersion() override;
     std::string GetLocaleLanguage() override;
     int PlayServicesStatus() override;
+    bool OpenUrl(const std::string& url) override;
+    bool CallStatic(const std::string& className, const std::string& method, const std::vector<std::string>& args,
+                    std::string& error) override;
+    std::string OperatingSystem() override { return operatingSystem; }
+    std::string DeviceName() override { return deviceName; }
 
 private:
     std::shared_ptr<SdkCallLog> mLog;

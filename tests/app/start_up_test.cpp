@@ -280,8 +280,8 @@ struct SeenRequests {
 };
 
 TEST_F(StartUpTest, LoginAndBothConfigRequestsReachTheGameServerWithTheProfilesIdentity) {
+    SeenRequests seen;  // outlives the server: reports may still arrive while it stops
     Tavol::Testing::LoopbackHttpServer server;
-    SeenRequests seen;
     auto answer = [&](const httplib::Request& req, httplib::Response& res) {
         seen.Add(req);
         res.set_content(R"({"code":1,"reason":"test server","data":null})", "application/json");

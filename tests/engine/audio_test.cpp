@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/audio_source.h"
-#include "engine/null_audio.h"
+#include "engine/backends/null_audio.h"
 #include "tests/engine/wav_bytes.h"
 #include "tests/support/harness.h"
 

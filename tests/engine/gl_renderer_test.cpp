@@ -10,8 +10,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/gl_context.h"
-#include "engine/gl_renderer.h"
+#include "engine/backends/gl_context.h"
+#include "engine/backends/gl_renderer.h"
 
 namespace Engine {
 namespace {

@@ -1,11 +1,10 @@
 #include "engine/kv_store.h"
 
 #include "engine/files.h"
+#include "engine/internal/kv_store_seam.h"
 #include "engine/log.h"
 
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 #include <bit>
 #include <cmath>
@@ -250,10 +249,7 @@ TEST_F(KvStoreTest, DamagedFilesAreMovedAsideAndAFreshStoreWorks) {
 }
 
 TEST_F(KvStoreTest, ATableOfAnotherShapeIsTreatedAsDamage) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(Db().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv (key TEXT PRIMARY KEY, v BLOB)", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(Engine::Internal::RunSqlOnStoreFile(Db(), "CREATE TABLE kv (key TEXT PRIMARY KEY, v BLOB)"));
     auto store = KeyValueStore::Open(Db());
     store->SetInt("x", 1);
     EXPECT_TRUE(store->Commit());
@@ -266,12 +262,8 @@ TEST_F(KvStoreTest, UnreadableRowsAreSkippedNotFatal) {
         store->SetInt("good", 1);
         ASSERT_TRUE(store->Commit());
     }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(Db().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO kv (key, type, ival) VALUES ('odd', 99, 1), ('nofloat', 2, NULL)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(
+        Engine::Internal::RunSqlOnStoreFile(Db(), "INSERT INTO kv (key, type, ival) VALUES ('odd', 99, 1), ('nofloat', 2, NULL)"));
     auto store = KeyValueStore::Open(Db());
     EXPECT_EQ(store->GetInt("good"), 1);
     EXPECT_FALSE(store->HasKey("odd"));

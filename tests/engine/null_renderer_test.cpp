@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/null_renderer.h"
+#include "engine/backends/null_renderer.h"
 
 namespace Engine {
 namespace {

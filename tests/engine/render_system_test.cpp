@@ -10,7 +10,7 @@
 #include "engine/canvas.h"
 #include "engine/graphic.h"
 #include "engine/mesh_renderer.h"
-#include "engine/null_renderer.h"
+#include "engine/backends/null_renderer.h"
 #include "engine/render_system.h"
 #include "tests/engine/ui_test_support.h"
 #include "tests/support/harness.h"

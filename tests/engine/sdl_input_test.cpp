@@ -3,13 +3,11 @@
 // touches dropped, and a tap made of SDL events reaching a button.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <vector>
 
 #include "engine/button.h"
 #include "engine/input.h"
-#include "engine/sdl_input.h"
+#include "engine/internal/sdl_seam.h"
 #include "tests/engine/ui_test_support.h"
 #include "tests/support/harness.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl_platform.h"
+#include "engine/backends/sdl_platform.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/files.h"
-#include "engine/glyph_atlas.h"
+#include "engine/internal/glyph_atlas.h"
 #include "engine/log.h"
 #include "engine/text_layout.h"
 

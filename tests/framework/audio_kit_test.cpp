@@ -9,7 +9,7 @@
 #include "engine/asset_bundle_file.h"
 #include "engine/files.h"
 #include "engine/kv_store.h"
-#include "engine/null_audio.h"
+#include "engine/backends/null_audio.h"
 #include "engine/time.h"
 #include "engine/vibration.h"
 #include "framework/vibrate_kit.h"

@@ -72,6 +72,21 @@ TEST_F(LogTest, InfoAndWarningCarryTheTagErrorsDoNot) {
     EXPECT_FALSE(fs::exists(mDir / "game.log")) << "nothing asked for the file";
 }
 
+TEST_F(LogTest, PlatformLinesAreBareAtTheirLevelAndNeverReachTheFile) {
+    LogUtils::PlatformLog("plain");
+    LogUtils::PlatformLogWarning("careful");
+    LogUtils::PlatformLog(7);
+    LogUtils::PlatformLog(std::string("Tornaval Log: kept as written"));
+    const std::vector<Line> expected = {
+        {L::Info, "plain"},
+        {L::Warning, "careful"},
+        {L::Info, "7"},
+        {L::Info, "Tornaval Log: kept as written"},
+    };
+    EXPECT_EQ(mLines, expected);
+    EXPECT_FALSE(fs::exists(mDir / "game.log"));
+}
+
 TEST_F(LogTest, FileAppendsRunTogetherWithoutLineBreaks) {
     LogUtils::LogWarning("a", true);
     LogUtils::LogWarning("b", true);

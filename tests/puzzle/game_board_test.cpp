@@ -11,7 +11,7 @@
 #include "engine/canvas.h"
 #include "engine/renderer.h"
 #include "engine/draw_list.h"
-#include "engine/null_renderer.h"
+#include "engine/backends/null_renderer.h"
 #include "engine/files.h"
 #include "engine/game_object.h"
 #include "engine/physics_body_2d.h"

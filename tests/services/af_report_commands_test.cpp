@@ -8,6 +8,7 @@
 
 #include "services/af_report_commands.h"
 #include "services/platform.h"
+#include "services/player_state_source.h"
 #include "services/sdk/recording_sdks.h"
 #include "services/sdk/sdk_layers.h"
 #include "services/web_events.h"
@@ -77,6 +78,19 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"ToolBox", Send<AfReportRewardUseToolBoxCommand>(), {5, 7}, {"RewardUseToolBox5"}},
         CountCase{"Hole", Send<AfReportRewardUseHoleCommand>(), {-1, 1}, {"RewardUseHole1"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AfReportTest, LevelsOneFiveTenFifteenAndTwentyAreMilestonesAtEveryEntry) {
+    auto player = std::make_shared<MemoryPlayerStateSource>();
+    PlayerState::Install(player);
+    for (int level : {0, 1, 2, 5, 5, 5, 10, 11, 15, 20, 25}) {
+        player->levelNum = level;
+        world.SendCommand(AfReportLevelFirstEnterCommand());
+    }
+    PlayerState::Install(nullptr);
+    EXPECT_EQ(posted, (std::vector<std::string>{"Level1", "Level5", "Level5", "Level5", "Level10", "Level15",
+                                                "Level20"}));
+    EXPECT_EQ(Tracked().size(), 7u);
+}
 
 TEST_F(AfReportTest, OnlyTheThreeFirstDayMarksPassTheDurationCommand) {
     for (AFReportEvent e : {AFReportEvent::FirstDayDuration10, AFReportEvent::Level5, AFReportEvent::FirstDayDuration15,

@@ -232,6 +232,49 @@ TEST_F(AnalyticsFixture, DynamicPropertiesShowNinetyNineHeartsWhileUnlimitedButU
     EXPECT_THAT(sdks->log->CallsOf("ProductAnalytics.UserSet"), ElementsAre(HasSubstr(R"("propHealth":3,)")));
 }
 
+std::vector<std::string> NamesOf(const Tavol::Sdk::Properties& properties) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : properties.items()) names.push_back(name);
+    return names;
+}
+
+TEST_F(AnalyticsFixture, EventAndUserPropertiesCarryTheirNamesInOrderAndNoVersionsBeforeTheMapIsKnown) {
+    ServicesArchitecture withConfig(true);  // a config model whose version map is still empty
+    Platform::Instance()->SetArchitectureSource(
+        [&withConfig] { return static_cast<Tavol::Framework::IArchitecture*>(&withConfig); });
+    EXPECT_THAT(NamesOf(DynamicProp::GetDynamicSuperProperties()),
+                ElementsAre("deviceId", "version", "plan", "groupIndex", "channel", "severId", "progress",
+                            "paymentTotal", "goldSum", "propBox", "propHammer", "propHole", "propHealth", "truckLevel",
+                            "wrenchTokenCount", "loginDays", "returnUser", "todayPassLevelCount", "todayLoginCount",
+                            "truckStepMax"));
+    Platform::Instance()->SetArchitectureSource(
+        [this] { return static_cast<Tavol::Framework::IArchitecture*>(&arch); });
+
+    ThinkingAnalyticsSdk::Instance()->LogInOrOutUserSet();
+    const std::vector<std::string> sets = sdks->log->CallsOf("ProductAnalytics.UserSet ");
+    ASSERT_EQ(sets.size(), 1u);
+    const auto userSet = Tavol::Sdk::Properties::parse(sets[0].substr(std::string("ProductAnalytics.UserSet ").size()));
+    EXPECT_THAT(NamesOf(userSet),
+                ElementsAre("plan", "groupIndex", "version", "continuousLogin", "loginDay", "progress", "progressSum",
+                            "goldSum", "propBox", "propHammer", "propHole", "propHealth", "watchVideo", "watchInsert",
+                            "adRevenue", "rewardAdRevenue", "interAdRevenue", "bannerAdRevenue",
+                            "extremeHandlingTimesSum", "extremeHandlingLevelWinSum", "extremeHandlingFailSum",
+                            "trucklevel", "screwdriver"));
+    EXPECT_TRUE(userSet["adRevenue"].is_string());
+}
+
+TEST_F(AnalyticsFixture, FirstLoginIsTrueOnlyAtTheFirstLaunch) {
+    for (const auto& [launch, first] : {std::pair{1, true}, std::pair{2, false}, std::pair{0, false}}) {
+        SCOPED_TRACE(launch);
+        sdks->log->Clear();
+        player->snapshot.launchGameNum = launch;
+        ThinkingAnalyticsSdk::Instance()->LoginUserSet();
+        const std::vector<std::string> tracks = sdks->log->CallsOf("ProductAnalytics.Track login ");
+        ASSERT_EQ(tracks.size(), 1u);
+        EXPECT_THAT(tracks[0], HasSubstr(std::string(R"("firstLogin":)") + (first ? "true" : "false")));
+    }
+}
+
 // A recorded download whose file is not there is not what the game uses: the
 // built-in copy's version is reported. A download the version rule lets win
 // is reported with its own version.

@@ -2,6 +2,7 @@
 // the requests and their common headers, a newer config file downloaded,
 // saved, recorded and applied, corrupt downloads refused, the client config
 // stored, and a server that cannot be reached leaving the built-in config.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -21,7 +22,10 @@
 #include "config/config_utillity.h"
 #include "config/table_mgr.h"
 #include "engine/http.h"
+#include "services/af_report_commands.h"
 #include "services/config_controller.h"
+#include "services/platform.h"
+#include "services/player_state_source.h"
 #include "services/sdk/recording_sdks.h"
 #include "services/server_def.h"
 #include "services/web_common_controller.h"
@@ -216,6 +220,38 @@ INSTANTIATE_TEST_SUITE_P(
         LoginCase{"PendingToken", "tok",
                   "deviceinfo=%7B%22model%22%3A%22desk%22%7D&notifytoken=tok&userdata=%7B%22pack%22%3A%7B%7D%7D"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigControllerTest, AHubReportIsPostedToTheEventReportWithThePlayersLevelCountAsDeals) {
+    auto player = std::make_shared<MemoryPlayerStateSource>();
+    player->snapshot.totalPlayCount = 31;
+    PlayerState::Install(player);
+    std::mutex mutex;
+    std::vector<std::string> bodies;  // outlive the server
+    LoopbackHttpServer server;
+    server.Server().Post("/event/report/", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        bodies.push_back(req.body);
+        res.set_content("not even json", "text/plain");  // the reply is ignored
+    });
+    UseServer(server.Url(""));
+    Platform::Instance()->SetArchitectureSource([this] { return static_cast<Tavol::Framework::IArchitecture*>(arch.get()); });
+    Platform::Instance()->OnReportEvent(ReportEvent::ShowStartBtn);
+    Platform::Instance()->OnAFReportEvent(AFReportEvent::Level10);
+    Platform::Instance()->OnReportEvent(ReportEvent::IAPPurchase, ReportKey::value, "coins 1", "USD", "0.99", "T&1");
+    ASSERT_TRUE(Pump([&] {
+        std::lock_guard lock(mutex);
+        return bodies.size() == 3;
+    }));
+    Settle();
+    Platform::Instance()->SetArchitectureSource({});
+    PlayerState::Install(nullptr);
+    std::lock_guard lock(mutex);
+    EXPECT_THAT(bodies,
+                ::testing::UnorderedElementsAre(  // three connections: any arrival order
+                    "eventtype=ShowStartBtn&eventkey=&eventvalue=&extra1=&extra2=&extra3=&deals=31",
+                    "eventtype=Level10&eventkey=&eventvalue=&extra1=&extra2=&extra3=&deals=31",
+                    "eventtype=IAPPurchase&eventkey=value&eventvalue=coins+1&extra1=USD&extra2=0.99&extra3=T%261&deals=31"));
+}
 
 TEST_F(ConfigControllerTest, ARefusedLoginLeavesThePlayerLoggedOut) {
     LoopbackHttpServer server;

@@ -261,9 +261,9 @@ TEST(DesktopSchedulerTest, AnActionLeftFromAnEndedFrameLoopNeverRuns) {
 
 // ---- the event log ----
 
-std::vector<Json> ReadEventLog() {
+std::vector<Json> ReadEventLog(const std::filesystem::path& path = SdkEventLog::Path()) {
     std::vector<Json> lines;
-    std::ifstream in(SdkEventLog::Path());
+    std::ifstream in(path);
     for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
     return lines;
 }
@@ -305,6 +305,37 @@ TEST(DesktopEventLogTest, AnalyticsAndAttributionAppendOneJsonLinePerCall) {
     DesktopAttributionSdk again;
     again.Start(AttributionConfig{});
     EXPECT_EQ(again.GetAdid(), attribution.GetAdid());  // kept, not made anew
+}
+
+TEST(DesktopEventLogTest, TheLogRotatesAtItsCapAndKeepsEveryLineWhole) {
+    Harness h;
+    SdkEventLog::SetSizeCap(400);
+    DesktopAppAnalyticsSdk appAnalytics;
+    for (int i = 0; i < 12; ++i) {
+        appAnalytics.LogEvent("level_up", {AnalyticsParameter{"level", int64_t{i}}, AnalyticsParameter{"zone", std::string("a")}});
+    }
+    SdkEventLog::SetSizeCap(0);
+
+    ASSERT_TRUE(std::filesystem::exists(SdkEventLog::RotatedPath()));
+    EXPECT_LE(std::filesystem::file_size(SdkEventLog::Path()), 400u);
+    EXPECT_LE(std::filesystem::file_size(SdkEventLog::RotatedPath()), 400u);
+    const std::vector<Json> older = ReadEventLog(SdkEventLog::RotatedPath());
+    const std::vector<Json> newer = ReadEventLog();
+    ASSERT_FALSE(older.empty());
+    ASSERT_FALSE(newer.empty());
+    // The newest lines, in order and whole, with the call's name and its
+    // parameters in the order given.
+    std::vector<int64_t> levels;
+    for (const auto* part : {&older, &newer}) {
+        for (const Json& line : *part) {
+            EXPECT_EQ(line["sdk"], "app_analytics");
+            EXPECT_EQ(line["event"], "level_up");
+            EXPECT_EQ(line["parameters"].begin().key(), "level");
+            levels.push_back(line["parameters"]["level"].get<int64_t>());
+        }
+    }
+    EXPECT_EQ(levels.back(), 11);
+    for (size_t i = 1; i < levels.size(); ++i) EXPECT_EQ(levels[i], levels[i - 1] + 1);
 }
 
 TEST(DesktopBridgeTest, TheDeviceIdIsGeneratedOnceAndKept) {

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/device_info.h"
 #include "engine/screen.h"
+#include "services/sdk/desktop_sdks.h"
 #include "framework/architecture.h"
 #include "services/platform.h"
 #include "services/sdk/recording_sdks.h"
@@ -49,8 +52,21 @@ protected:
         sdks->log->Clear();
     }
 
+    // Reports sent on the architecture land in `posted`; app analytics is up.
+    void ListenForReports() {
+        mReports = architecture.RegisterEvent<WebPostReportEvent>(
+            [this](const WebPostReportEvent& e) { posted.push_back(e); });
+        platform().SetArchitectureSource([this] { return static_cast<Tavol::Framework::IArchitecture*>(&architecture); });
+        StartAppAnalytics();
+    }
+
     Tavol::Testing::Harness h;
     std::shared_ptr<RecordingSdks> sdks = RecordingSdks::Install();
+    BareArchitecture architecture;
+    std::vector<WebPostReportEvent> posted;
+
+private:
+    Tavol::Framework::UnRegisterHandle mReports;
 };
 
 TEST_F(PlatformTest, InitAdsStartsTheAdLayerThenAttributionThenTheCallerOnce) {
@@ -126,6 +142,96 @@ TEST_F(PlatformTest, PlansAndGroupFollowTheDeviceId) {
     EXPECT_LE(group, 12);
 }
 
+TEST_F(PlatformTest, TheGroupIsTheMagnitudeOfTheDigestsFirstFourBytesModTwelvePlusOne) {
+    const std::pair<const char*, int> cases[] = {
+        {"abc", 9}, {"a", 5}, {"device-123", 3}, {"0123456789abcdef", 1}};
+    for (const auto& [id, group] : cases) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(platform().GetUserGroupIndex(id), group);
+        sdks->bridge->deviceIds = {id};
+        EXPECT_EQ(platform().GetUserGroupIndex(), group);  // empty: the device's own id
+    }
+}
+
+TEST_F(PlatformTest, AscReadsOneCharacterAndRefusesAnyOtherLength) {
+    EXPECT_EQ(Platform::Asc("a"), 97);
+    EXPECT_EQ(Platform::Asc("3"), 51);
+    EXPECT_EQ(Platform::Asc("\xc3\xa9"), 63);          // one character outside ASCII
+    EXPECT_EQ(Platform::Asc("\xf0\x9f\x94\xa7"), 63);  // one four-byte character
+    for (const char* bad : {"", "ab", "\xc3", "\xc3\xa9x"}) {
+        SCOPED_TRACE(bad);
+        try {
+            Platform::Asc(bad);
+            ADD_FAILURE() << "no error";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), "Character is not valid.");
+        }
+    }
+}
+
+TEST_F(PlatformTest, TheDeviceInfoJsonHasItsEightMembersInOrder) {
+    Engine::DeviceFigures figures;
+    figures.processorCount = 8;
+    figures.processorType = "ARMv8 \"big\"";
+    figures.systemMemoryMB = 7812;
+    figures.deviceModel = "Pixel 7";
+    Engine::DeviceInfo::SetOverride(figures);
+    sdks->bridge->operatingSystem = "Android OS 13";
+    sdks->bridge->deviceName = "Anna's phone";
+    const std::string json = platform().GetSaveDeviceInfoJson();
+    Engine::DeviceInfo::SetOverride(std::nullopt);
+    // Unknown frequency stays -1, unknown graphics memory 0; quotes are escaped.
+    EXPECT_EQ(json,
+              R"({"operatingSystem":"Android OS 13","processorType":"ARMv8 \"big\"","processorFrequency":-1,)"
+              R"("processorCount":8,"systemMemorySize":7812,"deviceName":"Anna's phone","deviceModel":"Pixel 7",)"
+              R"("graphicsMemorySize":0})");
+}
+
+TEST_F(PlatformTest, TheStorePageAndHostCallsGoToTheBridgeAndNeverRaise) {
+    platform().OpenAppStore("com.tavol.quillamar.free");
+    platform().CallJavaFunc(Platform::JAVA_CLASS_NAME_PLATFORM_FUNCTION, "MoveTaskToBack");
+    platform().CallJavaFunc("com.example.Missing", "Do", {"1"});  // logged and swallowed
+    platform().CallJavaFunc(Platform::JAVA_CLASS_NAME_PLATFORM_FUNCTION, "Many", {"1", "2", "3", "4"});  // not called
+    EXPECT_THAT(sdks->log->Calls(),
+                ElementsAre("Bridge.OpenUrl market://details?id=com.tavol.quillamar.free",
+                            "Bridge.CallStatic com.tavol.quillamar.free.game.PlatformFunction.MoveTaskToBack",
+                            "Bridge.CallStatic com.example.Missing.Do 1"));
+    // The desktop shows the store page as a web page, and only for a package name.
+    using Tavol::Sdk::DesktopAndroidBridge;
+    EXPECT_EQ(DesktopAndroidBridge::StoreWebPage("market://details?id=com.tavol.quillamar.free"),
+              "https://play.google.com/store/apps/details?id=com.tavol.quillamar.free");
+    for (const char* bad : {"market://details?id=", "market://details?id=a b", "market://details?id=x&y=1",
+                            "https://example.com", "market://search?q=x"}) {
+        EXPECT_EQ(DesktopAndroidBridge::StoreWebPage(bad), std::nullopt) << bad;
+    }
+}
+
+TEST_F(PlatformTest, TheReviewFlowNeedsPlayServicesAndLaunchesOnlyAfterASuccessfulRequest) {
+    sdks->bridge->playServicesStatus = 2;
+    platform().GoReview();
+    EXPECT_THAT(sdks->log->Calls(), ElementsAre("Bridge.PlayServicesStatus"));
+
+    sdks->log->Clear();
+    sdks->bridge->playServicesStatus = 0;
+    platform().GoReview();
+    sdks->review->AnswerRequest(false, "no review info");
+    EXPECT_THAT(sdks->log->Calls(), ElementsAre("Bridge.PlayServicesStatus", "Review.RequestReviewFlow"));
+
+    sdks->log->Clear();
+    platform().GoReview();
+    sdks->review->AnswerRequest(true);
+    sdks->review->AnswerLaunch(false);  // a failed launch is ignored
+    EXPECT_THAT(sdks->log->Calls(),
+                ElementsAre("Bridge.PlayServicesStatus", "Review.RequestReviewFlow", "Review.LaunchReviewFlow"));
+}
+
+TEST_F(PlatformTest, TheConsentFormIsOfferedOnlyInItsRegion) {
+    EXPECT_FALSE(platform().GoogleCmpHasConsentForm());
+    sdks->ads->SetConsentFormRegion(true);
+    EXPECT_TRUE(platform().GoogleCmpHasConsentForm());
+    EXPECT_EQ(platform().GetGoogleCmpConsentStatus(), 0);
+}
+
 TEST_F(PlatformTest, TheTopInsetKeepsTwentyPixelsAndAssumesEightyForASilentNotch) {
     struct Case {
         float inset;
@@ -155,12 +261,7 @@ TEST_F(PlatformTest, TheLanguageIsTheLowerCaseCodeWithoutRegion) {
 }
 
 TEST_F(PlatformTest, AReportGoesToTheServerEventAndToAppAnalytics) {
-    BareArchitecture architecture;
-    std::vector<WebPostReportEvent> posted;
-    auto registration = architecture.RegisterEvent<WebPostReportEvent>(
-        [&](const WebPostReportEvent& e) { posted.push_back(e); });
-    platform().SetArchitectureSource([&] { return static_cast<Tavol::Framework::IArchitecture*>(&architecture); });
-    StartAppAnalytics();
+    ListenForReports();
 
     platform().OnReportEvent(ReportEvent::AppOpen, ReportKey::type, "0");
     platform().OnReportEvent(ReportEvent::ShowStartBtn);  // key unkown is sent as ""
@@ -181,6 +282,28 @@ TEST_F(PlatformTest, AReportGoesToTheServerEventAndToAppAnalytics) {
     EXPECT_THAT(sdks->log->CallsOf("AppAnalytics."),
                 ElementsAre("AppAnalytics.LogEvent AppOpen type=0", "AppAnalytics.LogEvent ShowStartBtn =",
                             "AppAnalytics.LogEvent IAPPurchase value=coins_1"));
+}
+
+TEST_F(PlatformTest, ARecordReportAndAPurchaseReachTheServerAndAttribution) {
+    ListenForReports();
+
+    RevenueParam revenue{1.99f, "EUR", "coins_2", "GPA.1"};
+    platform().OnReportEvent(ReportEvent::FirebaseNotify, revenue.sProductId, true);
+    platform().ReportPurchase(2.49f, "USD", revenue);
+
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].eventType, "FirebaseNotify");
+    EXPECT_EQ(posted[0].key, "json");
+    EXPECT_EQ(posted[0].value, "\"coins_2\"");
+    EXPECT_EQ(posted[1].eventType, "IAPPurchase");
+    EXPECT_EQ(posted[1].key, "value");
+    EXPECT_EQ(posted[1].value, "coins_2");
+    EXPECT_EQ(posted[1].extra1, "EUR");
+    EXPECT_EQ(posted[1].extra2, "1.99");
+    EXPECT_EQ(posted[1].extra3, "GPA.1");
+    EXPECT_THAT(sdks->log->CallsOf("Attribution."),
+                ElementsAre("Attribution.TrackRevenueEvent " + Platform::GetAdjustCode("IAP") + " 2.49 USD"));
+    EXPECT_EQ(Platform::GetAdjustCode("Level7"), "");  // no such milestone: logged, empty
 }
 
 TEST_F(PlatformTest, WithoutAnArchitectureAReportStillReachesAppAnalytics) {

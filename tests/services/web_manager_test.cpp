@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <atomic>
 #include <cctype>
 #include <map>
@@ -13,7 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/bitmap.h"
+#include "engine/files.h"
 #include "engine/http.h"
+#include "engine/texture.h"
 #include "engine/kv_store.h"
 #include "services/sdk/recording_sdks.h"
 #include "services/server_def.h"
@@ -199,19 +203,35 @@ TEST_F(WebManagerTest, ABurstQueuedInOneFrameStartsOneRequestPerFrame) {
         res.set_content("{}", "application/json");
     });
     UseServer(server.Url(""));
-    for (int i = 0; i < 3; ++i) WebManager::Instance()->Post(Command("/inventory/report/"));
+    for (int i = 0; i < 10; ++i) WebManager::Instance()->Post(Command("/inventory/report/"));
     Engine::HttpClient& client = Engine::HttpClient::Shared();
     h.StepFrames(1);
     const size_t first = client.ActiveCount();
     ASSERT_GE(first, 1u);
+    for (size_t frame = 1; frame < 10; ++frame) {
+        h.StepFrames(1);
+        EXPECT_EQ(client.ActiveCount(), first + frame) << "frame " << frame;
+    }
     h.StepFrames(1);
-    EXPECT_EQ(client.ActiveCount(), first + 1);
-    h.StepFrames(1);
-    EXPECT_EQ(client.ActiveCount(), first + 2);
-    h.StepFrames(1);
-    EXPECT_EQ(client.ActiveCount(), first + 2);
+    EXPECT_EQ(client.ActiveCount(), first + 9);  // all ten started, nothing more
     server.Release();
-    EXPECT_TRUE(Pump([&] { return replies.size() == 3; }));
+    EXPECT_TRUE(Pump([&] { return replies.size() == 10; }));
+}
+
+TEST_F(WebManagerTest, HeaderValuesStayWellFormedJsonAndCannotStartAnotherHeader) {
+    identity.deviceId = "dev\r\nX-Injected: 1";
+    identity.adId = "g\"a\\d\r\n";
+    mSdks->attribution->SetAdid("adj\"}");
+    const Engine::HttpFields headers = WebManager::Instance()->GetCookies();
+    ASSERT_EQ(headers.size(), 10u);
+    for (const auto& [name, value] : headers) {
+        EXPECT_EQ(value.find_first_of("\r\n"), std::string::npos) << name;
+    }
+    EXPECT_EQ(headers[0].second, "devX-Injected: 1");
+    const Json thirdParty = Json::parse(headers[8].second);
+    EXPECT_EQ(thirdParty.at("adjust_adid"), "adj\"}");
+    EXPECT_EQ(thirdParty.at("googleads_id"), "g\"a\\d");  // the line break is gone, the rest kept
+    EXPECT_EQ(Json::parse(headers[9].second).at("level"), "42");
 }
 
 // ---- replies ----
@@ -243,7 +263,9 @@ TEST(WebResultTest, EnvelopesReadByNameWithDefaultsAndRefuseWhatIsNoObject) {
     };
     const Case cases[] = {
         {R"({"code":0,"reason":"","data":{"code":0,"orderid":"o-1","reason":"","transactionid":"t","productid":"p"}})", true, 0, "o-1"},
-        {R"({"code":3})", true, 3, ""},                      // no data: defaults
+        {R"({"code":3})", true, 3, ""},                      // a failure without data: defaults
+        {R"({"code":0})", false, 0, ""},                     // a success without data is no success
+        {R"({"code":0,"reason":"","data":null})", false, 0, ""},
         {R"({"data":{"orderid":"o-2"},"extra":1})", true, 0, "o-2"},  // unknown members ignored
         {R"({"code":-10001,"reason":"timed out"})", true, -10001, ""},
         {"<html>502 Bad Gateway</html>", false, 0, ""},
@@ -286,7 +308,7 @@ TEST(WebCommandReplyTest, TheNetworkFailureReplyStaysValidJsonWhateverTheErrorTe
 
 // ---- failures: one -10001 reply each, callback run once ----
 
-enum class Failure { ServerDown, Status500, StallPastTimeOut };
+enum class Failure { ServerDown, Status500, Status404, RedirectLoop, StallPastTimeOut };
 
 class WebManagerFailureTest : public WebManagerTest, public ::testing::WithParamInterface<std::pair<const char*, Failure>> {};
 
@@ -302,8 +324,12 @@ TEST_P(WebManagerFailureTest, EndsAsOneNetworkErrorReply) {
         server.emplace();
         server->Server().Post("/level/report/end/", [&](const httplib::Request&, httplib::Response& res) {
             arrived = true;
+            if (failure == Failure::RedirectLoop) {
+                res.set_redirect("/level/report/end/", 307);  // the same request, again and again
+                return;
+            }
             if (failure == Failure::StallPastTimeOut) server->WaitForRelease();
-            res.status = 500;
+            res.status = failure == Failure::Status404 ? 404 : 500;
             res.set_content(R"({"code":0,"reason":"the body of an error status"})", "application/json");
         });
     }
@@ -329,12 +355,15 @@ TEST_P(WebManagerFailureTest, EndsAsOneNetworkErrorReply) {
     EXPECT_FALSE(result.reason.empty());
     EXPECT_EQ(replies[0].find("the body of an error status"), std::string::npos);
     if (failure == Failure::Status500) EXPECT_NE(result.reason.find("500"), std::string::npos) << result.reason;
+    if (failure == Failure::Status404) EXPECT_NE(result.reason.find("404"), std::string::npos) << result.reason;
     if (failure == Failure::StallPastTimeOut) EXPECT_NE(result.reason.find("6"), std::string::npos) << result.reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, WebManagerFailureTest,
                          ::testing::Values(std::pair{"ServerDown", Failure::ServerDown},
                                            std::pair{"Status500", Failure::Status500},
+                                           std::pair{"Status404", Failure::Status404},
+                                           std::pair{"RedirectLoop", Failure::RedirectLoop},
                                            std::pair{"StallPastTimeOut", Failure::StallPastTimeOut}),
                          [](const auto& info) { return std::string(info.param.first); });
 
@@ -381,6 +410,39 @@ TEST_F(WebManagerTest, GetTextGivesUpAfterItsLongTimeOutAndReportsFailure) {
     h.StepFrames(2);
     server.Release();
     EXPECT_THAT(answers, ElementsAre(false));
+}
+
+TEST_F(WebManagerTest, PicturesAndFilesArriveWholeOrAsAFailure) {
+    Engine::Bitmap picture(3, 2, Engine::Color{1, 0, 0, 1});
+    const std::string png = Engine::EncodePng(picture);
+    ASSERT_FALSE(png.empty());
+    LoopbackHttpServer server;
+    server.Server().Get("/pic.png", [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
+    server.Server().Get("/notapic.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html>", "text/html");
+    });
+    server.Server().Get("/gone.png", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+
+    std::map<std::string, std::shared_ptr<Engine::Texture>> textures;
+    for (const char* path : {"/pic.png", "/notapic.png", "/gone.png"}) {
+        WebProxy::Instance()->GetTexture(server.Url(path), [&textures, path](std::shared_ptr<Engine::Texture> texture) {
+            EXPECT_FALSE(textures.contains(path)) << "called back twice";
+            textures[path] = std::move(texture);
+        });
+    }
+    const std::filesystem::path file = h.DataDir() / "downloads" / "pic.png";
+    std::optional<Engine::HttpResponse> download;
+    WebProxy::Instance()->DownloadFile(server.Url("/pic.png"), file,
+                                       [&](const Engine::HttpResponse& request) { download = request; });
+    ASSERT_TRUE(Pump([&] { return textures.size() == 3 && download; }));
+
+    ASSERT_TRUE(textures["/pic.png"]);
+    EXPECT_EQ(textures["/pic.png"]->Width(), 3);
+    EXPECT_EQ(textures["/pic.png"]->Height(), 2);
+    EXPECT_FALSE(textures["/notapic.png"]);
+    EXPECT_FALSE(textures["/gone.png"]);
+    EXPECT_TRUE(download->Ok());
+    EXPECT_EQ(Engine::Files::ReadFile(file).value_or(""), png);
 }
 
 // ---- endpoint choice ----
@@ -444,6 +506,36 @@ TEST(WebVariablesTest, FieldsKeepTheirOrderTextAndFirstValue) {
                                                 std::pair<std::string, std::string>{"b", "0"},
                                                 std::pair<std::string, std::string>{"s", "é &="}));
     EXPECT_EQ(variables.ToURLEncodeString(), "?i=-12&l=9000000000&f=0.1&d=2.5&t=1&b=0&s=%C3%A9+%26%3D");
+}
+
+TEST(WebCommandTest, TheMultipartFormIsOneSectionOfTheQueryText) {
+    WebCommand command("/feedback/report_v1", {});
+    command.Variables().InputString("msg", "a b");
+    const std::vector<WebFormSection> sections = command.GetFormSectionData();
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].data, "?msg=a+b");
+}
+
+// A reader on the base: present keys convert (or throw), absent ones take the
+// default when one is given and are left alone otherwise.
+struct ProbeReader final : ParseWebMsgBase {
+    int code = 5;
+    std::string name = "kept";
+    int level = 7;
+    void ParseJsonData(const Json& json) override {
+        assignValue(code, json, "code");
+        assignValue(name, json, "name");
+        assignValue(level, json, "level", std::optional<int>(1));
+    }
+};
+
+TEST(ParseWebMsgBaseTest, AssignsPresentKeysDefaultsAbsentOnesAndThrowsOnAWrongType) {
+    ProbeReader reader;
+    reader.ParseJsonData(Json{{"code", 0}});
+    EXPECT_EQ(reader.code, 0);
+    EXPECT_EQ(reader.name, "kept");
+    EXPECT_EQ(reader.level, 1);
+    EXPECT_THROW(reader.ParseJsonData(Json{{"code", "zero"}}), Tavol::Framework::JsonError);
 }
 
 }  // namespace

@@ -9,16 +9,18 @@
 #include "engine/canvas.h"
 #include "engine/event_system.h"
 #include "engine/files.h"
-#include "engine/gl_context.h"
-#include "engine/gl_renderer.h"
+#include "engine/backends/gl_context.h"
+#include "engine/backends/gl_renderer.h"
 #include "engine/input.h"
 #include "engine/kv_store.h"
-#include "engine/log.h"
-#include "engine/null_renderer.h"
+#include "engine/backends/null_renderer.h"
 #include "engine/render_system.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
-#include "engine/sdl_input.h"
+#include "engine/backends/sdl_input.h"
+#include "framework/log_utils.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Testing {
 namespace {
@@ -41,7 +43,7 @@ Engine::GlRenderer* SharedGlRenderer() {
         std::string error;
         gSharedWindow = Engine::RenderWindow::Create("test", 720, 1280, true, &error).release();
         if (!gSharedWindow) {
-            Engine::LogError("no GL context offscreen: " + error);
+            LogUtils::LogError("no GL context offscreen: " + error);
             return false;
         }
         gSharedRenderer = Engine::GlRenderer::Create(720, 1280, gSharedWindow->IsGles(), &error).release();
@@ -94,7 +96,7 @@ Engine::GameObject* Harness::Find(std::string_view path) { return mApp->Scenes()
 bool Harness::UseRealRenderer() {
     if (mRender) {
         if (mRenderer != mNullRenderer.get()) return true;
-        Engine::LogError("UseRealRenderer after the UI started on the null renderer; call it first");
+        LogUtils::LogError("UseRealRenderer after the UI started on the null renderer; call it first");
         return false;
     }
     Engine::GlRenderer* gl = SharedGlRenderer();

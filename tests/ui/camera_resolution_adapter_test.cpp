@@ -7,7 +7,7 @@
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/graphic.h"
-#include "engine/null_renderer.h"
+#include "engine/backends/null_renderer.h"
 #include "engine/screen.h"
 #include "tests/support/harness.h"
 #include "ui/bg_display.h"

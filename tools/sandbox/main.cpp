@@ -10,11 +10,11 @@
 #include "engine/app.h"
 #include "engine/event_system.h"
 #include "engine/files.h"
-#include "engine/gl_context.h"
-#include "engine/gl_renderer.h"
+#include "engine/backends/gl_context.h"
+#include "engine/backends/gl_renderer.h"
 #include "engine/render_system.h"
 #include "engine/screen.h"
-#include "engine/sdl_platform.h"
+#include "engine/backends/sdl_platform.h"
 #include "tools/sandbox/sandbox_scene.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,9 @@
 #include <numbers>
 
 #include "engine/graphic.h"
-#include "engine/log.h"
+#include "framework/log_utils.h"
+
+using Tavol::Framework::LogUtils;
 
 namespace Tavol::Common {
 
@@ -36,7 +38,7 @@ void CurvedText::RingText(std::vector<Engine::GlyphQuad>& quads, int radius) {
 bool CurvedText::Attach() {
     auto* text = GetGameObject().GetComponent<Engine::Text>();
     if (!text) {
-        Engine::LogWarning("CurvedText on " + GetGameObject().Name() + ": no text component to bend");
+        LogUtils::PlatformLogWarning("CurvedText on " + GetGameObject().Name() + ": no text component to bend");
         mHook.Reset();
         return false;
     }

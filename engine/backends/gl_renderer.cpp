@@ -1,4 +1,4 @@
-#include "engine/gl_renderer.h"
+#include "engine/backends/gl_renderer.h"
 
 #include <epoxy/gl.h>
 
@@ -10,9 +10,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/glyph_atlas.h"
+#include "engine/internal/glyph_atlas.h"
 #include "engine/log.h"
-#include "engine/null_renderer.h"
+#include "engine/backends/null_renderer.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/sdl_input.h"
+#include "engine/backends/sdl_input.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/null_audio.h"
+#include "engine/backends/null_audio.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/null_renderer.h"
+#include "engine/backends/null_renderer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/sdl_platform.h"
+#include "engine/backends/sdl_platform.h"
 
 #include <SDL.h>
 
@@ -13,11 +13,11 @@
 #include "engine/app.h"
 #include "engine/application.h"
 #include "engine/clock.h"
-#include "engine/gl_context.h"
+#include "engine/backends/gl_context.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/screen.h"
-#include "engine/sdl_input.h"
+#include "engine/backends/sdl_input.h"
 
 namespace Engine {
 

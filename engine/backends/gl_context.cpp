@@ -1,4 +1,4 @@
-#include "engine/gl_context.h"
+#include "engine/backends/gl_context.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

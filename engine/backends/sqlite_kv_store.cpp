@@ -2,6 +2,7 @@
 
 #include "engine/clock.h"
 #include "engine/files.h"
+#include "engine/internal/kv_store_seam.h"
 #include "engine/log.h"
 
 #include <bit>
@@ -463,5 +464,25 @@ void SetPrefs(std::unique_ptr<KeyValueStore> store) {
     h.installed = true;
     h.store = store ? std::move(store) : KeyValueStore::Open({});
 }
+
+namespace Internal {
+
+bool RunSqlOnStoreFile(const fs::path& file, std::string_view sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+        LogError("RunSqlOnStoreFile: cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+        sqlite3_close(db);
+        return false;
+    }
+    char* error = nullptr;
+    const std::string statements(sql);
+    const bool ok = sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
+    if (!ok) LogError("RunSqlOnStoreFile: " + std::string(error ? error : "unknown error"));
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return ok;
+}
+
+}  // namespace Internal
 
 }  // namespace Engine
