@@ -11,8 +11,8 @@
 #include "framework/log_utils.h"
 #include "garage/truck_model.h"
 #include "hall/setting_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/level_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/level_model.h"
 #include "services/platform.h"
 
 using Tavol::Framework::LogUtils;

@@ -7,8 +7,8 @@
 
 #include "engine/prefab.h"
 #include "engine/tweens.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/inventory_events.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/inventory_events.h"
 #include "services/platform.h"
 
 namespace Tavol::Common {

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "garage/truck_config.h"
-#include "puzzle/level_model.h"
+#include "puzzle/flow/level_model.h"
 
 namespace Tavol::Common {
 

@@ -7,7 +7,7 @@
 #include "framework/log_utils.h"
 #include "garage/truck_func.h"
 #include "garage/truck_manager.h"
-#include "puzzle/level_queries.h"
+#include "puzzle/flow/level_queries.h"
 #include "resources/asset_bundle_utility.h"
 #include "services/engine_util.h"
 

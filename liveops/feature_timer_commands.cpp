@@ -13,8 +13,8 @@
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
 #include "liveops/win_streak_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/puzzle_player_profile.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/puzzle_player_profile.h"
 
 namespace Tavol::Common {
 

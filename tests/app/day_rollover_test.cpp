@@ -19,7 +19,7 @@
 #include "engine/clock.h"
 #include "framework/time_utility.h"
 #include "liveops/nuts_treasure_model.h"
-#include "puzzle/level_model.h"
+#include "puzzle/flow/level_model.h"
 #include "services/leave_app_event.h"
 #include "tests/app/start_up_fixture.h"
 

@@ -11,9 +11,9 @@
 
 #include "engine/kv_store.h"
 #include "garage/truck_func.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/inventory_commands.h"
-#include "puzzle/puzzle_player_profile.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/inventory_commands.h"
+#include "puzzle/flow/puzzle_player_profile.h"
 #include "resources/asset_bundle_utility.h"
 #include "garage/truck_model.h"
 #include "garage/truck_queries.h"

@@ -4,8 +4,8 @@
 
 #include "engine/game_object.h"
 #include "engine/rect_transform.h"
-#include "puzzle/free_hole_open_anim.h"
-#include "puzzle/game_box_stage_view.h"
+#include "puzzle/board/free_hole_open_anim.h"
+#include "puzzle/flow/game_box_stage_view.h"
 #include "tests/puzzle/box_routing_fixture.h"
 #include "tests/support/harness.h"
 

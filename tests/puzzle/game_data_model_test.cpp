@@ -8,10 +8,10 @@
 
 #include "config/table_mgr.h"
 #include "engine/kv_store.h"
-#include "puzzle/dynamic_diff_commands.h"
-#include "puzzle/dynamic_diff_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/inventory_commands.h"
+#include "puzzle/difficulty/dynamic_diff_commands.h"
+#include "puzzle/difficulty/dynamic_diff_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/inventory_commands.h"
 #include "tests/framework/log_capture.h"
 #include "tests/puzzle/puzzle_models_fixture.h"
 

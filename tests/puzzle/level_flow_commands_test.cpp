@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "engine/kv_store.h"
-#include "puzzle/dynamic_diff_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/gameplay_events.h"
-#include "puzzle/level_flow_commands.h"
-#include "puzzle/level_flow_events.h"
-#include "puzzle/level_model.h"
-#include "puzzle/level_queries.h"
+#include "puzzle/difficulty/dynamic_diff_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/board/gameplay_events.h"
+#include "puzzle/flow/level_flow_commands.h"
+#include "puzzle/flow/level_flow_events.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/level_queries.h"
 #include "resources/resource_paths.h"
 #include "tests/puzzle/puzzle_models_fixture.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "puzzle/level_flow_events.h"
+#include "puzzle/flow/level_flow_events.h"
 #include "services/sdk/desktop_ad_sdk.h"
 #include "tests/puzzle/level_flow_fixture.h"
 

@@ -10,8 +10,8 @@
 
 #include "engine/bitmap.h"
 #include "engine/prefab.h"
-#include "puzzle/add_prop_panel.h"
-#include "puzzle/game_playing_panel.h"
+#include "puzzle/panels/add_prop_panel.h"
+#include "puzzle/panels/game_playing_panel.h"
 #include "tests/puzzle/playing_screen_fixture.h"
 #include "tests/support/pixel_probe.h"
 

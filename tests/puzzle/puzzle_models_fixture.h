@@ -24,10 +24,10 @@
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"
 #include "framework/timer.h"
-#include "puzzle/dynamic_diff_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/level_model.h"
-#include "puzzle/puzzle_player_profile.h"
+#include "puzzle/difficulty/dynamic_diff_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/puzzle_player_profile.h"
 #include "tests/support/test_architecture.h"
 
 namespace PuzzleTest {

@@ -10,10 +10,10 @@
 #include "framework/architecture.h"
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"
-#include "puzzle/dynamic_diff_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/level_model.h"
-#include "puzzle/puzzle_player_profile.h"
+#include "puzzle/difficulty/dynamic_diff_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/puzzle_player_profile.h"
 
 namespace Tavol::Testing {
 
