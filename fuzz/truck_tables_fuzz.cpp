@@ -29,7 +29,9 @@ void Guarded(F&& lookup) {
 void LookUpEverything(TruckFunc& func, const StoryFunc& stories) {
     const TruckTables tables = func.Tables();
     (void)CheckTruckTables(tables, stories);
-    for (const auto& [truckId, region] : tables.region.data) {
+    for (const auto& truckIdEntry : tables.region.data) {
+        const auto& truckId = truckIdEntry.first;  // named, not bound: lambdas below capture it
+        const auto& region = truckIdEntry.second;
         Guarded([&] { (void)TruckTextKeys(tables, stories, truckId); });
         Guarded([&] { (void)func.GetTruckCameraAreaData(truckId); });
         Guarded([&] { (void)func.GetTruckEnterWaitCameraDataByTruckId(truckId); });
@@ -37,20 +39,30 @@ void LookUpEverything(TruckFunc& func, const StoryFunc& stories) {
         (void)func.GetTotalNeedWrenchByTruckId(truckId);
         (void)GetCurRefitGroup(region.truckstep, nullptr, true);
     }
-    for (const auto& [truckId, steps] : tables.step.data) {
-        for (const auto& [stepId, step] : steps) {
+    for (const auto& truckIdEntry : tables.step.data) {
+        const auto& truckId = truckIdEntry.first;  // named, not bound: lambdas below capture it
+        const auto& steps = truckIdEntry.second;
+        for (const auto& stepIdEntry : steps) {
+            const auto& stepId = stepIdEntry.first;  // named, not bound: lambdas below capture it
             Guarded([&] { (void)func.GetStepDissolveParam(truckId, stepId); });
             Guarded([&] { (void)func.GetCameraDataByTruckIdAndStepId(truckId, stepId); });
         }
     }
-    for (const auto& [truckId, colours] : tables.color.data) {
-        for (const auto& [colourId, colour] : colours) {
+    for (const auto& truckIdEntry : tables.color.data) {
+        const auto& truckId = truckIdEntry.first;  // named, not bound: lambdas below capture it
+        const auto& colours = truckIdEntry.second;
+        for (const auto& colourIdEntry : colours) {
+            const auto& colourId = colourIdEntry.first;  // named, not bound: lambdas below capture it
             Guarded([&] { (void)func.GetTruckColorByTruckIdAndColorId(truckId, colourId); });
             Guarded([&] { (void)func.GetTruckColorEffectColorByTruckIdAndColorId(truckId, colourId); });
         }
     }
-    for (const auto& [truckId, themes] : tables.theme.data) {
-        for (const auto& [themeId, theme] : themes) {
+    for (const auto& truckIdEntry : tables.theme.data) {
+        const auto& truckId = truckIdEntry.first;  // named, not bound: lambdas below capture it
+        const auto& themes = truckIdEntry.second;
+        for (const auto& themeIdEntry : themes) {
+            const auto& themeId = themeIdEntry.first;  // named, not bound: lambdas below capture it
+            const auto& theme = themeIdEntry.second;
             Guarded([&] { (void)func.GetThemColorByTruckIdAndThemeId(truckId, themeId); });
             for (const std::string& model : theme.relateModel)
                 Guarded([&] { (void)func.GetTruckThemeTexturePath(truckId, themeId, model); });
