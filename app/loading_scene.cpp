@@ -1,4 +1,5 @@
 #include "app/loading_scene.h"
+#include "liveops/feature_timer_commands.h"
 
 #include <charconv>
 #include <cmath>
@@ -673,6 +674,8 @@ void LoadingScene::ResetDataWhenNewDay() {
     if (NutsTreasureModel* m = GetModel<NutsTreasureModel>()) m->ResetDataWhenNewDay();
     if (NutsPassModel* m = GetModel<NutsPassModel>()) m->ResetDataWhenNewDay();
     if (FreePackModel* m = GetModel<FreePackModel>()) m->ResetDataWhenNewDay();
+    if (Tavol::Framework::IArchitecture* architecture = GetArchitecture())
+        ResumeFreeClaimTimersWhenNewDay(*architecture);
 }
 
 void LoadingScene::ResetDateWhenAdjacentNaturalDay(bool isAdjacent) {

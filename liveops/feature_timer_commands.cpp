@@ -8,6 +8,7 @@
 #include "framework/log_utils.h"
 #include "framework/time_utility.h"
 #include "framework/timer.h"
+#include "liveops/feature_countdown.h"
 #include "liveops/free_pack_model.h"
 #include "liveops/newbie_model.h"
 #include "liveops/nuts_pass_model.h"
@@ -83,8 +84,11 @@ struct HeartRecovery {
             data->heartRecoveryStartTime.Value(now);
         }
     }
+    // Recovery reads and writes the stored count only: hearts still flying
+    // in are added by their fly-in, so counting them here would grant them
+    // twice once they land.
     void CatchUp(int64_t now) {
-        int count = data->GetPropCount(kHeart);
+        int count = data->GetStoredPropCount(kHeart);
         if (count < 0) {
             data->SavePropCount(kHeart, 0);
             count = 0;
@@ -94,7 +98,7 @@ struct HeartRecovery {
     }
     void Tick() {
         const int64_t now = Now(architecture);
-        const int count = data->GetPropCount(kHeart);
+        const int count = data->GetStoredPropCount(kHeart);
         if (count < Cap()) {
             const int64_t period = Period();
             int64_t left = data->heartRecoveryStartTime.Value() + period - now;
@@ -110,7 +114,7 @@ struct HeartRecovery {
         if (data->GetStoredPropCount(kHeart) >= Cap()) PauseTimer();
     }
     void OnHeartChange() {
-        if (data->GetPropCount(kHeart) >= Cap()) {
+        if (data->GetStoredPropCount(kHeart) >= Cap()) {
             PauseTimer();
         } else if (data->HeartRecoveryTimer && data->HeartRecoveryTimer->IsPause()) {
             data->heartRecoveryStartTime.Value(Now(architecture));
@@ -200,6 +204,10 @@ struct FreeClaim {
     }
 };
 
+FreeClaim ClaimOf(IArchitecture& architecture, GameDataModel* data, FreeClaimFamily family) {
+    return FreeClaim{&architecture, data, family, FreeClaimCounters::Of(family)};
+}
+
 void InitFreeClaim(IArchitecture* architecture, FreeClaimFamily family) {
     GameDataModel* data = architecture ? architecture->GetModel<GameDataModel>() : nullptr;
     if (!data) return;
@@ -235,9 +243,7 @@ struct EventCountdown {
         enable->Value(false);
     }
     void Tick() {
-        remaining->Value(remaining->Value() - 1);
-        endTime->Value(Now(architecture) + remaining->Value());
-        if (remaining->Value() <= 0) TimeUp();
+        if (TickCountdown(*remaining, *endTime, Now(architecture)) <= 0) TimeUp();
     }
     void OnEnable(bool on) {
         if (!on) {
@@ -245,12 +251,7 @@ struct EventCountdown {
             return;
         }
         Resume(timer);
-        const int64_t left = endTime->Value() - Now(architecture);
-        if (left <= 0) {
-            TimeUp();
-        } else {
-            remaining->Value(std::min(left, cap));
-        }
+        if (ResumeCountdown(*remaining, *endTime, Now(architecture), cap) <= 0) TimeUp();
     }
 };
 
@@ -259,12 +260,90 @@ void StartEventCountdown(const std::shared_ptr<EventCountdown>& countdown) {
     countdown->enable->RegisterWithInitValue([countdown](const bool& on) { countdown->OnEnable(on); });
 }
 
+
+DayRewardRecord& DayRecord() {
+    static DayRewardRecord record;
+    return record;
+}
+
 }  // namespace
 
 void FreeClaimCounters::Install(Source source) { InstalledSource() = std::move(source); }
 
 FreeClaimCounters FreeClaimCounters::Of(FreeClaimFamily family) {
     return InstalledSource() ? InstalledSource()(family) : FreeClaimCounters{};
+}
+
+int GetCurHeartLimitMaxCountQuery::OnDo() { return GetCurHeartLimitMaxCount(*GetArchitecture()); }
+
+bool ClaimFreeReward(IArchitecture& architecture, FreeClaimFamily family) {
+    GameDataModel* data = architecture.GetModel<GameDataModel>();
+    const std::string name = "free claim " + std::to_string(static_cast<int>(family));
+    if (!data) {
+        LogUtils::LogError(name + " refused: no game data model");
+        return false;
+    }
+    FreeClaim claim = ClaimOf(architecture, data, family);
+    if (!claim.counters.todayCount || !claim.counters.setTodayCount || !claim.counters.setUnlocked) {
+        LogUtils::LogError(name + " refused: no player counters installed");
+        return false;
+    }
+    const int today = claim.counters.todayCount();
+    if (today >= claim.Limit()) {
+        LogUtils::LogWarning(name + " refused: today's limit is reached");
+        return false;
+    }
+    if (family == FreeClaimFamily::Heart && data->GetStoredPropCount(kHeart) >= GetCurHeartLimitMaxCount(architecture)) {
+        LogUtils::LogWarning(name + " refused: hearts are full");
+        return false;
+    }
+    claim.counters.setTodayCount(today + 1);
+    claim.Start().Value(Now(&architecture));
+    claim.counters.setUnlocked(false);
+    if (today + 1 >= claim.Limit()) claim.PauseTimer();
+    return true;
+}
+
+void ResumeFreeClaimTimersWhenNewDay(IArchitecture& architecture) {
+    GameDataModel* data = architecture.GetModel<GameDataModel>();
+    if (!data) return;
+    for (FreeClaimFamily family : {FreeClaimFamily::Coin, FreeClaimFamily::Heart, FreeClaimFamily::Spin}) {
+        FreeClaim claim = ClaimOf(architecture, data, family);
+        if (claim.counters.todayCount && claim.counters.todayCount() < claim.Limit()) Resume(claim.TimerOf());
+    }
+}
+
+bool IsCanUseSpin::OnDo() {
+    FreeClaim claim = ClaimOf(*GetArchitecture(), nullptr, FreeClaimFamily::Spin);
+    return claim.counters.todayCount && claim.counters.todayCount() < claim.Limit();
+}
+
+void DayRewardRecord::Install(DayRewardRecord record) { DayRecord() = std::move(record); }
+const DayRewardRecord& DayRewardRecord::Installed() { return DayRecord(); }
+
+int GetDayRewardCountQuery::OnDo() {
+    const DayRewardRecord& record = DayRecord();
+    return record.count ? record.count() : 0;
+}
+
+bool CanRefreshDayRewardQuery::OnDo() {
+    const DayRewardRecord& record = DayRecord();
+    if (!record.time) return false;
+    const int64_t last = record.time();
+    const int64_t now = Now(GetArchitecture());
+    Tavol::Framework::TimeUtility fallback;
+    auto* time = GetArchitecture()->GetUtility<Tavol::Framework::TimeUtility>();
+    return last < now && !(time ? *time : fallback).IsSameDay(last, now);
+}
+
+void AddDayRewardCountCommand::HandleModelData() {
+    const DayRewardRecord& record = DayRecord();
+    if (!record.count || !record.setCount || !record.setTime) {
+        LogUtils::LogError("AddDayRewardCountCommand: no 7-day reward record installed");
+        return;
+    }
+    record.setCount(record.count() + 1);
+    record.setTime(Now(GetArchitecture()));
 }
 
 int GetCurHeartLimitMaxCount(const IArchitecture& architecture) {
@@ -278,7 +357,7 @@ void InitHeartRecoveryTimerCommand::HandleModelData() {
     auto hearts = std::make_shared<HeartRecovery>(HeartRecovery{GetArchitecture(), data});
     if (data->HeartRecoveryTimer) data->HeartRecoveryTimer->AddEvent([hearts] { hearts->Tick(); });
     hearts->CatchUp(Now(GetArchitecture()));
-    if (data->GetPropCount(kHeart) < hearts->Cap()) {
+    if (data->GetStoredPropCount(kHeart) < hearts->Cap()) {
         Resume(data->HeartRecoveryTimer);
     } else {
         hearts->PauseTimer();
@@ -298,9 +377,10 @@ void InitNoLimitHeartTimerCommand::HandleModelData() {
     IArchitecture* architecture = GetArchitecture();
     TimerPtr timer = data->NoLimitHeartTimer;
     if (timer) {
-        timer->AddEvent([data] {
-            data->noLimitHeartNextTime.Value(data->noLimitHeartNextTime.Value() - 1);
-            if (data->noLimitHeartNextTime.Value() <= 0) Pause(data->NoLimitHeartTimer);
+        // Seconds spent in the background come off at the first tick back.
+        timer->AddEvent([data, architecture] {
+            if (TickCountdown(data->noLimitHeartNextTime, data->noLimitHeartEndTime, Now(architecture)) <= 0)
+                Pause(data->NoLimitHeartTimer);
         });
     }
     const int64_t now = Now(architecture);
@@ -334,9 +414,7 @@ void InitNewbiePackTimerCommand::HandleModelData() {
     IArchitecture* architecture = GetArchitecture();
     TimerPtr timer = FreshTimer(model->NewbiePackTimer);
     timer->AddEvent([model, architecture] {
-        model->NewbiePackCountdown.Value(model->NewbiePackCountdown.Value() - 1);
-        model->EndTime.Value(Now(architecture) + model->NewbiePackCountdown.Value());
-        if (model->NewbiePackCountdown.Value() <= 0) {
+        if (TickCountdown(model->NewbiePackCountdown, model->EndTime, Now(architecture)) <= 0) {
             Pause(model->NewbiePackTimer);
             model->NewbiePackCountdown.Value(0);
             model->TimeIsUpOrPurchased.Value(true);
@@ -346,12 +424,9 @@ void InitNewbiePackTimerCommand::HandleModelData() {
         Pause(timer);
         return;
     }
-    const int64_t left = model->EndTime.Value() - Now(architecture);
-    if (left <= 0) {
-        model->NewbiePackCountdown.Value(0);
+    if (ResumeCountdown(model->NewbiePackCountdown, model->EndTime, Now(architecture),
+                        NewbieModel::NewbiePackDuration) <= 0) {
         model->TimeIsUpOrPurchased.Value(true);
-    } else {
-        model->NewbiePackCountdown.Value(std::min(left, NewbieModel::NewbiePackDuration));
     }
 }
 
