@@ -11,6 +11,7 @@
 #include "liveops/feature_countdown.h"
 #include "liveops/free_pack_model.h"
 #include "liveops/newbie_model.h"
+#include "liveops/nuts_pass_commands.h"
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
 #include "liveops/win_streak_model.h"
@@ -236,14 +237,21 @@ struct EventCountdown {
     Tavol::Framework::StoredLongProperty* endTime;
     Tavol::Framework::StoredBindableLongProperty* remaining;
     int64_t cap;
+    // What the event's end does besides stopping; switching the event off
+    // when not given. atResume: found over at a start or a switch-on.
+    std::function<void(bool atResume)> timeUp;
 
-    void TimeUp() {
+    void TimeUp(bool atResume) {
         remaining->Value(0);
         Pause(timer);
-        enable->Value(false);
+        if (timeUp) {
+            timeUp(atResume);
+        } else {
+            enable->Value(false);
+        }
     }
     void Tick() {
-        if (TickCountdown(*remaining, *endTime, Now(architecture)) <= 0) TimeUp();
+        if (TickCountdown(*remaining, *endTime, Now(architecture)) <= 0) TimeUp(false);
     }
     void OnEnable(bool on) {
         if (!on) {
@@ -251,7 +259,7 @@ struct EventCountdown {
             return;
         }
         Resume(timer);
-        if (ResumeCountdown(*remaining, *endTime, Now(architecture), cap) <= 0) TimeUp();
+        if (ResumeCountdown(*remaining, *endTime, Now(architecture), cap) <= 0) TimeUp(true);
     }
 };
 
@@ -455,7 +463,7 @@ void InitWinStreakTimerCommand::HandleModelData() {
     if (!model) return;
     auto countdown = std::make_shared<EventCountdown>(
         EventCountdown{GetArchitecture(), FreshTimer(model->WinStreakTimer), &model->WinStreakActivityEnable,
-                       &model->EndTime, &model->CurActivityRemainingTime, WinStreakModel::DurationTimeWinStreakActivity});
+                       &model->EndTime, &model->CurActivityRemainingTime, WinStreakModel::DurationTimeWinStreakActivity, {}});
     model->WinStreakActivityEnable.Register([model](const bool& on) {
         if (!on) model->CurFirstAniShowed.Value(false);
     });
@@ -466,9 +474,17 @@ void InitWinStreakTimerCommand::HandleModelData() {
 void InitNutsPassTimerCommand::HandleModelData() {
     NutsPassModel* model = GetModel<NutsPassModel>();
     if (!model) return;
-    StartEventCountdown(std::make_shared<EventCountdown>(
-        EventCountdown{GetArchitecture(), FreshTimer(model->NutsPassTimer), &model->NutsPassActivityEnable,
-                       &model->EndTime, &model->CurActivityRemainingTime, NutsPassModel::DurationTimeNutsPassActivity}));
+    IArchitecture* architecture = GetArchitecture();
+    auto countdown = std::make_shared<EventCountdown>(
+        EventCountdown{architecture, FreshTimer(model->NutsPassTimer), &model->NutsPassActivityEnable,
+                       &model->EndTime, &model->CurActivityRemainingTime, NutsPassModel::DurationTimeNutsPassActivity, {}});
+    // A phase ends through the model: off, its end due, no tip. Found over
+    // at a start, its claimable rewards are gathered (and stored) at once.
+    countdown->timeUp = [model, architecture](bool atResume) {
+        model->ResetDataWhenTimeIsUp();
+        if (atResume && architecture) architecture->SendCommand(UpdateUnclaimedRewardCommand());
+    };
+    StartEventCountdown(countdown);
 }
 
 void InitFreePackTimerCommand::HandleModelData() {
@@ -476,7 +492,7 @@ void InitFreePackTimerCommand::HandleModelData() {
     if (!model) return;
     StartEventCountdown(std::make_shared<EventCountdown>(
         EventCountdown{GetArchitecture(), FreshTimer(model->FirstRewardTimer), &model->FreePackActivityEnable,
-                       &model->EndTime, &model->CurRemainingTime, FreePackModel::FirstRewardCD}));
+                       &model->EndTime, &model->CurRemainingTime, FreePackModel::FirstRewardCD, {}}));
 }
 
 }  // namespace Tavol::Common
