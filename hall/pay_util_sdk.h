@@ -67,7 +67,6 @@ struct GoogleProductInfo {
 
 class PayUtilSDK final : public Tavol::Framework::SceneSingleton<PayUtilSDK> {
 public:
-    static void SetArchitecture(Tavol::Framework::IArchitecture* architecture) { sArchitecture = architecture; }
     static Tavol::Framework::IArchitecture* GetArchitecture();
 
     // Starts the store's initialisation unless the store is initialised.
@@ -109,7 +108,6 @@ private:
     void OnPurchaseFailed(const Tavol::Sdk::StoreProduct& product, Tavol::Sdk::StorePurchaseFailure reason);
     void Deliver(const Tavol::Sdk::StoreProduct& product, std::optional<RevenueParam> revenue);
 
-    static inline Tavol::Framework::IArchitecture* sArchitecture = nullptr;
     static inline PurchaseDelivery sDelivery;
     int64_t mPurchaseStartedAt = 0;
     std::shared_ptr<Listener> mListener;

@@ -12,9 +12,9 @@
 #include "liveops/nuts_pass_commands.h"
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/level_end_commands.h"
-#include "puzzle/level_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/level_end_commands.h"
+#include "puzzle/flow/level_model.h"
 #include "services/report_model.h"
 
 namespace Tavol::Common {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/log_utils.h"
-#include "puzzle/level_model.h"
+#include "puzzle/flow/level_model.h"
 #include "resources/resource_paths.h"
 #include "ui/common_pop_panel.h"
 #include "ui/ui_kit.h"

@@ -8,8 +8,8 @@
 #include "framework/log_utils.h"
 #include "framework/time_utility.h"
 #include "liveops/feature_timer_commands.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/inventory_commands.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/inventory_commands.h"
 #include "resources/resource_paths.h"
 #include "ui/ui_kit.h"
 

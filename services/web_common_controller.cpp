@@ -27,8 +27,8 @@ std::string Call(const std::function<std::string()>& f) { return f ? f() : std::
 void WebCommonController::SetLoginSource(WebLoginSource source) { LoginSource() = std::move(source); }
 
 void WebCommonController::OnInit() {
-    RegisterEvent<WebUserLoginEvent>(this, &WebCommonController::OnUserLogin);
-    RegisterEvent<WebPostReportEvent>(this, &WebCommonController::OnPostReport);
+    RegisterEvent<WebUserLoginEvent>(this, &WebCommonController::OnUserLogin).KeepForever();
+    RegisterEvent<WebPostReportEvent>(this, &WebCommonController::OnPostReport).KeepForever();
 }
 
 void WebCommonController::OnUserLogin(const WebUserLoginEvent&) {

@@ -21,8 +21,8 @@
 #include "liveops/newbie_model.h"
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
+#include "puzzle/flow/level_model.h"
 #include "services/report_model.h"
-#include "puzzle/level_model.h"
 #include "services/leave_app_event.h"
 #include "tests/app/start_up_fixture.h"
 
@@ -144,7 +144,7 @@ TEST_F(DayRolloverTest, NewWeekClearsTheWeeksWinsBeforeTheTreasure) {
         [&](const bool&) { winsSeenByTheTreasure.push_back(level->WeekGameVictoryCount.Value()); });
     SetLocal({2026, 3, 9, 10, 0, 0}, {});  // Monday
     scene->EnterAppFrontOrLogin();
-    handle->UnRegister();
+    handle.UnRegister();
     EXPECT_EQ(level->WeekGameVictoryCount.Value(), 0);
     EXPECT_EQ(winsSeenByTheTreasure, std::vector<int>{0});
     EXPECT_FALSE(treasure->NutsTreasureActivityEnable.Value());

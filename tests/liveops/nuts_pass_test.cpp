@@ -19,7 +19,7 @@
 #include "liveops/feature_timer_commands.h"
 #include "liveops/nuts_pass_commands.h"
 #include "liveops/nuts_pass_model.h"
-#include "puzzle/game_data_model.h"
+#include "puzzle/flow/game_data_model.h"
 #include "tests/garage/garage_world.h"
 #include "tests/support/harness.h"
 
@@ -115,7 +115,7 @@ TEST_F(NutsPassTest, StoredRecordsLoadByTheirKeyAndUnreadableOnesAreRebuilt) {
 TEST_F(NutsPassTest, ScrewNutsWalkUpTheLevelsAndStopAtTheTop) {
     Begin();
     int changed = 0;
-    world->RegisterEvent<NutsScrewNutCountChangedEvent>([&](const NutsScrewNutCountChangedEvent&) { ++changed; });
+    auto listening = world->RegisterEvent<NutsScrewNutCountChangedEvent>([&](const NutsScrewNutCountChangedEvent&) { ++changed; });
     struct Step {
         int count;
         int level;
@@ -138,7 +138,7 @@ TEST_F(NutsPassTest, ScrewNutsWalkUpTheLevelsAndStopAtTheTop) {
 
 TEST_F(NutsPassTest, AWonLevelWithoutAPhaseAddsNothingButIsAnnounced) {
     int changed = 0;
-    world->RegisterEvent<NutsScrewNutCountChangedEvent>([&](const NutsScrewNutCountChangedEvent&) { ++changed; });
+    auto listening = world->RegisterEvent<NutsScrewNutCountChangedEvent>([&](const NutsScrewNutCountChangedEvent&) { ++changed; });
     world->SendCommand(AddNutsPassScrewNutCountCommand());
     EXPECT_EQ(Pass().ScrewNutCount.Value(), 0);
     EXPECT_EQ(changed, 1);
@@ -250,7 +250,6 @@ TEST_F(NutsPassTest, ActivationFillsHeartsToTheNewCapButNeverLowersThem) {
         EXPECT_EQ(Data().GetStoredPropCount(1002), c.after);
         EXPECT_EQ(world->SendQuery(GetCurHeartLimitMaxCountQuery()), cap);
         EXPECT_EQ(activated, 2);
-        handle->UnRegister();
     }
 }
 
