@@ -3,7 +3,7 @@
 
 #include "config/shop_config.h"
 #include "framework/log_utils.h"
-#include "framework/time_utility.h"
+#include "liveops/feature_countdown.h"
 #include "services/leave_app_event.h"
 #include "services/platform.h"
 #include "services/sdk/sdk_layers.h"
@@ -24,11 +24,7 @@ const char* StatusText(ENUM_IAP_STATUS status) {
     return "?";
 }
 
-int64_t Now() {
-    Tavol::Framework::IArchitecture* architecture = PayUtilSDK::GetArchitecture();
-    auto* time = architecture ? architecture->GetUtility<Tavol::Framework::TimeUtility>() : nullptr;
-    return time ? time->GetCurTimeNum() : Tavol::Framework::TimeUtility().GetCurTimeNum();
-}
+int64_t Now() { return CountdownNow(PayUtilSDK::GetArchitecture()); }
 
 }  // namespace
 

@@ -11,7 +11,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "framework/architecture.h"
+#include "framework/time_utility.h"
+
 namespace Tavol::Common {
+
+// "Now" on the architecture's clock (its TimeUtility; a plain one without).
+inline int64_t CountdownNow(const Tavol::Framework::IArchitecture* architecture) {
+    auto* time = architecture ? architecture->GetUtility<Tavol::Framework::TimeUtility>() : nullptr;
+    return time ? time->GetCurTimeNum() : Tavol::Framework::TimeUtility().GetCurTimeNum();
+}
 
 struct CountdownState {
     int64_t remaining = 0;

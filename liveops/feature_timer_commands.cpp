@@ -35,10 +35,7 @@ FreeClaimCounters::Source& InstalledSource() {
     return source;
 }
 
-int64_t Now(const IArchitecture* architecture) {
-    auto* time = architecture ? architecture->GetUtility<Tavol::Framework::TimeUtility>() : nullptr;
-    return time ? time->GetCurTimeNum() : Tavol::Framework::TimeUtility().GetCurTimeNum();
-}
+int64_t Now(const IArchitecture* architecture) { return CountdownNow(architecture); }
 
 // Whole periods of p seconds since s; 0 for a period of 0 or less.
 int64_t WholePeriods(int64_t now, int64_t start, int64_t period) {

@@ -7,6 +7,7 @@
 #include "config/tables.h"
 #include "framework/log_utils.h"
 #include "framework/time_utility.h"
+#include "liveops/feature_countdown.h"
 #include "liveops/feature_timer_commands.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/inventory_commands.h"
@@ -23,10 +24,7 @@ constexpr int64_t kLastDaySeconds = 86'400;
 constexpr int kCoin = 1001;
 constexpr int kHeart = 1002;
 
-int64_t Now(const Tavol::Framework::IArchitecture* architecture) {
-    auto* time = architecture ? architecture->GetUtility<Tavol::Framework::TimeUtility>() : nullptr;
-    return time ? time->GetCurTimeNum() : Tavol::Framework::TimeUtility().GetCurTimeNum();
-}
+int64_t Now(const Tavol::Framework::IArchitecture* architecture) { return CountdownNow(architecture); }
 
 const cfg::TbNutsPassReward* Table() { return TableMgr::Tables().TbNutsPassReward().get(); }
 
@@ -287,13 +285,11 @@ const cfg::NutsPassReward* GetNutsPassRewardDataFromPassLevelQuery::OnDo() {
     const cfg::TbNutsPassReward* table = Table();
     return table ? table->GetOrDefault(mPassLevel) : nullptr;
 }
-RewardItemState GetRewardItemStateLocalRecordsFromIndexAndTypeQuery::OnDo() {
+RewardItemState RewardItemStateQueryBase::StateIn(bool cache) const {
     const NutsPassModel* m = Pass(GetArchitecture());
-    return m ? StateIn(m->RewardItemStateLocalRecords, mIndex, mType) : RewardItemState::Lock;
-}
-RewardItemState GetRewardItemStateLocalRecordsCacheFromIndexAndTypeQuery::OnDo() {
-    const NutsPassModel* m = Pass(GetArchitecture());
-    return m ? StateIn(m->RewardItemStateLocalRecordsCache, mIndex, mType) : RewardItemState::Lock;
+    if (!m) return RewardItemState::Lock;
+    return Tavol::Common::StateIn(cache ? m->RewardItemStateLocalRecordsCache : m->RewardItemStateLocalRecords, mIndex,
+                                  mType);
 }
 
 }  // namespace Tavol::Common

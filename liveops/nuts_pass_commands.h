@@ -125,31 +125,34 @@ private:
     int mPassLevel;
 };
 
-class GetRewardItemStateLocalRecordsFromIndexAndTypeQuery : public Tavol::Framework::AbstractQuery<RewardItemState> {
+// The state of one reward, in the live records or in the panel's copy;
+// Lock for a level without a record.
+class RewardItemStateQueryBase : public Tavol::Framework::AbstractQuery<RewardItemState> {
 public:
-    GetRewardItemStateLocalRecordsFromIndexAndTypeQuery(int index, NutsPassRewardType type)
-        : mIndex(index), mType(type) {}
+    RewardItemStateQueryBase(int index, NutsPassRewardType type) : mIndex(index), mType(type) {}
 
 protected:
-    RewardItemState OnDo() override;
+    RewardItemState StateIn(bool cache) const;
 
 private:
     int mIndex;
     NutsPassRewardType mType;
 };
 
-class GetRewardItemStateLocalRecordsCacheFromIndexAndTypeQuery
-    : public Tavol::Framework::AbstractQuery<RewardItemState> {
+class GetRewardItemStateLocalRecordsFromIndexAndTypeQuery : public RewardItemStateQueryBase {
 public:
-    GetRewardItemStateLocalRecordsCacheFromIndexAndTypeQuery(int index, NutsPassRewardType type)
-        : mIndex(index), mType(type) {}
+    using RewardItemStateQueryBase::RewardItemStateQueryBase;
 
 protected:
-    RewardItemState OnDo() override;
+    RewardItemState OnDo() override { return StateIn(false); }
+};
 
-private:
-    int mIndex;
-    NutsPassRewardType mType;
+class GetRewardItemStateLocalRecordsCacheFromIndexAndTypeQuery : public RewardItemStateQueryBase {
+public:
+    using RewardItemStateQueryBase::RewardItemStateQueryBase;
+
+protected:
+    RewardItemState OnDo() override { return StateIn(true); }
 };
 
 }  // namespace Tavol::Common
