@@ -56,6 +56,25 @@ void OpenRefitPanel() {
     if (Ask(hooks.haveStepCanRefit) && hooks.openRefit) hooks.openRefit(500);
 }
 
+// The unlock row of a type: row i describes type i.
+std::shared_ptr<const cfg::TbUnlock> RowOf(UnlockType type) {
+    const PopUpHooks& hooks = Hooks();
+    if (!hooks.unlockRows) return nullptr;
+    const Rows rows = hooks.unlockRows();
+    const auto index = static_cast<std::size_t>(type);
+    return index < rows.size() ? rows[index] : nullptr;
+}
+
+bool CanShowNutsPass(IArchitecture* architecture) {
+    if (Hooks().canShowNutsPass) return Hooks().canShowNutsPass();
+    return architecture && architecture->SendQuery(IsCanShowNutsPassQuery());
+}
+
+bool NeedOpenNutsPassStart(IArchitecture* architecture) {
+    if (Hooks().needOpenNutsPassStart) return Hooks().needOpenNutsPassStart();
+    return architecture && architecture->SendQuery(IsNeedOpenNutsPassStartPanelQuery());
+}
+
 Rows RowsOf(bool inHall) {
     const PopUpHooks& hooks = Hooks();
     return hooks.unlockRows ? ScheduledRows(hooks.unlockRows(), inHall) : Rows{};
@@ -240,7 +259,7 @@ void PopPanelCommand::HandleModelData() {
             return;
         case UnlockType::NUTS_PASS:
             if (NutsPassModel* m = GetModel<NutsPassModel>();
-                m && m->NutsPassPopCountPerDay.Value() < m->LimitPopCountPerDay && Ask(hooks.needOpenNutsPassStart))
+                m && m->NutsPassPopCountPerDay.Value() < m->LimitPopCountPerDay && NeedOpenNutsPassStart(GetArchitecture()))
                 Run(hooks.openNutsPassStart);
             return;
         case UnlockType::BANNER:
@@ -286,7 +305,7 @@ void PopDailyPanelCommand::HandleModelData() {
                 }
                 break;
             case UnlockType::NUTS_PASS:
-                if (Ask(hooks.needOpenNutsPassStart)) {
+                if (NeedOpenNutsPassStart(architecture)) {
                     Run(hooks.openNutsPassStart);
                 } else if (NutsPassModel* m = architecture->GetModel<NutsPassModel>()) {
                     Run(hooks.openNutsPass);
@@ -342,16 +361,35 @@ bool IsCanPopDailyPanelQuery::OnDo() {
             return SendQuery(IsCanPopNextPhaseActivityPanelQuery(mType));
         }
         case UnlockType::NUTS_PASS: {
-            if (Ask(hooks.needOpenNutsPassStart)) return true;
+            if (NeedOpenNutsPassStart(GetArchitecture())) return true;
             if (!SendQuery(IsHaveNutsPassRewardCanClaimQuery())) return false;
             const NutsPassModel* m = GetModel<NutsPassModel>();
             if (m && (fails >= 3 || SendQuery(IsNutsPassHaveNewRewardQuery())) &&
-                m->NutsPassPopCountPerDay.Value() < m->LimitPopCountPerDay && Ask(hooks.canShowNutsPass))
+                m->NutsPassPopCountPerDay.Value() < m->LimitPopCountPerDay && CanShowNutsPass(GetArchitecture()))
                 return true;
             return SendQuery(IsCanPopNextPhaseActivityPanelQuery(mType));
         }
         default: return false;
     }
+}
+
+bool IsCanShowNutsPassQuery::OnDo() {
+    const LevelModel* level = GetModel<LevelModel>();
+    const NutsPassModel* pass = GetModel<NutsPassModel>();
+    const auto row = RowOf(UnlockType::NUTS_PASS);
+    if (!level || !pass || !row || level->GetLevelNum() < row->UnlockLevel) return false;
+    return pass->NutsPassActivityEnable.Value();
+}
+
+bool IsNeedOpenNutsPassStartPanelQuery::OnDo() {
+    constexpr int kLastLevel = 250;
+    const LevelModel* level = GetModel<LevelModel>();
+    const NutsPassModel* pass = GetModel<NutsPassModel>();
+    const auto row = RowOf(UnlockType::NUTS_PASS);
+    if (!level || !pass || !row) return false;
+    const int unlocked = FunUnlockLevel(UnlockType::NUTS_PASS);
+    return unlocked >= row->UnlockLevel && unlocked <= kLastLevel && level->GetLevelNum() <= kLastLevel &&
+           pass->IsNeedOpenNutsPassStartPanel.Value() && !pass->IsCurPhasePopped.Value();
 }
 
 bool IsCanPopNextPhaseActivityPanelQuery::OnDo() {
@@ -361,7 +399,7 @@ bool IsCanPopNextPhaseActivityPanelQuery::OnDo() {
         const NutsPassModel* m = GetModel<NutsPassModel>();
         return m && wins >= 1 && !m->IsNeedEndNutsPassLastPhase.Value() &&
                m->NutsPassPopCountPerDay.Value() < m->LimitPopCountPerDay && !m->IsCurPhasePopped.Value() &&
-               Ask(Hooks().canShowNutsPass);
+               CanShowNutsPass(GetArchitecture());
     }
     if (mType == UnlockType::NUTS_TREASURE) {
         const NutsTreasureModel* m = GetModel<NutsTreasureModel>();

@@ -55,6 +55,8 @@ struct PopUpHooks {
     std::function<bool()> canShowNutsTreasure;
     std::function<void()> openNutsPassStart;
     std::function<void()> openNutsPass;
+    // Replace IsCanShowNutsPassQuery / IsNeedOpenNutsPassStartPanelQuery
+    // when given (tests); the queries answer otherwise.
     std::function<bool()> canShowNutsPass;
     std::function<bool()> needOpenNutsPassStart;
     // The refit panel from the game after delayMs; whether a step can be paid.
@@ -132,6 +134,21 @@ protected:
 
 private:
     cfg::UnlockType mType;
+};
+
+// The season pass shows (its widget, its panel): a phase runs and the level
+// has reached the pass's unlock row. False without unlock rows.
+class IsCanShowNutsPassQuery : public Tavol::Framework::AbstractQuery<bool> {
+protected:
+    bool OnDo() override;
+};
+
+// The pass's start panel is due: the pass was unlocked for the player (at
+// most at level 250), the level is at most 250, and the phase is Ready and
+// not yet put before the player.
+class IsNeedOpenNutsPassStartPanelQuery : public Tavol::Framework::AbstractQuery<bool> {
+protected:
+    bool OnDo() override;
 };
 
 class IsCanPopNextPhaseActivityPanelQuery : public Tavol::Framework::AbstractQuery<bool> {

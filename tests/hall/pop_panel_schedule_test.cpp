@@ -199,4 +199,30 @@ TEST_F(PopPanelScheduleTest, ABossLevelsDailyPopUpWaitsOnItsScreenAndOpensOnce) 
     EXPECT_EQ(opened, std::vector<std::string>{});
 }
 
+TEST_F(PopPanelScheduleTest, ThePassShowsFromItsUnlockLevelAndItsUnlockOffersOnlyTheStartPanel) {
+    for (int i = 0; i <= static_cast<int>(UnlockType::NUTS_PASS); ++i)
+        rows.push_back(Row(static_cast<UnlockType>(i), 1, UnlockPos::CLOSE, 0));
+    rows.back() = Row(UnlockType::NUTS_PASS, 20, UnlockPos::IN_HALL, 1);
+    PopUpHooks hooks = PopUpHooks::Current();
+    hooks.openNutsPassStart = [this] { opened.push_back("pass start"); };
+    hooks.openNutsPass = [this] { opened.push_back("pass"); };
+    PopUpHooks::Install(hooks);
+    NutsPassModel& pass = world.Model<NutsPassModel>();
+
+    Level().SetLevelNum(19);
+    pass.NutsPassActivityEnable.Value(true);
+    EXPECT_FALSE(world.SendQuery(IsCanShowNutsPassQuery()));
+    Level().SetLevelNum(20);
+    EXPECT_TRUE(world.SendQuery(IsCanShowNutsPassQuery()));
+    pass.NutsPassActivityEnable.Value(false);
+    EXPECT_FALSE(world.SendQuery(IsCanShowNutsPassQuery()));
+
+    EXPECT_FALSE(world.SendQuery(IsNeedOpenNutsPassStartPanelQuery()));  // not unlocked yet
+    EXPECT_EQ(Hall(), std::vector<std::string>{"pass start"});
+    EXPECT_EQ(pass.NutsPassPopCountPerDay.Value(), 0);  // an unlock never counts
+    EXPECT_TRUE(world.SendQuery(IsNeedOpenNutsPassStartPanelQuery()));
+    pass.IsCurPhasePopped.Value(true);
+    EXPECT_FALSE(world.SendQuery(IsNeedOpenNutsPassStartPanelQuery()));
+}
+
 }  // namespace
