@@ -41,22 +41,32 @@ void InstallFreeClaimCounters(Tavol::Framework::IArchitecture* architecture) {
         switch (family) {
             case FreeClaimFamily::Coin:
                 counters.todayCount = [user] { return user->freeCoinTodayReceiveCount.Value(); };
+                counters.setTodayCount = [user](int count) { user->freeCoinTodayReceiveCount.Value(count); };
                 counters.unlocked = [user] { return user->btnFreeCoinUnlock.Value(); };
                 counters.setUnlocked = [user](bool on) { user->btnFreeCoinUnlock.Value(on); };
                 break;
             case FreeClaimFamily::Heart:
                 counters.todayCount = [user] { return user->freeHeartTodayReceiveCount.Value(); };
+                counters.setTodayCount = [user](int count) { user->freeHeartTodayReceiveCount.Value(count); };
                 counters.unlocked = [user] { return user->btnFreeHeartUnlock.Value(); };
                 counters.setUnlocked = [user](bool on) { user->btnFreeHeartUnlock.Value(on); };
                 break;
             case FreeClaimFamily::Spin:
                 counters.todayCount = [user] { return user->spinTodayUseCount.Value(); };
+                counters.setTodayCount = [user](int count) { user->spinTodayUseCount.Value(count); };
                 counters.unlocked = [user] { return user->btnFreeSpinUnlock.Value(); };
                 counters.setUnlocked = [user](bool on) { user->btnFreeSpinUnlock.Value(on); };
                 break;
         }
         return counters;
     });
+    // The 7-day reward's counter lives on the profile as well.
+    UserModel* user = architecture ? architecture->GetModel<UserModel>() : nullptr;
+    if (!user) return;
+    DayRewardRecord::Install({[user] { return user->dayRewardCount.Value(); },
+                              [user](int count) { user->dayRewardCount.Value(count); },
+                              [user] { return user->dayRewardTime.Value(); },
+                              [user](int64_t time) { user->dayRewardTime.Value(time); }});
 }
 
 // The reward fly-in plays in the panel root's two animation layers.

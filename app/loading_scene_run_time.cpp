@@ -12,6 +12,7 @@
 #include "engine/clock.h"
 #include "framework/log_utils.h"
 #include "framework/time_utility.h"
+#include "liveops/feature_timer_commands.h"
 #include "liveops/free_pack_model.h"
 #include "liveops/newbie_model.h"
 #include "liveops/nuts_pass_model.h"
@@ -113,6 +114,8 @@ void LoadingScene::ResetDataWhenNewDay() {
     if (NutsTreasureModel* m = GetModel<NutsTreasureModel>()) m->ResetDataWhenNewDay();
     if (NutsPassModel* m = GetModel<NutsPassModel>()) m->ResetDataWhenNewDay();
     if (FreePackModel* m = GetModel<FreePackModel>()) m->ResetDataWhenNewDay();
+    if (Tavol::Framework::IArchitecture* architecture = GetArchitecture())
+        ResumeFreeClaimTimersWhenNewDay(*architecture);
 }
 
 void LoadingScene::ResetDateWhenAdjacentNaturalDay(bool isAdjacent) {

@@ -8,8 +8,10 @@
 #include "framework/log_utils.h"
 #include "framework/time_utility.h"
 #include "framework/timer.h"
+#include "liveops/feature_countdown.h"
 #include "liveops/free_pack_model.h"
 #include "liveops/newbie_model.h"
+#include "liveops/nuts_pass_commands.h"
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
 #include "liveops/win_streak_model.h"
@@ -33,10 +35,7 @@ FreeClaimCounters::Source& InstalledSource() {
     return source;
 }
 
-int64_t Now(const IArchitecture* architecture) {
-    auto* time = architecture ? architecture->GetUtility<Tavol::Framework::TimeUtility>() : nullptr;
-    return time ? time->GetCurTimeNum() : Tavol::Framework::TimeUtility().GetCurTimeNum();
-}
+int64_t Now(const IArchitecture* architecture) { return CountdownNow(architecture); }
 
 // Whole periods of p seconds since s; 0 for a period of 0 or less.
 int64_t WholePeriods(int64_t now, int64_t start, int64_t period) {
@@ -83,8 +82,11 @@ struct HeartRecovery {
             data->heartRecoveryStartTime.Value(now);
         }
     }
+    // Recovery reads and writes the stored count only: hearts still flying
+    // in are added by their fly-in, so counting them here would grant them
+    // twice once they land.
     void CatchUp(int64_t now) {
-        int count = data->GetPropCount(kHeart);
+        int count = data->GetStoredPropCount(kHeart);
         if (count < 0) {
             data->SavePropCount(kHeart, 0);
             count = 0;
@@ -94,7 +96,7 @@ struct HeartRecovery {
     }
     void Tick() {
         const int64_t now = Now(architecture);
-        const int count = data->GetPropCount(kHeart);
+        const int count = data->GetStoredPropCount(kHeart);
         if (count < Cap()) {
             const int64_t period = Period();
             int64_t left = data->heartRecoveryStartTime.Value() + period - now;
@@ -110,7 +112,7 @@ struct HeartRecovery {
         if (data->GetStoredPropCount(kHeart) >= Cap()) PauseTimer();
     }
     void OnHeartChange() {
-        if (data->GetPropCount(kHeart) >= Cap()) {
+        if (data->GetStoredPropCount(kHeart) >= Cap()) {
             PauseTimer();
         } else if (data->HeartRecoveryTimer && data->HeartRecoveryTimer->IsPause()) {
             data->heartRecoveryStartTime.Value(Now(architecture));
@@ -200,6 +202,10 @@ struct FreeClaim {
     }
 };
 
+FreeClaim ClaimOf(IArchitecture& architecture, GameDataModel* data, FreeClaimFamily family) {
+    return FreeClaim{&architecture, data, family, FreeClaimCounters::Of(family)};
+}
+
 void InitFreeClaim(IArchitecture* architecture, FreeClaimFamily family) {
     GameDataModel* data = architecture ? architecture->GetModel<GameDataModel>() : nullptr;
     if (!data) return;
@@ -228,16 +234,21 @@ struct EventCountdown {
     Tavol::Framework::StoredLongProperty* endTime;
     Tavol::Framework::StoredBindableLongProperty* remaining;
     int64_t cap;
+    // What the event's end does besides stopping; switching the event off
+    // when not given. atResume: found over at a start or a switch-on.
+    std::function<void(bool atResume)> timeUp;
 
-    void TimeUp() {
+    void TimeUp(bool atResume) {
         remaining->Value(0);
         Pause(timer);
-        enable->Value(false);
+        if (timeUp) {
+            timeUp(atResume);
+        } else {
+            enable->Value(false);
+        }
     }
     void Tick() {
-        remaining->Value(remaining->Value() - 1);
-        endTime->Value(Now(architecture) + remaining->Value());
-        if (remaining->Value() <= 0) TimeUp();
+        if (TickCountdown(*remaining, *endTime, Now(architecture)) <= 0) TimeUp(false);
     }
     void OnEnable(bool on) {
         if (!on) {
@@ -245,12 +256,7 @@ struct EventCountdown {
             return;
         }
         Resume(timer);
-        const int64_t left = endTime->Value() - Now(architecture);
-        if (left <= 0) {
-            TimeUp();
-        } else {
-            remaining->Value(std::min(left, cap));
-        }
+        if (ResumeCountdown(*remaining, *endTime, Now(architecture), cap) <= 0) TimeUp(true);
     }
 };
 
@@ -259,12 +265,90 @@ void StartEventCountdown(const std::shared_ptr<EventCountdown>& countdown) {
     countdown->enable->RegisterWithInitValue([countdown](const bool& on) { countdown->OnEnable(on); }).KeepForever();
 }
 
+
+DayRewardRecord& DayRecord() {
+    static DayRewardRecord record;
+    return record;
+}
+
 }  // namespace
 
 void FreeClaimCounters::Install(Source source) { InstalledSource() = std::move(source); }
 
 FreeClaimCounters FreeClaimCounters::Of(FreeClaimFamily family) {
     return InstalledSource() ? InstalledSource()(family) : FreeClaimCounters{};
+}
+
+int GetCurHeartLimitMaxCountQuery::OnDo() { return GetCurHeartLimitMaxCount(*GetArchitecture()); }
+
+bool ClaimFreeReward(IArchitecture& architecture, FreeClaimFamily family) {
+    GameDataModel* data = architecture.GetModel<GameDataModel>();
+    const std::string name = "free claim " + std::to_string(static_cast<int>(family));
+    if (!data) {
+        LogUtils::LogError(name + " refused: no game data model");
+        return false;
+    }
+    FreeClaim claim = ClaimOf(architecture, data, family);
+    if (!claim.counters.todayCount || !claim.counters.setTodayCount || !claim.counters.setUnlocked) {
+        LogUtils::LogError(name + " refused: no player counters installed");
+        return false;
+    }
+    const int today = claim.counters.todayCount();
+    if (today >= claim.Limit()) {
+        LogUtils::LogWarning(name + " refused: today's limit is reached");
+        return false;
+    }
+    if (family == FreeClaimFamily::Heart && data->GetStoredPropCount(kHeart) >= GetCurHeartLimitMaxCount(architecture)) {
+        LogUtils::LogWarning(name + " refused: hearts are full");
+        return false;
+    }
+    claim.counters.setTodayCount(today + 1);
+    claim.Start().Value(Now(&architecture));
+    claim.counters.setUnlocked(false);
+    if (today + 1 >= claim.Limit()) claim.PauseTimer();
+    return true;
+}
+
+void ResumeFreeClaimTimersWhenNewDay(IArchitecture& architecture) {
+    GameDataModel* data = architecture.GetModel<GameDataModel>();
+    if (!data) return;
+    for (FreeClaimFamily family : {FreeClaimFamily::Coin, FreeClaimFamily::Heart, FreeClaimFamily::Spin}) {
+        FreeClaim claim = ClaimOf(architecture, data, family);
+        if (claim.counters.todayCount && claim.counters.todayCount() < claim.Limit()) Resume(claim.TimerOf());
+    }
+}
+
+bool IsCanUseSpin::OnDo() {
+    FreeClaim claim = ClaimOf(*GetArchitecture(), nullptr, FreeClaimFamily::Spin);
+    return claim.counters.todayCount && claim.counters.todayCount() < claim.Limit();
+}
+
+void DayRewardRecord::Install(DayRewardRecord record) { DayRecord() = std::move(record); }
+const DayRewardRecord& DayRewardRecord::Installed() { return DayRecord(); }
+
+int GetDayRewardCountQuery::OnDo() {
+    const DayRewardRecord& record = DayRecord();
+    return record.count ? record.count() : 0;
+}
+
+bool CanRefreshDayRewardQuery::OnDo() {
+    const DayRewardRecord& record = DayRecord();
+    if (!record.time) return false;
+    const int64_t last = record.time();
+    const int64_t now = Now(GetArchitecture());
+    Tavol::Framework::TimeUtility fallback;
+    auto* time = GetArchitecture()->GetUtility<Tavol::Framework::TimeUtility>();
+    return last < now && !(time ? *time : fallback).IsSameDay(last, now);
+}
+
+void AddDayRewardCountCommand::HandleModelData() {
+    const DayRewardRecord& record = DayRecord();
+    if (!record.count || !record.setCount || !record.setTime) {
+        LogUtils::LogError("AddDayRewardCountCommand: no 7-day reward record installed");
+        return;
+    }
+    record.setCount(record.count() + 1);
+    record.setTime(Now(GetArchitecture()));
 }
 
 int GetCurHeartLimitMaxCount(const IArchitecture& architecture) {
@@ -278,7 +362,7 @@ void InitHeartRecoveryTimerCommand::HandleModelData() {
     auto hearts = std::make_shared<HeartRecovery>(HeartRecovery{GetArchitecture(), data});
     if (data->HeartRecoveryTimer) data->HeartRecoveryTimer->AddEvent([hearts] { hearts->Tick(); });
     hearts->CatchUp(Now(GetArchitecture()));
-    if (data->GetPropCount(kHeart) < hearts->Cap()) {
+    if (data->GetStoredPropCount(kHeart) < hearts->Cap()) {
         Resume(data->HeartRecoveryTimer);
     } else {
         hearts->PauseTimer();
@@ -298,9 +382,10 @@ void InitNoLimitHeartTimerCommand::HandleModelData() {
     IArchitecture* architecture = GetArchitecture();
     TimerPtr timer = data->NoLimitHeartTimer;
     if (timer) {
-        timer->AddEvent([data] {
-            data->noLimitHeartNextTime.Value(data->noLimitHeartNextTime.Value() - 1);
-            if (data->noLimitHeartNextTime.Value() <= 0) Pause(data->NoLimitHeartTimer);
+        // Seconds spent in the background come off at the first tick back.
+        timer->AddEvent([data, architecture] {
+            if (TickCountdown(data->noLimitHeartNextTime, data->noLimitHeartEndTime, Now(architecture)) <= 0)
+                Pause(data->NoLimitHeartTimer);
         });
     }
     const int64_t now = Now(architecture);
@@ -334,9 +419,7 @@ void InitNewbiePackTimerCommand::HandleModelData() {
     IArchitecture* architecture = GetArchitecture();
     TimerPtr timer = FreshTimer(model->NewbiePackTimer);
     timer->AddEvent([model, architecture] {
-        model->NewbiePackCountdown.Value(model->NewbiePackCountdown.Value() - 1);
-        model->EndTime.Value(Now(architecture) + model->NewbiePackCountdown.Value());
-        if (model->NewbiePackCountdown.Value() <= 0) {
+        if (TickCountdown(model->NewbiePackCountdown, model->EndTime, Now(architecture)) <= 0) {
             Pause(model->NewbiePackTimer);
             model->NewbiePackCountdown.Value(0);
             model->TimeIsUpOrPurchased.Value(true);
@@ -346,12 +429,9 @@ void InitNewbiePackTimerCommand::HandleModelData() {
         Pause(timer);
         return;
     }
-    const int64_t left = model->EndTime.Value() - Now(architecture);
-    if (left <= 0) {
-        model->NewbiePackCountdown.Value(0);
+    if (ResumeCountdown(model->NewbiePackCountdown, model->EndTime, Now(architecture),
+                        NewbieModel::NewbiePackDuration) <= 0) {
         model->TimeIsUpOrPurchased.Value(true);
-    } else {
-        model->NewbiePackCountdown.Value(std::min(left, NewbieModel::NewbiePackDuration));
     }
 }
 
@@ -380,7 +460,7 @@ void InitWinStreakTimerCommand::HandleModelData() {
     if (!model) return;
     auto countdown = std::make_shared<EventCountdown>(
         EventCountdown{GetArchitecture(), FreshTimer(model->WinStreakTimer), &model->WinStreakActivityEnable,
-                       &model->EndTime, &model->CurActivityRemainingTime, WinStreakModel::DurationTimeWinStreakActivity});
+                       &model->EndTime, &model->CurActivityRemainingTime, WinStreakModel::DurationTimeWinStreakActivity, {}});
     model->WinStreakActivityEnable.Register([model](const bool& on) {
         if (!on) model->CurFirstAniShowed.Value(false);
     }).KeepForever();
@@ -391,9 +471,17 @@ void InitWinStreakTimerCommand::HandleModelData() {
 void InitNutsPassTimerCommand::HandleModelData() {
     NutsPassModel* model = GetModel<NutsPassModel>();
     if (!model) return;
-    StartEventCountdown(std::make_shared<EventCountdown>(
-        EventCountdown{GetArchitecture(), FreshTimer(model->NutsPassTimer), &model->NutsPassActivityEnable,
-                       &model->EndTime, &model->CurActivityRemainingTime, NutsPassModel::DurationTimeNutsPassActivity}));
+    IArchitecture* architecture = GetArchitecture();
+    auto countdown = std::make_shared<EventCountdown>(
+        EventCountdown{architecture, FreshTimer(model->NutsPassTimer), &model->NutsPassActivityEnable,
+                       &model->EndTime, &model->CurActivityRemainingTime, NutsPassModel::DurationTimeNutsPassActivity, {}});
+    // A phase ends through the model: off, its end due, no tip. Found over
+    // at a start, its claimable rewards are gathered (and stored) at once.
+    countdown->timeUp = [model, architecture](bool atResume) {
+        model->ResetDataWhenTimeIsUp();
+        if (atResume && architecture) architecture->SendCommand(UpdateUnclaimedRewardCommand());
+    };
+    StartEventCountdown(countdown);
 }
 
 void InitFreePackTimerCommand::HandleModelData() {
@@ -401,7 +489,7 @@ void InitFreePackTimerCommand::HandleModelData() {
     if (!model) return;
     StartEventCountdown(std::make_shared<EventCountdown>(
         EventCountdown{GetArchitecture(), FreshTimer(model->FirstRewardTimer), &model->FreePackActivityEnable,
-                       &model->EndTime, &model->CurRemainingTime, FreePackModel::FirstRewardCD}));
+                       &model->EndTime, &model->CurRemainingTime, FreePackModel::FirstRewardCD, {}}));
 }
 
 }  // namespace Tavol::Common

@@ -18,8 +18,11 @@
 #include "engine/application.h"
 #include "engine/clock.h"
 #include "framework/time_utility.h"
+#include "liveops/newbie_model.h"
+#include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
 #include "puzzle/flow/level_model.h"
+#include "services/report_model.h"
 #include "services/leave_app_event.h"
 #include "tests/app/start_up_fixture.h"
 
@@ -236,6 +239,61 @@ TEST_F(ReturnSequenceTest, AReturnOnANewDayRunsTheRollover) {
     Engine::Application::NotifyResume();
     EXPECT_EQ(user->dayCount.Value(), days + 1);
     EXPECT_EQ(user->LoginNaturalDay.Value(), natural + 1);
+}
+
+// Nine and a half days of returns every 20 minutes in New York, across the
+// start of summer time (2026-03-08 02:00 local) and a Monday: every daily
+// counter is back at 0 exactly once per local day.
+TEST_F(DayRolloverTest, EveryDailyCounterResetsOncePerLocalDayAcrossSummerTimeAndAWeek) {
+    const int64_t summerTimeUtc = LocalTime{2026, 3, 8, 7, 0, 0}.Seconds() * 1000;
+    const auto newYork = [summerTimeUtc](int64_t utcMillis) { return utcMillis < summerTimeUtc ? -5 * 3600 : -4 * 3600; };
+    LoadingScene* scene = QuietComponent();
+    auto* architecture = Game();
+    UserModel* user = architecture->GetModel<UserModel>();
+    LevelModel* level = architecture->GetModel<LevelModel>();
+    NutsPassModel* pass = architecture->GetModel<NutsPassModel>();
+    NewbieModel* newbie = architecture->GetModel<NewbieModel>();
+    NutsTreasureModel* treasure = architecture->GetModel<NutsTreasureModel>();
+    ReportModel* report = architecture->GetModel<ReportModel>();
+    ASSERT_TRUE(user && level && pass && newbie && treasure && report);
+    struct Counter {
+        const char* name;
+        std::function<int()> get;
+        std::function<void(int)> set;
+        int resets = 0;
+    };
+    std::vector<Counter> counters = {
+        {"free coins", [&] { return user->freeCoinTodayReceiveCount.Value(); },
+         [&](int v) { user->freeCoinTodayReceiveCount.Value(v); }},
+        {"free hearts", [&] { return user->freeHeartTodayReceiveCount.Value(); },
+         [&](int v) { user->freeHeartTodayReceiveCount.Value(v); }},
+        {"spins", [&] { return user->spinTodayUseCount.Value(); }, [&](int v) { user->spinTodayUseCount.Value(v); }},
+        {"rate pop-ups", [&] { return user->dailyPopRatePanelCount.Value(); },
+         [&](int v) { user->dailyPopRatePanelCount.Value(v); }},
+        {"wins today", [&] { return level->TodayGameVictoryCount.Value(); },
+         [&](int v) { level->TodayGameVictoryCount.Value(v); }},
+        {"pass pop-ups", [&] { return pass->NutsPassPopCountPerDay.Value(); },
+         [&](int v) { pass->NutsPassPopCountPerDay.Value(v); }},
+        {"newbie pop-ups", [&] { return newbie->PopCountPerDay.Value(); }, [&](int v) { newbie->PopCountPerDay.Value(v); }},
+        {"treasure pop-ups", [&] { return treasure->NutsTreasurePopCountPerDay.Value(); },
+         [&](int v) { treasure->NutsTreasurePopCountPerDay.Value(v); }},
+        {"remove-ads pop-ups", [&] { return report->removeAdPanelPopCountToday.Value(); },
+         [&](int v) { report->removeAdPanelPopCountToday.Value(v); }},
+    };
+    SetLocal({2026, 3, 6, 10, 0, 0}, newYork);  // a Friday
+    int weekResets = 0;
+    const int64_t endUtc = h.Clock().UtcMillis() + int64_t{9 * 86400 + 43200} * 1000;
+    while (h.Clock().UtcMillis() < endUtc) {
+        const float weekBefore = user->everyWeekFirstLoginTime.Value();
+        for (Counter& c : counters) c.set(1);
+        scene->EnterAppFrontOrLogin();
+        weekResets += user->everyWeekFirstLoginTime.Value() != weekBefore;
+        for (Counter& c : counters) c.resets += c.get() == 0;
+        h.Clock().SetUtcMillis(h.Clock().UtcMillis() + 20 * 60 * 1000);
+    }
+    // Friday 6th to Sunday 15th: ten local days, the first start included.
+    for (const Counter& c : counters) EXPECT_EQ(c.resets, 10) << c.name;
+    EXPECT_EQ(weekResets, 2);  // the first start and Monday the 9th
 }
 
 }  // namespace

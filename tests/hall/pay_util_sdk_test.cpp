@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,41 @@ using Tavol::Common::LeaveAppEvent;
 using Tavol::Common::PayUtilSDK;
 using Tavol::Common::ShopConfig;
 
+Tavol::Sdk::StoreProduct Product(const std::string& id, const std::string& transaction = {}) {
+    Tavol::Sdk::StoreProduct product;
+    product.id = id;
+    product.availableToPurchase = true;
+    product.localizedPrice = 4.99;
+    product.localizedPriceString = "$4.99";
+    product.isoCurrencyCode = "USD";
+    product.transactionId = transaction;
+    return product;
+}
+
 class PayUtilSdkTest : public ::testing::Test {
 protected:
     void SetUp() override { sdks = Tavol::Sdk::RecordingSdks::Install(); }
-    void TearDown() override { Tavol::Sdk::SdkLayers::UseDesktop(); }
+    void TearDown() override {
+        PayUtilSDK::SetPurchaseDelivery({});
+        Tavol::Sdk::SdkLayers::UseDesktop();
+    }
+    // An initialised store listing "coins" and "pass" (the latter not for sale).
+    PayUtilSDK& ReadyStore() {
+        PayUtilSDK& pay = *PayUtilSDK::Instance();
+        pay.InitPurchasing();
+        Tavol::Sdk::StoreProduct pass = Product("pass");
+        pass.availableToPurchase = false;
+        sdks->store->SetProducts({Product("coins"), pass});
+        sdks->store->AnswerInitialized();
+        PayUtilSDK::SetPurchaseDelivery(
+            [this](const std::string& id, const std::string& transaction, std::optional<Tavol::Common::RevenueParam> r) {
+                delivered.push_back(id + "/" + transaction + (r ? "/" + r->sCurrency : ""));
+            });
+        return pay;
+    }
+    std::size_t Purchases() const { return sdks->log->CallsOf("Store.InitiatePurchase").size(); }
+
+    std::vector<std::string> delivered;
 
     Tavol::Testing::Harness harness;
     GarageTesting::World world{{}};
@@ -64,12 +96,83 @@ TEST_F(PayUtilSdkTest, APurchaseIsAnnouncedAsLeavingOnlyWhenItStarts) {
     EXPECT_TRUE(sdks->log->CallsOf("Store.InitiatePurchase").empty());
 
     pay.InitPurchasing();
+    sdks->store->SetProducts({Product("any_product")});
     sdks->store->AnswerInitialized();
     pay.CurOrderId = "order-7";
     pay.BuyProduct("any_product");
     EXPECT_EQ(leaves, std::vector<LEAVE_APP_TYPE>{LEAVE_APP_TYPE::buy});
     ASSERT_EQ(sdks->log->CallsOf("Store.InitiatePurchase").size(), 1u);
     EXPECT_NE(sdks->log->CallsOf("Store.InitiatePurchase")[0].find("order-7"), std::string::npos);
+}
+
+TEST_F(PayUtilSdkTest, OnePurchaseAtATimeAndOnlyOfAProductTheStoreSells) {
+    PayUtilSDK& pay = *PayUtilSDK::Instance();
+    EXPECT_EQ(pay.GetProducePriceString("coins"), "");  // before the store answered
+    pay.BuyProduct("coins");
+    EXPECT_EQ(Purchases(), 0u);
+    EXPECT_EQ(pay.CurIAPStatus, Tavol::Common::ENUM_IAP_STATUS::unknown);
+
+    ReadyStore();
+    EXPECT_EQ(pay.GetProducePriceString("coins"), "$4.99");
+    for (const char* id : {"pass", "not_listed"}) {
+        pay.BuyProduct(id);
+        EXPECT_EQ(Purchases(), 0u) << id;
+        EXPECT_EQ(pay.CurIAPStatus, Tavol::Common::ENUM_IAP_STATUS::unknown) << id;
+    }
+    pay.BuyProduct("coins");
+    pay.BuyProduct("coins");  // a double tap
+    EXPECT_EQ(Purchases(), 1u);
+    EXPECT_EQ(pay.CurIAPStatus, Tavol::Common::ENUM_IAP_STATUS::purchasing);
+
+    sdks->store->Listener()->OnPurchaseFailed(Product("coins", "t-0"), Tavol::Sdk::StorePurchaseFailure::UserCancelled);
+    EXPECT_EQ(pay.CurIAPStatus, Tavol::Common::ENUM_IAP_STATUS::complete);
+    EXPECT_TRUE(delivered.empty());
+    pay.BuyProduct("coins");
+    EXPECT_EQ(Purchases(), 2u);
+}
+
+TEST_F(PayUtilSdkTest, APurchaseTheStoreNeverAnswersIsReleasedAfterTheTimeOut) {
+    PayUtilSDK& pay = ReadyStore();
+    pay.BuyProduct("coins");
+    harness.Clock().Advance(static_cast<double>(PayUtilSDK::PurchaseTimeoutSeconds - 1));
+    pay.BuyProduct("coins");
+    EXPECT_EQ(Purchases(), 1u);
+    harness.Clock().Advance(1);
+    pay.BuyProduct("coins");
+    EXPECT_EQ(Purchases(), 2u);
+}
+
+TEST_F(PayUtilSdkTest, EachTransactionIsHeldOnceDeliveredAndConfirmedOnce) {
+    PayUtilSDK& pay = ReadyStore();
+    auto listener = sdks->store->Listener();
+    pay.BuyProduct("coins");
+    EXPECT_EQ(listener->ProcessPurchase(Product("coins", "t-1")), Tavol::Sdk::StorePurchaseResult::Pending);
+    listener->ProcessPurchase(Product("coins", "t-1"));  // reported again
+    EXPECT_EQ(pay.PendingPurchases().size(), 1u);
+    // A duplicate transaction is handed over too, without revenue.
+    listener->OnPurchaseFailed(Product("coins", "t-1"), Tavol::Sdk::StorePurchaseFailure::DuplicateTransaction);
+    listener->OnPurchaseFailed(Product("coins", "t-2"), Tavol::Sdk::StorePurchaseFailure::DuplicateTransaction);
+    EXPECT_EQ(delivered, (std::vector<std::string>{"coins/t-1/USD", "coins/t-1/USD", "coins/t-1", "coins/t-2"}));
+    EXPECT_EQ(pay.PendingPurchases().size(), 2u);
+
+    pay.ConfirmpendingPurchase("unknown");
+    EXPECT_TRUE(sdks->log->CallsOf("Store.ConfirmPendingPurchase").empty());
+    pay.ConfirmpendingPurchase("t-1");
+    pay.ConfirmpendingPurchase("t-1");
+    EXPECT_EQ(sdks->log->CallsOf("Store.ConfirmPendingPurchase").size(), 1u);
+    EXPECT_EQ(pay.PendingPurchases().count("t-1"), 0u);
+}
+
+TEST_F(PayUtilSdkTest, AFailedInitialisationIsNamedAndNothingIsBought) {
+    PayUtilSDK& pay = *PayUtilSDK::Instance();
+    EXPECT_EQ(pay.InitFailedReason, "No message returned yet!");
+    pay.InitPurchasing();
+    sdks->store->Listener()->OnInitializeFailed(Tavol::Sdk::StoreInitFailure::AppNotKnown, "no app");
+    EXPECT_EQ(pay.InitFailedReason, "AppNotKnown");
+    pay.BuyProduct("coins");
+    EXPECT_EQ(Purchases(), 0u);
+    pay.ConfirmpendingPurchase("t-1");
+    EXPECT_TRUE(sdks->log->CallsOf("Store.ConfirmPendingPurchase").empty());
 }
 
 }  // namespace

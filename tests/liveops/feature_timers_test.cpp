@@ -304,4 +304,185 @@ TEST_F(FeatureTimersTest, TheWeeklyTreasureOpensFromMondayNoonToSundayMidnight) 
               static_cast<TreasureState>(2));
 }
 
+// --- Hearts against the clock, the free claims and the 7-day counter
+
+struct AwayCase {
+    const char* name;
+    int hearts;
+    int64_t secondsAway;  // negative: the clock was set back
+    bool passBought;
+    int expectedHearts;
+    int64_t expectedStartShift;  // from the stored start; -1: restarted at now
+};
+
+class HeartsAwayTest : public FeatureTimersTest, public ::testing::WithParamInterface<AwayCase> {};
+
+TEST_P(HeartsAwayTest, StartUpGrantsTheWholePeriodsAwayUpToTheCap) {
+    const AwayCase& c = GetParam();
+    ASSERT_EQ(HeartCd(), 900);
+    world->Model<NutsPassModel>().IsActivatedNutsPass.Value(c.passBought);
+    Data().SavePropCount(1002, c.hearts);
+    const int64_t start = Now() - c.secondsAway;
+    Data().heartRecoveryStartTime.Value(start);
+
+    world->SendCommand(InitHeartRecoveryTimerCommand());
+
+    EXPECT_EQ(Data().GetPropCount(1002), c.expectedHearts);
+    EXPECT_EQ(Data().heartRecoveryStartTime.Value(), c.expectedStartShift < 0 ? Now() : start + c.expectedStartShift);
+    if (c.secondsAway < 0) {
+        // The first tick finds more than a period left and starts it afresh.
+        harness.StepSeconds(1.05);
+        EXPECT_EQ(Data().heartRecoveryStartTime.Value(), Now());
+        EXPECT_EQ(Data().heartNextTime.Value(), HeartCd());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeartsAwayTest,
+                         ::testing::Values(AwayCase{"ThreeHours", 1, 3 * 3600, false, 5, -1},
+                                           AwayCase{"TwentyMinutes", 1, 20 * 60, false, 2, 900},
+                                           AwayCase{"ThreeHoursWithThePassCapEight", 1, 3 * 3600, true, 8, -1},
+                                           AwayCase{"AboveTheCapIsKept", 7, 3 * 3600, false, 7, 0},
+                                           AwayCase{"ClockSetBack", 2, -5000, false, 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FeatureTimersTest, HeartsStillFlyingInAreNotRecoveredAsWell) {
+    // Four stored, three pending from a fly-in: recovery tops up the stored
+    // count alone, so the landing of the three does not grant them twice.
+    Data().SavePropCount(1002, 4);
+    Data().SavePropCatchCount(1002, 3);
+    Data().heartRecoveryStartTime.Value(Now() - HeartCd() - 5);
+    world->SendCommand(InitHeartRecoveryTimerCommand());
+    EXPECT_EQ(Data().GetStoredPropCount(1002), Cap());
+    Data().FlushPropCatchData(1002);
+    EXPECT_EQ(Data().GetPropCount(1002), Cap() + 3);
+}
+
+// Counters for all three families, held by the fixture.
+class FreeClaimCountersTest : public FeatureTimersTest {
+protected:
+    void SetUp() override {
+        FreeClaimCounters::Install([this](FreeClaimFamily family) {
+            const int i = static_cast<int>(family);
+            FreeClaimCounters counters;
+            counters.todayCount = [this, i] { return today[i]; };
+            counters.setTodayCount = [this, i](int count) { today[i] = count; };
+            counters.unlocked = [this, i] { return unlocked[i]; };
+            counters.setUnlocked = [this, i](bool on) { unlocked[i] = on; };
+            return counters;
+        });
+    }
+    int today[3] = {0, 0, 0};
+    bool unlocked[3] = {false, false, false};
+};
+
+TEST_F(FreeClaimCountersTest, AFreeHeartIsNotCountedWhileHeartsAreFull) {
+    const int heart = static_cast<int>(FreeClaimFamily::Heart);
+    world->SendCommand(InitGainFreeHeartTimerCommand());
+    ASSERT_TRUE(unlocked[heart]);
+
+    Data().SavePropCount(1002, Cap());
+    EXPECT_FALSE(ClaimFreeReward(*world, FreeClaimFamily::Heart));
+    EXPECT_EQ(today[heart], 0);
+    EXPECT_TRUE(unlocked[heart]);
+
+    Data().SavePropCount(1002, Cap() - 1);
+    EXPECT_TRUE(ClaimFreeReward(*world, FreeClaimFamily::Heart));
+    EXPECT_EQ(today[heart], 1);
+    EXPECT_FALSE(unlocked[heart]);
+    EXPECT_EQ(Data().freeHeartCountRecoveryStartTime.Value(), Now());
+}
+
+TEST_F(FreeClaimCountersTest, TheFreeHeartRunsAgainAfterADayRolloverWhileTheGameRuns) {
+    const int heart = static_cast<int>(FreeClaimFamily::Heart);
+    const int limit = GlobalConfigFunc::instance().GetFreeHeartLimit();
+    const int cd = GlobalConfigFunc::instance().GetFreeHeartCd();
+    world->SendCommand(InitGainFreeHeartTimerCommand());
+    for (int i = 0; i < limit; ++i) {
+        Data().SavePropCount(1002, 0);
+        harness.Clock().Advance(cd + 1);
+        harness.StepSeconds(1.05);
+        ASSERT_TRUE(ClaimFreeReward(*world, FreeClaimFamily::Heart)) << "claim " << i;
+    }
+    EXPECT_FALSE(ClaimFreeReward(*world, FreeClaimFamily::Heart));
+    EXPECT_FALSE(Running(Data().GainFreeHeartTimer));
+
+    today[heart] = 0;  // the rollover
+    ResumeFreeClaimTimersWhenNewDay(*world);
+    EXPECT_TRUE(Running(Data().GainFreeHeartTimer));
+    harness.StepSeconds(2.05);
+    EXPECT_FALSE(unlocked[heart]);  // not before its cool-down since the last claim
+    harness.StepSeconds(cd);
+    EXPECT_TRUE(unlocked[heart]);
+}
+
+TEST_F(FreeClaimCountersTest, WithoutASpinCoolDownOnlyTheDailyLimitGatesTheSpin) {
+    const int spin = static_cast<int>(FreeClaimFamily::Spin);
+    today[spin] = 1;
+    Data().freeSpinCountRecoveryStartTime.Value(Now());
+    world->SendCommand(InitGainFreeSpinTimerCommand());
+    EXPECT_TRUE(unlocked[spin]);
+    EXPECT_TRUE(world->SendQuery(IsCanUseSpin()));
+    for (int i = 1; i < 3; ++i) ASSERT_TRUE(ClaimFreeReward(*world, FreeClaimFamily::Spin));
+    EXPECT_EQ(today[spin], 3);
+    EXPECT_FALSE(world->SendQuery(IsCanUseSpin()));
+    EXPECT_FALSE(ClaimFreeReward(*world, FreeClaimFamily::Spin));
+}
+
+TEST_F(FeatureTimersTest, UnlimitedTopUpsAddToTheTimeLeftOrStartFromNow) {
+    const int64_t unit = GlobalConfigFunc::instance().GetNoLimitHeartDurationCd();
+    ASSERT_EQ(unit, 300);
+    struct Case {
+        int64_t leftBefore;
+        int64_t expectedLeft;
+        bool startMoves;
+    };
+    for (const Case& c : {Case{100, 700, false}, Case{0, 600, true}}) {
+        const int64_t start = Now() - 1000;
+        Data().noLimitHeartStartTime.Value(start);
+        Data().noLimitHeartEndTime.Value(Now() + c.leftBefore);
+        world->SendCommand(InitNoLimitHeartTimerCommand());
+        ASSERT_EQ(Data().noLimitHeartNextTime.Value(), c.leftBefore);
+        Data().SavePropCount(1006, 2);
+        EXPECT_EQ(Data().noLimitHeartNextTime.Value(), c.expectedLeft) << c.leftBefore;
+        EXPECT_EQ(Data().noLimitHeartEndTime.Value(), Now() + c.expectedLeft);
+        EXPECT_EQ(Data().noLimitHeartStartTime.Value(), c.startMoves ? Now() : start);
+        world = std::make_unique<GarageTesting::World>(
+            [](GarageTesting::World& w) { w.With<GameDataModel>().With<NutsPassModel>(); });
+    }
+}
+
+TEST_F(FeatureTimersTest, UnlimitedTimeInTheBackgroundIsDeductedOnReturn) {
+    Data().SavePropCount(1006, 2);
+    world->SendCommand(InitNoLimitHeartTimerCommand());
+    ASSERT_EQ(Data().noLimitHeartNextTime.Value(), 600);
+    // 200 s in the background: the wall clock moves, no frame runs.
+    harness.Clock().SetUtcMillis(harness.Clock().UtcMillis() + 200'000);
+    harness.StepSeconds(1.05);
+    EXPECT_EQ(Data().noLimitHeartNextTime.Value(), 399);
+    EXPECT_EQ(Data().noLimitHeartEndTime.Value(), Now() + 399);
+    // A clock set back does not give the time back.
+    harness.Clock().SetUtcMillis(harness.Clock().UtcMillis() - 3'600'000);
+    harness.StepSeconds(1.05);
+    EXPECT_EQ(Data().noLimitHeartNextTime.Value(), 398);
+}
+
+TEST_F(FeatureTimersTest, TheSevenDayRewardIsDueOncePerCalendarDay) {
+    int count = 0;
+    int64_t time = 0;
+    DayRewardRecord::Install({[&] { return count; }, [&](int c) { count = c; }, [&] { return time; },
+                              [&](int64_t t) { time = t; }});
+    EXPECT_TRUE(world->SendQuery(CanRefreshDayRewardQuery()));  // never claimed
+    world->SendCommand(AddDayRewardCountCommand());
+    EXPECT_EQ(world->SendQuery(GetDayRewardCountQuery()), 1);
+    EXPECT_EQ(time, Now());
+    harness.Clock().Advance(23 * 3600);  // 23:00 the same day
+    EXPECT_FALSE(world->SendQuery(CanRefreshDayRewardQuery()));
+    harness.Clock().Advance(3600 + 1);
+    EXPECT_TRUE(world->SendQuery(CanRefreshDayRewardQuery()));
+    harness.Clock().Advance(3 * 86400);  // missed days do not reset the count
+    world->SendCommand(AddDayRewardCountCommand());
+    EXPECT_EQ(world->SendQuery(GetDayRewardCountQuery()), 2);
+    DayRewardRecord::Install({});
+}
+
 }  // namespace
