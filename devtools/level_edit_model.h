@@ -1,0 +1,73 @@
+#pragma once
+// The level editor's working level: boards and screws on ten layers plus the
+// under-board layer, the free-hole count, the boxes, the time text and the
+// collect chain carried over from the last import. It is the data behind the
+// editing view; the view only shows and drags it. BuildLevel writes it as a
+// level record, Import rebuilds it from one.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "puzzle/board/level_data.h"
+
+namespace Tavol::DevTools {
+
+inline constexpr int kUnderBoardLayer = 10;  // mChessBoardLayerIndex
+inline constexpr int kEditLayerCount = 11;   // layers 0 to 9, then the under-board layer
+inline constexpr int kMaxFreeHoleCount = 14;
+
+class LevelEditModel {
+public:
+    // One element of a layer, in child order: a board with its screws, or a
+    // loose screw.
+    struct Element {
+        bool isBoard = false;
+        Common::GameBoardData board;  // when isBoard; its screws in allNailData
+        Common::GameNailData nail;    // when not
+    };
+
+    int CurLayer() const { return mCurSelectLayerIndex; }
+    void SelectLayer(int layerIndex);  // outside 0..10 is logged and ignored
+
+    // Places a board of the given shape on the current layer (on layer 0,
+    // made current, when the under-board layer is current). Returns its
+    // element index in that layer.
+    int AddBoard(const std::string& boardId);
+    Common::GameBoardData& Board(int layer, int element);
+
+    // A screw on a board (localPos relative to the board) or loose on the
+    // current layer. The id is made unique within the level.
+    Common::GameNailData& AddNailToBoard(int layer, int element, int colorIndex, float x, float y);
+    Common::GameNailData& AddLooseNail(int colorIndex, float x, float y);
+
+    const std::vector<Element>& Layer(int layer) const { return mLayers.at(layer); }
+
+    int FreeHoleCount() const { return mCurFreeHoleCount; }
+    void ChangeFreeHoleCount(int delta);  // clamped to 0..14
+
+    std::vector<Common::GameNailBoxData>& Boxes() { return mBoxes; }
+    std::string& TimeText() { return mTimeText; }
+    const std::vector<std::string>& InputCollectChains() const { return mInputCollectChains; }
+
+    // The level record of the editing view; nullopt (logged) when the time
+    // text is neither empty nor a whole number.
+    std::optional<Common::GameChildLevelData> BuildLevel() const;
+    // Empties the view: every layer, boxes, free holes back to 5, layer 0.
+    // The time text and the collect chain are left for Import to set.
+    void ClearAll();
+    void Import(const Common::GameChildLevelData& level);
+
+private:
+    std::string NextNailId();
+
+    std::array<std::vector<Element>, kEditLayerCount> mLayers;
+    int mCurSelectLayerIndex = 0;
+    int mCurFreeHoleCount = Common::kDefaultFreeHoleCount;
+    std::vector<Common::GameNailBoxData> mBoxes;
+    std::string mTimeText;
+    std::vector<std::string> mInputCollectChains;
+    int mNextNailId = 0;
+};
+
+}  // namespace Tavol::DevTools
