@@ -82,6 +82,76 @@ GameNailData& LevelEditModel::AddLooseNail(int colorIndex, float x, float y) {
     return layer.back().nail;
 }
 
+GameNailData* LevelEditModel::GetNaiById(const std::string& id) {
+    for (auto& layer : mLayers)
+        for (Element& e : layer) {
+            if (!e.isBoard && e.nail.nailId == id) return &e.nail;
+            if (e.isBoard)
+                for (GameNailData& n : e.board.allNailData)
+                    if (n.nailId == id) return &n;
+        }
+    return nullptr;
+}
+
+void LevelEditModel::OnChangeColorIndex(GameNailData& nail, int delta) {
+    int next = nail.colorIndex + delta;
+    nail.colorIndex = next < 0 ? Common::kNailColorCount - 1 : next % Common::kNailColorCount;
+}
+
+bool LevelEditModel::RemoveNail(const std::string& id) {
+    auto& layer = mLayers[mCurSelectLayerIndex];
+    bool removed = false;
+    for (auto it = layer.begin(); it != layer.end() && !removed; ++it) {
+        if (!it->isBoard && it->nail.nailId == id) {
+            layer.erase(it);
+            removed = true;
+            break;
+        }
+        if (it->isBoard) {
+            auto& nails = it->board.allNailData;
+            auto n = std::find_if(nails.begin(), nails.end(), [&](const GameNailData& x) { return x.nailId == id; });
+            if (n != nails.end()) {
+                nails.erase(n);
+                removed = true;
+            }
+        }
+    }
+    if (!removed || id.empty()) return removed;
+    auto unbind = [&](GameNailData& n) {
+        using Common::NailExternalType;
+        if (n.nailExternalType != NailExternalType::Chained && n.nailExternalType != NailExternalType::Connected)
+            return;
+        auto b = std::find(n.bindNailId.begin(), n.bindNailId.end(), id);
+        if (b != n.bindNailId.end()) n.bindNailId.erase(b);
+    };
+    for (auto& l : mLayers)
+        for (Element& e : l) {
+            if (!e.isBoard) unbind(e.nail);
+            else
+                for (GameNailData& n : e.board.allNailData) unbind(n);
+        }
+    return true;
+}
+
+void LevelEditModel::RefreshShow(GameNailData& nail) {
+    using Common::NailExternalType;
+    switch (nail.nailExternalType) {
+    case NailExternalType::Connected: {
+        nail.boomRound = 0;
+        if (nail.bindNailId.empty()) break;
+        GameNailData* partner = GetNaiById(nail.bindNailId[0]);
+        if (partner && partner != &nail) partner->bindNailId = {nail.nailId};
+        break;
+    }
+    case NailExternalType::Shift:
+    case NailExternalType::Chained:
+        nail.boomRound = 0;
+        break;
+    default:
+        break;
+    }
+}
+
 void LevelEditModel::ChangeFreeHoleCount(int delta) {
     mCurFreeHoleCount = std::clamp(mCurFreeHoleCount + delta, 0, kMaxFreeHoleCount);
 }

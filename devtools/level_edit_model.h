@@ -43,6 +43,20 @@ public:
 
     const std::vector<Element>& Layer(int layer) const { return mLayers.at(layer); }
 
+    // Screw operations. Every screw of the working level is in the registry;
+    // a deleted one leaves it with its element.
+    // The first screw with exactly this id, or nullptr.
+    Common::GameNailData* GetNaiById(const std::string& id);
+    // OnChangeColorIndex: below 0 wraps to 8, else the index mod 9.
+    static void OnChangeColorIndex(Common::GameNailData& nail, int delta);
+    // Deletes the first screw with this id on the current layer (loose or on
+    // a board of that layer); every Chained or Connected screw drops the id
+    // from its bound ids (the first occurrence). False when there is none.
+    bool RemoveNail(const std::string& id);
+    // After an attribute change: Connected, Shift and Chained screws carry no
+    // countdown; a rope screw's partner is bound back to exactly this screw.
+    void RefreshShow(Common::GameNailData& nail);
+
     int FreeHoleCount() const { return mCurFreeHoleCount; }
     void ChangeFreeHoleCount(int delta);  // clamped to 0..14
 

@@ -213,3 +213,81 @@ TEST(LevelEditModel, BuildLevelWritesTheFieldsAndImportRestoresThem) {
 
 }  // namespace
 }  // namespace Tavol::DevTools
+
+namespace Tavol::DevTools {
+namespace {
+
+using namespace Tavol::Common;
+
+TEST(LevelEditNails, ColourWrapsBothWays) {
+    const struct { int from, delta, want; } cases[] = {{8, 1, 0}, {0, -1, 8}, {3, 1, 4}, {4, -1, 3}, {7, 10, 8}};
+    for (auto c : cases) {
+        GameNailData n;
+        n.colorIndex = c.from;
+        LevelEditModel::OnChangeColorIndex(n, c.delta);
+        EXPECT_EQ(n.colorIndex, c.want) << c.from << " + " << c.delta;
+    }
+}
+
+// Two boards on layer 0 with a rope and a chain among four screws.
+struct BoundScrews {
+    LevelEditModel m;
+    std::string a, b, c, d;
+    BoundScrews() {
+        int b0 = m.AddBoard("1");
+        a = m.AddNailToBoard(0, b0, 1, 0, 0).nailId;
+        b = m.AddNailToBoard(0, b0, 2, 40, 0).nailId;
+        c = m.AddLooseNail(3, 100, 100).nailId;
+        d = m.AddLooseNail(4, 200, 100).nailId;
+    }
+};
+
+TEST(LevelEditNails, RefreshResetsCountdownsAndBindsTheRopePartnerBack) {
+    const struct { NailExternalType type; int want; } cases[] = {
+        {NailExternalType::Shift, 0}, {NailExternalType::Chained, 0}, {NailExternalType::Connected, 0},
+        {NailExternalType::Frozen, 3}, {NailExternalType::Boom, 3}, {NailExternalType::None, 3}};
+    for (auto c : cases) {
+        SCOPED_TRACE(NailExternalTypeName(c.type));
+        BoundScrews s;
+        GameNailData& n = *s.m.GetNaiById(s.a);
+        n.nailExternalType = c.type;
+        n.boomRound = 3;
+        s.m.RefreshShow(n);
+        EXPECT_EQ(s.m.GetNaiById(s.a)->boomRound, c.want);
+    }
+
+    BoundScrews s;
+    GameNailData& rope = *s.m.GetNaiById(s.a);
+    rope.nailExternalType = NailExternalType::Connected;
+    rope.bindNailId = {s.c};
+    s.m.GetNaiById(s.c)->bindNailId = {s.d, s.b};
+    s.m.RefreshShow(rope);
+    EXPECT_EQ(s.m.GetNaiById(s.c)->bindNailId, std::vector<std::string>{s.a});
+    EXPECT_EQ(s.m.GetNaiById("no such id"), nullptr);
+}
+
+TEST(LevelEditNails, DeletingAScrewUnbindsItAndTakesItOutOfTheLevel) {
+    BoundScrews s;
+    GameNailData& chain = *s.m.GetNaiById(s.a);
+    chain.nailExternalType = NailExternalType::Chained;
+    chain.bindNailId = {s.c, s.d, s.c};
+    GameNailData& frozen = *s.m.GetNaiById(s.b);
+    frozen.nailExternalType = NailExternalType::Frozen;  // not a binding type: keeps its list
+    frozen.bindNailId = {s.c};
+
+    ASSERT_TRUE(s.m.RemoveNail(s.c));
+    EXPECT_EQ(s.m.GetNaiById(s.c), nullptr);
+    EXPECT_EQ(s.m.GetNaiById(s.a)->bindNailId, (std::vector<std::string>{s.d, s.c}));
+    EXPECT_EQ(s.m.GetNaiById(s.b)->bindNailId, std::vector<std::string>{s.c});
+    EXPECT_EQ(s.m.BuildLevel()->allUnderNailData.size(), 1u);
+
+    // A board screw goes too; a screw on another layer is out of reach.
+    ASSERT_TRUE(s.m.RemoveNail(s.b));
+    EXPECT_EQ(s.m.BuildLevel()->allGameBoard[0].allNailData.size(), 1u);
+    s.m.SelectLayer(3);
+    EXPECT_FALSE(s.m.RemoveNail(s.d));
+    EXPECT_NE(s.m.GetNaiById(s.d), nullptr);
+}
+
+}  // namespace
+}  // namespace Tavol::DevTools
