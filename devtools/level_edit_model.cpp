@@ -103,6 +103,11 @@ bool LevelEditModel::RemoveNail(const std::string& id) {
     bool removed = false;
     for (auto it = layer.begin(); it != layer.end() && !removed; ++it) {
         if (!it->isBoard && it->nail.nailId == id) {
+            int at = static_cast<int>(it - layer.begin());
+            if (mLastLayer == mCurSelectLayerIndex) {
+                if (at == mLastElement) mLastLayer = mLastElement = -1;
+                else if (at < mLastElement) --mLastElement;
+            }
             layer.erase(it);
             removed = true;
             break;
@@ -152,6 +157,53 @@ void LevelEditModel::RefreshShow(GameNailData& nail) {
     }
 }
 
+float LevelEditModel::StepScale(float scale, bool add) {
+    double next = static_cast<double>(scale) + (add ? 0.1 : -0.1);
+    return static_cast<float>(std::nearbyint(next * 10.0) / 10.0);  // the default rounding mode: halves to even
+}
+
+void LevelEditModel::OnClickChangeHorizontalScale(int layer, int element, bool add) {
+    GameBoardData& b = Board(layer, element);
+    b.scale.x = StepScale(b.scale.x, add);
+}
+
+void LevelEditModel::OnClickChangeVerticalScale(int layer, int element, bool add) {
+    GameBoardData& b = Board(layer, element);
+    b.scale.y = StepScale(b.scale.y, add);
+}
+
+void LevelEditModel::OnClickChangeHorizontalCore(int layer, int element, bool add) {
+    Board(layer, element).centerOfMess.x += add ? 1.0f : -1.0f;
+}
+
+void LevelEditModel::OnClickChangeVerticalCore(int layer, int element, bool add) {
+    Board(layer, element).centerOfMess.y += add ? 1.0f : -1.0f;
+}
+
+void LevelEditModel::Drag(int layer, int element, float x, float y) {
+    Element& e = mLayers.at(layer).at(element);
+    Common::BoardVector& pos = e.isBoard ? e.board.pos : e.nail.localPos;
+    if (mLastLayer != layer || mLastElement != element) {
+        // Only the item dragged last can be undone.
+        if (mLastLayer >= 0 && mLastElement < static_cast<int>(mLayers[mLastLayer].size()))
+            mLayers[mLastLayer][mLastElement].undo.clear();
+        mLastLayer = layer;
+        mLastElement = element;
+    }
+    e.undo.push_back(pos);
+    pos.x = x;
+    pos.y = y;
+}
+
+bool LevelEditModel::Undo() {
+    if (mLastLayer < 0 || mLastElement >= static_cast<int>(mLayers[mLastLayer].size())) return false;
+    Element& e = mLayers[mLastLayer][mLastElement];
+    if (e.undo.empty()) return false;
+    (e.isBoard ? e.board.pos : e.nail.localPos) = e.undo.back();
+    e.undo.pop_back();
+    return true;
+}
+
 void LevelEditModel::ChangeFreeHoleCount(int delta) {
     mCurFreeHoleCount = std::clamp(mCurFreeHoleCount + delta, 0, kMaxFreeHoleCount);
 }
@@ -192,6 +244,7 @@ std::optional<GameChildLevelData> LevelEditModel::BuildLevel() const {
 void LevelEditModel::ClearAll() {
     SelectLayer(0);
     for (auto& layer : mLayers) layer.clear();
+    mLastLayer = mLastElement = -1;
     mCurFreeHoleCount = Common::kDefaultFreeHoleCount;
     mBoxes.clear();
 }

@@ -25,6 +25,7 @@ public:
         bool isBoard = false;
         Common::GameBoardData board;  // when isBoard; its screws in allNailData
         Common::GameNailData nail;    // when not
+        std::vector<Common::BoardVector> undo;  // positions before each drag, newest last
     };
 
     int CurLayer() const { return mCurSelectLayerIndex; }
@@ -57,6 +58,20 @@ public:
     // countdown; a rope screw's partner is bound back to exactly this screw.
     void RefreshShow(Common::GameNailData& nail);
 
+    // Board controls. A scale step is +-0.1 on one axis, rounded to one
+    // decimal with halves to even; the other axis is left as it is. The
+    // centre of mass moves 1 per press.
+    static float StepScale(float scale, bool add);
+    void OnClickChangeHorizontalScale(int layer, int element, bool add);
+    void OnClickChangeVerticalScale(int layer, int element, bool add);
+    void OnClickChangeHorizontalCore(int layer, int element, bool add);
+    void OnClickChangeVerticalCore(int layer, int element, bool add);
+
+    // Dragging a board or loose screw to a new position; Undo walks back
+    // through the drags of the item dragged last only.
+    void Drag(int layer, int element, float x, float y);
+    bool Undo();
+
     int FreeHoleCount() const { return mCurFreeHoleCount; }
     void ChangeFreeHoleCount(int delta);  // clamped to 0..14
 
@@ -82,6 +97,7 @@ private:
     std::string mTimeText;
     std::vector<std::string> mInputCollectChains;
     int mNextNailId = 0;
+    int mLastLayer = -1, mLastElement = -1;  // the last-operated item
 };
 
 }  // namespace Tavol::DevTools

@@ -291,3 +291,50 @@ TEST(LevelEditNails, DeletingAScrewUnbindsItAndTakesItOutOfTheLevel) {
 
 }  // namespace
 }  // namespace Tavol::DevTools
+
+namespace Tavol::DevTools {
+namespace {
+
+using namespace Tavol::Common;
+
+TEST(LevelEditBoards, ScaleStepsOneAxisAndTheCentreNudges) {
+    const struct { float from; bool add; float want; } steps[] = {
+        {1, true, 1.1f}, {1, false, 0.9f}, {1.23f, true, 1.3f}, {0.1f, false, 0}, {0, false, -0.1f}};
+    for (auto s : steps) EXPECT_FLOAT_EQ(LevelEditModel::StepScale(s.from, s.add), s.want) << s.from;
+
+    LevelEditModel m;
+    int b = m.AddBoard("2");
+    m.Board(0, b).scale = BoardVector(1, 1.23f, 1, 1);
+    m.OnClickChangeHorizontalScale(0, b, true);
+    EXPECT_EQ(m.Board(0, b).scale, BoardVector(1.1f, 1.23f, 1, 1));
+    m.OnClickChangeVerticalScale(0, b, false);
+    EXPECT_FLOAT_EQ(m.Board(0, b).scale.y, 1.1f);
+    m.OnClickChangeHorizontalCore(0, b, false);
+    m.OnClickChangeVerticalCore(0, b, true);
+    m.OnClickChangeVerticalCore(0, b, true);
+    EXPECT_EQ(m.Board(0, b).centerOfMess, BoardVector(-1, 2, 1, 1));
+}
+
+TEST(LevelEditBoards, UndoWalksBackTheLastDraggedItemOnly) {
+    LevelEditModel m;
+    int board = m.AddBoard("1");
+    m.AddLooseNail(0, 5, 5);
+    m.Drag(0, board, 10, 10);
+    m.Drag(0, board, 20, 20);
+    EXPECT_TRUE(m.Undo());
+    EXPECT_EQ(m.Layer(0)[board].board.pos.x, 10);
+
+    m.Drag(0, 1, 50, 60);  // the screw: the board's history is gone
+    EXPECT_TRUE(m.Undo());
+    EXPECT_EQ(m.Layer(0)[1].nail.localPos.x, 5);
+    EXPECT_FALSE(m.Undo());
+    EXPECT_EQ(m.Layer(0)[board].board.pos.x, 10);
+
+    // Deleting the last-dragged screw leaves nothing to undo.
+    m.Drag(0, 1, 70, 70);
+    ASSERT_TRUE(m.RemoveNail(m.Layer(0)[1].nail.nailId));
+    EXPECT_FALSE(m.Undo());
+}
+
+}  // namespace
+}  // namespace Tavol::DevTools
