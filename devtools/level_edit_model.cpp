@@ -36,6 +36,15 @@ int LevelEditModel::AddBoard(const std::string& boardId) {
     return static_cast<int>(layer.size()) - 1;
 }
 
+int LevelEditModel::CreateBoardByBoardData(const GameBoardData& record) {
+    int at = AddBoard(record.boardId);
+    GameBoardData& b = mLayers[mCurSelectLayerIndex][at].board;
+    b = record;
+    b.belongLayer = mCurSelectLayerIndex;
+    for (GameNailData& n : b.allNailData) n.layerIndex = mCurSelectLayerIndex;
+    return at;
+}
+
 GameBoardData& LevelEditModel::Board(int layer, int element) {
     Element& e = mLayers.at(layer).at(element);
     if (!e.isBoard) throw std::out_of_range("level editor: element is not a board");

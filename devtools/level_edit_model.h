@@ -36,6 +36,10 @@ public:
     // element index in that layer.
     int AddBoard(const std::string& boardId);
     Common::GameBoardData& Board(int layer, int element);
+    // A board from a template record on the current layer (layer 0 from the
+    // under-board layer), at the record's position; its screws take the
+    // layer. Returns its element index.
+    int CreateBoardByBoardData(const Common::GameBoardData& record);
 
     // A screw on a board (localPos relative to the board) or loose on the
     // current layer. The id is made unique within the level.
