@@ -1,5 +1,6 @@
 #include "devtools/level_edit_config_store.h"
 
+#include "devtools/level_edit_file_write.h"
 #include "engine/files.h"
 #include "framework/log_utils.h"
 
@@ -41,16 +42,7 @@ std::string LevelEditConfigStore::SavedText() const {
 }
 
 bool LevelEditConfigStore::ClearAndSaveConfigData() {
-    if (mSaveRefused) {
-        LogUtils::LogError("level editor: not saved; " + FilePath().string() + " could not be read at start");
-        return false;
-    }
-    std::string error;
-    if (!Engine::Files::WriteFileAtomic(FilePath(), SavedText(), error)) {
-        LogUtils::LogError("SafeWriteAllText failed! path = " + FilePath().string() + " with err = " + error);
-        return false;
-    }
-    return true;
+    return WriteEditorFile(FilePath(), SavedText(), mSaveRefused, "level editor");
 }
 
 bool LevelEditConfigStore::RefreshAddLevelData(const std::string& levelId, Common::GameChildLevelData level) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "devtools/level_edit_file_write.h"
 #include "engine/files.h"
 #include "engine/json_parse.h"
 #include "framework/log_utils.h"
@@ -50,16 +51,7 @@ std::string LevelEditTemplateLibrary::ToJsonText() const {
 }
 
 bool LevelEditTemplateLibrary::RefreshTemplateConfig() {
-    if (mWriteRefused) {
-        LogUtils::LogError("board templates: not written; " + FilePath().string() + " could not be read at start");
-        return false;
-    }
-    std::string error;
-    if (!Engine::Files::WriteFileAtomic(FilePath(), ToJsonText(), error)) {
-        LogUtils::LogError("SafeWriteAllText failed! path = " + FilePath().string() + " with err = " + error);
-        return false;
-    }
-    return true;
+    return WriteEditorFile(FilePath(), ToJsonText(), mWriteRefused, "board templates");
 }
 
 bool LevelEditTemplateLibrary::AddTemplate(GameBoardData record) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/devtools/read_all.h"
+
 #include "devtools/level_edit_config_store.h"
 #include "devtools/level_edit_model.h"
 #include "engine/files.h"
@@ -28,12 +30,7 @@ void RoundFloats(Json& j) {
     }
 }
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Testing::ReadAll;
 
 class LevelEditStoreTest : public ::testing::Test {
 protected:

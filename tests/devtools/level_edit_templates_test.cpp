@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/devtools/read_all.h"
+
 #include "devtools/level_edit_templates.h"
 
 namespace Tavol::DevTools {
@@ -12,12 +14,7 @@ namespace {
 
 using namespace Tavol::Common;
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Testing::ReadAll;
 
 class TemplateLibraryTest : public ::testing::Test {
 protected:
