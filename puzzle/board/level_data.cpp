@@ -138,11 +138,13 @@ bool Is(JsonPullParser& p, char kind, const Where& w, std::string_view key, std:
     return false;
 }
 
-// A vector fills the record's starting value in place: absent members keep
-// what the record had (z, w of 1 for the defaulted fields, 0 for the fields
-// built from the members present). True when an object was read.
+// A vector that is present replaces the record's value; its absent members
+// read as 0, since the editor's pruned files leave out exactly the zero
+// members (a black colour's blue, a clear alpha). An absent vector keeps the
+// record's default. True when an object was read.
 bool TakeVector(JsonPullParser& p, BoardVector& field, const Where& w, std::string_view key) {
     if (!Is(p, '{', w, key, "an object")) return false;
+    field = BoardVector(0, 0, 0, 0);
     p.Object([&](std::string_view k) {
         if (k == "x") TakeFloat(p, field.x, w, key);
         else if (k == "y") TakeFloat(p, field.y, w, key);
@@ -404,7 +406,8 @@ void RoundNumber(Json& v) {
 void PruneValue(Json& v) {
     if (v.is_object()) {
         for (auto it = v.begin(); it != v.end();) {
-            if (IsPrunable(it.value())) {
+            // A level with no free holes keeps its 0: absent, the count reads as 5.
+            if (IsPrunable(it.value()) && it.key() != "freeHoleCount") {
                 it = v.erase(it);
                 continue;
             }

@@ -160,8 +160,8 @@ std::string WriteLevelConfig(const GameLevelConfig& config);
 // are null, false or the number 0 (arrays are kept, and "allNailHole" is kept
 // whole since its zeros are Cross holes), removes such elements from arrays,
 // and rounds the remaining floats to 2 decimals, halves to even. A pruned
-// document reads back as the full one except that "freeHoleCount" 0 reads 5
-// and a "boardColor" blue or alpha of 0 reads 1.
+// document reads back as the full one: "freeHoleCount" is kept even at 0
+// (absent it reads 5), and a vector's absent members read as 0.
 void PruneLevelJson(nlohmann::ordered_json& json);
 
 }  // namespace Tavol::Common

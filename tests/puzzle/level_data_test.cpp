@@ -82,11 +82,11 @@ TEST(LevelFileReader, MissingMembersReadAsTheirDefaults) {
              EXPECT_TRUE(l.haveTimeLimit);
              EXPECT_EQ(l.limitTime, 90);
          }},
-        {"colour filled in place keeps blue and alpha 1",
+        {"a present colour's absent members read 0, as a pruned file left them",
          R"({"allGameBoard":[{)" + plank + R"(,"boardColor":{"x":0.5,"y":0.5}}]})",
          [](const GameChildLevelData& l) {
              ASSERT_EQ(l.allGameBoard.size(), 1u);
-             EXPECT_EQ(l.allGameBoard[0].boardColor, BoardVector(0.5f, 0.5f, 1, 1));
+             EXPECT_EQ(l.allGameBoard[0].boardColor, BoardVector(0.5f, 0.5f, 0, 0));
          }},
         {"position built from the members present",
          R"({"allGameBoard":[{"boardId":"1","pos":{"x":12.5},"scale":{"x":2}}]})",
@@ -365,8 +365,7 @@ TEST(LevelFileWriter, WrittenLevelsReadBackUnchanged) {
     EXPECT_EQ(WriteLevelConfig(*back), text);
 }
 
-// Write, prune, read: the pruned file reads as the full one, with the two
-// known exceptions.
+// Write, prune, read: the pruned file reads as the full one.
 GameChildLevelData PruneRoundTrip(const GameChildLevelData& level, Json* prunedOut = nullptr) {
     GameLevelConfig config;
     config.Set("10001", level);
@@ -378,7 +377,7 @@ GameChildLevelData PruneRoundTrip(const GameChildLevelData& level, Json* prunedO
     return back && back->Find("10001") ? *back->Find("10001") : GameChildLevelData{};
 }
 
-TEST(LevelFilePrune, PrunedFileReadsBackAsTheFullOneSaveTheKnownCases) {
+TEST(LevelFilePrune, PrunedFileReadsBackAsTheFullOne) {
     Json pruned;
     GameChildLevelData rich = RichLevel();
     GameChildLevelData back = PruneRoundTrip(rich, &pruned);
@@ -391,11 +390,14 @@ TEST(LevelFilePrune, PrunedFileReadsBackAsTheFullOneSaveTheKnownCases) {
         std::function<void(const GameChildLevelData&)> expect;
     };
     const std::vector<Case> cases = {
-        {"freeHoleCount 0 reads back 5", [](GameChildLevelData& l) { l.freeHoleCount = 0; },
-         [](const GameChildLevelData& l) { EXPECT_EQ(l.freeHoleCount, 5); }},
-        {"blue and alpha 0 read back 1",
+        {"freeHoleCount 0 stays 0 (absent it would read 5)", [](GameChildLevelData& l) { l.freeHoleCount = 0; },
+         [](const GameChildLevelData& l) { EXPECT_EQ(l.freeHoleCount, 0); }},
+        {"blue and alpha 0 read back 0",
          [](GameChildLevelData& l) { l.allGameBoard[0].boardColor = BoardVector(0, 0.5f, 0, 0); },
-         [](const GameChildLevelData& l) { EXPECT_EQ(l.allGameBoard[0].boardColor, BoardVector(0, 0.5f, 1, 1)); }},
+         [](const GameChildLevelData& l) { EXPECT_EQ(l.allGameBoard[0].boardColor, BoardVector(0, 0.5f, 0, 0)); }},
+        {"a centre of mass at the origin reads back whole",
+         [](GameChildLevelData& l) { l.allGameBoard[0].centerOfMess = BoardVector(0, 0, 0, 0); },
+         [](const GameChildLevelData& l) { EXPECT_EQ(l.allGameBoard[0].centerOfMess, BoardVector(0, 0, 0, 0)); }},
         {"colour index 0 reads back 0", [](GameChildLevelData& l) { l.allUnderNailData[0].colorIndex = 0; },
          [](const GameChildLevelData& l) { EXPECT_EQ(l.allUnderNailData[0].colorIndex, 0); }},
         {"Cross holes survive", [](GameChildLevelData& l) {

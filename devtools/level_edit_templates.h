@@ -1,0 +1,49 @@
+#pragma once
+// The level editor's board-template library: boards saved with their size,
+// rotation, colour, centre of mass and screws, to be placed again on any
+// level. Its file "<data>/Resources/config/gameBoardTemplateConfig.json" is
+// {"gameBoardData":[...]} in the level format's board records, never pruned,
+// and never read by the game. Like the level file, a file that is there but
+// cannot be read turns writing off so it is never replaced.
+#include <filesystem>
+#include <vector>
+
+#include "devtools/level_edit_model.h"
+#include "puzzle/board/level_data.h"
+
+namespace Tavol::DevTools {
+
+class LevelEditTemplateLibrary {
+public:
+    static constexpr const char* kRelativePath = "Resources/config/gameBoardTemplateConfig.json";
+    static constexpr float kThumbnailSide = 130;
+
+    explicit LevelEditTemplateLibrary(std::filesystem::path dataFolder) : mDataFolder(std::move(dataFolder)) {}
+    std::filesystem::path FilePath() const { return mDataFolder / kRelativePath; }
+
+    bool LoadConfigData();
+    const std::vector<Common::GameBoardData>& Templates() const { return mGameBoardData; }
+
+    // SaveAsTemplate of a placed board: its record with belongLayer 0, added
+    // at the end; the file is written.
+    bool SaveAsTemplate(const LevelEditModel& model, int layer, int element);
+    bool AddTemplate(Common::GameBoardData record);
+    bool DeleteTemplate(std::size_t index);
+    bool RefreshTemplateConfig();
+    // The file's text: every member written, no pruning.
+    std::string ToJsonText() const;
+
+    // Places template `index` on the model's current layer (layer 0 from the
+    // under-board layer) at its saved position; returns the element index.
+    int OnClickSelectTemplateBoard(LevelEditModel& model, std::size_t index) const;
+
+    // Thumbnail fit: 130 over the larger side when a side passes 130, else 1.
+    static float ThumbnailFit(float width, float height);
+
+private:
+    std::filesystem::path mDataFolder;
+    std::vector<Common::GameBoardData> mGameBoardData;
+    bool mWriteRefused = false;
+};
+
+}  // namespace Tavol::DevTools
