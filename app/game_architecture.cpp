@@ -52,16 +52,11 @@ void GameArchitecture::Init() {
         return platform ? platform->DeviceId() : std::string();
     }});
 
-    // The server login lives below the profile: it reads the pending push
-    // token from it and writes the session back into it.
+    // The server login lives below the profile: it reads the device and
+    // login data from it and writes the session back into it (the pending push
+    // token goes through the player state source).
     WebCommonController::SetLoginSource(WebLoginSource{
         .deviceInfo = [] { return Platform::Instance()->GetSaveDeviceInfoJson(); },
-        .takeNotifyToken =
-            [this] {
-                UserModel* user = GetModel<UserModel>();
-                if (!user) return std::string();
-                return std::exchange(user->FirebaseMessiagingToken, std::string());
-            },
         .userData = [this] { return SendQuery(GetUserLoginInfoQuery()); },
         .onLogin =
             [this](const Tavol::Net::LoginResult& login) {

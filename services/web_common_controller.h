@@ -1,16 +1,20 @@
 #pragma once
 // WebCommonController carries the game's server-facing events to the game
-// server: the guest login, the event reports, the level and inventory reports,
-// orders and the push token. Registered in the game architecture after the
-// config controller, it subscribes its handlers when it initialises (before
-// any model does) and never unsubscribes them.
+// server: the guest login, the event reports, the level and inventory reports
+// and the push token. Registered in the game architecture after the config
+// controller, it subscribes its handlers when it initialises (before any
+// model does) and never unsubscribes them.
 //
 // The guest login posts "/account/login"; a successful reply hands the
 // session id and user id to the login sink. The player's profile lives in a
 // layer above this one, so the application installs a WebLoginSource at
 // start-up that supplies the form fields and takes the reply; without one the
-// login carries empty fields and the reply is dropped (logged).
-// The event report is still only logged.
+// login carries empty fields and the reply is dropped (logged). The pending
+// push token and push data are read and cleared through the player state
+// source (services/player_state_source.h).
+//
+// Reports are fire-and-forget: their replies are ignored and nothing is
+// retried. A level revive has no server report.
 //
 // Frame loop only.
 #include <functional>
@@ -18,6 +22,7 @@
 
 #include "framework/architecture.h"
 #include "services/platform.h"
+#include "services/web_events.h"
 #include "services/web_result.h"
 
 namespace Tavol::Common {
@@ -28,9 +33,8 @@ struct WebUserLoginEvent {};
 
 // What the login needs from the player's profile, and where its reply goes.
 struct WebLoginSource {
-    std::function<std::string()> deviceInfo;        // "deviceinfo": the device description JSON
-    std::function<std::string()> takeNotifyToken;   // the pending push token, cleared by the call; "" for none
-    std::function<std::string()> userData;          // "userdata": the login user data JSON
+    std::function<std::string()> deviceInfo;  // "deviceinfo": the device description JSON
+    std::function<std::string()> userData;    // "userdata": the login user data JSON
     std::function<void(const Tavol::Net::LoginResult&)> onLogin;  // stores session id and user id
 };
 
@@ -38,18 +42,38 @@ class WebCommonController : public Tavol::Framework::AbstractController {
 public:
     static constexpr std::string_view kLoginPath = "/account/login";
     static constexpr std::string_view kEventReportPath = "/event/report/";
+    static constexpr std::string_view kLevelEntryPath = "/level/report/entry/";
+    static constexpr std::string_view kLevelEndPath = "/level/report/end/";
+    static constexpr std::string_view kInventoryPath = "/inventory/report/";
+    static constexpr std::string_view kNotifyInitPath = "/notify/init";
 
     // Installs the login's source; an empty one restores the default.
     static void SetLoginSource(WebLoginSource source);
 
-    void OnUserLogin(const WebUserLoginEvent& e);
-    void OnPostReport(const WebPostReportEvent& e);
-    // The login reply: on code 0 the session reaches the login sink; any
-    // other code (or a reply that does not parse) leaves the player logged out.
+    void OnGuestLogin(const WebUserLoginEvent& e);
+    void OnPostReportEvent(const WebPostReportEvent& e);
+    void OnLevelEnterReportEvent(const WebLevelEnterReportEvent& e);
+    void OnLevelEndReportEvent(const WebLevelEndReportEvent& e);
+    void OnPropChangeReportEvent(const WebPropChangeEvent& e);
+    void OnReportFirebaseToken(const WebReportFireBaseTokenEvent& e);
+    // The login reply: on code 0 the session reaches the login sink, then a
+    // push token or push data that waited for the session is sent; any other
+    // code (or a reply that does not parse) leaves the player logged out.
     void OnLoginParseJsonData(const std::string& json);
+
+    // "remoteconfigjson" of the level entry and "record_other_json" of the
+    // level end: every value as its decimal text, keys in wire order.
+    static std::string LevelEnterRemoteConfigJson(const WebLevelEnterReportEvent& e);
+    static std::string LevelEndRecordOtherJson(const WebLevelEndReportEvent& e);
 
 protected:
     void OnInit() override;
+
+private:
+    // The token that went out with the login request in flight. A login that
+    // fails puts it back as pending, so the next login (or a later session)
+    // still delivers it instead of losing it for the run.
+    std::string mTokenSentWithLogin;
 };
 
 }  // namespace Tavol::Common
