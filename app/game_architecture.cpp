@@ -30,6 +30,7 @@
 #include "puzzle/init_level_command.h"
 #include "puzzle/level_check.h"
 #include "puzzle/level_model.h"
+#include "puzzle/level_report_commands.h"
 #include "puzzle/puzzle_player_profile.h"
 #include "resources/localization.h"
 #include "resources/sprite_utility.h"
@@ -147,6 +148,7 @@ void GameArchitecture::RegisterUtility() {
 void GameArchitecture::RegisterController() {
     RegisterController(std::make_shared<ConfigController>());
     RegisterController(std::make_shared<WebCommonController>());
+    RegisterController(std::make_shared<LevelReportController>());
 }
 
 }  // namespace Tavol::Common
