@@ -15,6 +15,7 @@
 #include "framework/file_utillity.h"
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"
+#include "garage/story_func.h"
 #include "garage/truck_func.h"
 #include "garage/truck_model.h"
 #include "hall/guide_model.h"
@@ -24,14 +25,14 @@
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
 #include "liveops/win_streak_model.h"
-#include "puzzle/dynamic_diff_func.h"
-#include "puzzle/dynamic_diff_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/init_level_command.h"
-#include "puzzle/level_check.h"
-#include "puzzle/level_model.h"
-#include "puzzle/level_report_commands.h"
-#include "puzzle/puzzle_player_profile.h"
+#include "puzzle/difficulty/dynamic_diff_func.h"
+#include "puzzle/difficulty/dynamic_diff_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/init_level_command.h"
+#include "puzzle/board/level_check.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/level_report_commands.h"
+#include "puzzle/flow/puzzle_player_profile.h"
 #include "resources/localization.h"
 #include "resources/sprite_utility.h"
 #include "services/platform.h"
@@ -87,7 +88,8 @@ void GameArchitecture::Init() {
             },
         .boxColor = [](const std::string& fileName) { DynamicDiffFunc::instance().UpdateBoxColorConfig(fileName); },
         .ddHeart = [](const std::string& fileName) { DynamicDiffFunc::instance().UpdateDDHeartConfig(fileName); },
-        .story = {},
+        // UpdateStoryConfigCommand: "story" or "role" came down; both load again.
+        .story = [] { StoryFunc::instance().RefreshConfigData(); },
         .truckConfigData =
             [](const std::string& fileName, const std::string& text) {
                 if (TruckFunc* trucks = TruckFunc::Instance()) trucks->CheckConfigDataFromWeb(fileName, text);

@@ -1,3 +1,4 @@
+#include "framework/architecture_locator.h"
 #include "app/game_services.h"
 
 #include <climits>
@@ -10,8 +11,8 @@
 #include "framework/log_utils.h"
 #include "garage/truck_model.h"
 #include "hall/setting_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/level_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/level_model.h"
 #include "services/platform.h"
 
 using Tavol::Framework::LogUtils;
@@ -163,7 +164,7 @@ void InstallGameServices(GameArchitectureSource architecture) {
     PlayerState::Install(std::make_shared<GamePlayerStateSource>(architecture));
     Tavol::Net::WebManager::SetIdentitySource(
         [architecture] { return GameWebClientIdentity(architecture ? architecture() : nullptr); });
-    if (Platform* platform = Platform::Instance()) platform->SetArchitectureSource(std::move(architecture));
+    Tavol::Framework::ArchitectureLocator::Set(std::move(architecture));
 }
 
 }  // namespace Tavol::Common

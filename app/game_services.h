@@ -7,7 +7,8 @@
 //     properties) reads and writes UserModel, LevelModel, SettingModel,
 //     GameDataModel and TruckModel;
 //   - the server client's header values come from UserModel and LevelModel;
-//   - the platform's reports go out on the architecture's event bus.
+//   - the architecture every scene component, panel and static helper reaches
+//     (ArchitectureLocator), which also carries the platform's reports.
 //
 // Every seam looks the architecture up when it is used, not when installed,
 // so installing creates nothing. A model that is not registered answers the
@@ -21,6 +22,7 @@
 #include "framework/architecture.h"
 #include "services/player_state_source.h"
 #include "services/web_manager.h"
+#include "framework/architecture_locator.h"
 
 namespace Tavol::Common {
 
@@ -66,7 +68,7 @@ private:
 // defaults for what is missing (no architecture: everything empty or 0).
 Tavol::Net::WebClientIdentity GameWebClientIdentity(Tavol::Framework::IArchitecture* architecture);
 
-// Installs the three seams over the game's own architecture.
+// Installs the seams over the game's own architecture.
 void InstallGameServices();
 // The same over another architecture (a test's).
 void InstallGameServices(GameArchitectureSource architecture);

@@ -33,12 +33,12 @@
 #include "liveops/newbie_model.h"
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
-#include "puzzle/dynamic_diff_commands.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/game_func.h"
-#include "puzzle/inventory_commands.h"
-#include "puzzle/level_flow_commands.h"
-#include "puzzle/level_model.h"
+#include "puzzle/difficulty/dynamic_diff_commands.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/game_func.h"
+#include "puzzle/flow/inventory_commands.h"
+#include "puzzle/flow/level_flow_commands.h"
+#include "puzzle/flow/level_model.h"
 #include "resources/asset_bundle_utility.h"
 #include "resources/audio/audio_kit.h"
 #include "resources/audio/audio_player.h"
@@ -60,6 +60,7 @@
 #include "ui/ui_root.h"
 #include "ui/widgets/menu_safe_area.h"
 #include "ui/widgets/shake_animation.h"
+#include "framework/architecture_locator.h"
 
 namespace Tavol::Common {
 
@@ -67,29 +68,14 @@ using Tavol::Framework::IArchitecture;
 using Tavol::Framework::LogUtils;
 using Tavol::Framework::TimeUtility;
 
-namespace {
+// --- The architecture ----------------------------------------------------------
 
-LoadingScene::ArchitectureSource& Source() {
-    static LoadingScene::ArchitectureSource source;
-    return source;
-}
+IArchitecture* LoadingScene::GetArchitecture() const { return Tavol::Framework::ArchitectureLocator::Get(); }
 
-// "12.5" for 12.5 with one decimal, locale-free.
-std::string Fixed(double value, int decimals) {
+std::string LoadingScene::Fixed(double value, int decimals) {
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
-}
-
-}  // namespace
-
-// --- The architecture ----------------------------------------------------------
-
-void LoadingScene::SetArchitectureSource(ArchitectureSource source) { Source() = std::move(source); }
-
-IArchitecture* LoadingScene::GetArchitecture() const {
-    if (Source()) return Source()();
-    return GameArchitecture::Interface();
 }
 
 int64_t LoadingScene::GetCurrentTimestamp() { return Engine::GetClock().UtcMillis(); }
@@ -165,17 +151,13 @@ void LoadingScene::RegisterEvent() {
 
 void LoadingScene::OnDestroy() {
     UnRegisterTruckEvents();
-    if (mLeaveAppHandle) mLeaveAppHandle->UnRegister();
-    for (auto& handle : mModelWatchers)
-        if (handle) handle->UnRegister();
+    mLeaveAppHandle.UnRegister();
     mModelWatchers.clear();
     mAppSubscriptions.clear();
     mCanvasFade.Kill();
 }
 
 void LoadingScene::UnRegisterTruckEvents() {
-    for (auto& handle : mTruckEventHandles)
-        if (handle) handle->UnRegister();
     mTruckEventHandles.clear();
 }
 
@@ -536,8 +518,7 @@ void LoadingScene::ChangeScene() {
 }
 
 void LoadingScene::InitMenu() {
-    // Menus follow the safe area on the game's bus from the hall on.
-    MenuSafeArea::SetArchitecture(GetArchitecture());
+    // Menus already awake catch up with the safe area.
     SendEvent(UpdateSafeArea{});
 }
 
@@ -588,110 +569,6 @@ void LoadingScene::SpecialMinusHeart() {
     const bool acted = level->GetEffectiveStep() > 0 || level->GetPropUseThisLevelCount(1003) > 0 ||
                        level->GetPropUseThisLevelCount(1004) > 0 || level->GetPropUseThisLevelCount(1005) > 0;
     if (acted && data->GetPropCount(1002) >= 1) SendCommand(ResetLevelDataCommand{});
-}
-
-// --- Pause, return and the rollover ----------------------------------------------------
-
-void LoadingScene::OnLevelAppEvent(const LeaveAppEvent& e) { leaveType = e.leaveType; }
-
-void LoadingScene::OnApplicationPause(bool paused) {
-    if (paused) {
-        LogUtils::Log("the game leaves the foreground");
-        LevelTime = static_cast<double>(Engine::GetClock().UtcMillis()) / 1000.0;
-        if (leaveType == LEAVE_APP_TYPE::normal)
-            if (ThinkingAnalyticsSdk* analytics = ThinkingAnalyticsSdk::Instance()) analytics->LogOutUserSet();
-        return;
-    }
-    if (leaveType != LEAVE_APP_TYPE::normal) {
-        leaveType = LEAVE_APP_TYPE::normal;
-        return;
-    }
-    EnterAppFrontOrLogin();
-    if (Platform* platform = Platform::Instance())
-        platform->OnReportEvent(ReportEvent::AppOpen, ReportKey::type, enterNum == 0 ? "0" : "1", "", "", "", true);
-    ++enterNum;
-    LogUtils::Log("the game is entered");
-    if (LevelTime) {
-        const double away = static_cast<double>(Engine::GetClock().UtcMillis()) / 1000.0 - *LevelTime;
-        LogUtils::Log("seconds away: " + Fixed(away, 3));
-        LevelTime.reset();
-        SendCommand(TryShowInterWhenBackGameCommand(away));
-    }
-    if (Tavol::Framework::UIKit::GetPanel(TemplateRes::QUIT_PANEl))
-        Tavol::Framework::UIKit::ClosePanel(TemplateRes::QUIT_PANEl, false, true, true);
-    if (mTruckAssetUpdateBegin && !mTruckAssetUpdateEnd) CheckAndBeginUpdateTruckAsset();
-}
-
-float LoadingScene::FirstLoginTimeOfToday(int64_t now, const TimeUtility& time) {
-    const float nearest = static_cast<float>(now);
-    float f = nearest;
-    // The float grid is 128 s wide at today's time numbers: at most a step
-    // or two toward now lands on today's date.
-    for (int step = 0; step < 4 && !time.IsSameDay(static_cast<int64_t>(f), now); ++step) {
-        const bool below = static_cast<double>(f) < static_cast<double>(now);
-        f = std::nextafter(f, below ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity());
-    }
-    return time.IsSameDay(static_cast<int64_t>(f), now) ? f : nearest;
-}
-
-void LoadingScene::EnterAppFrontOrLogin() {
-    const TimeUtility* time = GetUtility<TimeUtility>();
-    UserModel* user = GetModel<UserModel>();
-    if (!time || !user) {
-        LogUtils::LogError("rollover skipped: the time utility or the user model is missing");
-        return;
-    }
-    const int64_t now = time->GetCurTimeNum();
-    const float f = FirstLoginTimeOfToday(now, *time);
-
-    const float day = user->everyDayFirstLoginTime.Value();
-    if (day == 0.0f) {
-        user->everyDayFirstLoginTime.Value(f);
-        ResetDataWhenNewDay();
-        ResetDateWhenAdjacentNaturalDay(true);
-    } else {
-        const int64_t last = static_cast<int64_t>(day);
-        if (last < now && !time->IsSameDay(last, now)) {
-            user->everyDayFirstLoginTime.Value(f);
-            ResetDataWhenNewDay();
-            ResetDateWhenAdjacentNaturalDay(time->IsAdjacentNaturalDay(last, now));
-        }
-    }
-
-    const float week = user->everyWeekFirstLoginTime.Value();
-    const int64_t weekTime = static_cast<int64_t>(week);
-    if (week != 0.0f && (weekTime >= now || time->IsSameWeek(weekTime, now))) return;
-    user->everyWeekFirstLoginTime.Value(f);
-    ResetDataWhenNewWeek();
-}
-
-void LoadingScene::ResetDataWhenNewDay() {
-    if (UserModel* m = GetModel<UserModel>()) m->ResetDataWhenNewDay();
-    if (ReportModel* m = GetModel<ReportModel>()) m->ResetDataWhenNewDay();
-    if (LevelModel* m = GetModel<LevelModel>()) m->ResetDataWhenNewDay();
-    if (NewbieModel* m = GetModel<NewbieModel>()) m->ResetDataWhenNewDay();
-    if (NutsTreasureModel* m = GetModel<NutsTreasureModel>()) m->ResetDataWhenNewDay();
-    if (NutsPassModel* m = GetModel<NutsPassModel>()) m->ResetDataWhenNewDay();
-    if (FreePackModel* m = GetModel<FreePackModel>()) m->ResetDataWhenNewDay();
-}
-
-void LoadingScene::ResetDateWhenAdjacentNaturalDay(bool isAdjacent) {
-    UserModel* user = GetModel<UserModel>();
-    if (!user) return;
-    if (isAdjacent) {
-        user->LoginNaturalDay.Value(user->LoginNaturalDay.Value() + 1);
-        user->IsReturnUser.Value(false);
-        return;
-    }
-    user->LoginNaturalDay.Value(1);
-    user->IsReturnUser.Value(true);
-    SendCommand(DDChangeReturnUserCapabilityCommand{});
-}
-
-void LoadingScene::ResetDataWhenNewWeek() {
-    // The week's wins go back to 0 before the treasure starts its new phase.
-    if (LevelModel* m = GetModel<LevelModel>()) m->ResetDataWhenNewWeek();
-    if (NutsTreasureModel* m = GetModel<NutsTreasureModel>()) m->ResetDataWhenNewWeek();
 }
 
 void RegisterLoadingSceneTypes() {

@@ -26,14 +26,15 @@
 // no-network panel (Retry, Exit) -- or, when even that panel cannot be had,
 // start-up goes on with the bundle it has.
 //
-// The component reaches the game's architecture through the source set with
-// SetArchitectureSource (the game's own by default), looked up on each use.
+// The component reaches the game's architecture through ArchitectureLocator
+// (start-up installs the game's own), looked up on each use.
 // Frame-loop only; the advertising id is handed over through the frame
 // dispatcher.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/canvas.h"
@@ -47,6 +48,7 @@
 #include "framework/time_utility.h"
 #include "services/developer_events.h"
 #include "services/leave_app_event.h"
+#include "framework/architecture_locator.h"
 
 namespace Tavol::Common {
 
@@ -63,8 +65,6 @@ class LoadingScene : public Engine::Component,
                      public virtual Tavol::Framework::ICanSendEvent,
                      public virtual Tavol::Framework::ICanRegisterEvent {
 public:
-    using ArchitectureSource = std::function<Tavol::Framework::IArchitecture*()>;
-
     static constexpr float MaxProgressValue = 672.0f;   // bar width at 100 %, canvas units
     static constexpr double kAdLayerWaitSeconds = 10.0;  // unscaled
     static constexpr std::array<std::string_view, 10> bundles{
@@ -73,8 +73,6 @@ public:
     static constexpr std::string_view kTruckSceneName = "Truck";
 
     // --- The architecture
-    // Empty restores the game's own (GameArchitecture::Interface()).
-    static void SetArchitectureSource(ArchitectureSource source);
     Tavol::Framework::IArchitecture* GetArchitecture() const override;
 
     // --- Scene references (the start-up scene's builder sets them)
@@ -83,7 +81,7 @@ public:
     Engine::Handle<Engine::GameObject> PanelPhysicObj;  // gets PanelPhysics at the end
     Engine::Handle<Engine::GameObject> RuntimeConsoleObj;
 
-    // --- Day and week rollover, pause and return
+    // --- Day and week rollover, pause and return (loading_scene_run_time.cpp)
     void EnterAppFrontOrLogin();
     void ResetDataWhenNewDay();
     void ResetDateWhenAdjacentNaturalDay(bool isAdjacent);
@@ -138,6 +136,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // "12.5" for 12.5 with one decimal, locale-free.
+    static std::string Fixed(double value, int decimals);
     // Creation steps.
     void InitDevice();
     void InitCamera();

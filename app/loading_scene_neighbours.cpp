@@ -14,12 +14,12 @@
 #include "hall/pay_util_sdk.h"
 #include "hall/setting_queries.h"
 #include "liveops/feature_timer_commands.h"
-#include "puzzle/fly_prop_item_command.h"
-#include "puzzle/game_playing_panel.h"
-#include "puzzle/level_end_commands.h"
-#include "puzzle/init_level_command.h"
-#include "puzzle/level_model.h"
-#include "puzzle/puzzle_layer.h"
+#include "puzzle/flow/fly_prop_item_command.h"
+#include "puzzle/panels/game_playing_panel.h"
+#include "puzzle/flow/level_end_commands.h"
+#include "puzzle/flow/init_level_command.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/puzzle_layer.h"
 #include "resources/resource_paths.h"
 #include "services/platform.h"
 #include "ui/prop_fly.h"
@@ -61,7 +61,6 @@ void InstallFreeClaimCounters(Tavol::Framework::IArchitecture* architecture) {
 
 // The reward fly-in plays in the panel root's two animation layers.
 void AddPropFly(Tavol::Framework::IArchitecture* architecture) {
-    PropFly::SetArchitecture(architecture);
     Tavol::Framework::UIRoot* root = Tavol::Framework::UIRoot::Instance();
     if (!root || PropFly::IsListening(architecture)) return;
     Engine::GameObject* under = root->LevelContainer(Tavol::Framework::UILevel::AnimationUnder);
@@ -93,20 +92,17 @@ void LoadingScene::SendFeatureTimerCommands() {
 }
 
 void LoadingScene::InitPurchasing() {
-    PayUtilSDK::SetArchitecture(GetArchitecture());
     if (PayUtilSDK* store = PayUtilSDK::Instance()) store->InitPurchasing();
 }
 
 void LoadingScene::InitGuide() {
     if (GuideManager* guide = GuideManager::Instance()) {
-        guide->SetArchitecture(GetArchitecture());
         guide->Init();
     }
 }
 
 void LoadingScene::StartTruckDownload(int truckId) {
     if (TruckResourceLoadController* loader = TruckResourceLoadController::Instance()) {
-        loader->SetArchitecture(GetArchitecture());
         loader->DownloadTruckAssetBundleByTruckId(truckId, TruckDownloadType::Auto);
     }
 }
@@ -139,7 +135,6 @@ void LoadingScene::StartTruckManager(std::function<void()> onFinished) {
         if (onFinished) onFinished();
         return;
     }
-    garage->SetArchitecture(GetArchitecture());
     // The garage runs at the low frame rate, its render scale by the device's level.
     TruckManager::SetSceneQualityStep([] {
         GameQuality* quality = GameQuality::Instance();
@@ -165,8 +160,7 @@ void LoadingScene::StartTruckManager(std::function<void()> onFinished) {
 void LoadingScene::CreatePuzzleBoardOnGameLayer() {
     Tavol::Framework::IArchitecture* architecture = GetArchitecture();
     if (!GameLayer || !architecture) return;
-    // The playing screen and its panels work on the same architecture as the board.
-    RegisterPlayingScreenTypes(architecture);
+    RegisterPlayingScreenTypes();
     // It asks the settings for the level's music and runs at full render
     // scale and the default frame rate.
     InstallPlayingScreenSettings();

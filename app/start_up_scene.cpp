@@ -11,7 +11,7 @@
 #include "garage/truck_main_panel.h"
 #include "garage/truck_root.h"
 #include "hall/prop_widgets.h"
-#include "puzzle/game_victory_panel.h"
+#include "puzzle/panels/game_victory_panel.h"
 #include "resources/localization_text.h"
 #include "ui/camera_controller.h"
 #include "ui/common_pop_panel.h"

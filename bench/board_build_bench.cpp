@@ -12,9 +12,9 @@
 #include "engine/game_object.h"
 #include "engine/kv_store.h"
 #include "engine/rect_transform.h"
-#include "puzzle/game_logical_controller.h"
-#include "puzzle/game_nail.h"
-#include "puzzle/level_data.h"
+#include "puzzle/board/game_logical_controller.h"
+#include "puzzle/board/game_nail.h"
+#include "puzzle/board/level_data.h"
 #include "tests/support/puzzle_board_support.h"
 
 namespace {

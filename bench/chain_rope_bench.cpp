@@ -20,11 +20,11 @@
 #include "engine/rect_transform.h"
 #include "engine/render_system.h"
 #include "framework/architecture.h"
-#include "puzzle/game_chain_controller.h"
-#include "puzzle/game_logical_controller.h"
-#include "puzzle/game_nail.h"
-#include "puzzle/game_play_controller.h"
-#include "puzzle/level_data.h"
+#include "puzzle/board/game_chain_controller.h"
+#include "puzzle/board/game_logical_controller.h"
+#include "puzzle/board/game_nail.h"
+#include "puzzle/flow/game_play_controller.h"
+#include "puzzle/board/level_data.h"
 #include "tests/support/puzzle_board_support.h"
 
 namespace {

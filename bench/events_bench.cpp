@@ -21,7 +21,7 @@ struct Receiver {
 void BM_TypeEventSendTo10Handlers(benchmark::State& state) {
     TypeEventSystem bus;
     Receiver receivers[10];
-    for (Receiver& r : receivers) bus.Register<ScoreEvent>(&r, &Receiver::OnScore);
+    for (Receiver& r : receivers) bus.Register<ScoreEvent>(&r, &Receiver::OnScore).KeepForever();
     ScoreEvent e{1};
     for (auto _ : state) {
         bus.Send(e);
@@ -34,7 +34,7 @@ BENCHMARK(BM_TypeEventSendTo10Handlers);
 void BM_EasyEventTriggerTo10Handlers(benchmark::State& state) {
     EasyEvent<int> event;
     int64_t sum = 0;
-    for (int i = 0; i < 10; ++i) event.Register([&sum](int v) { sum += v; });
+    for (int i = 0; i < 10; ++i) event.Register([&sum](int v) { sum += v; }).KeepForever();
     for (auto _ : state) {
         event.Trigger(1);
         benchmark::DoNotOptimize(sum);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/files.h"
-#include "puzzle/level_data.h"
+#include "puzzle/board/level_data.h"
 
 namespace {
 

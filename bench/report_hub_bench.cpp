@@ -24,6 +24,7 @@
 #include "services/thinking_analytics_sdk.h"
 #include "services/web_common_controller.h"
 #include "services/web_manager.h"
+#include "framework/architecture_locator.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ public:
         Sdk::SdkLayers::Install(std::move(layers));
         Tavol::Net::WebManager::SetIdentitySource(
             [] { return Tavol::Net::WebClientIdentity{"0123456789abcdef0123456789abcdef", "s-1", 12, 3, "gaid", 42}; });
-        Platform::Instance()->SetArchitectureSource(
+        Tavol::Framework::ArchitectureLocator::Set(
             [this] { return static_cast<Tavol::Framework::IArchitecture*>(&mArchitecture); });
         Platform::Instance()->InitAllSdk();
         Step();  // the app-analytics start reaches the frame loop
@@ -151,7 +152,7 @@ public:
     }
     ~Hub() {
         Tavol::Framework::WorkQueue::Instance()->Clear();
-        Platform::Instance()->SetArchitectureSource({});
+        Tavol::Framework::ArchitectureLocator::Reset();
         Tavol::Net::WebManager::SetIdentitySource({});
         mApp.reset();
         Sdk::SdkLayers::UseDesktop();

@@ -114,7 +114,6 @@ void BM_ColdStart(benchmark::State& state, Until until) {
                 if (!game) game = std::make_unique<ColdGame>();
                 return game.get();
             };
-            Tavol::Common::LoadingScene::SetArchitectureSource(source);
             Tavol::Common::InstallGameServices(source);
             Engine::NullRenderer nullRenderer;
             Engine::Renderer& renderer = gl ? static_cast<Engine::Renderer&>(*gl) : nullRenderer;
@@ -153,7 +152,6 @@ void BM_ColdStart(benchmark::State& state, Until until) {
             app.Shutdown();
             Tavol::Framework::Timer::RemoveAll();
         }
-        Tavol::Common::LoadingScene::SetArchitectureSource({});
         Tavol::Common::InstallGameServices();
         Engine::SetClock(nullptr);
         Engine::SetPrefs(nullptr);

@@ -5,7 +5,7 @@
 // then every listener is called with it in registration order. Listener
 // changes during a notification follow the snapshot rule of event_handler.h.
 //
-// Listeners attach with Register (a handle that unregisters), or with
+// Listeners attach with Register (a handle that unregisters when it goes), or with
 // RegisterWithInitValue, which calls the listener at once with the current
 // value so a panel draws the current state and follows changes with one call.
 // A handle outliving its property does nothing. Single-threaded.
@@ -96,7 +96,7 @@ public:
     void SetValueWithoutEvent(const T& newValue) override { mValue = newValue; }
 
     UnRegisterHandle Register(Handler handler) override {
-        auto handle = std::make_shared<BindablePropertyUnRegister<T>>(mOnValueChanged.MakeRemover(handler));
+        UnRegisterHandle handle(std::make_unique<BindablePropertyUnRegister<T>>(mOnValueChanged.MakeRemover(handler)));
         mOnValueChanged.Add(std::move(handler));
         return handle;
     }

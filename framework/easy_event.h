@@ -4,9 +4,13 @@
 //
 // EasyEvent<Args...> calls its handlers synchronously, in registration order,
 // on the caller's thread (see event_handler.h for handler identity and the
-// snapshot rule). Registering returns an UnRegisterHandle; dropping the handle
-// unregisters nothing, calling UnRegister() on it removes that handler, and a
-// second call is harmless. Everything here is single-threaded (the frame loop).
+// snapshot rule). Registering returns an UnRegisterHandle, which owns the
+// registration: destroying the handle (or calling UnRegister() on it) removes
+// that handler, and a second call is harmless. A registration meant to last as
+// long as what it was registered on (a model's or controller's) says so with
+// KeepForever(); a scene component hands its handles to its object with
+// UnRegisterWhenSceneObjectDestroyed. Everything here is single-threaded (the
+// frame loop).
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -32,9 +36,41 @@ public:
     virtual void UnRegister() = 0;
 };
 
-// Registrations hand out shared handles so that owners can keep them in lists
-// and sets (IUnRegisterList, the on-destroy trigger) and compare them.
-using UnRegisterHandle = std::shared_ptr<IUnRegister>;
+// The handle every registration returns. Move-only: it is the registration, so
+// it can be kept in an owner's member, list or set, and the handler goes when
+// the handle goes. An empty (default or moved-from) handle does nothing.
+class [[nodiscard]] UnRegisterHandle {
+public:
+    UnRegisterHandle() = default;
+    explicit UnRegisterHandle(std::unique_ptr<IUnRegister> unRegister) : mUnRegister(std::move(unRegister)) {}
+    UnRegisterHandle(UnRegisterHandle&& other) noexcept = default;
+    // The registration held before is unregistered first.
+    UnRegisterHandle& operator=(UnRegisterHandle&& other) noexcept {
+        if (this != &other) {
+            UnRegister();
+            mUnRegister = std::move(other.mUnRegister);
+        }
+        return *this;
+    }
+    UnRegisterHandle(const UnRegisterHandle&) = delete;
+    UnRegisterHandle& operator=(const UnRegisterHandle&) = delete;
+    ~UnRegisterHandle() { UnRegister(); }
+
+    // Removes the handler now; later calls, and the destructor, do nothing.
+    void UnRegister() {
+        if (std::unique_ptr<IUnRegister> unRegister = std::move(mUnRegister)) unRegister->UnRegister();
+    }
+    // Lets go without unregistering: the handler stays as long as what it was
+    // registered on (models and controllers, which live for the process).
+    void KeepForever() { mUnRegister.reset(); }
+
+    // The registration itself, for telling handles apart; null when empty.
+    IUnRegister* Get() const { return mUnRegister.get(); }
+    explicit operator bool() const { return static_cast<bool>(mUnRegister); }
+
+private:
+    std::unique_ptr<IUnRegister> mUnRegister;
+};
 
 // Runs its action once on the first UnRegister(); later calls do nothing.
 class CustomUnRegister final : public IUnRegister {
@@ -56,7 +92,7 @@ public:
 
     // Appends the handler; the handle removes the last entry equal to it.
     UnRegisterHandle Register(Handler handler) {
-        auto handle = std::make_shared<CustomUnRegister>(mOnEvent.MakeRemover(handler));
+        UnRegisterHandle handle(std::make_unique<CustomUnRegister>(mOnEvent.MakeRemover(handler)));
         mOnEvent.Add(std::move(handler));
         return handle;
     }

@@ -156,27 +156,27 @@ StoredLongProperty::StoredLongProperty(std::string saveKey, int64_t defaultValue
 
 StoredBindableBooleanProperty::StoredBindableBooleanProperty(std::string saveKey, bool defaultValue) {
     mValue = ReadBool(saveKey, defaultValue);
-    Register(BoolWriter(std::move(saveKey)));
+    Register(BoolWriter(std::move(saveKey))).KeepForever();
 }
 
 StoredBindableFloatProperty::StoredBindableFloatProperty(std::string saveKey, float defaultValue) {
     mValue = ReadFloat(saveKey, defaultValue);
-    Register(FloatWriter(std::move(saveKey)));
+    Register(FloatWriter(std::move(saveKey))).KeepForever();
 }
 
 StoredBindableStringProperty::StoredBindableStringProperty(std::string saveKey, std::string defaultValue) {
     mValue = ReadString(saveKey, defaultValue);
-    Register(StringWriter(std::move(saveKey)));
+    Register(StringWriter(std::move(saveKey))).KeepForever();
 }
 
 StoredBindableIntProperty::StoredBindableIntProperty(std::string saveKey, int defaultValue) {
     mValue = ReadInt(saveKey, defaultValue);
-    Register(IntWriter(std::move(saveKey)));
+    Register(IntWriter(std::move(saveKey))).KeepForever();
 }
 
 StoredBindableLongProperty::StoredBindableLongProperty(std::string saveKey, int64_t defaultValue) {
     mValue = LoadStoredLong(saveKey, defaultValue);
-    Register(LongWriter(std::move(saveKey)));
+    Register(LongWriter(std::move(saveKey))).KeepForever();
 }
 
 }  // namespace Tavol::Framework

@@ -7,8 +7,8 @@ TypeEventSystem& TypeEventSystem::Global() {
     return global;
 }
 
-void AddToUnregisterList(const UnRegisterHandle& handle, IUnRegisterList& owner) {
-    owner.UnregisterList().push_back(handle);
+void AddToUnregisterList(UnRegisterHandle handle, IUnRegisterList& owner) {
+    owner.UnregisterList().push_back(std::move(handle));
 }
 
 void UnRegisterAll(IUnRegisterList& owner) {
@@ -16,9 +16,7 @@ void UnRegisterAll(IUnRegisterList& owner) {
     // adds belongs to the owner's next round.
     std::vector<UnRegisterHandle> handles;
     handles.swap(owner.UnregisterList());
-    for (const UnRegisterHandle& handle : handles) {
-        if (handle) handle->UnRegister();
-    }
+    for (UnRegisterHandle& handle : handles) handle.UnRegister();
 }
 
 }  // namespace Tavol::Framework

@@ -5,7 +5,8 @@
 // the sender continues once every handler has run. The architecture owns one
 // bus and forwards SendEvent / RegisterEvent / UnRegisterEvent to it.
 //
-// Owner-bound unregistering: a registration's handle can be put on an owner's
+// Owner-bound unregistering: a registration's handle unregisters when it is
+// destroyed, so an owner keeps it as a member; it can also be put on an owner's
 // IUnRegisterList (emptied by the owner with UnRegisterAll), or tied to a scene
 // object with UnRegisterWhenSceneObjectDestroyed (unregister_on_destroy_trigger.h).
 #include <concepts>
@@ -70,8 +71,8 @@ public:
     virtual std::vector<UnRegisterHandle>& UnregisterList() = 0;
 };
 
-// Appends the handle to the owner's list (a handle already there is appended again).
-void AddToUnregisterList(const UnRegisterHandle& handle, IUnRegisterList& owner);
+// Moves the handle onto the end of the owner's list.
+void AddToUnregisterList(UnRegisterHandle handle, IUnRegisterList& owner);
 // Unregisters every handle of the owner's list in list order, then empties it.
 // Handles added while this runs stay on the list.
 void UnRegisterAll(IUnRegisterList& owner);

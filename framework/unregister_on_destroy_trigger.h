@@ -7,11 +7,11 @@
 //     UnRegisterWhenSceneObjectDestroyed(
 //         RegisterEvent<CoinsChangedEvent>(this, &CoinWidget::OnCoinsChanged), GetGameObject());
 //
-// The handles go when the trigger is destroyed or freed, whichever comes
-// first: freeing also covers an object that was never active (the engine calls
-// OnDestroy only on components that woke up), which would otherwise leave
-// handlers pointing into freed components.
-#include <unordered_set>
+// The trigger owns the handles it is given. They go when the trigger is
+// destroyed or freed, whichever comes first: freeing also covers an object
+// that was never active (the engine calls OnDestroy only on components that
+// woke up), which would otherwise leave handlers pointing into freed components.
+#include <vector>
 
 #include "engine/game_object.h"
 #include "framework/easy_event.h"
@@ -23,9 +23,11 @@ public:
     UnRegisterOnDestroyTrigger() = default;
     ~UnRegisterOnDestroyTrigger() override;
 
-    // Adding a handle already held keeps one copy.
-    void AddUnRegister(const UnRegisterHandle& handle);
-    void RemoveUnRegister(const UnRegisterHandle& handle);
+    // Takes the handle over; an empty handle is not kept.
+    void AddUnRegister(UnRegisterHandle handle);
+    // Gives the registration back to the caller (empty when the trigger does not
+    // hold it); the trigger no longer unregisters it.
+    UnRegisterHandle RemoveUnRegister(const IUnRegister* registration);
     size_t Count() const { return mUnRegisters.size(); }
 
 protected:
@@ -34,11 +36,12 @@ protected:
 private:
     void UnRegisterAllNow();
 
-    std::unordered_set<UnRegisterHandle> mUnRegisters;
+    std::vector<UnRegisterHandle> mUnRegisters;
 };
 
-// Adds the handle to the object's trigger (adding the trigger when the object
-// has none) and returns the same handle, so the call can wrap a registration.
-UnRegisterHandle UnRegisterWhenSceneObjectDestroyed(const UnRegisterHandle& handle, Engine::GameObject& object);
+// Hands the registration to the object's trigger (adding the trigger when the
+// object has none) and returns it, not owned, so the call can wrap a
+// registration and the caller can still tell it apart (RemoveUnRegister).
+IUnRegister* UnRegisterWhenSceneObjectDestroyed(UnRegisterHandle handle, Engine::GameObject& object);
 
 }  // namespace Tavol::Framework

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "puzzle/init_level_command.h"
-#include "puzzle/level_check.h"
-#include "puzzle/level_data.h"
+#include "puzzle/flow/init_level_command.h"
+#include "puzzle/board/level_check.h"
+#include "puzzle/board/level_data.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzSupport::Shared();

@@ -21,8 +21,8 @@
 #include "hall/guide_model.h"
 #include "liveops/free_pack_model.h"
 #include "liveops/nuts_treasure_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/level_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/level_model.h"
 #include "services/ad_sdk.h"
 
 namespace {

@@ -1,3 +1,4 @@
+#include "framework/architecture_locator.h"
 #include "garage/prop_count_widget.h"
 
 #include <functional>
@@ -6,17 +7,13 @@
 
 #include "engine/prefab.h"
 #include "engine/tweens.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/inventory_events.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/inventory_events.h"
 #include "services/platform.h"
 
 namespace Tavol::Common {
 
-Tavol::Framework::IArchitecture* PropCountWidget::GetArchitecture() {
-    if (sArchitecture) return sArchitecture;
-    Platform* platform = Platform::Instance();
-    return platform ? platform->Architecture() : nullptr;
-}
+Tavol::Framework::IArchitecture* PropCountWidget::GetArchitecture() { return Tavol::Framework::ArchitectureLocator::Get(); }
 
 // On waking, not on the first frame: a panel that grants a pending reward in
 // its set-up (the victory panel's wrench tokens) must not have the reward
@@ -38,8 +35,7 @@ void PropCountWidget::Awake() {
 void PropCountWidget::OnDestroy() {
     mRoll.Kill();
     mStoredBinding.Dispose();
-    if (mEventHandle) mEventHandle->UnRegister();
-    mEventHandle.reset();
+    mEventHandle.UnRegister();
 }
 
 void PropCountWidget::Show(int count) {

@@ -24,7 +24,6 @@ public:
     Engine::Text* CountText = nullptr;  // set by the template
 
     // The architecture every counter reads; unset, the platform bridge's.
-    static void SetArchitecture(Tavol::Framework::IArchitecture* architecture) { sArchitecture = architecture; }
     static Tavol::Framework::IArchitecture* GetArchitecture();
 
     virtual int PropId() const = 0;
@@ -40,7 +39,6 @@ private:
     void OnStoredCountChanged(const int& count);
     void OnCountTextChange(const GamePropCountTextChangeEvent& e);
 
-    static inline Tavol::Framework::IArchitecture* sArchitecture = nullptr;
     Tavol::Framework::CustomDisposable mStoredBinding;
     Tavol::Framework::UnRegisterHandle mEventHandle;
     Engine::Tween mRoll;

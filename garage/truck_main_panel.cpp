@@ -8,11 +8,13 @@
 #include "garage/prop_count_widget.h"
 #include "garage/truck_manager.h"
 #include "garage/truck_root.h"
-#include "puzzle/gameplay_events.h"
-#include "puzzle/level_flow_commands.h"
-#include "puzzle/level_model.h"
-#include "puzzle/level_queries.h"
+#include "puzzle/board/gameplay_events.h"
+#include "puzzle/flow/level_flow_commands.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/level_queries.h"
 #include "resources/localization.h"
+#include "resources/resource_paths.h"
+#include "ui/ui_kit.h"
 #include "ui/camera_controller.h"
 #include "ui/widgets/scale_ani_btn.h"
 #include "ui/widgets/widget_types.h"
@@ -65,6 +67,13 @@ void TruckMainPanel::RefreshLevel() {
     if (Engine::Text* text = node ? node->GetComponent<Engine::Text>() : nullptr) text->SetText(LevelLabel(level));
 }
 
+void TruckMainPanel::OpenTruckRefitPanel(TruckRefitPanelOpenType openType) {
+    mLastRefitOpenType = openType;
+    ++mRefitOpenCount;
+    Tavol::Framework::UIKit::OpenPanel(TemplateRes::TRUCK_REFIT_PANEL, Tavol::Framework::UILevel::Panel,
+                                       Tavol::Framework::PanelOpenAction::Scale, "common.ab");
+}
+
 void TruckMainPanel::Enter() {
     mEntered = true;
     RefreshLevel();
@@ -96,8 +105,7 @@ void TruckMainPanel::OnStartGame(const StartGameEvent&) {
 }
 
 void TruckMainPanel::Unsubscribe() {
-    if (mStartGameHandle) mStartGameHandle->UnRegister();
-    mStartGameHandle.reset();
+    mStartGameHandle.UnRegister();
     mPlayClick = {};
 }
 

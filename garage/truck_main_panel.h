@@ -18,6 +18,7 @@
 
 #include "engine/subscription.h"
 #include "framework/architecture.h"
+#include "garage/truck_config.h"
 #include "ui/ui_panel.h"
 
 namespace Tavol::Common {
@@ -44,6 +45,11 @@ public:
     void OnClickPlay();
     // Re-reads the current level into the label.
     void RefreshLevel();
+    // Opens the refit panel (layer Panel, scale effect, "common.ab") and
+    // remembers how it was asked for.
+    void OpenTruckRefitPanel(TruckRefitPanelOpenType openType);
+    TruckRefitPanelOpenType LastRefitPanelOpenType() const { return mLastRefitOpenType; }
+    int RefitPanelOpenCount() const { return mRefitOpenCount; }
 
 protected:
     void OnInit(const Tavol::Framework::UIDataPtr& uiData) override;
@@ -58,6 +64,8 @@ private:
     Engine::Subscription mPlayClick;
     Tavol::Framework::UnRegisterHandle mStartGameHandle;
     bool mEntered = false;
+    TruckRefitPanelOpenType mLastRefitOpenType = TruckRefitPanelOpenType::Unknown;
+    int mRefitOpenCount = 0;
 };
 
 }  // namespace Tavol::Common

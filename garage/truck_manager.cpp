@@ -1,3 +1,4 @@
+#include "framework/architecture_locator.h"
 #include "garage/truck_manager.h"
 
 #include <memory>
@@ -8,8 +9,10 @@
 #include "engine/mesh.h"
 #include "engine/mesh_renderer.h"
 #include "framework/log_utils.h"
+#include "framework/timer.h"
 #include "garage/truck_events.h"
 #include "garage/truck_func.h"
+#include "garage/truck_guard.h"
 #include "garage/truck_main_panel.h"
 #include "garage/truck_queries.h"
 #include "garage/truck_resource_load_controller.h"
@@ -24,11 +27,7 @@ namespace Tavol::Common {
 using Tavol::Framework::LogUtils;
 using Tavol::Framework::UIKit;
 
-Tavol::Framework::IArchitecture* TruckManager::GetArchitecture() {
-    if (sArchitecture) return sArchitecture;
-    Platform* platform = Platform::Instance();
-    return platform ? platform->Architecture() : nullptr;
-}
+Tavol::Framework::IArchitecture* TruckManager::GetArchitecture() { return Tavol::Framework::ArchitectureLocator::Get(); }
 
 void TruckManager::SetTruckRoot(TruckRoot* root) { mTruckRoot = Engine::Handle<TruckRoot>(root); }
 
@@ -70,7 +69,7 @@ Engine::Routine TruckManager::IEInit(std::function<void()> onFinished) {
 
     TruckMainPanel* mainPanel = GetTruckMainPanelScript();
     if (!mainPanel) LogUtils::LogError("TruckManager: the garage main panel did not open");
-    InitCurTruck();
+    TruckGuard("TruckManager.InitCurTruck", [this] { InitCurTruck(); });
     co_await Engine::NextFrame{};
 
     if (architecture) architecture->SendEvent(TruckEnterEvent{});
@@ -79,7 +78,7 @@ Engine::Routine TruckManager::IEInit(std::function<void()> onFinished) {
 
     mInitRunning = false;
     if (onFinished) onFinished();
-    CheckDownloadNextCar();
+    TruckGuard("TruckManager.CheckDownloadNextCar", [this] { CheckDownloadNextCar(); });
 }
 
 void TruckManager::SetDefaultViewImmediately() {
@@ -112,16 +111,43 @@ void TruckManager::InitCurTruck() {
 void TruckManager::CheckDownloadNextCar() {
     const int next = mCurTruckId + 1;
     TruckFunc* func = TruckFunc::Instance();
-    if (!func || !func->GetTruckRegion(next)) return;
+    if (!func || !func->GetTruckRegionDataFromExcel(next)) return;
     if (GetTruckDownloadNetState() != 1) return;
     TruckResourceLoadController* loader = TruckResourceLoadController::Instance();
     Tavol::Framework::IArchitecture* architecture = GetArchitecture();
     if (!loader || !architecture) return;
     const bool missing = loader->CheckTruckAssetBundleIsNeedDownloadByTruckId(next) &&
-                         !func->GetTruckAssetBundleUrlByTruckId(next).value_or("").empty();
+                         !func->GetTruckRegionDataFromExcel(next)->abUrl.empty();
     if (missing || architecture->SendQuery(IsNeedTruckAssetBundleUpdateQuery(next))) {
         loader->DownloadTruckAssetBundleByTruckId(next, TruckDownloadType::Auto);
     }
+}
+
+}  // namespace Tavol::Common
+
+namespace Tavol::Common {
+
+void TruckManager::SetDefaultView(float seconds, std::function<void()> onEnd) {
+    SetDefaultViewImmediately();
+    if (!onEnd) return;
+    auto timer = Tavol::Framework::Timer::AddTimer(seconds);
+    Tavol::Framework::TimerExtend::OnCompleted(timer, [onEnd = std::move(onEnd)] { onEnd(); });
+}
+
+void TruckManager::RefreshTruckManager() {
+    Tavol::Framework::IArchitecture* architecture = GetArchitecture();
+    mCurTruckId = architecture ? architecture->SendQuery(GetCurTruckIndexQuery{}) : mCurTruckId;
+}
+
+TruckCameraData TruckManager::GetCurTruckSceneCameraParamData() const {
+    TruckRoot* root = GetTruckRoot();
+    Engine::Camera* camera = root ? root->TruckCamera : nullptr;
+    if (!camera) return {};
+    // Until the garage has its camera rig the camera stands for its own
+    // target, at no distance from it.
+    const glm::vec3 position = camera->GetTransform().LocalPosition();
+    const glm::vec3 euler = camera->GetTransform().LocalEulerAngles();
+    return TruckCameraData{position.y, position.z, 0.0f, euler.x, euler.y, camera->FieldOfView()};
 }
 
 }  // namespace Tavol::Common

@@ -18,6 +18,7 @@
 #include "engine/routine.h"
 #include "framework/architecture.h"
 #include "framework/scene_singleton.h"
+#include "garage/truck_config.h"
 
 namespace Tavol::Common {
 
@@ -27,7 +28,6 @@ class TruckMainPanel;
 class TruckManager final : public Tavol::Framework::SceneSingleton<TruckManager> {
 public:
     // The architecture the garage talks to; unset, the platform bridge's.
-    static void SetArchitecture(Tavol::Framework::IArchitecture* architecture) { sArchitecture = architecture; }
     static Tavol::Framework::IArchitecture* GetArchitecture();
     // The device-quality step of entering the garage (low frame rate, render
     // scale by performance level). It lives with the application's quality
@@ -41,6 +41,16 @@ public:
     TruckRoot* GetTruckRoot() const;
     // The vehicle shown (0 before the first set-up).
     int CurTruckId() const { return mCurTruckId; }
+    // Moves the camera back to the vehicle's default view over `seconds`
+    // (the camera rig puts it there at once for now) and calls onEnd when
+    // the move's time is up.
+    void SetDefaultView(float seconds, std::function<void()> onEnd);
+    // Takes the current vehicle again after the player moved on to the next one.
+    void RefreshTruckManager();
+    // The garage camera's present pose: the camera target's local height and
+    // depth, the camera's local Z, the target's pitch and yaw and the field
+    // of view (all zero while no garage is shown).
+    TruckCameraData GetCurTruckSceneCameraParamData() const;
     // The main panel's component while it is open.
     TruckMainPanel* GetTruckMainPanelScript() const;
 
@@ -57,7 +67,6 @@ private:
     void SetDefaultViewImmediately();
     void InitCurTruck();
 
-    static inline Tavol::Framework::IArchitecture* sArchitecture = nullptr;
     static inline std::function<void()> sQualityStep;
     Engine::Handle<TruckRoot> mTruckRoot;
     Engine::RoutineHandle mInitRoutine{};

@@ -5,23 +5,30 @@
 // downloaded from, and the highest refit step value ever reached.
 //
 // Stored under "TruckModel.*": the index and the hand-over flag as ints, the
-// two maps as JSON blobs (integer keys as their decimal text, records with
-// every field in declaration order). Loading writes nothing but a back-filled
-// maxRefitStepValue; Save writes everything and then flushes the store to
-// disk, so garage progress survives the app being killed right after a buy.
+// two maps as compact JSON (integer keys as decimal member names in the order
+// the entries were added, records with every field in declaration order), and
+// the highest value as an int written through at every change.
+//
+// Loading writes nothing but a back-filled maxRefitStepValue. A stored map
+// that does not read is logged, its text kept under "<key>.corrupt" and the
+// default used, so the player keeps playing and the old progress is still on
+// the device for support to restore. Save writes its keys in one store
+// transaction and then flushes to disk, so a buy survives the app being
+// killed right after it and no save is ever half on disk.
+//
+// The refit step value of a bought step is vehicle id x 10000 + step id x 100
+// + option index (vehicle 3, step 12, option 1 gives 31201).
 //
 // Frame loop only.
-#include <iterator>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "engine/kv_store.h"
 #include "framework/architecture.h"
 #include "framework/json_utils.h"
 #include "framework/storage_utility.h"
 #include "framework/stored_property.h"
+#include "garage/truck_ordered_map.h"
 
 namespace Tavol::Common {
 
@@ -33,20 +40,27 @@ struct TruckPerStepData {
     int customValue = 0;
     bool isFinished = false;
     bool isUiAnimFinished = false;
+
+    bool operator==(const TruckPerStepData&) const = default;
 };
 TAVOL_JSON_RECORD(TruckPerStepData, truckId, buildId, stepType, selectIndex, customValue, isFinished, isUiAnimFinished)
 
 struct TruckPerVehicleData {
     int truckId = 0;
-    bool isSetMetalness = false;
-    int metalnessTypeIndex = 0;
-    bool isInstallContainerFinished = false;
+    bool isSetMetalness = false;            // carried, unused
+    int metalnessTypeIndex = 0;             // carried, unused
+    bool isInstallContainerFinished = false;  // carried, unused
     bool needExpandViewArea = false;
-    bool needEnterTruck = true;
-    std::map<int, TruckPerStepData> truckPerStepDatasDic;
+    bool needEnterTruck = true;  // the drive-in has not been shown yet
+    TruckOrderedMap<TruckPerStepData> truckPerStepDatasDic;  // bought steps by step id
+
+    bool operator==(const TruckPerVehicleData&) const = default;
 };
 TAVOL_JSON_RECORD(TruckPerVehicleData, truckId, isSetMetalness, metalnessTypeIndex, isInstallContainerFinished,
                   needExpandViewArea, needEnterTruck, truckPerStepDatasDic)
+
+using TruckVehicleMap = TruckOrderedMap<TruckPerVehicleData>;
+using TruckUrlMap = TruckOrderedMap<std::string>;
 
 struct TruckConst {
     static constexpr std::string_view TruckIndex = "TruckModel.TruckTruckIndex";
@@ -56,83 +70,40 @@ struct TruckConst {
     static constexpr std::string_view MaxRefitStepValue = "TruckModel.MaxRefitStepValue";
 };
 
+// vehicle x 10000 + step x 100 + option.
+int TruckRefitStepValue(int truckId, int stepId, int selectIndex);
+
 class TruckModel : public Tavol::Framework::AbstractModel {
 public:
     // A new player's progress: vehicle 1 with its defaults.
-    static std::map<int, TruckPerVehicleData> InitUserTruckData() {
-        std::map<int, TruckPerVehicleData> data;
-        data[1].truckId = 1;
-        return data;
-    }
+    static TruckVehicleMap InitUserTruckData();
 
-    void LoadData() {
-        StorageUtility& storage = Storage();
-        TruckIndex = storage.LoadInt(TruckConst::TruckIndex, 1);
-        IsTruckTransiting = storage.LoadInt(TruckConst::IsTruckTransiting, 0);
-        // A blob that does not parse is kept aside by the storage; the model
-        // then starts from the defaults rather than refusing to start.
-        TruckPerVehicleDatasDic = storage.LoadJson(TruckConst::TruckPerVehicleDatasDic, InitUserTruckData());
-        TruckAssetUrlDic = storage.LoadJson(TruckConst::TruckAssetUrlDic, std::map<int, std::string>{});
-        maxRefitStepValue = std::make_unique<Tavol::Framework::StoredIntProperty>(
-            std::string(TruckConst::MaxRefitStepValue), 0);
-        CheckMaxRefitStep();
-    }
-
+    void LoadData();
     // Fills maxRefitStepValue for progress stored before it existed, from the
-    // last vehicle's bought steps.
-    void CheckMaxRefitStep() {
-        if (maxRefitStepValue->Value() != 0) return;
-        const int vehicles = static_cast<int>(TruckPerVehicleDatasDic.size());
-        auto record = TruckPerVehicleDatasDic.find(vehicles);
-        if (record == TruckPerVehicleDatasDic.end()) return;
-        const int steps = static_cast<int>(record->second.truckPerStepDatasDic.size());
-        if (steps == 0) return;
-        for (const auto& [id, step] : record->second.truckPerStepDatasDic) {
-            const int candidate = vehicles * 10000 + steps * 100 + step.selectIndex;
-            if (candidate > maxRefitStepValue->Value()) maxRefitStepValue->Value(candidate);
-        }
-    }
+    // last vehicle's bought steps (its step count stands for the step id).
+    void CheckMaxRefitStep();
+    void Save();
+    void SaveDataIsTruckTransiting();
+    // Drops the progress and download records of vehicles 2 and up (vehicle
+    // 1's record stays), then saves. Start-up calls it after falling back to
+    // vehicle 1 because the current vehicle's bundle is gone.
+    void RefreshDataByCheckTruckRes();
 
-    void Save() {
-        StorageUtility& storage = Storage();
-        storage.SaveInt(TruckConst::TruckIndex, TruckIndex);
-        storage.SaveInt(TruckConst::IsTruckTransiting, IsTruckTransiting);
-        storage.SaveJson(TruckConst::TruckPerVehicleDatasDic, TruckPerVehicleDatasDic);
-        storage.SaveJson(TruckConst::TruckAssetUrlDic, TruckAssetUrlDic);
-        Engine::Prefs().Flush();
-    }
-    void SaveDataIsTruckTransiting() {
-        Storage().SaveInt(TruckConst::IsTruckTransiting, IsTruckTransiting);
-        Engine::Prefs().Flush();
-    }
-
-    // Drops the progress and download records of every vehicle after the
-    // first (vehicle 1's record stays), then saves. Start-up calls it after
-    // falling back to vehicle 1 because the current vehicle's bundle is gone.
-    void RefreshDataByCheckTruckRes() {
-        for (auto it = TruckPerVehicleDatasDic.begin(); it != TruckPerVehicleDatasDic.end();) {
-            it = it->first >= 2 ? TruckPerVehicleDatasDic.erase(it) : std::next(it);
-        }
-        for (auto it = TruckAssetUrlDic.begin(); it != TruckAssetUrlDic.end();) {
-            it = it->first >= 2 ? TruckAssetUrlDic.erase(it) : std::next(it);
-        }
-        Save();
-    }
+    // The record of a vehicle, or null.
+    TruckPerVehicleData* GetVehicle(int truckId) { return TruckPerVehicleDatasDic.Find(truckId); }
+    const TruckPerVehicleData* GetVehicle(int truckId) const { return TruckPerVehicleDatasDic.Find(truckId); }
 
     int TruckIndex = 1;
     int IsTruckTransiting = 0;
-    std::map<int, TruckPerVehicleData> TruckPerVehicleDatasDic;
-    std::map<int, std::string> TruckAssetUrlDic;  // vehicle id -> MD5 of the bundle address
+    TruckVehicleMap TruckPerVehicleDatasDic;
+    TruckUrlMap TruckAssetUrlDic;  // vehicle id -> MD5 of the bundle address
     std::unique_ptr<Tavol::Framework::StoredIntProperty> maxRefitStepValue;
 
 protected:
     void OnInit() override { LoadData(); }
 
 private:
-    StorageUtility& Storage() {
-        StorageUtility* registered = GetArchitecture() ? GetUtility<StorageUtility>() : nullptr;
-        return registered ? *registered : mOwnStorage;
-    }
+    StorageUtility& Storage();
 
     StorageUtility mOwnStorage;  // when the architecture has none registered
 };

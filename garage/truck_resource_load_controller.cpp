@@ -1,3 +1,4 @@
+#include "framework/architecture_locator.h"
 #include "garage/truck_resource_load_controller.h"
 
 #include "framework/log_utils.h"
@@ -13,15 +14,11 @@ using Tavol::Framework::LogUtils;
 using Tavol::Framework::AssetBundles::AssetBundleDownload;
 using Tavol::Framework::AssetBundles::DownloadInfo;
 
-Tavol::Framework::IArchitecture* TruckResourceLoadController::GetArchitecture() {
-    if (sArchitecture) return sArchitecture;
-    Platform* platform = Platform::Instance();
-    return platform ? platform->Architecture() : nullptr;
-}
+Tavol::Framework::IArchitecture* TruckResourceLoadController::GetArchitecture() { return Tavol::Framework::ArchitectureLocator::Get(); }
 
 bool TruckResourceLoadController::CheckTruckAssetBundleIsNeedDownloadByTruckId(int truckId) const {
     TruckFunc* func = TruckFunc::Instance();
-    if (!func || truckId > func->GetTruckCount() || truckId <= 1) return false;
+    if (!func || truckId > func->GetTotalTruckCount() || truckId <= 1) return false;
     return !Tavol::Framework::AssetBundles::AssetBundleUtility::CheckPersistentFileExsits(
         TruckFunc::GetTruckAssetBundleName(truckId));
 }
@@ -29,7 +26,8 @@ bool TruckResourceLoadController::CheckTruckAssetBundleIsNeedDownloadByTruckId(i
 void TruckResourceLoadController::DownloadTruckAssetBundleByTruckId(int truckId, TruckDownloadType downloadType) {
     TruckFunc* func = TruckFunc::Instance();
     const std::string name = TruckFunc::GetTruckAssetBundleName(truckId);
-    const std::string url = func ? func->GetTruckAssetBundleUrlByTruckId(truckId).value_or("") : "";
+    const TruckRegionConfigData* row = func ? func->GetTruckRegionDataFromExcel(truckId) : nullptr;
+    const std::string url = row ? row->abUrl : "";
     if (url.empty()) {
         LogUtils::LogWarning("TruckResourceLoadController: vehicle " + std::to_string(truckId) +
                              " has no bundle address; nothing to download");

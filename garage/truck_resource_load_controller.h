@@ -21,7 +21,6 @@ class TruckResourceLoadController final : public Tavol::Framework::SceneSingleto
 public:
     // Where events go and whose TruckModel records downloads; unset, the
     // architecture the platform bridge was given.
-    static void SetArchitecture(Tavol::Framework::IArchitecture* architecture) { sArchitecture = architecture; }
     static Tavol::Framework::IArchitecture* GetArchitecture();
 
     // True for a vehicle after the first, within the vehicle count, whose
@@ -38,7 +37,6 @@ public:
     }
 
 private:
-    static inline Tavol::Framework::IArchitecture* sArchitecture = nullptr;
     std::shared_ptr<Tavol::Framework::AssetBundles::DownloadInfo> mTruckAssetDownloadInfo;
 };
 

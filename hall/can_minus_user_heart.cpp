@@ -1,7 +1,7 @@
 #include "hall/can_minus_user_heart.h"
 
 #include "config/global_config_func.h"
-#include "puzzle/level_model.h"
+#include "puzzle/flow/level_model.h"
 
 namespace Tavol::Common {
 

@@ -1,16 +1,13 @@
 #include "hall/guide_manager.h"
 
+#include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "hall/prop_widgets.h"
 #include "services/platform.h"
 
 namespace Tavol::Common {
 
-Tavol::Framework::IArchitecture* GuideManager::GetArchitecture() const {
-    if (mArchitecture) return mArchitecture;
-    Platform* platform = Platform::Instance();
-    return platform ? platform->Architecture() : nullptr;
-}
+Tavol::Framework::IArchitecture* GuideManager::GetArchitecture() const { return Tavol::Framework::ArchitectureLocator::Get(); }
 
 void GuideManager::Init() {
     if (mInitialised) return;

@@ -9,7 +9,6 @@ namespace Tavol::Common {
 
 class GuideManager final : public Tavol::Framework::Singleton<GuideManager> {
 public:
-    void SetArchitecture(Tavol::Framework::IArchitecture* architecture) { mArchitecture = architecture; }
     Tavol::Framework::IArchitecture* GetArchitecture() const;
 
     // Once per run; a second call does nothing.
@@ -20,7 +19,6 @@ private:
     friend class Tavol::Framework::SingletonCreator;
     GuideManager() = default;
 
-    Tavol::Framework::IArchitecture* mArchitecture = nullptr;
     bool mInitialised = false;
 };
 

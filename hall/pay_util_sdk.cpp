@@ -1,3 +1,4 @@
+#include "framework/architecture_locator.h"
 #include "hall/pay_util_sdk.h"
 
 #include "config/shop_config.h"
@@ -36,11 +37,7 @@ private:
     Engine::Handle<PayUtilSDK> mOwner;
 };
 
-Tavol::Framework::IArchitecture* PayUtilSDK::GetArchitecture() {
-    if (sArchitecture) return sArchitecture;
-    Platform* platform = Platform::Instance();
-    return platform ? platform->Architecture() : nullptr;
-}
+Tavol::Framework::IArchitecture* PayUtilSDK::GetArchitecture() { return Tavol::Framework::ArchitectureLocator::Get(); }
 
 bool PayUtilSDK::IsInitialized() const { return SdkLayers::Store().IsInitialized(); }
 

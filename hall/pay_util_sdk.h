@@ -32,7 +32,6 @@ struct GoogleProductInfo {
 
 class PayUtilSDK final : public Tavol::Framework::SceneSingleton<PayUtilSDK> {
 public:
-    static void SetArchitecture(Tavol::Framework::IArchitecture* architecture) { sArchitecture = architecture; }
     static Tavol::Framework::IArchitecture* GetArchitecture();
 
     // Starts the store's initialisation unless the store is initialised.
@@ -55,7 +54,6 @@ private:
     class Listener;
     void OnInitialized();
 
-    static inline Tavol::Framework::IArchitecture* sArchitecture = nullptr;
     std::shared_ptr<Listener> mListener;
     std::vector<GoogleProductInfo> mGoogleProductList;
     std::map<std::string, Tavol::Sdk::StoreProduct> mCacheOrderRecord;

@@ -1,7 +1,7 @@
 #include "hall/setting_queries.h"
 
 #include "hall/setting_model.h"
-#include "puzzle/game_playing_panel.h"
+#include "puzzle/panels/game_playing_panel.h"
 
 namespace Tavol::Common {
 

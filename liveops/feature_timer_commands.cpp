@@ -13,8 +13,8 @@
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
 #include "liveops/win_streak_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/puzzle_player_profile.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/puzzle_player_profile.h"
 
 namespace Tavol::Common {
 
@@ -256,7 +256,7 @@ struct EventCountdown {
 
 void StartEventCountdown(const std::shared_ptr<EventCountdown>& countdown) {
     countdown->timer->AddEvent([countdown] { countdown->Tick(); });
-    countdown->enable->RegisterWithInitValue([countdown](const bool& on) { countdown->OnEnable(on); });
+    countdown->enable->RegisterWithInitValue([countdown](const bool& on) { countdown->OnEnable(on); }).KeepForever();
 }
 
 }  // namespace
@@ -383,7 +383,7 @@ void InitWinStreakTimerCommand::HandleModelData() {
                        &model->EndTime, &model->CurActivityRemainingTime, WinStreakModel::DurationTimeWinStreakActivity});
     model->WinStreakActivityEnable.Register([model](const bool& on) {
         if (!on) model->CurFirstAniShowed.Value(false);
-    });
+    }).KeepForever();
     if (!model->WinStreakActivityEnable.Value()) model->CurFirstAniShowed.Value(false);
     StartEventCountdown(countdown);
 }

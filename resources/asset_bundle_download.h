@@ -31,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/architecture_locator.h"
 #include "engine/asset_bundle_file.h"
 #include "engine/game_object.h"
 #include "engine/http.h"
@@ -153,8 +154,7 @@ public:
 
     // The architecture that runs the completion commands (the game's, set at
     // start-up). Without one a completion command is logged and skipped.
-    static void SetArchitecture(IArchitecture* architecture) { sArchitecture = architecture; }
-    IArchitecture* GetArchitecture() const override { return sArchitecture; }
+    IArchitecture* GetArchitecture() const override { return ArchitectureLocator::Get(); }
 
     // --- Requests ---
     // A prepared record (bundle name, URL and callbacks filled in). For a URL
@@ -189,7 +189,6 @@ private:
     static bool MayCall(const DownloadInfo& info);
     void StartWaiting();
 
-    static inline IArchitecture* sArchitecture = nullptr;
     std::unordered_map<std::string, InfoPtr> mDownloadRequesting;
     std::deque<InfoPtr> mDownloadRequesterQueue;
     std::vector<InfoPtr> mDownloadingWebRequester;

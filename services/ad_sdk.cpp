@@ -1,3 +1,4 @@
+#include "framework/architecture_locator.h"
 #include "services/ad_sdk.h"
 
 #include <charconv>
@@ -53,7 +54,7 @@ std::string RevenueText(double revenue) { return RevenueModel::AmountText(revenu
 
 template <typename E>
 void AdSdk::Send(const E& e) const {
-    if (Tavol::Framework::IArchitecture* architecture = Platform::Instance()->Architecture()) architecture->SendEvent(e);
+    if (Tavol::Framework::IArchitecture* architecture = Tavol::Framework::ArchitectureLocator::Get()) architecture->SendEvent(e);
 }
 
 void AdSdk::Init(std::function<void()> completeCallBack) {
@@ -354,7 +355,7 @@ void AdSdk::OnAdRevenue(ENUM_AD_TYPE type, const std::string& networkName, doubl
 
     if (type != ENUM_AD_TYPE::Banner) {
         RevenueModel* model = nullptr;
-        if (Tavol::Framework::IArchitecture* architecture = Platform::Instance()->Architecture()) {
+        if (Tavol::Framework::IArchitecture* architecture = Tavol::Framework::ArchitectureLocator::Get()) {
             model = architecture->GetModel<RevenueModel>();
         }
         AdShowTAEvent record;
@@ -366,13 +367,13 @@ void AdSdk::OnAdRevenue(ENUM_AD_TYPE type, const std::string& networkName, doubl
         record.channel = ChannelName();
         record.Track();
         // The banner revenue gathered since the last full-screen impression has travelled.
-        if (Tavol::Framework::IArchitecture* architecture = Platform::Instance()->Architecture())
+        if (Tavol::Framework::IArchitecture* architecture = Tavol::Framework::ArchitectureLocator::Get())
             architecture->SendCommand(ClearReportBannerRevenueCommand());
     }
 }
 
 void AdSdk::RecordRevenue(double revenue, ENUM_AD_TYPE type) {
-    Tavol::Framework::IArchitecture* architecture = Platform::Instance()->Architecture();
+    Tavol::Framework::IArchitecture* architecture = Tavol::Framework::ArchitectureLocator::Get();
     RevenueModel* model = architecture ? architecture->GetModel<RevenueModel>() : nullptr;
     if (!model) {
         LogUtils::LogWarning("AdSdk: no revenue model; ad revenue not recorded");

@@ -1,3 +1,4 @@
+#include "framework/architecture_locator.h"
 #include "services/af_report_commands.h"
 
 #include <array>
@@ -72,7 +73,7 @@ std::string_view AdjustEventMap::GetCodeByEevnt(std::string_view name) {
 
 void Platform::OnAFReportEvent(AFReportEvent eventType) {
     const std::string name(AFReportEventName(eventType));
-    if (Tavol::Framework::IArchitecture* architecture = Architecture()) {
+    if (Tavol::Framework::IArchitecture* architecture = Tavol::Framework::ArchitectureLocator::Get()) {
         architecture->SendEvent(WebPostReportEvent{name, "", "", "", "", "", "0"});
     }
     if (Engine::App::TryCurrent()) {

@@ -112,9 +112,9 @@ void ConfigController::SetLayerAppliers(ConfigLayerAppliers appliers) { Appliers
 const ConfigLayerAppliers& ConfigController::LayerAppliers() { return Appliers(); }
 
 void ConfigController::OnInit() {
-    RegisterEvent<WebGetVersionConfigEvent>(this, &ConfigController::OnGetVersionConfig);
-    RegisterEvent<WebGetConfigEvent>(this, &ConfigController::OnGetConfigText);
-    RegisterEvent<WebGetClientConfigEvent>(this, &ConfigController::OnGetClientConfig);
+    RegisterEvent<WebGetVersionConfigEvent>(this, &ConfigController::OnGetVersionConfig).KeepForever();
+    RegisterEvent<WebGetConfigEvent>(this, &ConfigController::OnGetConfigText).KeepForever();
+    RegisterEvent<WebGetClientConfigEvent>(this, &ConfigController::OnGetClientConfig).KeepForever();
 }
 
 void ConfigController::OnGetVersionConfig(const WebGetVersionConfigEvent&) {

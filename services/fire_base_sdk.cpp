@@ -1,3 +1,4 @@
+#include "framework/architecture_locator.h"
 #include "services/fire_base_sdk.h"
 
 #include "config/app_config.h"
@@ -58,7 +59,7 @@ void FireBaseSDK::TokenOnFrameLoop(const std::string& token) {
     IPlayerStateSource& player = PlayerState::Get();
     player.SetFirebaseMessiagingToken(token);
     if (!player.IsUserLogin()) return;  // the login sends it
-    if (Tavol::Framework::IArchitecture* architecture = Platform::Instance()->Architecture()) {
+    if (Tavol::Framework::IArchitecture* architecture = Tavol::Framework::ArchitectureLocator::Get()) {
         architecture->SendEvent(WebReportFireBaseTokenEvent{token});
     }
     player.SetFirebaseMessiagingToken("");

@@ -1,3 +1,4 @@
+#include "framework/architecture_locator.h"
 #include "services/platform.h"
 
 #include <cctype>
@@ -203,7 +204,7 @@ void Platform::OnReportEvent(ReportEvent eventType, ReportKey key, std::string_v
     LogUtils::Log("OnReportEvent: " + eventText + " " + keyText + " " + std::string(value));
     WebPostReportEvent report{eventText,           keyText,           std::string(value), std::string(extra1),
                               std::string(extra2), std::string(extra3), "0"};
-    if (Tavol::Framework::IArchitecture* architecture = mArchitecture ? mArchitecture() : nullptr) {
+    if (Tavol::Framework::IArchitecture* architecture = Tavol::Framework::ArchitectureLocator::Get()) {
         architecture->SendEvent(report);
     }
     if (!isSendToSdk) return;

@@ -8,7 +8,7 @@
 //
 // A plain singleton with no state of its own beyond the once-only ad start.
 // It reaches the SDKs through SdkLayers and the game's event bus through the
-// architecture source the application installs (SetArchitectureSource); the
+// architecture the application installs (ArchitectureLocator); the
 // profile's device-identity hook (UserModel::SetPlatform) is pointed at
 // DeviceId by the application too.
 //
@@ -26,6 +26,7 @@
 #include "framework/json_utils.h"
 #include "framework/singleton.h"
 #include "services/web_events.h"
+#include "framework/architecture_locator.h"
 
 namespace Tavol::Common {
 
@@ -104,13 +105,6 @@ struct SdkSettings {
 
 class Platform final : public Tavol::Framework::Singleton<Platform> {
 public:
-    using ArchitectureSource = std::function<Tavol::Framework::IArchitecture*()>;
-
-    // Where reports are sent as type events; empty (the default) logs them only.
-    void SetArchitectureSource(ArchitectureSource source) { mArchitecture = std::move(source); }
-    // The installed architecture; nullptr when none.
-    Tavol::Framework::IArchitecture* Architecture() const { return mArchitecture ? mArchitecture() : nullptr; }
-
     // The game's own bridge class on the host.
     static constexpr std::string_view JAVA_CLASS_NAME_PLATFORM_FUNCTION =
         "com.tavol.quillamar.free.game.PlatformFunction";
@@ -201,7 +195,6 @@ private:
     friend class Tavol::Framework::SingletonCreator;
     Platform() = default;
 
-    ArchitectureSource mArchitecture;
     bool mAdsStarted = false;
 };
 

@@ -1,3 +1,4 @@
+#include "framework/architecture_locator.h"
 #include "services/thinking_analytics_sdk.h"
 
 #include <cstdio>
@@ -28,7 +29,7 @@ Sdk::IProductAnalyticsSdk& Layer() { return Sdk::SdkLayers::ProductAnalytics(); 
 
 template <typename M>
 M* ModelOf() {
-    Tavol::Framework::IArchitecture* architecture = Platform::Instance()->Architecture();
+    Tavol::Framework::IArchitecture* architecture = Tavol::Framework::ArchitectureLocator::Get();
     return architecture ? architecture->GetModel<M>() : nullptr;
 }
 

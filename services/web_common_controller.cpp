@@ -41,12 +41,12 @@ std::string DecimalTextObject(std::initializer_list<std::pair<const char*, int>>
 void WebCommonController::SetLoginSource(WebLoginSource source) { LoginSource() = std::move(source); }
 
 void WebCommonController::OnInit() {
-    RegisterEvent<WebUserLoginEvent>(this, &WebCommonController::OnGuestLogin);
-    RegisterEvent<WebPostReportEvent>(this, &WebCommonController::OnPostReportEvent);
-    RegisterEvent<WebLevelEnterReportEvent>(this, &WebCommonController::OnLevelEnterReportEvent);
-    RegisterEvent<WebLevelEndReportEvent>(this, &WebCommonController::OnLevelEndReportEvent);
-    RegisterEvent<WebPropChangeEvent>(this, &WebCommonController::OnPropChangeReportEvent);
-    RegisterEvent<WebReportFireBaseTokenEvent>(this, &WebCommonController::OnReportFirebaseToken);
+    RegisterEvent<WebUserLoginEvent>(this, &WebCommonController::OnGuestLogin).KeepForever();
+    RegisterEvent<WebPostReportEvent>(this, &WebCommonController::OnPostReportEvent).KeepForever();
+    RegisterEvent<WebLevelEnterReportEvent>(this, &WebCommonController::OnLevelEnterReportEvent).KeepForever();
+    RegisterEvent<WebLevelEndReportEvent>(this, &WebCommonController::OnLevelEndReportEvent).KeepForever();
+    RegisterEvent<WebPropChangeEvent>(this, &WebCommonController::OnPropChangeReportEvent).KeepForever();
+    RegisterEvent<WebReportFireBaseTokenEvent>(this, &WebCommonController::OnReportFirebaseToken).KeepForever();
 }
 
 void WebCommonController::OnGuestLogin(const WebUserLoginEvent&) {

@@ -32,6 +32,7 @@ seeds_of() {
     config_tables) echo "$builtin/luban_export" ;;
     asset_bundle) echo "$builtin/AssetBundles" ;;
     version_config) echo "$builtin/config/configVersion.json" ;;
+    truck_tables) for f in TruckStepConfig TruckRegion TruckPart TruckTheme TruckColor story role; do echo "$builtin/config/$f.json"; done ;;
     *) ;;
   esac
 }

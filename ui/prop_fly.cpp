@@ -60,18 +60,17 @@ bool PropFly::IsListening(const Framework::IArchitecture* architecture) {
 }
 
 void PropFly::Awake() {
-    if (!sArchitecture) {
+    if (!GetArchitecture()) {
         LogUtils::LogError("PropFly: no architecture installed; reward fly-ins will not be shown");
         return;
     }
     mRegistration = RegisterEvent<PropFlyEvent>(this, &PropFly::OnPropFly);
-    mListeningOn = sArchitecture;
+    mListeningOn = GetArchitecture();
     Listeners().push_back(mListeningOn);
 }
 
 void PropFly::OnDestroy() {
-    if (mRegistration) mRegistration->UnRegister();
-    mRegistration.reset();
+    mRegistration.UnRegister();
     if (mListeningOn) {
         auto& l = Listeners();
         if (auto it = std::find(l.begin(), l.end(), mListeningOn); it != l.end()) l.erase(it);

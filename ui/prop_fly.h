@@ -9,14 +9,15 @@
 // prop counts (at the first landing and after the last one) comes in as
 // callbacks on the request, filled by whoever sends it.
 //
-// The bus is the game architecture's; start-up installs it with
-// SetArchitecture before the first PropFly wakes. Frame-loop only.
+// The bus is the game architecture's, reached through ArchitectureLocator
+// (start-up installs it before the first PropFly wakes). Frame-loop only.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "framework/architecture_locator.h"
 #include "engine/game_object.h"
 #include "engine/tween_ease.h"
 #include "framework/architecture.h"
@@ -69,8 +70,7 @@ public:
     static constexpr float kDestinationLifetime = 0.5f;
     static constexpr int kCoinPropId = 1001;
 
-    static void SetArchitecture(Framework::IArchitecture* architecture) { sArchitecture = architecture; }
-    Framework::IArchitecture* GetArchitecture() const override { return sArchitecture; }
+    Framework::IArchitecture* GetArchitecture() const override { return Framework::ArchitectureLocator::Get(); }
     // True while a PropFly listens on that bus: a request sent now will be shown.
     static bool IsListening(const Framework::IArchitecture* architecture);
 
@@ -116,7 +116,6 @@ private:
     Framework::UnRegisterHandle mRegistration;
     Framework::IArchitecture* mListeningOn = nullptr;
 
-    static inline Framework::IArchitecture* sArchitecture = nullptr;
 };
 
 // Makes "PropFly" known to templates (AnimationUnder, AnimationOn).

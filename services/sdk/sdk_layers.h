@@ -1,7 +1,7 @@
 #pragma once
 // Which implementation of each SDK layer the game talks to. The desktop
 // stand-ins serve unless something else is installed: tests install the
-// recording doubles (recording_sdks.h), a phone build its real SDKs. Callers
+// recording doubles (tests/support/recording_sdks.h), a phone build its real SDKs. Callers
 // take the layer for the call at hand and keep no reference to it, so an
 // install takes effect at the next call.
 //

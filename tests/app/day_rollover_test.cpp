@@ -19,7 +19,7 @@
 #include "engine/clock.h"
 #include "framework/time_utility.h"
 #include "liveops/nuts_treasure_model.h"
-#include "puzzle/level_model.h"
+#include "puzzle/flow/level_model.h"
 #include "services/leave_app_event.h"
 #include "tests/app/start_up_fixture.h"
 
@@ -141,7 +141,7 @@ TEST_F(DayRolloverTest, NewWeekClearsTheWeeksWinsBeforeTheTreasure) {
         [&](const bool&) { winsSeenByTheTreasure.push_back(level->WeekGameVictoryCount.Value()); });
     SetLocal({2026, 3, 9, 10, 0, 0}, {});  // Monday
     scene->EnterAppFrontOrLogin();
-    handle->UnRegister();
+    handle.UnRegister();
     EXPECT_EQ(level->WeekGameVictoryCount.Value(), 0);
     EXPECT_EQ(winsSeenByTheTreasure, std::vector<int>{0});
     EXPECT_FALSE(treasure->NutsTreasureActivityEnable.Value());

@@ -15,6 +15,7 @@
 #include "framework/file_utillity.h"
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"
+#include "garage/story_func.h"
 #include "garage/truck_model.h"
 #include "hall/guide_model.h"
 #include "hall/setting_model.h"
@@ -23,17 +24,17 @@
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
 #include "liveops/win_streak_model.h"
-#include "puzzle/dynamic_diff_func.h"
-#include "puzzle/dynamic_diff_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/level_report_commands.h"
-#include "puzzle/level_model.h"
-#include "puzzle/puzzle_player_profile.h"
+#include "puzzle/difficulty/dynamic_diff_func.h"
+#include "puzzle/difficulty/dynamic_diff_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/level_report_commands.h"
+#include "puzzle/flow/puzzle_player_profile.h"
 #include "resources/sprite_utility.h"
 #include "services/platform.h"
 #include "services/report_model.h"
 #include "services/revenue_model.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/sdk/sdk_layers.h"
 #include "services/web_common_controller.h"
 #include "ui/widgets/anim_effect_utility.h"
@@ -261,6 +262,30 @@ TEST_F(GameArchitectureTest, ControllersListenToTheirEventsFromTheStart) {
         EXPECT_EQ(http.ActiveCount() - fetchesBefore, c.fetches);
     }
     queue.Clear();
+}
+
+// A story or role file downloaded during the run reloads both dialogue files.
+TEST_F(GameArchitectureTest, DownloadedStoryFilesApplyAtOnce) {
+    Restart();
+    const ConfigLayerAppliers& appliers = ConfigController::LayerAppliers();
+    ASSERT_TRUE(appliers.story);
+    StoryFunc& stories = StoryFunc::instance();
+    stories.RefreshConfigData();
+    ASSERT_TRUE(stories.IsStoryPlayable("101"));
+    ASSERT_FALSE(stories.IsHaveStoryId("900"));
+
+    VersionConfig recorded = ConfigUtillity::LoadVersionConfig();
+    recorded.brameloConfigs.Set("story", "9.0.0");
+    ASSERT_TRUE(ConfigUtillity::SaveConfig("brameloConfigs/story",
+                                           R"({"version":"9.0.0","data":{"900":{"id":"900","storyData":[["1","1","k"]]}}})"));
+    ASSERT_TRUE(ConfigUtillity::SaveConfig("configVersion", Tavol::Framework::JsonUtils::ToJson(recorded)));
+    appliers.story();
+    EXPECT_TRUE(stories.IsStoryPlayable("900"));
+    EXPECT_FALSE(stories.IsHaveStoryId("101"));
+
+    std::filesystem::remove(ConfigUtillity::DownloadedPath("story"));
+    appliers.story();
+    EXPECT_TRUE(stories.IsStoryPlayable("101"));
 }
 
 // A box-colour or heart-loss file downloaded during the run is read again at
@@ -655,7 +680,7 @@ TEST_F(GameArchitectureTest, GarageFallbackDropsEveryVehicleButTheFirstAndSaves)
     truck.TruckIndex = 1;
     truck.RefreshDataByCheckTruckRes();
     EXPECT_EQ(truck.TruckPerVehicleDatasDic.size(), 1u);
-    EXPECT_EQ(truck.TruckAssetUrlDic, (std::map<int, std::string>{{1, "00000000000000000000000000000000"}}));
+    EXPECT_EQ(truck.TruckAssetUrlDic, (TruckUrlMap{{1, "00000000000000000000000000000000"}}));
     EXPECT_EQ(Engine::Prefs().GetString("TruckModel.TruckAssetUrlDic"), R"({"1":"00000000000000000000000000000000"})");
     EXPECT_EQ(Engine::Prefs().DirtyCount(), 0u);  // flushed to disk
     EXPECT_EQ(game.SendQuery(GetCurTruckIndexQuery{}), 1);

@@ -9,9 +9,9 @@
 #include "config/table_mgr.h"
 #include "garage/truck_model.h"
 #include "hall/setting_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/inventory_events.h"
-#include "puzzle/level_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/inventory_events.h"
+#include "puzzle/flow/level_model.h"
 #include "services/platform.h"
 #include "services/web_events.h"
 #include "services/web_manager.h"
@@ -23,6 +23,7 @@
 
 #include "engine/clock.h"
 #include "framework/json_utils.h"
+#include "framework/architecture_locator.h"
 
 #include <climits>
 #include <functional>
@@ -58,7 +59,7 @@ protected:
     void TearDown() override {
         PlayerState::Install(nullptr);
         Tavol::Net::WebManager::SetIdentitySource({});
-        Platform::Instance()->SetArchitectureSource({});
+        Tavol::Framework::ArchitectureLocator::Reset();
         mArchitecture.reset();
         UserModel::SetPlatform(UserModel::DefaultPlatform());
         Engine::SetClock(mPreviousClock);
@@ -244,7 +245,7 @@ TEST_F(GameServices, TheCommonHeadersCarryTheProfileAndTheLevel) {
 }
 
 TEST_F(GameServices, PlatformReportsReachTheArchitecturesBus) {
-    ASSERT_EQ(Platform::Instance()->Architecture(), mArchitecture.get());
+    ASSERT_EQ(Tavol::Framework::ArchitectureLocator::Get(), mArchitecture.get());
     std::vector<WebPostReportEvent> posted;
     auto registration = mArchitecture->RegisterEvent<WebPostReportEvent>(
         [&posted](const WebPostReportEvent& e) { posted.push_back(e); });

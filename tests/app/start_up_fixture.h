@@ -32,7 +32,7 @@
 #include "hall/guide_manager.h"
 #include "services/config_controller.h"
 #include "services/platform.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/server_def.h"
 #include "services/web_common_controller.h"
 #include "services/web_events.h"
@@ -40,6 +40,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/loopback_http.h"
 #include "ui/ui_kit.h"
+#include "framework/architecture_locator.h"
 
 namespace StartUpTesting {
 
@@ -126,7 +127,6 @@ protected:
         if (WithRealRenderer()) mRealRenderer = h.UseRealRenderer();
         h.EnableUi();
         RegisterGameComponentTypes();
-        LoadingScene::SetArchitectureSource([this]() -> Tavol::Framework::IArchitecture* { return Game(); });
         InstallGameServices([this]() -> Tavol::Framework::IArchitecture* { return Game(); });
         mSceneHook = h.App().AddPhaseHook(Engine::Phase::Destruction, [this] { NoteScene(); });
     }
@@ -154,15 +154,15 @@ protected:
             mGame = std::make_unique<TracedGame>(trace);
             mGame->Start();
             auto note = [this](std::string entry) { trace.push_back(std::move(entry)); };
-            mGame->RegisterEvent<WebUserLoginEvent>([note](const WebUserLoginEvent&) { note("event WebUserLoginEvent"); });
+            mGame->RegisterEvent<WebUserLoginEvent>([note](const WebUserLoginEvent&) { note("event WebUserLoginEvent"); }).KeepForever();
             mGame->RegisterEvent<WebGetClientConfigEvent>(
-                [note](const WebGetClientConfigEvent&) { note("event WebGetClientConfigEvent"); });
+                [note](const WebGetClientConfigEvent&) { note("event WebGetClientConfigEvent"); }).KeepForever();
             mGame->RegisterEvent<WebGetVersionConfigEvent>(
-                [note](const WebGetVersionConfigEvent&) { note("event WebGetVersionConfigEvent"); });
+                [note](const WebGetVersionConfigEvent&) { note("event WebGetVersionConfigEvent"); }).KeepForever();
             mGame->RegisterEvent<WebPostReportEvent>([this](const WebPostReportEvent& e) {
                 trace.push_back("report " + e.eventType + (e.value.empty() ? "" : " " + e.value));
                 reports.push_back(e);
-            });
+            }).KeepForever();
         }
         return mGame.get();
     }
@@ -205,8 +205,8 @@ protected:
     // goes first, then the architecture, then the seams are put back.
     struct RestoreSeams {
         ~RestoreSeams() {
-            LoadingScene::SetArchitectureSource({});
             InstallGameServices();
+            Tavol::Framework::ArchitectureLocator::Reset();  // no test after this one reaches the game's own
             Tavol::Net::ServerDef::SetEndpoint(Tavol::Net::ServerEndpoint::Outer, std::nullopt);
             Tavol::Net::WebProxy::Instance()->rootUrl = Tavol::Net::ServerDef::GetServerHost();
             Tavol::Sdk::SdkLayers::UseDesktop();

@@ -22,9 +22,9 @@
 #include "app/loading.h"
 #include "app/user_model.h"
 #include "config/global_config_func.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/level_model.h"
-#include "puzzle/puzzle_layer.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/puzzle_layer.h"
 #include "services/report_model.h"
 #include "engine/bitmap.h"
 #include "engine/canvas.h"
@@ -32,6 +32,7 @@
 #include "engine/screen.h"
 #include "engine/renderer.h"
 #include "garage/truck_events.h"
+#include "tests/garage/truck_tables_fixture.h"
 #include "garage/truck_func.h"
 #include "garage/truck_model.h"
 #include "resources/resource_paths.h"
@@ -151,11 +152,11 @@ TEST_F(StartUpTest, ProgressBarHoldsForTheAdLayerThenFillsInStepsOfTwoPercent) {
 class VehicleDownloadTest : public StartUpFixture {
 protected:
     void NeedDownloadFrom(const std::string& url) {
-        TruckFunc::Instance()->SetTruckRegions({{1, TruckRegionRow{1, url, 100}}});
+        TruckFunc::Instance()->SetTables(GarageTesting::VehicleTables({{1, url, 100}}));
         Game()->GetModel<TruckModel>()->TruckAssetUrlDic[1] = "fingerprint-of-an-older-address";
     }
     void TearDown() override {
-        TruckFunc::Instance()->SetTruckRegions({});
+        TruckFunc::Instance()->RefreshConfigData();
         StartUpFixture::TearDown();
     }
 };

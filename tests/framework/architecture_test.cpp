@@ -251,7 +251,7 @@ public:
     void OnScoreChanged(const ScoreChangedEvent& e) { scores.push_back(e.score); }
 
 protected:
-    void OnInit() override { RegisterEvent<ScoreChangedEvent>(this, &ScoreController::OnScoreChanged); }
+    void OnInit() override { RegisterEvent<ScoreChangedEvent>(this, &ScoreController::OnScoreChanged).KeepForever(); }
 };
 
 TEST_F(ArchitectureTest, CommandRunsModelDataThenEventAndQueriesRunSynchronously) {

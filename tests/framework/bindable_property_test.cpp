@@ -16,8 +16,8 @@ namespace {
 TEST(BindablePropertyTest, WritingAnEqualValueTellsNobody) {
     BindableProperty<int> coins(5);
     std::vector<std::string> log;
-    coins.Register([&](const int& v) { log.push_back("A" + std::to_string(v)); });
-    coins.Register([&](const int& v) { log.push_back("B" + std::to_string(v)); });
+    coins.Register([&](const int& v) { log.push_back("A" + std::to_string(v)); }).KeepForever();
+    coins.Register([&](const int& v) { log.push_back("B" + std::to_string(v)); }).KeepForever();
 
     coins.Value(5);
     EXPECT_TRUE(log.empty());
@@ -46,7 +46,7 @@ TEST(BindablePropertyTest, FloatEqualityTreatsNanAsNanAndNegativeZeroAsZero) {
         SCOPED_TRACE(test.name);
         BindableProperty<float> value(test.held);
         int calls = 0;
-        value.Register([&](const float&) { ++calls; });
+        value.Register([&](const float&) { ++calls; }).KeepForever();
         value.Value(test.written);
         EXPECT_EQ(calls, test.notifies ? 1 : 0);
     }
@@ -55,7 +55,7 @@ TEST(BindablePropertyTest, FloatEqualityTreatsNanAsNanAndNegativeZeroAsZero) {
 TEST(BindablePropertyTest, StringsCompareByCharacters) {
     BindableProperty<std::string> name;
     int calls = 0;
-    name.Register([&](const std::string&) { ++calls; });
+    name.Register([&](const std::string&) { ++calls; }).KeepForever();
     name.Value("");
     EXPECT_EQ(calls, 0);
     name.Value("a");
@@ -70,9 +70,9 @@ TEST(BindablePropertyTest, RegisterWithInitValueCallsAtOnceAndOnEveryChange) {
     UnRegisterHandle handle = level.RegisterWithInitValue([&](const int& v) { seen.push_back(v); });
     level.Value(4);
     level.Value(4);
-    handle->UnRegister();
+    handle.UnRegister();
     level.Value(5);
-    handle->UnRegister();  // harmless
+    handle.UnRegister();  // harmless
     EXPECT_EQ(seen, (std::vector<int>{3, 4}));
 }
 
@@ -88,10 +88,10 @@ TEST(BindablePropertyTest, UnRegisterByReceiverAndOperationAndDuringNotification
     UnRegisterHandle second;
     level.Register([&](const int& v) {
         log.push_back("first " + std::to_string(v));
-        if (second) second->UnRegister();  // still runs in this notification
-    });
+        if (second) second.UnRegister();  // still runs in this notification
+    }).KeepForever();
     second = level.Register([&](const int& v) { log.push_back("second " + std::to_string(v)); });
-    level.Register(&panel, &Panel::OnLevelChanged);
+    level.Register(&panel, &Panel::OnLevelChanged).KeepForever();
 
     level.Value(1);
     level.UnRegister(&panel, &Panel::OnLevelChanged);  // a fresh handler of the same pair
@@ -106,8 +106,8 @@ TEST(BindablePropertyTest, SetValueWithoutEventAndThrowingListener) {
     value.Register([&](const int& v) {
         seen.push_back(v);
         throw std::runtime_error("listener failed");
-    });
-    value.Register([&](const int& v) { seen.push_back(-v); });
+    }).KeepForever();
+    value.Register([&](const int& v) { seen.push_back(-v); }).KeepForever();
 
     value.SetValueWithoutEvent(9);
     EXPECT_EQ(value.Value(), 9);
@@ -124,7 +124,7 @@ TEST(BindablePropertyTest, HandleOutlivingItsPropertyIsHarmlessAndMoveKeepsListe
         BindableProperty<int> gone(0);
         stale = gone.Register([](const int&) {});
     }
-    stale->UnRegister();
+    stale.UnRegister();
 
     BindableProperty<int> original(0);
     int calls = 0;
@@ -132,7 +132,7 @@ TEST(BindablePropertyTest, HandleOutlivingItsPropertyIsHarmlessAndMoveKeepsListe
     BindableProperty<int> moved(std::move(original));
     moved.Value(1);
     EXPECT_EQ(calls, 1);
-    handle->UnRegister();
+    handle.UnRegister();
     moved.Value(2);
     EXPECT_EQ(calls, 1);
 }

@@ -186,9 +186,9 @@ TEST(FrameEventExecutorTest, InvokeInUpdateSkipsAnEventThatIsGone) {
     FrameEventExecutor::RunFrame();
     int calls = 0;
     auto live = std::make_shared<EasyEvent<>>();
-    live->Register(EasyEvent<>::Handler([&calls] { ++calls; }));
+    live->Register(EasyEvent<>::Handler([&calls] { ++calls; })).KeepForever();
     auto gone = std::make_shared<EasyEvent<>>();
-    gone->Register(EasyEvent<>::Handler([&calls] { calls += 100; }));
+    gone->Register(EasyEvent<>::Handler([&calls] { calls += 100; })).KeepForever();
     std::thread worker([&] {
         FrameEventExecutor::InvokeInUpdate(live);
         FrameEventExecutor::InvokeInUpdate(gone);

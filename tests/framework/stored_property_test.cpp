@@ -82,7 +82,7 @@ TEST_F(StoredPropertyTest, WriteLandsBeforeListenersAreTold) {
     StoredBindableIntProperty bindable(key, 7);
     StoredIntProperty older("TestModel.older", 0);
     std::vector<int> storedWhenTold;
-    bindable.Register([&](const int&) { storedWhenTold.push_back(prefs->GetInt(key, -1)); });
+    bindable.Register([&](const int&) { storedWhenTold.push_back(prefs->GetInt(key, -1)); }).KeepForever();
     older.OnValueChanged.AddListener([&](const int&) { storedWhenTold.push_back(prefs->GetInt("TestModel.older", -1)); });
 
     bindable.Value(7);  // equal: nobody told

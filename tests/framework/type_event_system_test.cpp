@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "framework/bindable_property.h"
 
 namespace Tavol::Framework {
 namespace {
@@ -33,9 +36,9 @@ TEST(TypeEventSystemTest, DeliversToHandlersInRegistrationOrder) {
     TypeEventSystem bus;
     std::vector<std::string> log;
     Listener a{"A", &log}, b{"B", &log}, c{"C", &log};
-    bus.Register<PingEvent>(&a, &Listener::OnPing);
-    bus.Register<PingEvent>(&b, &Listener::OnPing);
-    bus.Register<PingEvent>(&c, &Listener::OnPing);
+    bus.Register<PingEvent>(&a, &Listener::OnPing).KeepForever();
+    bus.Register<PingEvent>(&b, &Listener::OnPing).KeepForever();
+    bus.Register<PingEvent>(&c, &Listener::OnPing).KeepForever();
 
     bus.Send(PingEvent{7});
 
@@ -64,7 +67,7 @@ TEST(TypeEventSystemTest, IdentityIsReceiverPlusOperation) {
         TypeEventSystem bus;
         std::vector<std::string> log;
         Listener a{"A", &log}, other{"X", &log};
-        for (int i = 0; i < test.registrations; ++i) bus.Register<PingEvent>(&a, &Listener::OnPing);
+        for (int i = 0; i < test.registrations; ++i) bus.Register<PingEvent>(&a, &Listener::OnPing).KeepForever();
         if (test.unregisterOtherOperation) bus.UnRegister<PingEvent>(&a, &Listener::OnPingAgain);
         if (test.unregisterOtherReceiver) bus.UnRegister<PingEvent>(&other, &Listener::OnPing);
         for (int i = 0; i < test.unregistrationsOfSame; ++i) bus.UnRegister<PingEvent>(&a, &Listener::OnPing);
@@ -79,8 +82,8 @@ TEST(TypeEventSystemTest, UnregisterRemovesTheLastEqualRegistration) {
     TypeEventSystem bus;
     std::vector<std::string> log;
     Listener a{"A", &log}, b{"B", &log};
-    bus.Register<PingEvent>(&a, &Listener::OnPing);
-    bus.Register<PingEvent>(&b, &Listener::OnPing);
+    bus.Register<PingEvent>(&a, &Listener::OnPing).KeepForever();
+    bus.Register<PingEvent>(&b, &Listener::OnPing).KeepForever();
     UnRegisterHandle secondA = bus.Register<PingEvent>(&a, &Listener::OnPing);
 
     bus.UnRegister<PingEvent>(&a, &Listener::OnPing);
@@ -90,7 +93,7 @@ TEST(TypeEventSystemTest, UnregisterRemovesTheLastEqualRegistration) {
     // The handle of the (already removed) second registration removes the
     // remaining equal one, exactly as UnRegister with that handler would.
     log.clear();
-    secondA->UnRegister();
+    secondA.UnRegister();
     bus.Send(PingEvent{2});
     EXPECT_EQ(log, (std::vector<std::string>{"B:2"}));
 }
@@ -101,11 +104,11 @@ TEST(TypeEventSystemTest, HandleUnregistersLikeUnRegisterWithTheSameHandler) {
     Listener a{"A", &log}, b{"B", &log};
     UnRegisterHandle handleA = bus.Register<PingEvent>(&a, &Listener::OnPing);
     UnRegisterHandle handleLambda = bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("lambda"); });
-    bus.Register<PingEvent>(&b, &Listener::OnPing);
+    bus.Register<PingEvent>(&b, &Listener::OnPing).KeepForever();
 
-    handleA->UnRegister();
-    handleLambda->UnRegister();
-    handleLambda->UnRegister();  // a second call does nothing
+    handleA.UnRegister();
+    handleLambda.UnRegister();
+    handleLambda.UnRegister();  // a second call does nothing
     bus.Send(PingEvent{2});
 
     EXPECT_EQ(log, (std::vector<std::string>{"B:2"}));
@@ -116,8 +119,8 @@ TEST(TypeEventSystemTest, LambdaHandlersHaveTheirOwnIdentity) {
     int calls = 0;
     auto count = [&](const PingEvent&) { ++calls; };
     TypeEventSystem::Handler<PingEvent> kept(count);
-    bus.Register<PingEvent>(kept);
-    bus.Register<PingEvent>(count);  // made separately: a different handler
+    bus.Register<PingEvent>(kept).KeepForever();
+    bus.Register<PingEvent>(count).KeepForever();  // made separately: a different handler
 
     bus.UnRegister<PingEvent>(TypeEventSystem::Handler<PingEvent>(count));  // yet another: removes nothing
     bus.Send(PingEvent{});
@@ -147,11 +150,11 @@ TEST(TypeEventSystemTest, UnregisterDuringDeliveryTakesEffectNextDelivery) {
         bool done = false;
         handleA = bus.Register<PingEvent>([&](const PingEvent&) {
             log.push_back("A");
-            if (!done) (test.selfInsteadOfNext ? handleA : handleB)->UnRegister();
+            if (!done) (test.selfInsteadOfNext ? handleA : handleB).UnRegister();
             done = true;
         });
         handleB = bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("B"); });
-        bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("C"); });
+        bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("C"); }).KeepForever();
 
         bus.Send(PingEvent{});
         EXPECT_EQ(log, test.first);
@@ -169,10 +172,10 @@ TEST(TypeEventSystemTest, HandlerRegisteredDuringDeliveryFirstRunsOnTheNextSend)
         log.push_back("A");
         if (!added) {
             added = true;
-            bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("late"); });
+            bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("late"); }).KeepForever();
         }
-    });
-    bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("B"); });
+    }).KeepForever();
+    bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("B"); }).KeepForever();
 
     bus.Send(PingEvent{});
     EXPECT_EQ(log, (std::vector<std::string>{"A", "B"}));
@@ -188,8 +191,7 @@ TEST(TypeEventSystemTest, HandlerUnregisteringItselfStaysAliveToTheEndOfItsCall)
     std::string seen;
     UnRegisterHandle handle;
     handle = bus.Register<PingEvent>([&, owned](const PingEvent&) {
-        handle->UnRegister();
-        handle.reset();
+        handle.UnRegister();
         seen = *owned;
     });
     owned.reset();
@@ -200,8 +202,8 @@ TEST(TypeEventSystemTest, HandlerUnregisteringItselfStaysAliveToTheEndOfItsCall)
 TEST(TypeEventSystemTest, ExactStaticTypeOnly) {
     TypeEventSystem bus;
     int baseCalls = 0, otherCalls = 0;
-    bus.Register<PingEvent>([&](const PingEvent&) { ++baseCalls; });
-    bus.Register<OtherEvent>([&](const OtherEvent&) { ++otherCalls; });
+    bus.Register<PingEvent>([&](const PingEvent&) { ++baseCalls; }).KeepForever();
+    bus.Register<OtherEvent>([&](const OtherEvent&) { ++otherCalls; }).KeepForever();
 
     bus.Send(DerivedPingEvent{});  // sent as the derived type: nobody listens to it
     bus.Send(OtherEvent{});
@@ -227,7 +229,7 @@ TEST(TypeEventSystemTest, SendWithoutHandlersDoesNotConstructTheRecord) {
     EXPECT_EQ(calls, 1);
 
     // The event stays after its last handler goes; sending still builds the record.
-    handle->UnRegister();
+    handle.UnRegister();
     bus.Send<CountedEvent>();
     EXPECT_EQ(calls, 1);
 }
@@ -235,9 +237,9 @@ TEST(TypeEventSystemTest, SendWithoutHandlersDoesNotConstructTheRecord) {
 TEST(TypeEventSystemTest, ThrowingHandlerEndsDeliveryAndReachesTheSender) {
     TypeEventSystem bus;
     std::vector<std::string> log;
-    bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("A"); });
-    bus.Register<PingEvent>([&](const PingEvent&) { throw std::runtime_error("boom"); });
-    bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("C"); });
+    bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("A"); }).KeepForever();
+    bus.Register<PingEvent>([&](const PingEvent&) { throw std::runtime_error("boom"); }).KeepForever();
+    bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("C"); }).KeepForever();
 
     EXPECT_THROW(bus.Send(PingEvent{}), std::runtime_error);
     EXPECT_EQ(log, (std::vector<std::string>{"A"}));
@@ -249,21 +251,21 @@ TEST(TypeEventSystemTest, HandleOutlivingItsEventIsHarmless) {
         EasyEvent<int> event;
         handle = event.Register([](int) {});
     }
-    handle->UnRegister();
+    handle.UnRegister();
     SUCCEED();
 }
 
 TEST(EasyEventTest, ArgumentsReachEveryHandler) {
     EasyEvent<int, std::string, float> event;
     std::vector<std::string> log;
-    event.Register([&](int a, std::string b, float c) { log.push_back(std::to_string(a) + b + std::to_string(c > 1)); });
-    event.Register([&](int a, std::string, float) { log.push_back(std::to_string(a * 2)); });
+    event.Register([&](int a, std::string b, float c) { log.push_back(std::to_string(a) + b + std::to_string(c > 1)); }).KeepForever();
+    event.Register([&](int a, std::string, float) { log.push_back(std::to_string(a * 2)); }).KeepForever();
     event.Trigger(3, "x", 2.5f);
     EXPECT_EQ(log, (std::vector<std::string>{"3x1", "6"}));
 
     EasyEvent<> bare;
     int calls = 0;
-    bare.Register([&] { ++calls; });
+    bare.Register([&] { ++calls; }).KeepForever();
     bare.Trigger();
     EXPECT_EQ(calls, 1);
 }
@@ -288,10 +290,11 @@ TEST(UnRegisterListTest, UnRegisterAllRemovesEveryHandleInOrderAndEmptiesTheList
     ListOwner owner;
     std::vector<std::string> log;
     AddToUnregisterList(bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("A"); }), owner);
-    UnRegisterHandle shared = bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("B"); });
-    AddToUnregisterList(shared, owner);
-    AddToUnregisterList(shared, owner);  // kept twice; the second unregister does nothing
-    bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("kept"); });
+    UnRegisterHandle early = bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("B"); });
+    early.UnRegister();
+    AddToUnregisterList(std::move(early), owner);  // already unregistered: the second unregister does nothing
+    AddToUnregisterList(UnRegisterHandle{}, owner);
+    bus.Register<PingEvent>([&](const PingEvent&) { log.push_back("kept"); }).KeepForever();
     ASSERT_EQ(owner.handles.size(), 3u);
 
     UnRegisterAll(owner);
@@ -299,6 +302,54 @@ TEST(UnRegisterListTest, UnRegisterAllRemovesEveryHandleInOrderAndEmptiesTheList
 
     EXPECT_TRUE(owner.handles.empty());
     EXPECT_EQ(log, (std::vector<std::string>{"kept"}));
+}
+
+// Every registration of the framework hands back a handle that owns it: the
+// handler goes when the handle goes, moves with it, and stays for good only
+// when asked to.
+TEST(UnRegisterHandleTest, TheHandleOwnsTheRegistration) {
+    struct Source {
+        const char* name;
+        // Registers a handler that counts into calls; fire delivers once.
+        std::function<UnRegisterHandle(int& calls)> registerCounter;
+        std::function<void()> fire;
+    };
+    TypeEventSystem bus;
+    EasyEvent<int> event;
+    BindableProperty<int> property(0);
+    const Source sources[] = {
+        {"event bus", [&](int& calls) { return bus.Register<PingEvent>([&calls](const PingEvent&) { ++calls; }); },
+         [&] { bus.Send(PingEvent{}); }},
+        {"easy event", [&](int& calls) { return event.Register([&calls](int) { ++calls; }); },
+         [&] { event.Trigger(1); }},
+        {"bindable property", [&](int& calls) { return property.Register([&calls](const int&) { ++calls; }); },
+         [&] { property.Value(property.Value() + 1); }},
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        int dropped = 0, moved = 0, replaced = 0, forever = 0;
+        { UnRegisterHandle scoped = source.registerCounter(dropped); }
+        UnRegisterHandle target;
+        {
+            UnRegisterHandle first = source.registerCounter(moved);
+            target = std::move(first);  // the moved-from handle going out of scope removes nothing
+        }
+        UnRegisterHandle overwritten = source.registerCounter(replaced);
+        overwritten = UnRegisterHandle{};  // assigning over a handle unregisters what it held
+        source.registerCounter(forever).KeepForever();
+
+        source.fire();
+        EXPECT_EQ(dropped, 0);
+        EXPECT_EQ(moved, 1);
+        EXPECT_EQ(replaced, 0);
+        EXPECT_EQ(forever, 1);
+
+        target.UnRegister();
+        EXPECT_FALSE(target);
+        source.fire();
+        EXPECT_EQ(moved, 1);
+        EXPECT_EQ(forever, 2);
+    }
 }
 
 }  // namespace

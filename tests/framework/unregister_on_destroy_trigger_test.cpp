@@ -55,22 +55,27 @@ TEST(UnRegisterOnDestroyTriggerTest, ObjectDestroyedBeforeItWasEverActiveStillUn
 TEST(UnRegisterOnDestroyTriggerTest, DuplicateAndRemovedHandles) {
     Testing::Harness h;
     TypeEventSystem bus;
-    int kept = 0;
+    int kept = 0, tied = 0;
     GameObject* object = GameObject::Create("Object");
     UnRegisterHandle handle = bus.Register<TickEvent>([&](const TickEvent&) { ++kept; });
-    UnRegisterHandle same = UnRegisterWhenSceneObjectDestroyed(handle, *object);
-    UnRegisterWhenSceneObjectDestroyed(handle, *object);
+    IUnRegister* registration = handle.Get();
+    IUnRegister* same = UnRegisterWhenSceneObjectDestroyed(std::move(handle), *object);
+    UnRegisterWhenSceneObjectDestroyed(bus.Register<TickEvent>([&](const TickEvent&) { ++tied; }), *object);
+    UnRegisterWhenSceneObjectDestroyed(UnRegisterHandle{}, *object);  // nothing to keep
     auto* trigger = object->GetComponent<UnRegisterOnDestroyTrigger>();
     ASSERT_NE(trigger, nullptr);
-    EXPECT_EQ(same, handle);
-    EXPECT_EQ(trigger->Count(), 1u);
+    EXPECT_EQ(same, registration);
+    EXPECT_EQ(trigger->Count(), 2u);
 
-    trigger->RemoveUnRegister(handle);
+    UnRegisterHandle takenBack = trigger->RemoveUnRegister(same);
+    EXPECT_EQ(takenBack.Get(), registration);
+    EXPECT_FALSE(trigger->RemoveUnRegister(same));  // no longer held
     Engine::Destroy(object);
     h.StepFrames(1);
     bus.Send(TickEvent{});
 
     EXPECT_EQ(kept, 1);  // taken back off the trigger: still registered
+    EXPECT_EQ(tied, 0);
 }
 
 }  // namespace

@@ -13,24 +13,26 @@
 #include "engine/scene.h"
 #include "garage/download_truck_no_network_panel.h"
 #include "garage/prop_count_widget.h"
+#include "garage/truck_commands.h"
 #include "garage/truck_events.h"
 #include "garage/truck_main_panel.h"
 #include "garage/truck_manager.h"
 #include "garage/truck_model.h"
 #include "garage/truck_root.h"
 #include "hall/prop_widgets.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/game_func.h"
-#include "puzzle/gameplay_events.h"
-#include "puzzle/init_level_command.h"
-#include "puzzle/inventory_events.h"
-#include "puzzle/level_model.h"
-#include "puzzle/puzzle_player_profile.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/game_func.h"
+#include "puzzle/board/gameplay_events.h"
+#include "puzzle/flow/init_level_command.h"
+#include "puzzle/flow/inventory_events.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/puzzle_player_profile.h"
 #include "resources/scene_manager_instance.h"
 #include "tests/garage/garage_world.h"
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/camera_controller.h"
 #include "ui/common_pop_panel.h"
+#include "ui/ui_root.h"
 #include "ui/widgets/scale_ani_btn.h"
 
 namespace {
@@ -162,7 +164,7 @@ TEST_F(GaragePanelsTest, ExitClosesThePopUpAndThenLeaves) {
 
 TEST_F(GaragePanelsTest, InitWaitsForTheGarageThenTakesOneStepPerFrame) {
     int entered = 0;
-    world->RegisterEvent<TruckEnterEvent>([&](const TruckEnterEvent&) { ++entered; });
+    world->RegisterEvent<TruckEnterEvent>([&](const TruckEnterEvent&) { ++entered; }).KeepForever();
     int finished = 0;
     TruckManager::Instance()->Init([&] { ++finished; });
 
@@ -202,7 +204,7 @@ TEST_F(GaragePanelsTest, PlayStartsTheCurrentLevelAndThePanelLeavesWithTheLevel)
     world->SendCommand(InitLevelCommand());  // the built-in level file
     world->Model<LevelModel>().SetLevelNum(7);
     int started = 0;
-    world->RegisterEvent<StartGameEvent>([&](const StartGameEvent& e) { started += e.levelData != nullptr; });
+    world->RegisterEvent<StartGameEvent>([&](const StartGameEvent& e) { started += e.levelData != nullptr; }).KeepForever();
     CameraController& cameras = *CameraController::Instance();
     cameras.BgCamera = Engine::Handle<Engine::Camera>(Engine::GameObject::Create("Bg")->AddComponent<Engine::Camera>());
     cameras.GameCamera =
@@ -289,6 +291,37 @@ TEST_F(GaragePanelsTest, CountersShowTheirPropsAndRollOnTheFlightsEnd) {
     // Another prop's roll leaves the coins alone.
     world->SendEvent(GamePropCountTextChangeEvent{1002, 0, 3, 0.8f});
     EXPECT_EQ(TextAt(object, items + "widget_coin/btn_shop/text_count"), "150");
+}
+
+// --- The delayed refit panel
+
+TEST_F(GaragePanelsTest, TheDelayedRefitPanelOpensOnlyWhileTheMainPanelIsThere) {
+    Tavol::Framework::UIRoot* root = Tavol::Framework::UIRoot::Instance();
+    ASSERT_NE(root, nullptr);
+    // No main panel: no click block, no timer.
+    world->SendCommand(OpenRefitPanelCommand(TruckRefitPanelOpenType::FromGame, 500));
+    EXPECT_EQ(root->GetCurBlockClickCount(), 0);
+
+    EnterGarage();
+    TruckManager::Instance()->Init({});
+    H().StepFrames(6);
+    auto* panel = UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL);
+    ASSERT_NE(panel, nullptr);
+    world->SendCommand(OpenRefitPanelCommand(TruckRefitPanelOpenType::FromGame, 500));
+    EXPECT_EQ(root->GetCurBlockClickCount(), 1);
+    H().StepSeconds(0.3);
+    EXPECT_EQ(panel->RefitPanelOpenCount(), 0);
+    H().StepSeconds(0.3);
+    EXPECT_EQ(panel->RefitPanelOpenCount(), 1);
+    EXPECT_EQ(panel->LastRefitPanelOpenType(), TruckRefitPanelOpenType::FromGame);
+    EXPECT_EQ(root->GetCurBlockClickCount(), 0);
+
+    // The main panel leaves while the timer runs: nothing opens and the block is lowered.
+    world->SendCommand(OpenRefitPanelCommand(TruckRefitPanelOpenType::FromGame, 1000));
+    UIKit::ClosePanel(TemplateRes::TRUCK_MAIN_PANEL);
+    H().StepSeconds(1.2);
+    EXPECT_EQ(UIKit::GetPanel(TemplateRes::TRUCK_REFIT_PANEL), nullptr);
+    EXPECT_EQ(root->GetCurBlockClickCount(), 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "garage/truck_manager.h"
 #include "garage/truck_resource_load_controller.h"
 #include "hall/pay_util_sdk.h"
+#include "framework/architecture_locator.h"
 
 namespace GarageTesting {
 
@@ -54,10 +55,7 @@ protected:
 
 private:
     static void Point(Tavol::Framework::IArchitecture* architecture) {
-        Tavol::Common::TruckResourceLoadController::SetArchitecture(architecture);
-        Tavol::Common::TruckManager::SetArchitecture(architecture);
-        Tavol::Common::PropCountWidget::SetArchitecture(architecture);
-        Tavol::Common::PayUtilSDK::SetArchitecture(architecture);
+        Tavol::Framework::ArchitectureLocator::Set(architecture);
     }
 
     Registrations mRegistrations;

@@ -11,6 +11,7 @@
 #include "engine/files.h"
 #include "engine/kv_store.h"
 #include "garage/truck_events.h"
+#include "tests/garage/truck_tables_fixture.h"
 #include "garage/truck_func.h"
 #include "garage/truck_model.h"
 #include "garage/truck_queries.h"
@@ -56,17 +57,17 @@ protected:
 
         world.RegisterEvent<TruckAbDownloadingEvent>([this](const TruckAbDownloadingEvent& e) {
             heard.progress.push_back(e.Progress);
-        });
+        }).KeepForever();
         world.RegisterEvent<TruckAbDownloadEndEvent>([this](const TruckAbDownloadEndEvent& e) {
             heard.ends.push_back(e);
             heard.recordAtEnd.push_back(world.Model<TruckModel>().TruckAssetUrlDic[e.TruckId]);
-        });
+        }).KeepForever();
         world.RegisterEvent<TruckAbDownLoadErrorEvent>([this](const TruckAbDownLoadErrorEvent& e) {
             heard.errors.push_back(e.TruckId);
-        });
+        }).KeepForever();
     }
     void Rows(const std::string& truck2Url) {
-        TruckFunc::Instance()->SetTruckRegions({{1, {1, "", 0}}, {2, {2, truck2Url, 1}}, {3, {3, "", 0}}});
+        TruckFunc::Instance()->SetTables(GarageTesting::VehicleTables({{1, "", 0}, {2, truck2Url, 1}, {3, "", 0}}));
     }
     bool Pump(const std::function<bool()>& done) {
         return Tavol::Testing::PumpUntil(harness, Engine::HttpClient::Shared(), done);
@@ -96,7 +97,7 @@ TEST_F(TruckDownloadTest, AFinishedDownloadIsRecordedBeforeItsEndIsAnnounced) {
     EXPECT_TRUE(heard.errors.empty());
     EXPECT_EQ(heard.ends[0].TruckId, 2);
     EXPECT_EQ(heard.ends[0].Url, url);
-    EXPECT_EQ(heard.ends[0].DownloadType, TruckDownloadType::Auto);
+    EXPECT_EQ(heard.ends[0].TruckDownloadType, TruckDownloadType::Auto);
     // Listeners of the end already see the model up to date, and it is saved.
     const std::string fingerprint = EngineUtil::MD5Encrypt(url);
     EXPECT_EQ(heard.recordAtEnd[0], fingerprint);

@@ -5,7 +5,7 @@
 
 #include "config/global_config_func.h"
 #include "hall/can_minus_user_heart.h"
-#include "puzzle/level_model.h"
+#include "puzzle/flow/level_model.h"
 #include "tests/garage/garage_world.h"
 #include "tests/support/harness.h"
 

@@ -9,7 +9,7 @@
 #include "config/shop_config.h"
 #include "hall/pay_util_sdk.h"
 #include "services/leave_app_event.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/sdk/sdk_layers.h"
 #include "tests/garage/garage_world.h"
 #include "tests/support/harness.h"
@@ -56,7 +56,7 @@ TEST_F(PayUtilSdkTest, StartsTheStoreOnceWithEveryShopProduct) {
 
 TEST_F(PayUtilSdkTest, APurchaseIsAnnouncedAsLeavingOnlyWhenItStarts) {
     std::vector<LEAVE_APP_TYPE> leaves;
-    world.RegisterEvent<LeaveAppEvent>([&](const LeaveAppEvent& e) { leaves.push_back(e.leaveType); });
+    world.RegisterEvent<LeaveAppEvent>([&](const LeaveAppEvent& e) { leaves.push_back(e.leaveType); }).KeepForever();
     PayUtilSDK& pay = *PayUtilSDK::Instance();
 
     pay.BuyProduct("any_product");  // the store is not ready: nothing starts

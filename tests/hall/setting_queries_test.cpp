@@ -4,7 +4,7 @@
 #include "engine/kv_store.h"
 #include "hall/setting_model.h"
 #include "hall/setting_queries.h"
-#include "puzzle/game_playing_panel.h"
+#include "puzzle/panels/game_playing_panel.h"
 #include "tests/garage/garage_world.h"
 #include "tests/support/harness.h"
 

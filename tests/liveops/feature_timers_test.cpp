@@ -16,7 +16,7 @@
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
 #include "liveops/win_streak_model.h"
-#include "puzzle/game_data_model.h"
+#include "puzzle/flow/game_data_model.h"
 #include "tests/garage/garage_world.h"
 #include "tests/support/harness.h"
 

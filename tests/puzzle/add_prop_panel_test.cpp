@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "puzzle/add_prop_panel.h"
-#include "puzzle/game_playing_panel.h"
-#include "puzzle/prop_panel_commands.h"
+#include "puzzle/panels/add_prop_panel.h"
+#include "puzzle/panels/game_playing_panel.h"
+#include "puzzle/flow/prop_panel_commands.h"
 #include "services/web_events.h"
 #include "tests/puzzle/playing_screen_fixture.h"
 

@@ -236,7 +236,7 @@ TEST_F(BoxQueue, ActiveBoxQueries) {
     EXPECT_FALSE(boxes.CheckFreeHoleNailHaveSameColorInCurBox());
     FakeNail& parked = Nail("p", 0, Cross);
     // Park a matching screw directly, as the free hole would hold it after a slide.
-    arch.SendEvent(GameCollectNailEvent{AsNail(parked), nullptr, -1, routing.AllGameFreeHole()[2].get()});
+    routing.Collect(GameCollectNailEvent{AsNail(parked), nullptr, -1, routing.AllGameFreeHole()[2].get()});
     EXPECT_TRUE(boxes.CheckFreeHoleNailHaveSameColorInCurBox());
     TapAndLand(Nail("a", 0, Cross));
     EXPECT_FALSE(boxes.CurActiveBoxIsEmpty());

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "framework/architecture.h"
-#include "puzzle/game_box_controller.h"
-#include "puzzle/game_nail_routing.h"
-#include "puzzle/gameplay_events.h"
-#include "puzzle/puzzle_board_host.h"
+#include "puzzle/board/game_box_controller.h"
+#include "puzzle/board/game_nail_routing.h"
+#include "puzzle/board/gameplay_events.h"
+#include "puzzle/board/puzzle_board_host.h"
 #include "tests/support/puzzle_board_support.h"
 
 namespace PuzzleTest {
@@ -178,18 +178,17 @@ constexpr NailType Tri = NailType::Triangle;
 constexpr NailType Quad = NailType::Quadrangle;
 constexpr NailType Hex = NailType::Hexagonal;
 
-// The puzzle controller's part: it owns the box controller and the routing
-// and forwards the events to them, as the game's controller does.
+// The puzzle controller's part: it owns the box controller and the routing,
+// hands taps to the routing as the game's controller does, and logs the
+// events they send.
 class BoxRoutingFixture : public ::testing::Test {
 protected:
     BoxRoutingFixture() {
         Reg<GameClickNailEvent>([this](const GameClickNailEvent& e) {
             log.push_back("click " + FakeBoard::Id(*e.gameNail));
-            routing.OnGameClickNailEvent(e);
         });
         Reg<GameCollectNailEvent>([this](const GameCollectNailEvent& e) {
             log.push_back(DescribeCollect(e));
-            routing.OnGameCollectNailEvent(e);
         });
         Reg<GameFullFillNailBoxEvent>([this](const GameFullFillNailBoxEvent& e) {
             log.push_back("full box" + std::to_string(BoxIndexAtStart(e.gameNailBox)));
@@ -223,7 +222,7 @@ protected:
         return *nails.back();
     }
 
-    void Tap(FakeNail& nail) { arch.SendEvent(GameClickNailEvent{AsNail(nail)}); }
+    void Tap(FakeNail& nail) { routing.RouteNail(*AsNail(nail)); }
 
     // The flight of the screw ends in its hole.
     void Land(FakeNail& nail) {
@@ -271,7 +270,7 @@ protected:
 
     template <typename T, typename F>
     void Reg(F f) {
-        arch.RegisterEvent<T>(Tavol::Framework::TypeEventSystem::Handler<T>(std::function<void(const T&)>(f)));
+        arch.RegisterEvent<T>(Tavol::Framework::TypeEventSystem::Handler<T>(std::function<void(const T&)>(f))).KeepForever();
     }
 
     std::vector<std::string> log;

@@ -4,8 +4,8 @@
 
 #include "engine/game_object.h"
 #include "engine/rect_transform.h"
-#include "puzzle/free_hole_open_anim.h"
-#include "puzzle/game_box_stage_view.h"
+#include "puzzle/board/free_hole_open_anim.h"
+#include "puzzle/flow/game_box_stage_view.h"
 #include "tests/puzzle/box_routing_fixture.h"
 #include "tests/support/harness.h"
 
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(BoxStageTimeline, FullBoxClosesAndTheQueueSlidesInWithinTheSequence) {
     arch.RegisterEvent<GameFullFillNailBoxEvent>(
-        [this](const GameFullFillNailBoxEvent& e) { boxes->OnGameFullFillNailBoxEvent(e); });
+        [this](const GameFullFillNailBoxEvent& e) { boxes->OnGameFullFillNailBoxEvent(e); }).KeepForever();
     boxes->CreateAllGameBox({Box(0, {Cross}), Box(1, {Cross, Tri}), Box(2, {Cross})});
     GameNailBox* first = boxes->AllGameBox()[0].get();
     GameNailBox* second = boxes->AllGameBox()[1].get();
@@ -109,7 +109,7 @@ TEST_F(BoxStageTimeline, ExtraHolesOpenOneAfterAnotherWithTapsBlocked) {
     for (int i = 0; i < 7; ++i) routing.AddOneFreeHole(true);
     arch.RegisterEvent<GameFreeHoleArriveLimitEvent>([this](const GameFreeHoleArriveLimitEvent&) {
         log.push_back("hole limit");
-    });
+    }).KeepForever();
     std::vector<int> block;
     int sounds = 0;
     FreeHoleOpenAnim::Play(routing, 2, row, {[&](int delta) { block.push_back(delta); }, [&] { ++sounds; }});

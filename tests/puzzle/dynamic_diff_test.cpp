@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/kv_store.h"
-#include "puzzle/dynamic_diff_commands.h"
-#include "puzzle/dynamic_diff_func.h"
-#include "puzzle/dynamic_diff_model.h"
-#include "puzzle/dynamic_diff_queries.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/inventory_commands.h"
-#include "puzzle/level_model.h"
+#include "puzzle/difficulty/dynamic_diff_commands.h"
+#include "puzzle/difficulty/dynamic_diff_func.h"
+#include "puzzle/difficulty/dynamic_diff_model.h"
+#include "puzzle/difficulty/dynamic_diff_queries.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/inventory_commands.h"
+#include "puzzle/flow/level_model.h"
 #include "tests/framework/log_capture.h"
 #include "tests/puzzle/puzzle_models_fixture.h"
 

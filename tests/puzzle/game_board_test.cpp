@@ -20,12 +20,12 @@
 #include "engine/rect_transform.h"
 #include "engine/transform.h"
 #include "engine/vibration.h"
-#include "puzzle/board_puzzle_const.h"
-#include "puzzle/board_templates.h"
-#include "puzzle/game_board.h"
-#include "puzzle/game_logical_controller.h"
-#include "puzzle/game_nail.h"
-#include "puzzle/level_data.h"
+#include "puzzle/board/board_puzzle_const.h"
+#include "puzzle/board/board_templates.h"
+#include "puzzle/board/game_board.h"
+#include "puzzle/board/game_logical_controller.h"
+#include "puzzle/board/game_nail.h"
+#include "puzzle/board/level_data.h"
 #include "tests/support/harness.h"
 #include "tests/support/puzzle_board_support.h"
 
@@ -34,13 +34,16 @@ namespace {
 using Engine::GameObject;
 using Engine::PhysicsWorld2D;
 using Engine::RigidbodyType2D;
+using Tavol::Common::BoardNotice;
 using Tavol::Common::BoardVector;
 using Tavol::Common::GameBoard;
+using Tavol::Common::GameBoardOwner;
 using Tavol::Common::GameBoardData;
 using Tavol::Common::GameChildLevelData;
 using Tavol::Common::GameLogicalController;
 using Tavol::Common::GameMode;
 using Tavol::Common::GameNail;
+using Tavol::Common::HoleRoom;
 using Tavol::Common::GameNailData;
 using Tavol::Common::GameWall;
 using Tavol::Testing::Harness;
@@ -83,11 +86,35 @@ public:
         wallView->GetTransform().SetLocalPosition({0, -1000, 0});
         wall = wallView->AddComponent<GameWall>();
         wall->gameLogicalController = controller;
-        controller->hooks.clickNail = [this](GameNail& n) { clicked.push_back(&n); };
-        controller->hooks.haveAvailableHoleForNail = [this](const GameNail&) { return holeAvailable; };
-        controller->hooks.operationNailSuccess = [this](GameNail& n) { moved.push_back(&n); };
-        controller->hooks.noneBoard = [this] { ++noneBoardCount; };
+        controller->SetOwner(&owner);
+        mController = controller;
     }
+    // The board may outlive this (its objects go with the scene): it is left on its own.
+    ~Board() {
+        if (GameLogicalController* c = mController.Get()) c->SetOwner(nullptr);
+    }
+
+    // Records what the board asks of the level around it.
+    struct Owner : GameBoardOwner {
+        Board& board;
+        explicit Owner(Board& b) : board(b) {}
+        bool RouteNail(GameNail& n) override {
+            board.clicked.push_back(&n);
+            return board.holeAvailable;
+        }
+        void OnNailMoved(GameNail& n) override { board.moved.push_back(&n); }
+        void OnBoardNotice(BoardNotice notice) override { board.noneBoardCount += notice == BoardNotice::NoneBoard; }
+        void PlaySound(std::string_view path) override {
+            if (board.playSound) board.playSound(path);
+        }
+        void RefuseMove(GameNail& n, std::function<void()> done) override {
+            if (board.refuseMove)
+                board.refuseMove(n, std::move(done));
+            else
+                done();
+        }
+        HoleRoom Room() const override { return {0, board.emptyFreeHoleCount ? board.emptyFreeHoleCount() : 0}; }
+    };
 
     void Build(const GameChildLevelData& level) {
         mLevel = level;
@@ -104,9 +131,14 @@ public:
     std::vector<GameNail*> moved;
     bool holeAvailable = true;
     int noneBoardCount = 0;
+    std::function<void(std::string_view)> playSound;
+    std::function<void(GameNail&, std::function<void()>)> refuseMove;
+    std::function<int()> emptyFreeHoleCount;
+    Owner owner{*this};
 
 private:
     GameChildLevelData mLevel;
+    Engine::Handle<GameLogicalController> mController;
 };
 
 glm::vec2 WorldXY(const GameObject* o) {
@@ -727,12 +759,12 @@ TEST(GameNailTapPartners, AConnectedScrewMovesOnlyWithItsPartner) {
         Board board;
         std::vector<std::string> sounds;
         int refusals = 0;
-        board.controller->hooks.playSound = [&](std::string_view path) { sounds.emplace_back(path); };
-        board.controller->hooks.refuseMove = [&](GameNail&, std::function<void()> done) {
+        board.playSound = [&](std::string_view path) { sounds.emplace_back(path); };
+        board.refuseMove = [&](GameNail&, std::function<void()> done) {
             ++refusals;
             done();
         };
-        board.controller->hooks.emptyFreeHoleCount = [&] { return c.freeHoles; };
+        board.emptyFreeHoleCount = [&] { return c.freeHoles; };
         GameChildLevelData level;
         GameNailData a = Nail("a", -200, -300, 0);
         a.nailExternalType = Tavol::Common::NailExternalType::Connected;

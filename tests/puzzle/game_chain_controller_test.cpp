@@ -21,14 +21,14 @@
 #include "engine/transform.h"
 #include "framework/architecture.h"
 #include "framework/timer_manager.h"
-#include "puzzle/chain_on_nail.h"
-#include "puzzle/game_chain_controller.h"
-#include "puzzle/game_logical_controller.h"
-#include "puzzle/game_nail.h"
-#include "puzzle/game_play_controller.h"
-#include "puzzle/gameplay_events.h"
-#include "puzzle/level_data.h"
-#include "puzzle/rope_line.h"
+#include "puzzle/board/chain_on_nail.h"
+#include "puzzle/board/game_chain_controller.h"
+#include "puzzle/board/game_logical_controller.h"
+#include "puzzle/board/game_nail.h"
+#include "puzzle/flow/game_play_controller.h"
+#include "puzzle/board/gameplay_events.h"
+#include "puzzle/board/level_data.h"
+#include "puzzle/board/rope_line.h"
 #include "tests/support/harness.h"
 #include "tests/support/puzzle_board_support.h"
 
@@ -82,8 +82,10 @@ struct Table {
         Engine::Canvas* canvas = h.MakeCanvas();
         root = Tavol::Testing::MakePuzzleRoot(*canvas);
         play = root->AddComponent<GamePlayController>();
+        GamePlayController::Hooks hooks;
+        hooks.playSound = [this](std::string_view path) { sounds.emplace_back(path); };
+        play->SetHooks(hooks);
         play->Init(arch);
-        play->Logical().hooks.playSound = [this](std::string_view path) { sounds.emplace_back(path); };
     }
 
     void Start(const GameChildLevelData& level) {

@@ -8,10 +8,10 @@
 
 #include "config/table_mgr.h"
 #include "engine/kv_store.h"
-#include "puzzle/dynamic_diff_commands.h"
-#include "puzzle/dynamic_diff_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/inventory_commands.h"
+#include "puzzle/difficulty/dynamic_diff_commands.h"
+#include "puzzle/difficulty/dynamic_diff_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/inventory_commands.h"
 #include "tests/framework/log_capture.h"
 #include "tests/puzzle/puzzle_models_fixture.h"
 
@@ -130,9 +130,9 @@ TEST_F(GameDataModelTest, GrantMapReportsEachPropInOrderAndOneAnalyticsRecord) {
     EXPECT_EQ(a.coinNum, 200);
     EXPECT_EQ(a.wrenchTokenNum, 5);
     EXPECT_EQ(a.propHealth + a.propHoleNum + a.propHammerNum + a.propBoxNum + a.propHealthTime, 0);
-    EXPECT_EQ(Framework::JsonUtils::ToJson(a),
-              R"({"reason":1,"coinNum":200,"propHealth":0,"propHoleNum":0,"propHammerNum":0,"propBoxNum":0,)"
-              R"("wrenchTokenNum":5,"propHealthTime":0})");
+    EXPECT_EQ(a.Properties().dump(),
+              R"({"reason":1,"coinNum":200,"propHoleNum":0,"propHammerNum":0,"propBoxNum":0,"wrenchTokenNum":5,)"
+              R"("propHealth":0,"propHealthTime":0})");
 }
 
 TEST_F(GameDataModelTest, UnlimitedHeartGrantReportsMinutes) {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/game_box_controller.h"
-#include "puzzle/game_fail_judge.h"
-#include "puzzle/game_nail.h"
-#include "puzzle/game_nail_routing.h"
-#include "puzzle/game_play_controller.h"
-#include "puzzle/level_data.h"
+#include "puzzle/board/game_box_controller.h"
+#include "puzzle/flow/game_fail_judge.h"
+#include "puzzle/board/game_nail.h"
+#include "puzzle/board/game_nail_routing.h"
+#include "puzzle/flow/game_play_controller.h"
+#include "puzzle/board/level_data.h"
 #include "tests/support/puzzle_board_support.h"
 #include "tests/support/puzzle_play_table.h"
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "puzzle/game_fail_judge.h"
-#include "puzzle/gameplay_events.h"
-#include "puzzle/level_model.h"
+#include "puzzle/flow/game_fail_judge.h"
+#include "puzzle/board/gameplay_events.h"
+#include "puzzle/flow/level_model.h"
 #include "tests/puzzle/puzzle_models_fixture.h"
 
 namespace Tavol::Common {

@@ -11,7 +11,7 @@
 #include "engine/physics_collider_2d.h"
 #include "engine/rect_transform.h"
 #include "engine/transform.h"
-#include "puzzle/game_func.h"
+#include "puzzle/flow/game_func.h"
 #include "tests/support/harness.h"
 
 namespace {

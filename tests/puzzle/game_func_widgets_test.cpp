@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/game_func.h"
+#include "puzzle/flow/game_func.h"
 #include "tests/ui/ui_kit_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "config/config_utillity.h"
 #include "engine/files.h"
-#include "puzzle/init_level_command.h"
-#include "puzzle/level_model.h"
+#include "puzzle/flow/init_level_command.h"
+#include "puzzle/flow/level_model.h"
 #include "tests/framework/log_capture.h"
 #include "tests/garage/garage_world.h"
 #include "tests/support/harness.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/files.h"
-#include "puzzle/board_shape.h"
-#include "puzzle/level_check.h"
-#include "puzzle/level_data.h"
-#include "puzzle/level_rewrite.h"
+#include "puzzle/board/board_shape.h"
+#include "puzzle/board/level_check.h"
+#include "puzzle/board/level_data.h"
+#include "puzzle/difficulty/level_rewrite.h"
 
 namespace Tavol::Common {
 namespace {

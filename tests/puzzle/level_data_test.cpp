@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "puzzle/level_data.h"
+#include "puzzle/board/level_data.h"
 
 namespace Tavol::Common {
 namespace {

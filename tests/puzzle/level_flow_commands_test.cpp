@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "engine/kv_store.h"
-#include "puzzle/dynamic_diff_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/gameplay_events.h"
-#include "puzzle/level_flow_commands.h"
-#include "puzzle/level_flow_events.h"
-#include "puzzle/level_model.h"
-#include "puzzle/level_queries.h"
+#include "puzzle/difficulty/dynamic_diff_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/board/gameplay_events.h"
+#include "puzzle/flow/level_flow_commands.h"
+#include "puzzle/flow/level_flow_events.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/level_queries.h"
 #include "resources/resource_paths.h"
 #include "tests/puzzle/puzzle_models_fixture.h"
 
@@ -94,15 +94,7 @@ protected:
 
 private:
     LevelFlowScreens mSavedScreens;
-    struct Unregister {
-        Tavol::Framework::UnRegisterHandle h;
-        Unregister(Tavol::Framework::UnRegisterHandle handle) : h(std::move(handle)) {}  // NOLINT
-        ~Unregister() {
-            if (h) h->UnRegister();
-        }
-        Unregister(Unregister&&) = default;
-    };
-    std::vector<Unregister> mHandles;
+    std::vector<Tavol::Framework::UnRegisterHandle> mHandles;
 };
 
 const std::string kGamingOpen = "open gaming " + std::to_string(static_cast<int>(UILevel::Menu)) + " " +
@@ -191,7 +183,7 @@ TEST_F(LevelFlowTest, StartRewritesADynamicLevelBeforeItIsBuilt) {
             built = e.levelData;
         });
         Arch().SendCommand(GameStartCommand(static_cast<int>(EnterGameType::HallPlay), 0));
-        handle->UnRegister();
+        handle.UnRegister();
         ASSERT_NE(built, nullptr);
         const std::vector<NailType> expected = isFixLevel > 1
                                                    ? std::vector<NailType>{NailType::Hexagonal, NailType::Triangle}

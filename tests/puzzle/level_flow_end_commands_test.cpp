@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/game_data_model.h"
-#include "puzzle/gameplay_events.h"
-#include "puzzle/level_end_commands.h"
-#include "puzzle/level_flow_commands.h"
-#include "puzzle/level_flow_events.h"
-#include "puzzle/level_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/board/gameplay_events.h"
+#include "puzzle/flow/level_end_commands.h"
+#include "puzzle/flow/level_flow_commands.h"
+#include "puzzle/flow/level_flow_events.h"
+#include "puzzle/flow/level_model.h"
 #include "resources/resource_paths.h"
 #include "services/web_events.h"
 #include "tests/puzzle/puzzle_models_fixture.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "puzzle/level_flow_events.h"
+#include "puzzle/flow/level_flow_events.h"
 #include "services/sdk/desktop_ad_sdk.h"
 #include "tests/puzzle/level_flow_fixture.h"
 
@@ -136,7 +136,7 @@ TEST_F(LevelFlow, PlainCoinsFlyInAndGoingHomeSendsASecondLevelEndReport) {
     StepSeconds(3.0);
     EXPECT_EQ(Data().GetStoredPropCount(PropID::CoinId), 10);
     EXPECT_EQ(endReports, (std::vector<ExitGameType>{ExitGameType::Win, ExitGameType::GoHome}));
-    handle->UnRegister();
+    handle.UnRegister();
 }
 
 TEST_F(LevelFlow, GivingUpLeadsToTheFailPanelWhoseRetrySpendsAHeartAndReplays) {

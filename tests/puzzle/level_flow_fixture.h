@@ -26,19 +26,19 @@
 #include "framework/time_utility.h"
 #include "framework/timer.h"
 #include "garage/prop_count_widget.h"
-#include "puzzle/dynamic_diff_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/game_fail_judge.h"
-#include "puzzle/game_fail_panel.h"
-#include "puzzle/game_playing_panel.h"
-#include "puzzle/game_revive_panel.h"
-#include "puzzle/game_victory_panel.h"
-#include "puzzle/gameplay_events.h"
-#include "puzzle/level_data.h"
-#include "puzzle/level_end_commands.h"
-#include "puzzle/level_flow_commands.h"
-#include "puzzle/level_model.h"
-#include "puzzle/puzzle_player_profile.h"
+#include "puzzle/difficulty/dynamic_diff_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/game_fail_judge.h"
+#include "puzzle/panels/game_fail_panel.h"
+#include "puzzle/panels/game_playing_panel.h"
+#include "puzzle/panels/game_revive_panel.h"
+#include "puzzle/panels/game_victory_panel.h"
+#include "puzzle/board/gameplay_events.h"
+#include "puzzle/board/level_data.h"
+#include "puzzle/flow/level_end_commands.h"
+#include "puzzle/flow/level_flow_commands.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/puzzle_player_profile.h"
 #include "resources/asset_bundle_packer.h"
 #include "resources/load_asset_bundle.h"
 #include "resources/localization.h"
@@ -56,6 +56,9 @@
 #include "ui/prop_fly.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
+#include "framework/architecture_locator.h"
+#include "tests/support/test_architecture.h"
+#include "tests/support/source_files.h"
 
 namespace LevelFlowTest {
 
@@ -63,37 +66,17 @@ namespace fs = std::filesystem;
 using Tavol::Common::TemplateRes;
 using Tavol::Framework::UIKit;
 
-inline std::string ReadSource(const std::string& relative) {
-    std::ifstream in(std::string(TAVOL_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+using Tavol::Testing::ReadSource;
+
+// The level's models with the report and revenue models the level end writes.
+inline std::unique_ptr<Tavol::Testing::TestArchitecture> MakeFlowArchitecture(
+    std::shared_ptr<Tavol::Common::PuzzlePlayerProfile> profile) {
+    return std::make_unique<Tavol::Testing::TestArchitecture>([profile](Tavol::Testing::TestArchitecture& a) {
+        Tavol::Testing::RegisterPuzzleModels(a, profile);
+        a.RegisterModel(std::make_shared<Tavol::Common::ReportModel>());
+        a.RegisterModel(std::make_shared<Tavol::Common::RevenueModel>());
+    });
 }
-
-class FlowArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    explicit FlowArchitecture(std::shared_ptr<Tavol::Common::PuzzlePlayerProfile> profile)
-        : mProfile(std::move(profile)) {}
-    void Start() {
-        Init();
-        InitPending();
-    }
-
-protected:
-    void Init() override {
-        RegisterUtility(std::make_shared<Tavol::Common::StorageUtility>());
-        RegisterUtility(std::make_shared<Tavol::Framework::TimeUtility>());
-        RegisterUtility(mProfile);
-        RegisterModel(std::make_shared<Tavol::Common::LevelModel>());
-        RegisterModel(std::make_shared<Tavol::Common::GameDataModel>());
-        RegisterModel(std::make_shared<Tavol::Common::DynamicDiffModel>());
-        RegisterModel(std::make_shared<Tavol::Common::ReportModel>());
-        RegisterModel(std::make_shared<Tavol::Common::RevenueModel>());
-    }
-
-private:
-    std::shared_ptr<Tavol::Common::PuzzlePlayerProfile> mProfile;
-};
 
 // The board as the fail judge reads it: plain screws that can always be
 // tapped, and a free-hole row the test fills. Added holes arrive through the
@@ -175,9 +158,7 @@ protected:
         Engine::Time::SetTimeScale(1.0f);
         Tavol::Common::Platform::Instance()->OnDestroy();
         mHarness.reset();
-        Tavol::Common::SetPlayingScreenArchitecture(nullptr);
-        Tavol::Common::PropFly::SetArchitecture(nullptr);
-        Tavol::Common::PropCountWidget::SetArchitecture(nullptr);
+        Tavol::Framework::ArchitectureLocator::Reset();
         mArchitecture.reset();
         Tavol::Framework::Timer::RemoveAll();
         Tavol::Common::PlayerState::Install(nullptr);
@@ -224,14 +205,12 @@ protected:
         auto profile = std::make_shared<Tavol::Common::PuzzlePlayerProfile>();
         profile->userGroupIndex = [] { return 1; };
         Tavol::Framework::Timer::RemoveAll();
-        mArchitecture = std::make_unique<FlowArchitecture>(profile);
+        mArchitecture = MakeFlowArchitecture(profile);
         mArchitecture->Start();
         Level().SetBoardPuzzleGameLevelConfig(std::move(set));
         Level().SetLevelNum(levelNum);
-        Tavol::Common::RegisterPlayingScreenTypes(mArchitecture.get());
-        Tavol::Common::PropCountWidget::SetArchitecture(mArchitecture.get());
-        Tavol::Common::Platform::Instance()->SetArchitectureSource(
-            [this] { return static_cast<Tavol::Framework::IArchitecture*>(mArchitecture.get()); });
+        Tavol::Common::RegisterPlayingScreenTypes();
+        Tavol::Framework::ArchitectureLocator::Set(mArchitecture.get());
         AddPropFly();
         Tavol::Common::AdSdk::Instance()->Init({});
         H().StepFrames(3);  // the stand-in ad layer starts and loads
@@ -250,7 +229,7 @@ protected:
 
     void AddPropFly() {
         Engine::GameObject* layer = Tavol::Framework::UIRoot::Instance()->LevelContainer(Tavol::Framework::UILevel::Tip);
-        Tavol::Common::PropFly::SetArchitecture(mArchitecture.get());  // before it starts listening
+        Tavol::Framework::ArchitectureLocator::Set(mArchitecture.get());  // before it starts listening
         Engine::GameObject* host = Engine::GameObject::Create("PropFly", layer);
         Engine::GameObject* under = Engine::GameObject::Create("AnimationUnder", host);
         Engine::GameObject* on = Engine::GameObject::Create("AnimationOn", host);
@@ -306,7 +285,7 @@ protected:
     Tavol::Common::ReportModel& Report() { return *mArchitecture->GetModel<Tavol::Common::ReportModel>(); }
 
     std::unique_ptr<Tavol::Testing::Harness> mHarness;
-    std::unique_ptr<FlowArchitecture> mArchitecture;
+    std::unique_ptr<Tavol::Testing::TestArchitecture> mArchitecture;
     std::shared_ptr<Tavol::Common::MemoryPlayerStateSource> mPlayer;
     StandInBoard mBoard;
     std::unique_ptr<Tavol::Common::GameFailJudge> mJudge;

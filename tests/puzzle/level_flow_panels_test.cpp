@@ -9,8 +9,8 @@
 #include "engine/canvas.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
-#include "puzzle/dynamic_diff_commands.h"
-#include "puzzle/level_flow_events.h"
+#include "puzzle/difficulty/dynamic_diff_commands.h"
+#include "puzzle/flow/level_flow_events.h"
 #include "tests/puzzle/level_flow_fixture.h"
 
 namespace LevelFlowTest {

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "puzzle/add_prop_panel.h"
-#include "puzzle/boss_level_panel.h"
-#include "puzzle/game_playing_panel.h"
-#include "puzzle/level_intro_commands.h"
-#include "puzzle/time_limit_tip_panel.h"
+#include "puzzle/panels/add_prop_panel.h"
+#include "puzzle/panels/boss_level_panel.h"
+#include "puzzle/panels/game_playing_panel.h"
+#include "puzzle/flow/level_intro_commands.h"
+#include "puzzle/panels/time_limit_tip_panel.h"
 #include "tests/puzzle/playing_screen_fixture.h"
 
 namespace Tavol::Common {

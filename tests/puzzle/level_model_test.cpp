@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/kv_store.h"
-#include "puzzle/level_model.h"
+#include "puzzle/flow/level_model.h"
 #include "tests/puzzle/puzzle_models_fixture.h"
 
 namespace Tavol::Common {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "config/board_puzzle_common_config.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/level_model.h"
-#include "puzzle/level_queries.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/level_queries.h"
 #include "tests/framework/log_capture.h"
 #include "tests/puzzle/puzzle_models_fixture.h"
 

@@ -11,11 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "puzzle/level_flow_events.h"
-#include "puzzle/level_model.h"
-#include "puzzle/level_report_commands.h"
+#include "puzzle/flow/level_flow_events.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/level_report_commands.h"
 #include "services/player_state_source.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/web_events.h"
 #include "tests/puzzle/puzzle_models_fixture.h"
 #include "tests/support/harness.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "puzzle/level_rewrite.h"
+#include "puzzle/difficulty/level_rewrite.h"
 
 namespace Tavol::Common {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,15 +15,15 @@
 #include "engine/rect_transform.h"
 #include "engine/transform.h"
 #include "framework/architecture.h"
-#include "puzzle/board_puzzle_const.h"
-#include "puzzle/game_board.h"
-#include "puzzle/game_chain_controller.h"
-#include "puzzle/game_logical_controller.h"
-#include "puzzle/game_nail.h"
-#include "puzzle/game_nail_refuse.h"
-#include "puzzle/game_play_controller.h"
-#include "puzzle/gameplay_events.h"
-#include "puzzle/level_data.h"
+#include "puzzle/board/board_puzzle_const.h"
+#include "puzzle/board/game_board.h"
+#include "puzzle/board/game_chain_controller.h"
+#include "puzzle/board/game_logical_controller.h"
+#include "puzzle/board/game_nail.h"
+#include "puzzle/board/game_nail_refuse.h"
+#include "puzzle/flow/game_play_controller.h"
+#include "puzzle/board/gameplay_events.h"
+#include "puzzle/board/level_data.h"
 #include "tests/support/harness.h"
 #include "tests/support/puzzle_board_support.h"
 
@@ -62,7 +63,7 @@ GameChildLevelData Level(std::vector<GameNailData> loose, std::vector<GameBoardD
 template <typename T>
 void Count(Tavol::Framework::IArchitecture& arch, int& counter) {
     arch.RegisterEvent<T>(Tavol::Framework::TypeEventSystem::Handler<T>(
-        std::function<void(const T&)>([&counter](const T&) { ++counter; })));
+        std::function<void(const T&)>([&counter](const T&) { ++counter; }))).KeepForever();
 }
 
 struct Board {
@@ -74,9 +75,9 @@ struct Board {
         hooks.sendFail = [this](GameFailType type) { fails.push_back(type); };
         hooks.sendVictory = [] {};
         hooks.isRevivePanelOpen = [] { return false; };
+        hooks.playSound = [this](std::string_view path) { sounds.emplace_back(path); };
         play->SetHooks(hooks);
         play->Init(arch);
-        play->Logical().hooks.playSound = [this](std::string_view path) { sounds.emplace_back(path); };
         Count<GameClickDestroyBoardEvent>(arch, boardsSmashed);
         Count<GameNoneBoardEvent>(arch, noneBoard);
     }
@@ -493,6 +494,41 @@ TEST(ReviveCleanUp, ADefusedBombNeverCountsDown) {
     EXPECT_EQ(b.Nail("bomb").CurBoomRound(), 1);
     EXPECT_FALSE(b.Nail("bomb").BoomExploded());
     EXPECT_TRUE(b.fails.empty());
+}
+
+// --- The rule state: the view follows it, so hiding a kind mark decides
+// nothing, while switching the kind off (as a revive does) does.
+
+TEST(NailRuleState, HidingAKindMarkDecidesNothingSwitchingTheKindOffDoes) {
+    using K = NailExternalType;
+    struct Case {
+        const char* name;
+        bool hideMarks;
+        bool kindOff;
+        bool closedShiftMayLeave;
+        int bombAfterOneMove;
+    } cases[] = {
+        {"as built", false, false, false, 2},
+        {"marks hidden on the view only", true, false, false, 2},
+        {"kinds switched off", false, true, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b;
+        GameNailData bomb = Screw("bomb", 200, -300, 0, K::Boom);
+        bomb.boomRound = 3;
+        b.Start(Level({Screw("s", -200, -300, 0, K::Shift), bomb, Screw("p", 0, 0)}));
+        for (auto [id, mark] : {std::pair{"s", "ctn_view/ctn_externalShift"}, std::pair{"bomb", "ctn_view/ctn_externalBoom"}}) {
+            ASSERT_NE(b.ViewChild(id, mark), nullptr) << id;
+            if (c.hideMarks) b.ViewChild(id, mark)->SetActive(false);
+            if (c.kindOff) b.Nail(id).IsAbnormalStateEnable = false;
+        }
+        ASSERT_FALSE(b.Nail("s").ShiftOpenState());
+        EXPECT_EQ(b.Nail("s").CnaBeCollect(true), c.closedShiftMayLeave);
+        b.Tap("p");
+        EXPECT_EQ(b.Nail("bomb").CurBoomRound(), c.bombAfterOneMove);
+        EXPECT_EQ(b.Nail("bomb").Rule().boomRound, c.bombAfterOneMove);
+    }
 }
 
 }  // namespace

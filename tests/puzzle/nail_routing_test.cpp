@@ -192,7 +192,7 @@ TEST_P(GapTable, StatisticsFollowTheRow) {
         } else if (step == 'c') {
             FakeNail* nail = parked.front();
             parked.pop_front();
-            arch.SendEvent(GameCollectNailEvent{AsNail(*nail), boxes.AllGameBox()[0].get(), 0, nullptr});
+            routing.Collect(GameCollectNailEvent{AsNail(*nail), boxes.AllGameBox()[0].get(), 0, nullptr});
         } else if (step == '+') {
             routing.AddOneFreeHole(false);
         }

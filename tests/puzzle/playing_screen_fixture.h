@@ -27,13 +27,13 @@
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"
 #include "framework/timer.h"
-#include "puzzle/dynamic_diff_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/game_playing_panel.h"
-#include "puzzle/level_data.h"
-#include "puzzle/level_flow_commands.h"
-#include "puzzle/level_model.h"
-#include "puzzle/puzzle_player_profile.h"
+#include "puzzle/difficulty/dynamic_diff_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/panels/game_playing_panel.h"
+#include "puzzle/board/level_data.h"
+#include "puzzle/flow/level_flow_commands.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/puzzle_player_profile.h"
 #include "resources/asset_bundle_packer.h"
 #include "resources/load_asset_bundle.h"
 #include "resources/localization.h"
@@ -45,6 +45,9 @@
 #include "tests/support/harness.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
+#include "framework/architecture_locator.h"
+#include "tests/support/test_architecture.h"
+#include "tests/support/source_files.h"
 
 namespace PlayingScreenTest {
 
@@ -53,36 +56,16 @@ using Tavol::Common::AudioRes;
 using Tavol::Common::TemplateRes;
 using Tavol::Framework::UIKit;
 
-inline std::string ReadSource(const std::string& relative) {
-    std::ifstream in(std::string(TAVOL_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+using Tavol::Testing::ReadSource;
+
+// The level's models with the report model the screen writes.
+inline std::unique_ptr<Tavol::Testing::TestArchitecture> MakeScreenArchitecture(
+    std::shared_ptr<Tavol::Common::PuzzlePlayerProfile> profile) {
+    return std::make_unique<Tavol::Testing::TestArchitecture>([profile](Tavol::Testing::TestArchitecture& a) {
+        Tavol::Testing::RegisterPuzzleModels(a, profile);
+        a.RegisterModel(std::make_shared<Tavol::Common::ReportModel>());
+    });
 }
-
-class ScreenArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    explicit ScreenArchitecture(std::shared_ptr<Tavol::Common::PuzzlePlayerProfile> profile)
-        : mProfile(std::move(profile)) {}
-    void Start() {
-        Init();
-        InitPending();
-    }
-
-protected:
-    void Init() override {
-        RegisterUtility(std::make_shared<Tavol::Common::StorageUtility>());
-        RegisterUtility(std::make_shared<Tavol::Framework::TimeUtility>());
-        RegisterUtility(mProfile);
-        RegisterModel(std::make_shared<Tavol::Common::LevelModel>());
-        RegisterModel(std::make_shared<Tavol::Common::GameDataModel>());
-        RegisterModel(std::make_shared<Tavol::Common::DynamicDiffModel>());
-        RegisterModel(std::make_shared<Tavol::Common::ReportModel>());
-    }
-
-private:
-    std::shared_ptr<Tavol::Common::PuzzlePlayerProfile> mProfile;
-};
 
 // One level of the level set.
 struct LevelRow {
@@ -144,7 +127,7 @@ protected:
         UIKit::Table().Clear();
         Engine::Time::SetTimeScale(1.0f);
         mHarness.reset();
-        Tavol::Common::SetPlayingScreenArchitecture(nullptr);
+        Tavol::Framework::ArchitectureLocator::Reset();
         mArchitecture.reset();
         Tavol::Framework::Timer::RemoveAll();
         Tavol::Common::PlayerState::Install(nullptr);
@@ -190,11 +173,12 @@ protected:
         profile->launchGameNum = [] { return 1; };
         profile->boardPuzzleCommonConfig = [] { return std::shared_ptr<const Tavol::Common::BoardPuzzleCommonConfig>(); };
         Tavol::Framework::Timer::RemoveAll();
-        mArchitecture = std::make_unique<ScreenArchitecture>(profile);
+        mArchitecture = MakeScreenArchitecture(profile);
         mArchitecture->Start();
         Level().SetBoardPuzzleGameLevelConfig(std::move(set));
         Level().SetLevelNum(levelNum);
-        Tavol::Common::RegisterPlayingScreenTypes(mArchitecture.get());
+        Tavol::Framework::ArchitectureLocator::Set(mArchitecture.get());
+        Tavol::Common::RegisterPlayingScreenTypes();
     }
 
     // The level start as the garage's play button sends it.
@@ -229,7 +213,7 @@ protected:
     Tavol::Common::ReportModel& Report() { return *mArchitecture->GetModel<Tavol::Common::ReportModel>(); }
 
     std::unique_ptr<Tavol::Testing::Harness> mHarness;
-    std::unique_ptr<ScreenArchitecture> mArchitecture;
+    std::unique_ptr<Tavol::Testing::TestArchitecture> mArchitecture;
     std::shared_ptr<Tavol::Common::MemoryPlayerStateSource> mPlayer;
     std::vector<Tavol::Framework::UnRegisterHandle> mHandles;
     std::vector<std::string> mLines;

@@ -10,9 +10,10 @@
 
 #include "engine/bitmap.h"
 #include "engine/prefab.h"
-#include "puzzle/add_prop_panel.h"
-#include "puzzle/game_playing_panel.h"
+#include "puzzle/panels/add_prop_panel.h"
+#include "puzzle/panels/game_playing_panel.h"
 #include "tests/puzzle/playing_screen_fixture.h"
+#include "tests/support/pixel_probe.h"
 
 namespace Tavol::Common {
 namespace {
@@ -24,9 +25,8 @@ protected:
     bool Rendered() const override { return true; }
 };
 
-struct Rgb {
-    int r, g, b;
-};
+using Tavol::Testing::PixelProbe;
+using Tavol::Testing::Rgb;
 
 TEST_F(PlayingScreenShot, ClockPartWayDown) {
     H().SetScreenSize(720, 1280);
@@ -54,20 +54,10 @@ TEST_F(PlayingScreenShot, ClockPartWayDown) {
     ASSERT_TRUE(shot.has_value());
     ASSERT_EQ(shot->width, 720);
     ASSERT_EQ(shot->height, 1280);
-    // Pixels counted from the top left, as the PNG stores them.
-    auto at = [&](int x, int y) {
-        const uint8_t* p = shot->At(x, y);
-        return Rgb{p[0], p[1], p[2]};
-    };
-    auto near = [](Rgb a, Rgb b, int tol = 10) {
-        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-    };
-    auto count = [&](int x0, int y0, int x1, int y1, Rgb colour) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += near(at(x, y), colour, 40) ? 1 : 0;
-        return n;
-    };
+    const PixelProbe probe(*shot);
+    auto at = [&](int x, int y) { return probe.At(x, y); };
+    auto near = [](Rgb a, Rgb b, int tol = 10) { return PixelProbe::Near(a, b, tol); };
+    auto count = [&](int x0, int y0, int x1, int y1, Rgb colour) { return probe.Count(x0, y0, x1, y1, colour, 40); };
     const Rgb pageColour{0xDD, 0xE6, 0xF0}, button{0x4A, 0x90, 0xD9}, trough{0x1E, 0x2A, 0x3A};
     const Rgb hole{0x3F, 0xA3, 0x4D}, hammer{0xE0, 0x8A, 0x2E}, toolbox{0x8A, 0x5B, 0xD6}, white{255, 255, 255};
     const Rgb yellow{255, 222, 0};  // two thirds of the limit left
@@ -98,19 +88,10 @@ TEST_F(PlayingScreenShot, AddPropPanelOverTheScreen) {
         fs::copy_file(path, keep, fs::copy_options::overwrite_existing);
     const auto shot = Engine::LoadImageFile(path);
     ASSERT_TRUE(shot.has_value());
-    auto at = [&](int x, int y) {
-        const uint8_t* p = shot->At(x, y);
-        return Rgb{p[0], p[1], p[2]};
-    };
-    auto near = [](Rgb a, Rgb b, int tol = 10) {
-        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-    };
-    auto count = [&](int x0, int y0, int x1, int y1, Rgb colour) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += near(at(x, y), colour, 40) ? 1 : 0;
-        return n;
-    };
+    const PixelProbe probe(*shot);
+    auto at = [&](int x, int y) { return probe.At(x, y); };
+    auto near = [](Rgb a, Rgb b, int tol = 10) { return PixelProbe::Near(a, b, tol); };
+    auto count = [&](int x0, int y0, int x1, int y1, Rgb colour) { return probe.Count(x0, y0, x1, y1, colour, 40); };
     const Rgb frame{0xF4, 0xEB, 0xDD}, coinButton{0x4C, 0xAF, 0x50}, adButton{0x4A, 0x90, 0xD9};
     const Rgb hammer{0xE0, 0x8A, 0x2E}, ink{0x3A, 0x3F, 0x47};
     const Rgb dimmedPause{0x4A * 3 / 10, 0x90 * 3 / 10, 0xD9 * 3 / 10};  // under black at 70 %

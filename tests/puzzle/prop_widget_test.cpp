@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "puzzle/add_prop_panel.h"
-#include "puzzle/game_playing_panel.h"
-#include "puzzle/gameplay_events.h"
-#include "puzzle/prop_widget.h"
+#include "puzzle/panels/add_prop_panel.h"
+#include "puzzle/panels/game_playing_panel.h"
+#include "puzzle/board/gameplay_events.h"
+#include "puzzle/panels/prop_widget.h"
 #include "tests/puzzle/playing_screen_fixture.h"
 #include "ui/common_pop_panel.h"
 #include "ui/widgets/scale_ani_btn.h"

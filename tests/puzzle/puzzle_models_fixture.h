@@ -24,35 +24,14 @@
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"
 #include "framework/timer.h"
-#include "puzzle/dynamic_diff_model.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/level_model.h"
-#include "puzzle/puzzle_player_profile.h"
+#include "puzzle/difficulty/dynamic_diff_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/puzzle_player_profile.h"
+#include "tests/support/test_architecture.h"
 
 namespace PuzzleTest {
 
-class ModelsArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    explicit ModelsArchitecture(std::shared_ptr<Tavol::Common::PuzzlePlayerProfile> profile)
-        : mProfile(std::move(profile)) {}
-    void Start() {
-        Init();
-        InitPending();
-    }
-
-protected:
-    void Init() override {
-        RegisterUtility(std::make_shared<Tavol::Common::StorageUtility>());
-        RegisterUtility(std::make_shared<Tavol::Framework::TimeUtility>());
-        RegisterUtility(mProfile);
-        RegisterModel(std::make_shared<Tavol::Common::LevelModel>());
-        RegisterModel(std::make_shared<Tavol::Common::GameDataModel>());
-        RegisterModel(std::make_shared<Tavol::Common::DynamicDiffModel>());
-    }
-
-private:
-    std::shared_ptr<Tavol::Common::PuzzlePlayerProfile> mProfile;
-};
 
 // One plan row; the fields the tests vary, the rest 0.
 struct PlanRowFields {
@@ -138,7 +117,8 @@ protected:
         // The game data model makes its timers once per run; a new run here
         // starts from an empty timer kit.
         Tavol::Framework::Timer::RemoveAll();
-        mArchitecture = std::make_unique<ModelsArchitecture>(mProfile);
+        mArchitecture = std::make_unique<Tavol::Testing::TestArchitecture>(
+            [profile = mProfile](Tavol::Testing::TestArchitecture& a) { Tavol::Testing::RegisterPuzzleModels(a, profile); });
         mArchitecture->Start();
         return *mArchitecture;
     }
@@ -163,7 +143,7 @@ protected:
 
 private:
     std::shared_ptr<Tavol::Common::PuzzlePlayerProfile> mProfile;
-    std::unique_ptr<ModelsArchitecture> mArchitecture;
+    std::unique_ptr<Tavol::Testing::TestArchitecture> mArchitecture;
     std::vector<Tavol::Framework::UnRegisterHandle> mHandles;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,17 +23,17 @@
 #include "engine/rect_transform.h"
 #include "engine/transform.h"
 #include "framework/architecture.h"
-#include "puzzle/game_board.h"
-#include "puzzle/game_box_controller.h"
-#include "puzzle/game_logical_controller.h"
-#include "puzzle/game_nail.h"
-#include "puzzle/game_nail_routing.h"
-#include "puzzle/game_play_controller.h"
-#include "puzzle/gameplay_events.h"
-#include "puzzle/level_data.h"
-#include "puzzle/level_flow_commands.h"
-#include "puzzle/level_model.h"
-#include "puzzle/level_queries.h"
+#include "puzzle/board/game_board.h"
+#include "puzzle/board/game_box_controller.h"
+#include "puzzle/board/game_logical_controller.h"
+#include "puzzle/board/game_nail.h"
+#include "puzzle/board/game_nail_routing.h"
+#include "puzzle/flow/game_play_controller.h"
+#include "puzzle/board/gameplay_events.h"
+#include "puzzle/board/level_data.h"
+#include "puzzle/flow/level_flow_commands.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/level_queries.h"
 #include "tests/puzzle/puzzle_models_fixture.h"
 #include "tests/support/harness.h"
 #include "tests/support/puzzle_board_support.h"
@@ -59,7 +61,7 @@ struct Table {
         play = root->AddComponent<GamePlayController>();
         play->Init(arch);
         arch.RegisterEvent<ScrewNutGameVictoryEvent>(Tavol::Framework::TypeEventSystem::Handler<ScrewNutGameVictoryEvent>(
-            std::function<void(const ScrewNutGameVictoryEvent&)>([this](const ScrewNutGameVictoryEvent&) { ++victories; })));
+            std::function<void(const ScrewNutGameVictoryEvent&)>([this](const ScrewNutGameVictoryEvent&) { ++victories; }))).KeepForever();
         mRoot = root;
     }
 
@@ -87,6 +89,8 @@ struct Table {
     // hashes, when given, gets the state hash before every tap.
     std::vector<Move> PlayByRule(int maxFrames, std::vector<std::size_t>* hashes = nullptr) {
         std::vector<Move> taps;
+        std::vector<std::size_t> ownHashes;
+        if (!hashes) hashes = &ownHashes;
         int frames = 0;
         int waited = 0;
         while (frames < maxFrames && !play->IsVictory() && play->LastFailType() == GameFailType::None) {
@@ -106,7 +110,22 @@ struct Table {
         }
         taps.push_back({waited, ""});  // the wait after the last tap
         h.StepFrames(kSettleFrames);  // let the last flights and boxes settle
+        PrintRunHashes(taps.size(), hashes);
         return taps;
+    }
+
+    // With TAVOL_PRINT_STATE_HASHES set, one line per scripted run: the test,
+    // the habit, the taps, the hash over every state before a tap and the end
+    // state's hash. Two builds that play alike print the same lines.
+    void PrintRunHashes(std::size_t tapCount, const std::vector<std::size_t>* hashes) const {
+        if (!std::getenv("TAVOL_PRINT_STATE_HASHES")) return;
+        std::size_t steps = 0;
+        if (hashes)
+            for (std::size_t v : *hashes) steps ^= v + 0x9e3779b97f4a7c15ULL + (steps << 6) + (steps >> 2);
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::printf("state-hash %s.%s habit=%d taps=%zu steps=%016zx end=%016zx victory=%d fail=%d\n",
+                    info ? info->test_suite_name() : "?", info ? info->name() : "?", rule.habit, tapCount, steps,
+                    StateHash(), play->IsVictory() ? 1 : 0, static_cast<int>(play->LastFailType()));
     }
 
     // Replays recorded taps on the same frames, by screw id.

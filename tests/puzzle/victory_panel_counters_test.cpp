@@ -12,7 +12,7 @@
 
 #include "engine/graphic.h"
 #include "hall/prop_widgets.h"
-#include "puzzle/inventory_commands.h"
+#include "puzzle/flow/inventory_commands.h"
 #include "tests/puzzle/level_flow_fixture.h"
 
 namespace LevelFlowTest {

@@ -22,6 +22,7 @@
 #include "resources/load_asset_bundle.h"
 #include "tests/support/harness.h"
 #include "tests/support/loopback_http.h"
+#include "framework/architecture_locator.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ class AssetBundleDownloadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.Listening());
-        AssetBundleDownload::SetArchitecture(DownloadTestArchitecture::Interface());
+        Tavol::Framework::ArchitectureLocator::Set(DownloadTestArchitecture::Interface());
         payload.resize(96 * 1024);
         for (size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<char>((i * 131 + 3) & 0xFF);
 
@@ -132,7 +133,7 @@ protected:
             res.set_content("late", "text/plain");
         });
     }
-    void TearDown() override { AssetBundleDownload::SetArchitecture(nullptr); }
+    void TearDown() override { Tavol::Framework::ArchitectureLocator::Reset(); }
 
     AssetBundleDownload& Downloads() { return *AssetBundleDownload::Instance(); }
     bool Pump(const std::function<bool()>& done) {

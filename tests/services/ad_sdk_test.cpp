@@ -19,8 +19,9 @@
 #include "services/report_model.h"
 #include "services/revenue_model.h"
 #include "services/sdk/desktop_ad_sdk.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "tests/support/harness.h"
+#include "framework/architecture_locator.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ class AdFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Platform::Instance()->OnDestroy();
-        Platform::Instance()->SetArchitectureSource([this] { return static_cast<Tavol::Framework::IArchitecture*>(&arch); });
+        Tavol::Framework::ArchitectureLocator::Set([this] { return static_cast<Tavol::Framework::IArchitecture*>(&arch); });
         PlayerState::Install(player);
         leave = arch.RegisterEvent<LeaveAppEvent>([this](const LeaveAppEvent& e) {
             timeline.push_back("leave " + std::to_string(static_cast<int>(e.leaveType)));

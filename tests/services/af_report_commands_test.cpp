@@ -9,11 +9,12 @@
 #include "services/af_report_commands.h"
 #include "services/platform.h"
 #include "services/player_state_source.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/sdk/sdk_layers.h"
 #include "services/web_events.h"
 #include "tests/garage/garage_world.h"
 #include "tests/support/harness.h"
+#include "framework/architecture_locator.h"
 
 namespace {
 
@@ -23,11 +24,11 @@ class AfReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sdks = Tavol::Sdk::RecordingSdks::Install();
-        Platform::Instance()->SetArchitectureSource([this] { return &world; });
-        world.RegisterEvent<WebPostReportEvent>([this](const WebPostReportEvent& e) { posted.push_back(e.eventType); });
+        Tavol::Framework::ArchitectureLocator::Set([this] { return &world; });
+        world.RegisterEvent<WebPostReportEvent>([this](const WebPostReportEvent& e) { posted.push_back(e.eventType); }).KeepForever();
     }
     void TearDown() override {
-        Platform::Instance()->SetArchitectureSource({});
+        Tavol::Framework::ArchitectureLocator::Reset();
         Tavol::Sdk::SdkLayers::UseDesktop();
     }
     // The milestones the attribution SDK was told, by token.

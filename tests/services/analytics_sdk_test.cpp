@@ -19,9 +19,10 @@
 #include "services/player_state_source.h"
 #include "services/report_model.h"
 #include "services/revenue_model.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/thinking_analytics_sdk.h"
 #include "tests/support/harness.h"
+#include "framework/architecture_locator.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class AnalyticsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Platform::Instance()->OnDestroy();
-        Platform::Instance()->SetArchitectureSource(
+        Tavol::Framework::ArchitectureLocator::Set(
             [this] { return static_cast<Tavol::Framework::IArchitecture*>(&arch); });
         player->deviceId = "dev-9";
         PlayerState::Install(player);
@@ -240,14 +241,14 @@ std::vector<std::string> NamesOf(const Tavol::Sdk::Properties& properties) {
 
 TEST_F(AnalyticsFixture, EventAndUserPropertiesCarryTheirNamesInOrderAndNoVersionsBeforeTheMapIsKnown) {
     ServicesArchitecture withConfig(true);  // a config model whose version map is still empty
-    Platform::Instance()->SetArchitectureSource(
+    Tavol::Framework::ArchitectureLocator::Set(
         [&withConfig] { return static_cast<Tavol::Framework::IArchitecture*>(&withConfig); });
     EXPECT_THAT(NamesOf(DynamicProp::GetDynamicSuperProperties()),
                 ElementsAre("deviceId", "version", "plan", "groupIndex", "channel", "severId", "progress",
                             "paymentTotal", "goldSum", "propBox", "propHammer", "propHole", "propHealth", "truckLevel",
                             "wrenchTokenCount", "loginDays", "returnUser", "todayPassLevelCount", "todayLoginCount",
                             "truckStepMax"));
-    Platform::Instance()->SetArchitectureSource(
+    Tavol::Framework::ArchitectureLocator::Set(
         [this] { return static_cast<Tavol::Framework::IArchitecture*>(&arch); });
 
     ThinkingAnalyticsSdk::Instance()->LogInOrOutUserSet();
@@ -280,7 +281,7 @@ TEST_F(AnalyticsFixture, FirstLoginIsTrueOnlyAtTheFirstLaunch) {
 // is reported with its own version.
 TEST_F(AnalyticsFixture, ConfigVersionPropertiesAreThoseOfTheCopiesInUse) {
     ServicesArchitecture withConfig(true);
-    Platform::Instance()->SetArchitectureSource(
+    Tavol::Framework::ArchitectureLocator::Set(
         [&withConfig] { return static_cast<Tavol::Framework::IArchitecture*>(&withConfig); });
     ConfigModel& config = *withConfig.GetModel<ConfigModel>();
     config.Version.brameloConfigs.Set("BoxColor1", "5.0.0");
@@ -292,7 +293,7 @@ TEST_F(AnalyticsFixture, ConfigVersionPropertiesAreThoseOfTheCopiesInUse) {
     EXPECT_EQ(props["boxColorConfigVersion"], "1.0.0") << "the recorded download is not on the device";
     EXPECT_EQ(props["ddHeartConfigVersion"], "9.0.0");
     EXPECT_FALSE(props.contains("unlockConfigVersion")) << "a file the map does not name is not reported";
-    Platform::Instance()->SetArchitectureSource(
+    Tavol::Framework::ArchitectureLocator::Set(
         [this] { return static_cast<Tavol::Framework::IArchitecture*>(&arch); });
 }
 

@@ -26,7 +26,7 @@
 #include "services/config_controller.h"
 #include "services/platform.h"
 #include "services/player_state_source.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/server_def.h"
 #include "services/web_common_controller.h"
 #include "services/web_manager.h"
@@ -34,6 +34,7 @@
 #include "tests/services/raw_http_capture.h"
 #include "tests/support/harness.h"
 #include "tests/support/loopback_http.h"
+#include "framework/architecture_locator.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ protected:
         });
         arch->Start();
         arch->SendCommand<LoadVersionConfigCommand>();
-        arch->RegisterEvent<OpenUpdatePanelEvent>([this](const OpenUpdatePanelEvent& e) { panels.push_back(e); });
+        arch->RegisterEvent<OpenUpdatePanelEvent>([this](const OpenUpdatePanelEvent& e) { panels.push_back(e); }).KeepForever();
     }
     void TearDown() override {
         WebManager::SetIdentitySource({});
@@ -235,7 +236,7 @@ TEST_F(ConfigControllerTest, AHubReportIsPostedToTheEventReportWithThePlayersLev
         res.set_content("not even json", "text/plain");  // the reply is ignored
     });
     UseServer(server.Url(""));
-    Platform::Instance()->SetArchitectureSource([this] { return static_cast<Tavol::Framework::IArchitecture*>(arch.get()); });
+    Tavol::Framework::ArchitectureLocator::Set([this] { return static_cast<Tavol::Framework::IArchitecture*>(arch.get()); });
     Platform::Instance()->OnReportEvent(ReportEvent::ShowStartBtn);
     Platform::Instance()->OnAFReportEvent(AFReportEvent::Level10);
     Platform::Instance()->OnReportEvent(ReportEvent::IAPPurchase, ReportKey::value, "coins 1", "USD", "0.99", "T&1");
@@ -244,7 +245,7 @@ TEST_F(ConfigControllerTest, AHubReportIsPostedToTheEventReportWithThePlayersLev
         return bodies.size() == 3;
     }));
     Settle();
-    Platform::Instance()->SetArchitectureSource({});
+    Tavol::Framework::ArchitectureLocator::Reset();
     PlayerState::Install(nullptr);
     std::lock_guard lock(mutex);
     EXPECT_THAT(bodies,

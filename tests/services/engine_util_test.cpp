@@ -11,7 +11,7 @@
 #include "resources/load_image_mgr.h"
 #include "services/engine_util.h"
 #include "services/platform.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "tests/support/harness.h"
 
 namespace {

@@ -14,8 +14,9 @@
 #include "services/sdk/desktop_sdks.h"
 #include "framework/architecture.h"
 #include "services/platform.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "tests/support/harness.h"
+#include "framework/architecture_locator.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ protected:
     void SetUp() override { Platform::Instance()->OnDestroy(); }  // a fresh hub: the ad start is once per instance
     void TearDown() override {
         Platform::Instance()->OnDestroy();
+        Tavol::Framework::ArchitectureLocator::Reset();
         Tavol::Sdk::SdkLayers::UseDesktop();
         Engine::Screen::Reset();
     }
@@ -56,7 +58,7 @@ protected:
     void ListenForReports() {
         mReports = architecture.RegisterEvent<WebPostReportEvent>(
             [this](const WebPostReportEvent& e) { posted.push_back(e); });
-        platform().SetArchitectureSource([this] { return static_cast<Tavol::Framework::IArchitecture*>(&architecture); });
+        Tavol::Framework::ArchitectureLocator::Set([this] { return static_cast<Tavol::Framework::IArchitecture*>(&architecture); });
         StartAppAnalytics();
     }
 

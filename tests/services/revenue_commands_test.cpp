@@ -20,9 +20,10 @@
 #include "services/report_model.h"
 #include "services/revenue_commands.h"
 #include "services/revenue_model.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/thinking_analytics_sdk.h"
 #include "tests/support/harness.h"
+#include "framework/architecture_locator.h"
 
 namespace {
 
@@ -57,14 +58,14 @@ class RevenueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerState::Install(player);
-        Platform::Instance()->SetArchitectureSource([this] { return static_cast<Tavol::Framework::IArchitecture*>(&arch); });
+        Tavol::Framework::ArchitectureLocator::Set([this] { return static_cast<Tavol::Framework::IArchitecture*>(&arch); });
         now = arch.GetUtility<Tavol::Framework::TimeUtility>()->GetCurTimeNum();
         player->firstLaunchTime = static_cast<float>(now);
         previousLocale = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
     }
     void TearDown() override {
         std::locale::global(previousLocale);
-        Platform::Instance()->SetArchitectureSource({});
+        Tavol::Framework::ArchitectureLocator::Reset();
         PlayerState::Install(nullptr);
         Tavol::Sdk::SdkLayers::UseDesktop();
     }

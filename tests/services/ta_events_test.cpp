@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/ta_events.h"
 #include "tests/support/harness.h"
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/http.h"
+#include "framework/architecture_locator.h"
 #include "services/platform.h"
 #include "services/player_state_source.h"
 #include "services/server_def.h"
@@ -196,7 +197,7 @@ TEST_F(WebCommonControllerTest, EachReportIsPostedToItsPathWithItsFieldsInWireOr
 TEST_F(WebCommonControllerTest, ATokenBeforeLoginGoesInsideTheLoginAndPushDataIsReportedOnceAfterIt) {
     player->token = "early";
     player->notifyData = R"({"k":"v"})";
-    Platform::Instance()->SetArchitectureSource([this] { return static_cast<Tavol::Framework::IArchitecture*>(arch.get()); });
+    Tavol::Framework::ArchitectureLocator::Set([this] { return static_cast<Tavol::Framework::IArchitecture*>(arch.get()); });
     arch->SendEvent(WebUserLoginEvent{});
     EXPECT_EQ(player->token, "") << "cleared when the login goes out";
     ASSERT_TRUE(LoginAnswered());
@@ -207,7 +208,7 @@ TEST_F(WebCommonControllerTest, ATokenBeforeLoginGoesInsideTheLoginAndPushDataIs
     EXPECT_EQ(posts[0], (Posted{"/account/login", "deviceinfo=D&notifytoken=early&userdata=U"}));
     EXPECT_EQ(posts[1].path, "/event/report/");
     EXPECT_THAT(posts[1].body, ::testing::StartsWith("eventtype=FirebaseNotify&eventkey=json&eventvalue=%7B%22k"));
-    Platform::Instance()->SetArchitectureSource({});
+    Tavol::Framework::ArchitectureLocator::Reset();
     EXPECT_EQ(player->notifyData, "");
     EXPECT_EQ(sessions, std::vector<std::string>{"s-9"});
 }

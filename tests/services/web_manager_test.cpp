@@ -19,7 +19,7 @@
 #include "engine/http.h"
 #include "engine/texture.h"
 #include "engine/kv_store.h"
-#include "services/sdk/recording_sdks.h"
+#include "tests/support/recording_sdks.h"
 #include "services/server_def.h"
 #include "services/web_manager.h"
 #include "services/web_result.h"

@@ -21,11 +21,11 @@
 #include "engine/game_object.h"
 #include "engine/rect_transform.h"
 #include "framework/architecture.h"
-#include "puzzle/game_box_controller.h"
-#include "puzzle/game_logical_controller.h"
-#include "puzzle/game_nail.h"
-#include "puzzle/game_play_controller.h"
-#include "puzzle/level_data.h"
+#include "puzzle/board/game_box_controller.h"
+#include "puzzle/board/game_logical_controller.h"
+#include "puzzle/board/game_nail.h"
+#include "puzzle/flow/game_play_controller.h"
+#include "puzzle/board/level_data.h"
 
 namespace Tavol::Testing {
 

@@ -17,6 +17,7 @@
 #include "ui/common_pop_panel.h"
 #include "ui/gain_reward_panel.h"
 #include "ui/widgets/scale_ani_btn.h"
+#include "tests/support/pixel_probe.h"
 
 namespace {
 
@@ -264,9 +265,8 @@ protected:
     bool Rendered() const override { return true; }
 };
 
-struct Rgb {
-    int r, g, b;
-};
+using Tavol::Testing::PixelProbe;
+using Tavol::Testing::Rgb;
 
 TEST_F(CommonPopupsScreenshotTest, PopUpOverDimmedBackgroundWithToast) {
     H().SetScreenSize(720, 1280);
@@ -284,20 +284,10 @@ TEST_F(CommonPopupsScreenshotTest, PopUpOverDimmedBackgroundWithToast) {
     ASSERT_TRUE(shot.has_value());
     ASSERT_EQ(shot->width, 720);
     ASSERT_EQ(shot->height, 1280);
-    // Pixels counted from the top left, as the PNG stores them.
-    auto at = [&](int x, int y) {
-        const uint8_t* p = shot->At(x, y);
-        return Rgb{p[0], p[1], p[2]};
-    };
-    auto near = [](Rgb a, Rgb b, int tol = 8) {
-        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-    };
-    auto count = [&](int x0, int y0, int x1, int y1, Rgb colour) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += near(at(x, y), colour, 40) ? 1 : 0;
-        return n;
-    };
+    const PixelProbe probe(*shot);
+    auto at = [&](int x, int y) { return probe.At(x, y); };
+    auto near = [](Rgb a, Rgb b, int tol = 8) { return PixelProbe::Near(a, b, tol); };
+    auto count = [&](int x0, int y0, int x1, int y1, Rgb colour) { return probe.Count(x0, y0, x1, y1, colour, 40); };
     const Rgb dimmedWhite{77, 77, 77};  // white under black at 70 %
     const Rgb frame{0xF4, 0xEB, 0xDD}, header{0xE0, 0x66, 0x3A}, tipInk{0x3A, 0x3F, 0x47};
     const Rgb bubble{0x22, 0x28, 0x31}, white{255, 255, 255};

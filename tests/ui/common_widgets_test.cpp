@@ -26,6 +26,7 @@
 #include "ui/widgets/sprite_switch.h"
 #include "ui/widgets/system_font_text.h"
 #include "ui/widgets/widget_types.h"
+#include "framework/architecture_locator.h"
 
 using Engine::GameObject;
 using Engine::RectTransform;
@@ -170,14 +171,14 @@ struct SafeAreaFixture : ::testing::Test {
 
     void SetUp() override {
         arch.Start();
-        MenuSafeArea::SetArchitecture(&arch);
+        Tavol::Framework::ArchitectureLocator::Set(&arch);
         canvas = h.MakeCanvas();
         // 100 px kept clear at the top, of which the game ignores the first 20.
         Engine::Screen::SetSafeArea({0.0f, 0.0f, static_cast<float>(Engine::Screen::Width()),
                                      static_cast<float>(Engine::Screen::Height()) - 100.0f});
     }
     void TearDown() override {
-        MenuSafeArea::SetArchitecture(nullptr);
+        Tavol::Framework::ArchitectureLocator::Reset();
         Engine::Screen::SetSafeArea({0.0f, 0.0f, static_cast<float>(Engine::Screen::Width()),
                                      static_cast<float>(Engine::Screen::Height())});
     }
@@ -362,7 +363,7 @@ TEST(OnPointerClickEventTrigger, TapReachesHandlersUntilUnregistered) {
     h.StepFrames(1);
     h.Tap(kCentre);
     EXPECT_EQ(taps, 11);
-    handle->UnRegister();
+    handle.UnRegister();
     h.Tap(kCentre);
     EXPECT_EQ(taps, 21);
 }

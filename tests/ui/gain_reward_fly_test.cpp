@@ -16,14 +16,16 @@
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"
 #include "framework/timer.h"
-#include "puzzle/fly_prop_item_command.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/game_func.h"
-#include "puzzle/inventory_commands.h"
+#include "puzzle/flow/fly_prop_item_command.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/game_func.h"
+#include "puzzle/flow/inventory_commands.h"
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/common_pop_panel.h"
 #include "ui/gain_reward_panel.h"
 #include "ui/prop_fly.h"
+#include "framework/architecture_locator.h"
+#include "tests/support/test_architecture.h"
 
 namespace {
 
@@ -40,20 +42,6 @@ using Tavol::Framework::UIKit;
 using Tavol::Framework::UILevel;
 namespace fs = std::filesystem;
 
-class RewardArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    void Start() {
-        Init();
-        InitPending();
-    }
-
-protected:
-    void Init() override {
-        RegisterUtility(std::make_shared<Tavol::Common::StorageUtility>());
-        RegisterUtility(std::make_shared<Tavol::Framework::TimeUtility>());
-        RegisterModel(std::make_shared<GameDataModel>());
-    }
-};
 
 const std::string kShopCoin = "ctn_shop/top_bar/widget_coin/btn_shop";
 const std::string kVictoryCoin = "ctn_top/ctn_widget/widget_coin/btn_shop";
@@ -90,9 +78,10 @@ protected:
         Engine::Prefs().SetString("GameDataModel.propDic", R"({"1001":{"Value":100},"1004":{"Value":2}})");
         Engine::Prefs().SetString("GameDataModel.propCatchDic", R"({})");
         Tavol::Framework::Timer::RemoveAll();
-        mArch = std::make_unique<RewardArchitecture>();
+        mArch = std::make_unique<Tavol::Testing::TestArchitecture>(
+            [](Tavol::Testing::TestArchitecture& a) { a.RegisterModel(std::make_shared<GameDataModel>()); });
         mArch->Start();
-        PropFly::SetArchitecture(mArch.get());
+        Tavol::Framework::ArchitectureLocator::Set(mArch.get());
         mFlights = mArch->RegisterEvent<PropFlyEvent>([this](const PropFlyEvent& e) { mSeen.push_back(e.Param); });
         Tavol::Common::InstallGainRewardFly(mArch.get());
 
@@ -105,10 +94,10 @@ protected:
     }
     void TearDown() override {
         Tavol::Common::InstallGainRewardFly(nullptr);
-        if (mFlights) mFlights->UnRegister();
+        if (mFlights) mFlights.UnRegister();
         if (mFlyHost) Engine::Destroy(mFlyHost);
         H().StepFrames(1);
-        PropFly::SetArchitecture(nullptr);
+        Tavol::Framework::ArchitectureLocator::Reset();
         mArch.reset();
         Tavol::Framework::Timer::RemoveAll();
         Tavol::Common::TableMgr::SetTextSource(Tavol::Common::TableMgr::DefaultTextSource());
@@ -131,7 +120,7 @@ protected:
     }
     GameDataModel& Data() { return *mArch->GetModel<GameDataModel>(); }
 
-    std::unique_ptr<RewardArchitecture> mArch;
+    std::unique_ptr<Tavol::Testing::TestArchitecture> mArch;
     Tavol::Framework::UnRegisterHandle mFlights;
     std::vector<PropFlyParam> mSeen;
     Engine::GameObject* mFlyHost = nullptr;

@@ -14,12 +14,14 @@
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"
 #include "framework/timer.h"
-#include "puzzle/fly_prop_item_command.h"
-#include "puzzle/game_data_model.h"
-#include "puzzle/inventory_commands.h"
-#include "puzzle/inventory_events.h"
+#include "puzzle/flow/fly_prop_item_command.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/inventory_commands.h"
+#include "puzzle/flow/inventory_events.h"
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/prop_fly.h"
+#include "framework/architecture_locator.h"
+#include "tests/support/test_architecture.h"
 
 namespace {
 
@@ -32,20 +34,6 @@ using Tavol::Common::PropID;
 
 constexpr double kFrame = Tavol::Testing::Harness::kFrameSeconds;
 
-class FlyArchitecture final : public Tavol::Framework::ArchitectureBase {
-public:
-    void Start() {
-        Init();
-        InitPending();
-    }
-
-protected:
-    void Init() override {
-        RegisterUtility(std::make_shared<Tavol::Common::StorageUtility>());
-        RegisterUtility(std::make_shared<Tavol::Framework::TimeUtility>());
-        RegisterModel(std::make_shared<GameDataModel>());
-    }
-};
 
 class FlyPropItemTest : public UIKitTesting::UIKitFixture {
 protected:
@@ -78,10 +66,10 @@ protected:
         mSpot->GetTransform().SetPosition({280.0f, 510.0f, 0.0f});
     }
     void TearDown() override {
-        if (mCountUps) mCountUps->UnRegister();
+        if (mCountUps) mCountUps.UnRegister();
         if (mFlyHost) Engine::Destroy(mFlyHost);
         H().StepFrames(1);
-        PropFly::SetArchitecture(nullptr);
+        Tavol::Framework::ArchitectureLocator::Reset();
         mArch.reset();
         Tavol::Framework::Timer::RemoveAll();
         Tavol::Common::TableMgr::SetTextSource(Tavol::Common::TableMgr::DefaultTextSource());
@@ -91,13 +79,14 @@ protected:
     // A fresh game data model, and a reward of 30 coins and 3 hearts granted
     // as pending counts; only coins fly.
     void NewRun() {
-        if (mCountUps) mCountUps->UnRegister();
+        if (mCountUps) mCountUps.UnRegister();
         Engine::Prefs().SetString("GameDataModel.propDic", R"({"1001":{"Value":100},"1002":{"Value":2}})");
         Engine::Prefs().SetString("GameDataModel.propCatchDic", R"({})");
         Tavol::Framework::Timer::RemoveAll();
-        mArch = std::make_unique<FlyArchitecture>();
+        mArch = std::make_unique<Tavol::Testing::TestArchitecture>(
+            [](Tavol::Testing::TestArchitecture& a) { a.RegisterModel(std::make_shared<GameDataModel>()); });
         mArch->Start();
-        PropFly::SetArchitecture(mArch.get());
+        Tavol::Framework::ArchitectureLocator::Set(mArch.get());
         mCountUps = mArch->RegisterEvent<GamePropCountTextChangeEvent>(
             [this](const GamePropCountTextChangeEvent& e) { mCountUpEvents.push_back({Now(), e}); });
         using Tavol::Common::IncreaseCachePropCountCommand;
@@ -146,7 +135,7 @@ protected:
         double at;
         GamePropCountTextChangeEvent e;
     };
-    std::unique_ptr<FlyArchitecture> mArch;
+    std::unique_ptr<Tavol::Testing::TestArchitecture> mArch;
     Tavol::Framework::UnRegisterHandle mCountUps;
     std::vector<CountUp> mCountUpEvents;
     Engine::GameObject* mCaller = nullptr;

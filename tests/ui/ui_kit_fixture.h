@@ -22,6 +22,7 @@
 #include "tests/support/harness.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
+#include "tests/support/source_files.h"
 
 namespace UIKitTesting {
 
@@ -65,12 +66,7 @@ protected:
     void ClearUIComponents() override { ++Cleared(); }
 };
 
-inline std::string ReadSource(const std::string& relative) {
-    std::ifstream in(std::string(TAVOL_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Tavol::Testing::ReadSource;
 
 inline std::string PanelTemplate(const std::string& name, const std::string& extraComponents = "") {
     return R"({"name": ")" + name + R"(", "rect": {"size": [500, 600]},

@@ -5,7 +5,7 @@
 #include <random>
 #include <unordered_map>
 
-#include "puzzle/board_shape.h"
+#include "puzzle/board/board_shape.h"
 
 namespace LevelGen {
 

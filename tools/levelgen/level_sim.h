@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/level_data.h"
+#include "puzzle/board/level_data.h"
 
 namespace LevelGen {
 

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/board_shape.h"
-#include "puzzle/level_check.h"
-#include "puzzle/level_data.h"
-#include "puzzle/level_rewrite.h"
+#include "puzzle/board/board_shape.h"
+#include "puzzle/board/level_check.h"
+#include "puzzle/board/level_data.h"
+#include "puzzle/difficulty/level_rewrite.h"
 #include "tools/levelgen/level_sim.h"
 
 using namespace Tavol::Common;

@@ -39,7 +39,7 @@ void MenuSafeArea::Awake() {
         mTemplateSizeDelta = rect->SizeDelta();
         mTemplateWidth = rect->Size().x;
     }
-    if (!sArchitecture) {
+    if (!GetArchitecture()) {
         Framework::LogUtils::LogWarning("MenuSafeArea " + GetGameObject().Name() +
                                         ": no architecture installed, safe-area notices are not followed");
         return;
@@ -48,8 +48,7 @@ void MenuSafeArea::Awake() {
 }
 
 void MenuSafeArea::OnDestroy() {
-    if (mRegistration) mRegistration->UnRegister();
-    mRegistration.reset();
+    mRegistration.UnRegister();
 }
 
 void MenuSafeArea::OnUpdateView() { ApplyInset(Platform::Instance()->GetSafeAreaMaxY()); }

@@ -7,11 +7,12 @@
 // remembered when the component wakes, so a second notice with the same
 // inset leaves the menu where the first put it.
 //
-// The event bus is the game architecture's; start-up installs it with
-// SetArchitecture before the first menu wakes. Without one the menu still
+// The event bus is the game architecture's, reached through ArchitectureLocator
+// (start-up installs it before the first menu wakes). Without one the menu still
 // applies the inset when it starts and logs that it cannot follow notices.
 #include <glm/glm.hpp>
 
+#include "framework/architecture_locator.h"
 #include "engine/game_object.h"
 #include "framework/architecture.h"
 #include "framework/easy_event.h"
@@ -23,8 +24,7 @@ struct UpdateSafeArea {};
 
 class MenuSafeArea : public Engine::Component, public Framework::ICanRegisterEvent {
 public:
-    static void SetArchitecture(Framework::IArchitecture* architecture) { sArchitecture = architecture; }
-    Framework::IArchitecture* GetArchitecture() const override { return sArchitecture; }
+    Framework::IArchitecture* GetArchitecture() const override { return Framework::ArchitectureLocator::Get(); }
 
     // Applies the current inset (Platform::GetSafeAreaMaxY) to the template's rectangle.
     void OnUpdateView();
@@ -39,7 +39,6 @@ protected:
 private:
     void OnUpdateSafeArea(const UpdateSafeArea&) { OnUpdateView(); }
 
-    static inline Framework::IArchitecture* sArchitecture = nullptr;
 
     bool mHasTemplate = false;
     glm::vec2 mTemplateAnchoredPosition{0.0f};
