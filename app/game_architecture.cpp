@@ -19,6 +19,7 @@
 #include "garage/truck_func.h"
 #include "garage/truck_model.h"
 #include "hall/guide_model.h"
+#include "hall/pay_util_sdk.h"
 #include "hall/setting_model.h"
 #include "liveops/free_pack_model.h"
 #include "liveops/newbie_model.h"
@@ -34,12 +35,15 @@
 #include "puzzle/flow/level_report_commands.h"
 #include "puzzle/flow/puzzle_player_profile.h"
 #include "resources/localization.h"
+#include "resources/resource_paths.h"
 #include "resources/sprite_utility.h"
 #include "services/platform.h"
 #include "services/revenue_commands.h"
 #include "services/report_model.h"
 #include "services/revenue_model.h"
 #include "services/web_common_controller.h"
+#include "ui/common_pop_panel.h"
+#include "ui/ui_kit.h"
 #include "ui/widgets/anim_effect_utility.h"
 
 using Tavol::Framework::LogUtils;
@@ -66,6 +70,28 @@ void GameArchitecture::Init() {
                     user->Sessionid = login.sessionid;
                     user->Userid = login.userid;
                 }
+            },
+    });
+
+    // An order's store side: the store wrapper and the network-error pop-up.
+    WebCommonController::SetOrderStore(WebOrderStore{
+        .isInitialized = [] { return PayUtilSDK::Instance() && PayUtilSDK::Instance()->IsInitialized(); },
+        .setCurOrderId =
+            [](const std::string& orderId) {
+                if (PayUtilSDK* pay = PayUtilSDK::Instance()) pay->CurOrderId = orderId;
+            },
+        .buyProduct =
+            [](const std::string& productId) {
+                if (PayUtilSDK* pay = PayUtilSDK::Instance()) pay->BuyProduct(productId);
+            },
+        .showNetworkError =
+            [] {
+                Tavol::Framework::UIKit::OpenPanel(
+                    TemplateRes::COMMON_POP_PANEL, Tavol::Framework::UILevel::AlwayTop,
+                    Tavol::Framework::PanelOpenAction::Normal, "common.ab",
+                    std::make_shared<CommonPopPanelData>(Tavol::Framework::Localization::GetString("tip_network_error"),
+                                                         Tavol::Framework::Localization::GetString("tips"),
+                                                         CommonPopType::NoInternet));
             },
     });
 

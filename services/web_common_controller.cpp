@@ -36,9 +36,15 @@ std::string DecimalTextObject(std::initializer_list<std::pair<const char*, int>>
     return object.dump();
 }
 
+WebOrderStore& OrderStore() {
+    static WebOrderStore store;
+    return store;
+}
+
 }  // namespace
 
 void WebCommonController::SetLoginSource(WebLoginSource source) { LoginSource() = std::move(source); }
+void WebCommonController::SetOrderStore(WebOrderStore store) { OrderStore() = std::move(store); }
 
 void WebCommonController::OnInit() {
     RegisterEvent<WebUserLoginEvent>(this, &WebCommonController::OnGuestLogin).KeepForever();
@@ -46,6 +52,7 @@ void WebCommonController::OnInit() {
     RegisterEvent<WebLevelEnterReportEvent>(this, &WebCommonController::OnLevelEnterReportEvent).KeepForever();
     RegisterEvent<WebLevelEndReportEvent>(this, &WebCommonController::OnLevelEndReportEvent).KeepForever();
     RegisterEvent<WebPropChangeEvent>(this, &WebCommonController::OnPropChangeReportEvent).KeepForever();
+    RegisterEvent<WebGetGoogleOrderEvent>(this, &WebCommonController::OnGetGoogleOrde).KeepForever();
     RegisterEvent<WebReportFireBaseTokenEvent>(this, &WebCommonController::OnReportFirebaseToken).KeepForever();
 }
 
@@ -184,6 +191,43 @@ void WebCommonController::OnReportFirebaseToken(const WebReportFireBaseTokenEven
     Tavol::Net::WebCommand command = Report(kNotifyInitPath);
     command.Variables().InputString("notifytoken", e.token);
     PostAndForget(std::move(command));
+}
+
+void WebCommonController::OnGetGoogleOrde(const WebGetGoogleOrderEvent& e) {
+    const WebOrderStore& store = OrderStore();
+    if (!store.isInitialized) {
+        LogUtils::LogError("WebCommonController: no store installed; no order for " + e.productid);
+        return;
+    }
+    const bool ready = PlayerState::Get().IsUserLogin() && store.isInitialized() &&
+                       Tavol::Net::WebManager::Instance()->IsNetworkReachability();
+    if (!ready) {
+        LogUtils::LogWarning("WebCommonController: no order for " + e.productid +
+                             " (needs a session, the store and the network)");
+        if (store.showNetworkError) store.showNetworkError();
+        return;
+    }
+    Tavol::Net::WebCommand command(std::string(kOrderPath),
+                                   [this](const std::string& reply) { OnGetGoogleOrdeComplete(reply); });
+    command.Variables().InputString("productid", e.productid);
+    Tavol::Net::WebProxy::Instance()->Post(std::move(command), Tavol::Net::ENUM_LOADING_TYPE::loading_normal);
+}
+
+void WebCommonController::OnGetGoogleOrdeComplete(const std::string& json) {
+    const WebOrderStore& store = OrderStore();
+    Tavol::Net::WebResult<Tavol::Net::OrderResult> result;
+    if (!JsonUtils::FormJson(json, result)) {
+        LogUtils::LogWarning("WebCommonController: the order reply does not parse; no purchase");
+        return;
+    }
+    if (result.code != 0) {
+        LogUtils::LogWarning("WebCommonController: order refused (" + std::to_string(result.code) + " " +
+                             result.reason + ")");
+        if (store.showNetworkError) store.showNetworkError();
+        return;
+    }
+    if (store.setCurOrderId) store.setCurOrderId(result.data.orderid);
+    if (!result.data.productid.empty() && store.buyProduct) store.buyProduct(result.data.productid);
 }
 
 }  // namespace Tavol::Common

@@ -13,6 +13,10 @@
 // push token and push data are read and cleared through the player state
 // source (services/player_state_source.h).
 //
+// An order ("/pay/google/order") goes through the store side the
+// application installs (WebOrderStore). The delivery of bought goods is not
+// here yet.
+//
 // Reports are fire-and-forget: their replies are ignored and nothing is
 // retried. A level revive has no server report.
 //
@@ -38,6 +42,16 @@ struct WebLoginSource {
     std::function<void(const Tavol::Net::LoginResult&)> onLogin;  // stores session id and user id
 };
 
+// The store side of an order, which lives above this layer (PayUtilSDK and
+// the pop-ups); the application installs it at start-up. Without one no
+// order is made (logged).
+struct WebOrderStore {
+    std::function<bool()> isInitialized;                          // PayUtilSDK.IsInitialized
+    std::function<void(const std::string&)> setCurOrderId;        // PayUtilSDK.CurOrderId
+    std::function<void(const std::string&)> buyProduct;           // PayUtilSDK.BuyProduct
+    std::function<void()> showNetworkError;                       // the network-error pop-up
+};
+
 class WebCommonController : public Tavol::Framework::AbstractController {
 public:
     static constexpr std::string_view kLoginPath = "/account/login";
@@ -46,9 +60,12 @@ public:
     static constexpr std::string_view kLevelEndPath = "/level/report/end/";
     static constexpr std::string_view kInventoryPath = "/inventory/report/";
     static constexpr std::string_view kNotifyInitPath = "/notify/init";
+    static constexpr std::string_view kOrderPath = "/pay/google/order";
 
     // Installs the login's source; an empty one restores the default.
     static void SetLoginSource(WebLoginSource source);
+    // Installs the order's store side; an empty one removes it.
+    static void SetOrderStore(WebOrderStore store);
 
     void OnGuestLogin(const WebUserLoginEvent& e);
     void OnPostReportEvent(const WebPostReportEvent& e);
@@ -56,6 +73,13 @@ public:
     void OnLevelEndReportEvent(const WebLevelEndReportEvent& e);
     void OnPropChangeReportEvent(const WebPropChangeEvent& e);
     void OnReportFirebaseToken(const WebReportFireBaseTokenEvent& e);
+    // A server order for the product, only while logged in with the store
+    // ready and the network up; otherwise the network-error pop-up.
+    void OnGetGoogleOrde(const WebGetGoogleOrderEvent& e);
+    // The order reply: code 0 keeps the order id and starts the purchase of
+    // its product (none for an empty product id); any other code shows the
+    // network-error pop-up; a reply that does not parse is dropped (logged).
+    void OnGetGoogleOrdeComplete(const std::string& json);
     // The login reply: on code 0 the session reaches the login sink, then a
     // push token or push data that waited for the session is sent; any other
     // code (or a reply that does not parse) leaves the player logged out.

@@ -67,6 +67,16 @@ protected:
                 res.set_content("ignored", "text/plain");
             });
         }
+        server.Server().Post("/pay/google/order", [this](const httplib::Request& req, httplib::Response& res) {
+            Record(req);
+            res.set_content(orderReply, "application/json");
+        });
+        WebCommonController::SetOrderStore(WebOrderStore{
+            .isInitialized = [this] { return storeReady; },
+            .setCurOrderId = [this](const std::string& id) { store.push_back("order " + id); },
+            .buyProduct = [this](const std::string& id) { store.push_back("buy " + id); },
+            .showNetworkError = [this] { store.push_back("network error"); },
+        });
         server.Server().Post("/account/login", [this](const httplib::Request& req, httplib::Response& res) {
             Record(req);
             if (holdLogin) server.WaitForRelease();
@@ -84,6 +94,7 @@ protected:
         Settle();
         WebManager::SetIdentitySource({});
         WebCommonController::SetLoginSource({});
+        WebCommonController::SetOrderStore({});
         ServerDef::SetEndpoint(ServerEndpoint::Outer, std::nullopt);
         ForgetClient();
         PlayerState::Install(nullptr);
@@ -122,6 +133,9 @@ protected:
     std::unique_ptr<ConfigTest::FreshArchitecture> arch;
     std::atomic<bool> holdLogin{false};
     std::string loginReply = R"({"code":0,"reason":"","data":{"userid":9,"sessionid":"s-9"}})";
+    std::string orderReply;
+    bool storeReady = true;
+    std::vector<std::string> store;  // what the store side was asked, in order
 };
 
 TEST_F(WebCommonControllerTest, EachReportIsPostedToItsPathWithItsFieldsInWireOrder) {
@@ -259,5 +273,44 @@ TEST_F(WebCommonControllerTest, AFailedLoginKeepsANewerTokenOverTheOneItCarried)
     EXPECT_EQ(player->token, "new");
     EXPECT_EQ(Posts().size(), 1u) << "nothing is sent without a session";
 }
+
+struct OrderCase {
+    const char* name;
+    bool loggedIn;
+    bool storeReady;
+    std::string reply;  // "" when no request is expected
+    std::vector<std::string> storeCalls;
+};
+
+class OrderTest : public WebCommonControllerTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(OrderTest, AnOrderIsMadeOnlyWhenPossibleAndItsReplyStartsThePurchase) {
+    const OrderCase& c = GetParam();
+    player->userLogin = c.loggedIn;
+    storeReady = c.storeReady;
+    orderReply = c.reply;
+    arch->SendEvent(WebGetGoogleOrderEvent{"bramelo_coin_1"});
+    if (!c.reply.empty()) {
+        ASSERT_TRUE(PumpFor(1));
+        EXPECT_THAT(Posts(), ElementsAre(Posted{"/pay/google/order", "productid=bramelo_coin_1"}));
+    }
+    Settle();
+    if (c.reply.empty()) EXPECT_TRUE(Posts().empty());
+    EXPECT_EQ(store, c.storeCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, OrderTest,
+    ::testing::Values(
+        OrderCase{"LoggedOut", false, true, "", {"network error"}},
+        OrderCase{"StoreNotReady", true, false, "", {"network error"}},
+        OrderCase{"Accepted", true, true,
+                  R"({"code":0,"reason":"","data":{"code":0,"orderid":"o-1","productid":"bramelo_coin_1"}})",
+                  {"order o-1", "buy bramelo_coin_1"}},
+        OrderCase{"AcceptedWithoutProduct", true, true,
+                  R"({"code":0,"reason":"","data":{"code":0,"orderid":"o-2","productid":""}})", {"order o-2"}},
+        OrderCase{"Refused", true, true, R"({"code":5,"reason":"no"})", {"network error"}},
+        OrderCase{"NoEnvelope", true, true, "<html>", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
