@@ -1,10 +1,15 @@
 #include "services/web_common_controller.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
+
+#include "engine/kv_store.h"
 
 #include "framework/json_utils.h"
 #include "framework/log_utils.h"
 #include "services/player_state_source.h"
+#include "services/revenue_commands.h"
 #include "services/thinking_analytics_sdk.h"
 #include "services/web_command.h"
 #include "services/web_manager.h"
@@ -41,7 +46,77 @@ WebOrderStore& OrderStore() {
     return store;
 }
 
+WebDelivery& Delivery() {
+    static WebDelivery delivery;
+    return delivery;
+}
+
+std::vector<std::string> ReadDeliverOrderList() {
+    const std::string text = Engine::Prefs().GetString(WebCommonController::kDeliverOrderListKey, "[]");
+    std::vector<std::string> list;
+    if (!JsonUtils::FormJson(text, list)) {
+        LogUtils::LogError("WebCommonController: the delivered-order list does not read; taken as empty");
+        return {};
+    }
+    return list;
+}
+
 }  // namespace
+
+void WebCommonController::SetDelivery(WebDelivery delivery) { Delivery() = std::move(delivery); }
+
+bool WebCommonController::CheckDeliverOrder(const std::string& transactionId) {
+    const std::vector<std::string> list = ReadDeliverOrderList();
+    return std::find(list.begin(), list.end(), transactionId) != list.end();
+}
+
+void WebCommonController::AddDeliverOrder(const std::string& transactionId) {
+    std::vector<std::string> list = ReadDeliverOrderList();
+    if (std::find(list.begin(), list.end(), transactionId) != list.end()) return;
+    list.push_back(transactionId);
+    Engine::Prefs().SetString(kDeliverOrderListKey, JsonUtils::ToJson(list));
+}
+
+void WebCommonController::OnPurchaseComplete(const std::string& productId, const std::string& transactionId,
+                                             const std::optional<RevenueParam>& revenueParam) {
+    if (transactionId.empty()) {
+        LogUtils::LogError("WebCommonController: a purchase of " + productId +
+                           " without a transaction id is refused; nothing granted");
+        return;
+    }
+    Tavol::Net::OrderResult result;
+    result.productid = productId;
+    result.transactionid = transactionId;
+    bool delivered = false;
+    if (!CheckDeliverOrder(transactionId)) {
+        // The goods and their record land together or not at all.
+        Engine::KeyValueStore::Batch batch(Engine::Prefs());
+        if (Delivery().onClientDeliver) {
+            Delivery().onClientDeliver(result, revenueParam);
+        } else {
+            LogUtils::LogError("WebCommonController: no delivery installed; " + productId + " grants nothing");
+        }
+        AddDeliverOrder(transactionId);
+        delivered = true;
+    }
+    // Confirmed only once the record is on disk: otherwise the store reports
+    // the purchase again and it is delivered then.
+    if (!Engine::Prefs().Commit()) {
+        LogUtils::LogError("WebCommonController: the delivery of " + transactionId +
+                           " is not saved yet; the purchase stays unconfirmed");
+        return;
+    }
+    LogUtils::Log("WebCommonController: confirm " + transactionId + " (code " + std::to_string(result.code) + " " +
+                  result.reason + ")");
+    if (Delivery().confirmPendingPurchase) Delivery().confirmPendingPurchase(transactionId);
+    if (delivered && revenueParam) {
+        AddShopBuyMoney money;
+        money.AddMoney = revenueParam->nValue;
+        SendCommand(std::move(money));
+        if (Platform* platform = Platform::Instance())
+            platform->ReportPurchase(revenueParam->nValue, revenueParam->sCurrency, *revenueParam);
+    }
+}
 
 void WebCommonController::SetLoginSource(WebLoginSource source) { LoginSource() = std::move(source); }
 void WebCommonController::SetOrderStore(WebOrderStore store) { OrderStore() = std::move(store); }

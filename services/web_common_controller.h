@@ -14,14 +14,15 @@
 // source (services/player_state_source.h).
 //
 // An order ("/pay/google/order") goes through the store side the
-// application installs (WebOrderStore). The delivery of bought goods is not
-// here yet.
+// application installs (WebOrderStore); a completed purchase is delivered
+// once per transaction through the goods side it installs (WebDelivery).
 //
 // Reports are fire-and-forget: their replies are ignored and nothing is
 // retried. A level revive has no server report.
 //
 // Frame loop only.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "framework/architecture.h"
@@ -52,6 +53,13 @@ struct WebOrderStore {
     std::function<void()> showNetworkError;                       // the network-error pop-up
 };
 
+// The goods side of a completed purchase, above this layer: the grant by
+// product (with its payment analytics) and the store's confirmation.
+struct WebDelivery {
+    std::function<void(const Tavol::Net::OrderResult&, const std::optional<RevenueParam>&)> onClientDeliver;
+    std::function<void(const std::string& transactionId)> confirmPendingPurchase;  // PayUtilSDK.ConfirmpendingPurchase
+};
+
 class WebCommonController : public Tavol::Framework::AbstractController {
 public:
     static constexpr std::string_view kLoginPath = "/account/login";
@@ -61,11 +69,20 @@ public:
     static constexpr std::string_view kInventoryPath = "/inventory/report/";
     static constexpr std::string_view kNotifyInitPath = "/notify/init";
     static constexpr std::string_view kOrderPath = "/pay/google/order";
+    // The transaction ids already delivered: a JSON list of strings.
+    static constexpr std::string_view kDeliverOrderListKey = "UserModel.DeliverOrderList";
 
     // Installs the login's source; an empty one restores the default.
     static void SetLoginSource(WebLoginSource source);
     // Installs the order's store side; an empty one removes it.
     static void SetOrderStore(WebOrderStore store);
+    // Installs the delivery's goods side; an empty one removes it.
+    static void SetDelivery(WebDelivery delivery);
+
+    // The delivered-transaction list in the store (an unreadable list reads
+    // as empty, logged).
+    static bool CheckDeliverOrder(const std::string& transactionId);
+    static void AddDeliverOrder(const std::string& transactionId);
 
     void OnGuestLogin(const WebUserLoginEvent& e);
     void OnPostReportEvent(const WebPostReportEvent& e);
@@ -80,6 +97,13 @@ public:
     // its product (none for an empty product id); any other code shows the
     // network-error pop-up; a reply that does not parse is dropped (logged).
     void OnGetGoogleOrdeComplete(const std::string& json);
+    // A purchase the store reports completed (revenueParam absent for a
+    // duplicate transaction). The goods and the delivered record land in one
+    // store transaction, the purchase is confirmed only once that is on disk,
+    // and a transaction id already delivered is only confirmed again. An empty
+    // transaction id is refused (logged).
+    void OnPurchaseComplete(const std::string& productId, const std::string& transactionId,
+                            const std::optional<RevenueParam>& revenueParam);
     // The login reply: on code 0 the session reaches the login sink, then a
     // push token or push data that waited for the session is sent; any other
     // code (or a reply that does not parse) leaves the player logged out.

@@ -314,3 +314,131 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// ---- delivery of a completed purchase ------------------------------------------------------
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+namespace {
+
+// A game over one store file: the delivery grants 100 coins and the store's
+// confirmation is a line in a second file, as a store would keep it.
+struct DeliveryGame {
+    // stage: -1 never; 0 before the grant, 1 after the grant (before its
+    // commit), 2 at the confirmation before the store hears it, 3 after.
+    explicit DeliveryGame(const std::filesystem::path& confirmations, int dieAt = -1) : dieAt(dieAt) {
+        Tavol::Common::WebCommonController::SetDelivery(Tavol::Common::WebDelivery{
+            .onClientDeliver =
+                [this](const Tavol::Net::OrderResult& r, const std::optional<Tavol::Common::RevenueParam>& revenue) {
+                    Die(0);
+                    Engine::Prefs().SetInt("coins", Engine::Prefs().GetInt("coins") + 100);
+                    Die(1);
+                    grants.push_back(r.productid + " " + r.transactionid + (revenue ? " paid" : " duplicate"));
+                },
+            .confirmPendingPurchase =
+                [confirmations, this](const std::string& id) {
+                    Die(2);
+                    std::ofstream(confirmations, std::ios::app) << id << "\n" << std::flush;
+                    Die(3);
+                    ++confirms;
+                },
+        });
+        arch.Start();
+    }
+    ~DeliveryGame() { Tavol::Common::WebCommonController::SetDelivery({}); }
+    void Die(int stage) const {
+        if (stage == dieAt) ::kill(::getpid(), SIGKILL);
+    }
+    int dieAt;
+    std::shared_ptr<Tavol::Common::WebCommonController> controller =
+        std::make_shared<Tavol::Common::WebCommonController>();
+    ConfigTest::FreshArchitecture arch{[this](ConfigTest::FreshArchitecture& a) { a.RegisterController(controller); }};
+    std::vector<std::string> grants;
+    int confirms = 0;
+};
+
+bool Confirmed(const std::filesystem::path& confirmations, const std::string& id) {
+    std::ifstream in(confirmations);
+    std::string line;
+    while (std::getline(in, line))
+        if (line == id) return true;
+    return false;
+}
+
+class DeliveryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("tavol-delivery-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        Engine::SetPrefs(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(DeliveryTest, ATransactionIsDeliveredOnceConfirmedEveryTimeAndAnEmptyIdIsRefused) {
+    Engine::SetPrefs(nullptr);
+    DeliveryGame game(dir / "confirmed");
+    auto& controller = game.controller;
+    controller->OnPurchaseComplete("bramelo_coin_1", "", Tavol::Common::RevenueParam{0.99f, "EUR", "bramelo_coin_1", ""});
+    controller->OnPurchaseComplete("bramelo_coin_1", "t-1", Tavol::Common::RevenueParam{0.99f, "EUR", "bramelo_coin_1", "t-1"});
+    controller->OnPurchaseComplete("bramelo_coin_1", "t-1", std::nullopt);  // reported again after a restart
+    controller->OnPurchaseComplete("bramelo_coin_2", "t-2", std::nullopt);  // a duplicate never delivered
+    EXPECT_EQ(game.grants, (std::vector<std::string>{"bramelo_coin_1 t-1 paid", "bramelo_coin_2 t-2 duplicate"}));
+    EXPECT_EQ(game.confirms, 3) << "the empty id is not confirmed; t-1 twice";
+    EXPECT_EQ(Engine::Prefs().GetInt("coins"), 200);
+    EXPECT_EQ(Engine::Prefs().GetString(Tavol::Common::WebCommonController::kDeliverOrderListKey), R"(["t-1","t-2"])");
+}
+
+TEST_F(DeliveryTest, APurchaseKilledAnywhereBetweenGrantAndConfirmationIsGrantedOnceAndConfirmedAfterRestart) {
+    for (int seed = 0; seed < 20; ++seed) {
+        const std::filesystem::path store = dir / ("prefs-" + std::to_string(seed) + ".db");
+        const std::filesystem::path confirmations = dir / ("confirmed-" + std::to_string(seed));
+        std::mt19937 random(static_cast<unsigned>(seed));
+        // Half the runs die at a chosen step of the delivery, the others at a
+        // random moment of the child's life.
+        const int dieAt = seed % 2 == 0 ? (seed / 2) % 4 : -1;
+        const auto killAfter = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random));
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Engine::SetPrefs(Engine::KeyValueStore::Open(store));
+            {
+                DeliveryGame game(confirmations, dieAt);
+                game.controller->OnPurchaseComplete("bramelo_coin_1", "t-1", std::nullopt);
+            }
+            ::pause();  // the purchase is done; wait for the kill
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(killAfter);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        // The restart: the store reports the purchase again until it is confirmed.
+        Engine::SetPrefs(Engine::KeyValueStore::Open(store));
+        {
+            DeliveryGame game(confirmations);
+            if (!Confirmed(confirmations, "t-1"))
+                game.controller->OnPurchaseComplete("bramelo_coin_1", "t-1",
+                                                                                                  std::nullopt);
+        }
+        EXPECT_EQ(Engine::Prefs().GetInt("coins"), 100) << "seed " << seed;
+        EXPECT_TRUE(Confirmed(confirmations, "t-1")) << "seed " << seed;
+        Engine::SetPrefs(nullptr);
+    }
+}
+
+}  // namespace
