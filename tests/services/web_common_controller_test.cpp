@@ -422,10 +422,15 @@ TEST_F(DeliveryTest, APurchaseKilledAnywhereBetweenGrantAndConfirmationIsGranted
             ::pause();  // the purchase is done; wait for the kill
             ::_exit(0);
         }
-        std::this_thread::sleep_for(killAfter);
-        ::kill(child, SIGKILL);
         int status = 0;
-        ::waitpid(child, &status, 0);
+        if (dieAt >= 0) {
+            ::waitpid(child, &status, 0);  // it kills itself at its step
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "seed " << seed;
+        } else {
+            std::this_thread::sleep_for(killAfter);
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
 
         // The restart: the store reports the purchase again until it is confirmed.
         Engine::SetPrefs(Engine::KeyValueStore::Open(store));
