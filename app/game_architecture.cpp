@@ -19,6 +19,7 @@
 #include "garage/truck_func.h"
 #include "garage/truck_model.h"
 #include "hall/guide_model.h"
+#include "hall/pay_util_sdk.h"
 #include "hall/setting_model.h"
 #include "liveops/free_pack_model.h"
 #include "liveops/newbie_model.h"
@@ -31,14 +32,18 @@
 #include "puzzle/flow/init_level_command.h"
 #include "puzzle/board/level_check.h"
 #include "puzzle/flow/level_model.h"
+#include "puzzle/flow/level_report_commands.h"
 #include "puzzle/flow/puzzle_player_profile.h"
 #include "resources/localization.h"
+#include "resources/resource_paths.h"
 #include "resources/sprite_utility.h"
 #include "services/platform.h"
 #include "services/revenue_commands.h"
 #include "services/report_model.h"
 #include "services/revenue_model.h"
 #include "services/web_common_controller.h"
+#include "ui/common_pop_panel.h"
+#include "ui/ui_kit.h"
 #include "ui/widgets/anim_effect_utility.h"
 
 using Tavol::Framework::LogUtils;
@@ -53,16 +58,11 @@ void GameArchitecture::Init() {
         return platform ? platform->DeviceId() : std::string();
     }});
 
-    // The server login lives below the profile: it reads the pending push
-    // token from it and writes the session back into it.
+    // The server login lives below the profile: it reads the device and
+    // login data from it and writes the session back into it (the pending push
+    // token goes through the player state source).
     WebCommonController::SetLoginSource(WebLoginSource{
         .deviceInfo = [] { return Platform::Instance()->GetSaveDeviceInfoJson(); },
-        .takeNotifyToken =
-            [this] {
-                UserModel* user = GetModel<UserModel>();
-                if (!user) return std::string();
-                return std::exchange(user->FirebaseMessiagingToken, std::string());
-            },
         .userData = [this] { return SendQuery(GetUserLoginInfoQuery()); },
         .onLogin =
             [this](const Tavol::Net::LoginResult& login) {
@@ -70,6 +70,28 @@ void GameArchitecture::Init() {
                     user->Sessionid = login.sessionid;
                     user->Userid = login.userid;
                 }
+            },
+    });
+
+    // An order's store side: the store wrapper and the network-error pop-up.
+    WebCommonController::SetOrderStore(WebOrderStore{
+        .isInitialized = [] { return PayUtilSDK::Instance() && PayUtilSDK::Instance()->IsInitialized(); },
+        .setCurOrderId =
+            [](const std::string& orderId) {
+                if (PayUtilSDK* pay = PayUtilSDK::Instance()) pay->CurOrderId = orderId;
+            },
+        .buyProduct =
+            [](const std::string& productId) {
+                if (PayUtilSDK* pay = PayUtilSDK::Instance()) pay->BuyProduct(productId);
+            },
+        .showNetworkError =
+            [] {
+                Tavol::Framework::UIKit::OpenPanel(
+                    TemplateRes::COMMON_POP_PANEL, Tavol::Framework::UILevel::AlwayTop,
+                    Tavol::Framework::PanelOpenAction::Normal, "common.ab",
+                    std::make_shared<CommonPopPanelData>(Tavol::Framework::Localization::GetString("tip_network_error"),
+                                                         Tavol::Framework::Localization::GetString("tips"),
+                                                         CommonPopType::NoInternet));
             },
     });
 
@@ -154,6 +176,7 @@ void GameArchitecture::RegisterUtility() {
 void GameArchitecture::RegisterController() {
     RegisterController(std::make_shared<ConfigController>());
     RegisterController(std::make_shared<WebCommonController>());
+    RegisterController(std::make_shared<LevelReportController>());
 }
 
 }  // namespace Tavol::Common

@@ -13,8 +13,10 @@
 //               AnimEffectUtility, SpriteUtility, and the puzzle's view of
 //               the player (PuzzlePlayerProfile, read from the user model
 //               and the device-plan config);
-//   controllers ConfigController, then WebCommonController. A controller
-//               initialises as it is registered, so both have subscribed
+//   controllers ConfigController, WebCommonController, then
+//               LevelReportController (the level flow's report notices to
+//               the level report commands). A controller
+//               initialises as it is registered, so all have subscribed
 //               their handlers (the config controller's first) before any
 //               model initialises, and every model and utility can already
 //               be looked up from there.

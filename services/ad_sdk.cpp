@@ -14,6 +14,7 @@
 #include "framework/time_utility.h"
 #include "services/fire_base_sdk.h"
 #include "services/platform.h"
+#include "services/player_state_source.h"
 #include "services/revenue_commands.h"
 #include "services/ta_events.h"
 #include "services/revenue_model.h"
@@ -130,8 +131,16 @@ bool AdSdk::ShowAd(ShowAdData data) {
             OnAdShow(type, {});
             if (blockBannerCount <= 0) curAdSdk->BannerAdShow();
             break;
-        case ENUM_AD_TYPE::Interstitial: curAdSdk->InterstitialAdShow(); break;
-        case ENUM_AD_TYPE::Reward: curAdSdk->RewardedAdShow(); break;
+        // The leave notice goes out before the SDK takes the screen, so the
+        // app's pause that follows already knows; a failed display clears it.
+        case ENUM_AD_TYPE::Interstitial:
+            Send(LeaveAppEvent{LEAVE_APP_TYPE::insertAd});
+            curAdSdk->InterstitialAdShow();
+            break;
+        case ENUM_AD_TYPE::Reward:
+            Send(LeaveAppEvent{LEAVE_APP_TYPE::rewardAd});
+            curAdSdk->RewardedAdShow();
+            break;
         default: break;
     }
     mAdTypeToShowTimeStampMap[type] = DeviceClockSeconds();
@@ -202,8 +211,6 @@ void AdSdk::Update() {
 void AdSdk::OnAdShow(ENUM_AD_TYPE type, const std::string&) {
     Send(AdShowEvent{type});
     AdSdkManager::Instance()->OnReportAdEvent(ENUM_AD_REPORT_TYPE::AD_PLAY_SUCCESS, type, CurAdLocation(type));
-    if (type == ENUM_AD_TYPE::Reward) Send(LeaveAppEvent{LEAVE_APP_TYPE::rewardAd});
-    if (type == ENUM_AD_TYPE::Interstitial) Send(LeaveAppEvent{LEAVE_APP_TYPE::insertAd});
 }
 
 void AdSdk::OnAdOpened(ENUM_AD_TYPE type, const std::string&) {
@@ -249,7 +256,10 @@ void AdSdk::OnUserGetAdReward(ENUM_AD_TYPE type, const std::string&) {
     auto it = adTypeToShowDataMap.find(type);
     if (it == adTypeToShowDataMap.end()) return;
     // Copied: the reward action may send a new request that replaces the entry.
-    std::function<void()> reward = it->second.rewardAdGetRewardCall;
+    // Forgotten before it runs: a repeated reward callback of the same show
+    // grants nothing, and the action may already send a new request.
+    std::function<void()> reward = std::move(it->second.rewardAdGetRewardCall);
+    adTypeToShowDataMap.erase(it);
     if (reward) reward();
 }
 
@@ -281,10 +291,18 @@ void AdSdk::OnAdClosed(ENUM_AD_TYPE type, const std::string&) {
         record.duration = static_cast<int32_t>(duration);
         record.Track();
     }
-    if (curAdSdk) curAdSdk->LoadAd(type);
+    if (!curAdSdk) return;
+    // A collapsed banner comes back only while nothing blocks it and ads are on.
+    if (type == ENUM_AD_TYPE::Banner && (blockBannerCount > 0 || !PlayerState::Get().AdState())) {
+        curAdSdk->SetBannerViewActive(false);
+        return;
+    }
+    curAdSdk->LoadAd(type);
 }
 
 void AdSdk::OnAdShowFailed(ENUM_AD_TYPE type, const std::string&, const std::string& message) {
+    // The app does not leave after all: its next pause is an ordinary one.
+    if (type == ENUM_AD_TYPE::Reward || type == ENUM_AD_TYPE::Interstitial) Send(LeaveAppEvent{LEAVE_APP_TYPE::normal});
     AdSdkManager::Instance()->OnReportAdEvent(ENUM_AD_REPORT_TYPE::AD_PLAY_FAILED, type, CurAdLocation(type),
                                               AdPlayFailedCodeName(ENUM_AD_PLAY_FAILED_CODE::AD_SHOW_FAILED));
     Send(AdShowFailedEvent{type});

@@ -200,15 +200,14 @@ void MaxAdSdk::SetBannerViewActive(bool show) {
 void MaxAdSdk::RewardedAdShow() {
     Sdk::IAdSdk& sdk = Sdk::SdkLayers::Ads();
     if (!sdk.IsAdReady(Sdk::AdFormat::Rewarded, adUnitId)) return;
+    // The show is reported when the SDK says the ad is up (HandleDisplayed).
     sdk.ShowAd(Sdk::AdFormat::Rewarded, adUnitId);
-    if (adCallbackData.OnAdShow) adCallbackData.OnAdShow(ENUM_AD_TYPE::Reward, {});
 }
 
 void MaxAdSdk::InterstitialAdShow() {
     Sdk::IAdSdk& sdk = Sdk::SdkLayers::Ads();
     if (!sdk.IsAdReady(Sdk::AdFormat::Interstitial, adUnitIdIns)) return;
     sdk.ShowAd(Sdk::AdFormat::Interstitial, adUnitIdIns);
-    if (adCallbackData.OnAdShow) adCallbackData.OnAdShow(ENUM_AD_TYPE::Interstitial, {});
 }
 
 bool MaxAdSdk::IsAdLoaded(ENUM_AD_TYPE type) const {
@@ -243,8 +242,11 @@ void MaxAdSdk::HandleLoadFailed(Sdk::AdFormat format, const Sdk::AdErrorInfo& er
 }
 
 void MaxAdSdk::HandleDisplayed(Sdk::AdFormat format) {
-    // Only the rewarded ad's display is passed on; it has no effect in the facade.
+    if (format == Sdk::AdFormat::Banner) return;
+    // A full-screen ad counts as shown only once it is on screen: one that
+    // fails to display never counts as a play.
     if (format == Sdk::AdFormat::Rewarded && adCallbackData.OnAdOpening) adCallbackData.OnAdOpening(TypeOf(format), {});
+    if (adCallbackData.OnAdShow) adCallbackData.OnAdShow(TypeOf(format), {});
 }
 
 void MaxAdSdk::HandleDisplayFailed(Sdk::AdFormat format, const Sdk::AdErrorInfo& error) {

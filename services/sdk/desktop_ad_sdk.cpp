@@ -46,9 +46,14 @@ void DesktopAdSdk::LoadAd(AdFormat format, const std::string& unitId) {
     if (mReady.contains(key) || mLoading.contains(key)) return;
     mLoading.insert(key);
     std::weak_ptr<int> alive = mAlive;
-    DesktopScheduler::Shared().After(0.0, [this, alive, key] {
+    DesktopScheduler::Shared().After(mLoadSeconds, [this, alive, key] {
         if (alive.expired()) return;
         mLoading.erase(key);
+        if (mFailLoads) {
+            const AdErrorInfo error{"NO_FILL", "the desktop ads are set to fail"};
+            Notify([&](IAdSdkListener& l) { l.OnAdLoadFailed(key.first, key.second, error); });
+            return;
+        }
         mReady.insert(key);
         Notify([&](IAdSdkListener& l) { l.OnAdLoaded(key.first, key.second); });
     });

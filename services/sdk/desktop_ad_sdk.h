@@ -1,6 +1,6 @@
 #pragma once
-// The desktop stand-in for the ad-mediation SDK. It always fills: a load
-// answers loaded on the next frame. Showing a rewarded ad or an interstitial
+// The desktop stand-in for the ad-mediation SDK. It fills unless set to fail:
+// a load answers after its load time (the next frame by default). Showing a rewarded ad or an interstitial
 // puts up a placeholder for PlaceholderSeconds: the application pauses on the
 // next frame (as when a real ad's screen covers the game), then resumes, and
 // the outcome follows (the reward for a rewarded ad, then hidden). One
@@ -20,6 +20,10 @@ public:
     static constexpr double kDefaultPlaceholderSeconds = 3.0;
 
     void SetPlaceholderSeconds(double seconds) { mPlaceholderSeconds = seconds; }
+    // How long a load takes (0: the next frame).
+    void SetLoadSeconds(double seconds) { mLoadSeconds = seconds < 0.0 ? 0.0 : seconds; }
+    // While on, every full-screen load answers failed ("NO_FILL") instead.
+    void SetFailLoads(bool fail) { mFailLoads = fail; }
     bool IsShowing() const { return mShowing; }
     bool IsBannerVisible() const { return mBannerVisible; }
 
@@ -49,6 +53,8 @@ private:
 
     std::weak_ptr<IAdSdkListener> mListener;
     double mPlaceholderSeconds = kDefaultPlaceholderSeconds;
+    double mLoadSeconds = 0.0;
+    bool mFailLoads = false;
     bool mVerbose = false;
     bool mInitialized = false;
     bool mInitializing = false;

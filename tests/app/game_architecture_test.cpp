@@ -28,6 +28,7 @@
 #include "puzzle/difficulty/dynamic_diff_model.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/level_model.h"
+#include "puzzle/flow/level_report_commands.h"
 #include "puzzle/flow/puzzle_player_profile.h"
 #include "resources/sprite_utility.h"
 #include "services/platform.h"
@@ -74,7 +75,7 @@ const std::map<std::type_index, std::string>& KnownNames() {
         TAVOL_NAME(TruckModel),        TAVOL_NAME(GuideModel),        TAVOL_NAME(DynamicDiffModel),
         TAVOL_NAME(HallStorageModel),  TAVOL_NAME(StorageUtility),    TAVOL_NAME(ConfigUtillity),
         TAVOL_NAME(FileUtillity),      TAVOL_NAME(AnimEffectUtility), TAVOL_NAME(PuzzlePlayerProfile),
-        TAVOL_NAME(ConfigController),  TAVOL_NAME(WebCommonController),
+        TAVOL_NAME(ConfigController),  TAVOL_NAME(WebCommonController), TAVOL_NAME(LevelReportController),
         {std::type_index(typeid(Tavol::Framework::TimeUtility)), "TimeUtility"},
         {std::type_index(typeid(Tavol::Framework::SpriteUtility)), "SpriteUtility"},
 #undef TAVOL_NAME
@@ -220,12 +221,13 @@ TEST_F(GameArchitectureTest, RegistersInTheFixedOrderAndInitialisesControllersBe
     for (const auto& model : models) expected.push_back("register " + model);
     for (const auto& utility : utilities) expected.push_back("register " + utility);
     expected.insert(expected.end(), {"register ConfigController", "init ConfigController",
-                                     "register WebCommonController", "init WebCommonController"});
+                                     "register WebCommonController", "init WebCommonController",
+                                     "register LevelReportController", "init LevelReportController"});
     for (const auto& model : models) expected.push_back("init " + model);
     EXPECT_EQ(game.trace, expected);
     // Each controller, as it initialised, could already reach every model
     // and utility (none of the models had initialised yet, as the trace shows).
-    EXPECT_EQ(game.controllerSawEverything, (std::vector<bool>{true, true}));
+    EXPECT_EQ(game.controllerSawEverything, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(game.GetSystem<Tavol::Framework::AbstractSystem>(), nullptr);
 }
 

@@ -5,6 +5,7 @@
 // real loopback server, and a start with no server at all.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -60,7 +61,7 @@ TEST_F(StartUpTest, RunsItsStepsInTheFixedOrderUpToTheHall) {
         "register FreePackModel", "register TruckModel", "register GuideModel", "register DynamicDiffModel",
         "register HallStorageModel", "register StorageUtility", "register ConfigUtillity",
         "register FileUtillity", "register TimeUtility", "register AnimEffectUtility", "register SpriteUtility",
-        "register ConfigController", "register WebCommonController",
+        "register ConfigController", "register WebCommonController", "register LevelReportController",
         // Then consent, the start report and the loading routine.
         "command AgreePrivacyCommand", "report ShowStartBtn",
         "command LoadVersionConfigCommand", "command InitLevelCommand", "command InitBoardPuzzleCommonConfigCommand",
@@ -269,10 +270,12 @@ struct SeenRequests {
     std::mutex lock;
     std::vector<std::string> paths;
     std::vector<httplib::Headers> headers;
+    std::vector<httplib::Params> forms;
     void Add(const httplib::Request& req) {
         std::lock_guard guard(lock);
         paths.push_back(req.path);
         headers.push_back(req.headers);
+        forms.push_back(req.params);
     }
     bool Has(const std::string& path) {
         std::lock_guard guard(lock);
@@ -294,7 +297,8 @@ TEST_F(StartUpTest, LoginAndBothConfigRequestsReachTheGameServerWithTheProfilesI
     ASSERT_TRUE(ReachHall());
     // The bytes travel on real sockets: give them real time between frames.
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!(seen.Has("/account/login") && seen.Has("/clientconfig") && seen.Has("/appcfg")) &&
+    while (!(seen.Has("/account/login") && seen.Has("/clientconfig") && seen.Has("/appcfg") &&
+             seen.Has("/event/report/")) &&
            std::chrono::steady_clock::now() < limit) {
         h.StepFrame();
         Engine::HttpClient::Shared().WaitForActivity(0.01);
@@ -310,7 +314,23 @@ TEST_F(StartUpTest, LoginAndBothConfigRequestsReachTheGameServerWithTheProfilesI
         ASSERT_NE(id, seen.headers[i].end());
         EXPECT_EQ(id->second, deviceId);
         EXPECT_EQ(seen.headers[i].count("launch"), 1u);
+        // The form carries the whole device description and the login data.
+        const auto deviceInfo = seen.forms[i].find("deviceinfo");
+        const auto userData = seen.forms[i].find("userdata");
+        ASSERT_NE(deviceInfo, seen.forms[i].end());
+        ASSERT_NE(userData, seen.forms[i].end());
+        const nlohmann::json device = nlohmann::json::parse(deviceInfo->second, nullptr, false);
+        ASSERT_TRUE(device.is_object()) << deviceInfo->second;
+        EXPECT_EQ(device.size(), 8u) << deviceInfo->second;
+        for (const char* key : {"operatingSystem", "processorType", "processorFrequency", "processorCount",
+                                "systemMemorySize", "deviceName", "deviceModel", "graphicsMemorySize"})
+            EXPECT_TRUE(device.contains(key)) << key;
+        const nlohmann::json login = nlohmann::json::parse(userData->second, nullptr, false);
+        ASSERT_TRUE(login.is_object()) << userData->second;
+        EXPECT_TRUE(login.contains("pack") && login.contains("progress") && login.contains("stats")) << userData->second;
     }
+    // The start report goes through the hub to the server's event report.
+    EXPECT_NE(std::find(seen.paths.begin(), seen.paths.end(), "/event/report/"), seen.paths.end());
 }
 
 TEST_F(StartUpTest, WithTheServerDownTheGameStillReachesTheHall) {

@@ -409,3 +409,79 @@ TEST_F(AdFixture, AReturnShowsAnInterstitialOnlyPastTheThreshold) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- what the SDK says after a show ---------------------------------------------------------
+
+TEST_F(AdFixture, AFullScreenAdCountsOnlyOnceOnScreenAndAFailedDisplayClearsTheLeaveNotice) {
+    struct Case {
+        ENUM_AD_TYPE type;
+        AdFormat format;
+        std::string unit;
+        int leaveType;
+    };
+    AdSdk& ads = StartRecorded();
+    for (const Case& c : {Case{ENUM_AD_TYPE::Reward, AdFormat::Rewarded, kReward, 1},
+                          Case{ENUM_AD_TYPE::Interstitial, AdFormat::Interstitial, kInter, 3}}) {
+        timeline.clear();
+        AdSdkManager& manager = *AdSdkManager::Instance();
+        const int before = manager.GetAdTypePlaySuccessCount(c.type);
+        const std::string leave = "leave " + std::to_string(c.leaveType);
+
+        // Handed to the SDK, which then cannot display it.
+        ASSERT_TRUE(ads.ShowAd(ShowAdData(c.type, ENUM_AD_LOCATION::RewardFreeCoin, {}, {}, true)));
+        EXPECT_THAT(timeline, ElementsAre(leave)) << "known before the app pauses";
+        sdks->ads->Listener()->OnAdDisplayFailed(c.format, c.unit, {});
+        h.StepFrames(2);
+        EXPECT_THAT(timeline, ElementsAre(leave, "leave 0"));
+        EXPECT_EQ(manager.GetAdTypePlaySuccessCount(c.type), before) << "a failed display is no play";
+
+        // Handed over again and displayed.
+        timeline.clear();
+        ASSERT_TRUE(ads.ShowAd(ShowAdData(c.type, ENUM_AD_LOCATION::RewardFreeCoin, {}, {}, true)));
+        sdks->ads->Listener()->OnAdDisplayed(c.format, c.unit);
+        h.StepFrames(2);
+        EXPECT_THAT(timeline, ElementsAre(leave));
+        EXPECT_EQ(manager.GetAdTypePlaySuccessCount(c.type), before + 1);
+    }
+}
+
+TEST_F(AdFixture, ARepeatedRewardCallbackGrantsOnce) {
+    AdSdk& ads = StartRecorded();
+    int rewards = 0;
+    ASSERT_TRUE(ads.ShowAd(ShowAdData(ENUM_AD_TYPE::Reward, ENUM_AD_LOCATION::RewardFreeCoin, {}, [&] { ++rewards; }, true)));
+    sdks->ads->Listener()->OnAdDisplayed(AdFormat::Rewarded, kReward);
+    sdks->ads->Listener()->OnAdReceivedReward(AdFormat::Rewarded, kReward);
+    sdks->ads->Listener()->OnAdReceivedReward(AdFormat::Rewarded, kReward);
+    h.StepFrames(2);
+    EXPECT_EQ(rewards, 1);
+    // The next request rewards again.
+    ASSERT_TRUE(ads.ShowAd(ShowAdData(ENUM_AD_TYPE::Reward, ENUM_AD_LOCATION::RewardFreeCoin, {}, [&] { ++rewards; }, true)));
+    sdks->ads->Listener()->OnAdReceivedReward(AdFormat::Rewarded, kReward);
+    h.StepFrames(2);
+    EXPECT_EQ(rewards, 2);
+}
+
+TEST_F(AdFixture, ACollapsedBannerComesBackOnlyWhenNothingBlocksItAndAdsAreOn) {
+    struct Case {
+        const char* name;
+        int blocks;
+        bool adState;
+        bool shownAgain;
+    };
+    AdSdk& ads = StartRecorded();
+    for (const Case& c : {Case{"free", 0, true, true}, Case{"blocked", 1, true, false}, Case{"ads removed", 0, false, false}}) {
+        while (ads.GetCurBannerBlockCount() > 0) ads.ChangeBlockBannerAdCount(-1, false);
+        ASSERT_TRUE(ads.ShowAd(ShowAdData(ENUM_AD_TYPE::Banner, ENUM_AD_LOCATION::DefaultShowBanner)));
+        for (int i = 0; i < c.blocks; ++i) ads.ChangeBlockBannerAdCount(+1, true);
+        player->adState = c.adState;
+        sdks->log->Clear();
+        sdks->ads->Listener()->OnAdCollapsed(AdFormat::Banner, kBanner);
+        h.StepFrames(2);
+        EXPECT_EQ(sdks->log->CallsOf("Ads.ShowBanner").size(), c.shownAgain ? 1u : 0u) << c.name;
+        player->adState = true;
+    }
+}
+
+}  // namespace

@@ -81,7 +81,6 @@ protected:
         WebManager::SetIdentitySource([] { return WebClientIdentity{"dev-1", "", 1, 1, "", 3}; });
         WebCommonController::SetLoginSource(WebLoginSource{
             .deviceInfo = [] { return std::string(R"({"model":"desk"})"); },
-            .takeNotifyToken = [this] { return std::exchange(pendingToken, std::string()); },
             .userData = [] { return std::string(R"({"pack":{}})"); },
             .onLogin = [this](const Tavol::Net::LoginResult& r) { logins.push_back(r); },
         });
@@ -158,7 +157,6 @@ protected:
     Harness h;
     std::shared_ptr<Tavol::Sdk::RecordingSdks> mSdks;
     std::unique_ptr<ConfigTest::FreshArchitecture> arch;
-    std::string pendingToken;
     std::vector<Tavol::Net::LoginResult> logins;
     std::vector<OpenUpdatePanelEvent> panels;
     std::atomic<int> fileFetches{0};
@@ -193,7 +191,9 @@ struct LoginCase {
 class GuestLoginTest : public ConfigControllerTest, public ::testing::WithParamInterface<LoginCase> {};
 
 TEST_P(GuestLoginTest, PostsTheFormAndHandsTheSessionToTheProfile) {
-    pendingToken = GetParam().token;
+    auto player = std::make_shared<MemoryPlayerStateSource>();
+    player->token = GetParam().token;
+    PlayerState::Install(player);
     LoopbackHttpServer server;
     std::mutex mutex;
     std::string body;
@@ -206,8 +206,9 @@ TEST_P(GuestLoginTest, PostsTheFormAndHandsTheSessionToTheProfile) {
     });
     UseServer(server.Url(""));
     arch->SendEvent(WebUserLoginEvent{});
-    EXPECT_EQ(pendingToken, "") << "the token leaves the profile when the login is sent";
+    EXPECT_EQ(player->token, "") << "the token leaves the profile when the login is sent";
     ASSERT_TRUE(Pump([&] { return !logins.empty(); }));
+    PlayerState::Install(nullptr);
     EXPECT_EQ(logins[0].sessionid, "s-1");
     EXPECT_EQ(logins[0].userid, 77);
     std::lock_guard lock(mutex);

@@ -129,6 +129,26 @@ TEST_F(DesktopAdTest, ShowingWhatIsNotReadyOrWhileAnotherAdIsUpFailsWithoutPausi
     h.StepSeconds(4.0);
 }
 
+TEST_F(DesktopAdTest, LoadsTakeTheirSetTimeAndCanBeSetToFail) {
+    ads.SetLoadSeconds(0.5);
+    ads.LoadAd(AdFormat::Rewarded, "r");
+    h.StepSeconds(0.3);
+    EXPECT_FALSE(ads.IsAdReady(AdFormat::Rewarded, "r"));
+    h.StepSeconds(0.4);
+    EXPECT_TRUE(ads.IsAdReady(AdFormat::Rewarded, "r"));
+
+    ads.SetFailLoads(true);
+    timeline.entries.clear();
+    ads.LoadAd(AdFormat::Interstitial, "i");
+    h.StepSeconds(0.7);
+    EXPECT_THAT(timeline.entries, ElementsAre("loadFailed Interstitial i"));
+    EXPECT_FALSE(ads.IsAdReady(AdFormat::Interstitial, "i"));
+    ads.SetFailLoads(false);
+    ads.LoadAd(AdFormat::Interstitial, "i");  // a failed load may be asked again
+    h.StepSeconds(0.7);
+    EXPECT_TRUE(ads.IsAdReady(AdFormat::Interstitial, "i"));
+}
+
 TEST_F(DesktopAdTest, TheBannerIsMadeOnceAndOnlyShownAfterItExists) {
     ads.ShowBanner("b");
     EXPECT_FALSE(ads.IsBannerVisible());
