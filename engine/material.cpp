@@ -83,6 +83,23 @@ bool Material::HasProperty(int id) const {
     return Lookup(mFloats, id) || Lookup(mColors, id) || Lookup(mTextures, id);
 }
 
+bool Material::HasTexture(int id) const { return Lookup(mTextures, id) != nullptr; }
+
+void Material::CopyMatchingPropertiesFromMaterial(const Material& source) {
+    if (&source == this) return;
+    for (auto& s : mFloats) {
+        if (const float* v = Lookup(source.mFloats, s.id)) s.value = *v;
+    }
+    for (auto& s : mColors) {
+        if (const Color* v = Lookup(source.mColors, s.id)) s.value = *v;
+    }
+    for (auto& s : mTextures) {
+        if (const std::shared_ptr<Texture>* v = Lookup(source.mTextures, s.id)) s.value = *v;
+    }
+}
+
+bool Material::ShaderHasKeyword(std::string_view keyword) const { return ShaderDeclaresKeyword(mShader, keyword); }
+
 void Material::EnableKeyword(std::string_view keyword) {
     if (!IsKeywordEnabled(keyword)) mKeywords.emplace_back(keyword);
 }

@@ -51,11 +51,21 @@ public:
     std::shared_ptr<Texture> GetTexture(std::string_view name) const { return GetTexture(PropertyToId(name)); }
     bool HasProperty(int id) const;
     bool HasProperty(std::string_view name) const { return HasProperty(PropertyToId(name)); }
+    // Whether the material holds a texture property of that name (set, even to none).
+    bool HasTexture(int id) const;
+    bool HasTexture(std::string_view name) const { return HasTexture(PropertyToId(name)); }
+
+    // Copies every float, colour and texture of `source` whose name this
+    // material already holds as the same kind; the rest stays as it is. Shader
+    // and keywords are not copied.
+    void CopyMatchingPropertiesFromMaterial(const Material& source);
 
     // Shader keywords switched on for this material.
     void EnableKeyword(std::string_view keyword);
     void DisableKeyword(std::string_view keyword);
     bool IsKeywordEnabled(std::string_view keyword) const;
+    // Whether this material's shader declares the keyword (RegisterShaderKeywords).
+    bool ShaderHasKeyword(std::string_view keyword) const;
     const std::vector<std::string>& Keywords() const { return mKeywords; }
 
     // The main colour and texture of the built-in shaders.
