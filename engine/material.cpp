@@ -20,7 +20,11 @@ PropertyTable& Properties() {
 }
 
 std::map<std::string, std::vector<std::string>, std::less<>>& ShaderKeywords() {
-    static std::map<std::string, std::vector<std::string>, std::less<>> table;
+    static std::map<std::string, std::vector<std::string>, std::less<>> table = {
+        {std::string(kVehicleShader), {std::string(kDissolveKeyword)}},
+        {std::string(kVehicleDecalShader), {std::string(kDissolveKeyword)}},
+        {std::string(kDissolveShader), {std::string(kDissolveKeyword)}},
+    };
     return table;
 }
 
@@ -130,6 +134,9 @@ bool ShaderDeclaresKeyword(std::string_view shaderName, std::string_view keyword
     return std::find(it->second.begin(), it->second.end(), keyword) != it->second.end();
 }
 
-bool IsKnownShader(std::string_view name) { return name == kLitShader || name == kUnlitShader || name == kUIGreyShader; }
+bool IsKnownShader(std::string_view name) {
+    return name == kLitShader || name == kUnlitShader || name == kUIGreyShader || name == kVehicleShader ||
+           name == kVehicleDecalShader || name == kDissolveShader;
+}
 
 }  // namespace Engine

@@ -19,10 +19,24 @@ namespace Engine {
 
 inline constexpr std::string_view kLitShader = "Lit";
 inline constexpr std::string_view kUnlitShader = "Unlit";
+// The vehicle look: a base layer and a new layer blended by "_Disso_Int"
+// (a noise threshold with a glowing edge while "_DISSOLVE_ON" is enabled,
+// else a step at one half), each layer with its colour, texture and texture
+// intensity, metal mask and metalness, and smoothness; "_CoatMask" adds a
+// clear-coat highlight. Blinn-Phong under the frame's light plus ambient.
+inline constexpr std::string_view kVehicleShader = "Vehicle/Body";
+// A decal over a part: the same two layers, alpha-blended by the textures'
+// alpha; "_AlphaSwitch_AllOrCuthalf" above one half cuts the alpha at one half.
+inline constexpr std::string_view kVehicleDecalShader = "Vehicle/Decal";
+// Plain lit "_Color" times "_MainTex" that appears by "_Disso_Int" through the
+// same noise and edge while "_DISSOLVE_ON" is enabled.
+inline constexpr std::string_view kDissolveShader = "Vehicle/Dissolve";
+// The keyword the three vehicle shaders declare.
+inline constexpr std::string_view kDissolveKeyword = "_DISSOLVE_ON";
 // The UI graphics' grey look (a graphic's material; see Graphic::SetMaterial).
 inline constexpr std::string_view kUIGreyShader = "UI/UIGrey";
 
-// Whether a renderer knows the shader ("Lit", "Unlit", "UI/UIGrey").
+// Whether a renderer knows the shader (the built-in ones named above).
 bool IsKnownShader(std::string_view name);
 
 class Material {
