@@ -1,5 +1,6 @@
 #pragma once
-// HTTP for the game: GET and form POST with headers and a time-out, and
+// HTTP for the game: GET, form and multipart POST, raw PUT, with headers and a
+// time-out, and
 // downloads straight into a file, on libcurl's multi interface. Nothing here
 // blocks the frame loop: Send only queues a transfer; Poll, run once per frame,
 // moves whatever bytes are ready and delivers progress and replies on the frame
@@ -37,7 +38,16 @@ namespace Engine {
 // Ordered name/value pairs (headers, form fields): sent in this order.
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
-enum class HttpMethod { Get, Post };
+enum class HttpMethod { Get, Post, Put };
+
+// One section of a multipart/form-data POST. An empty content type or file
+// name is left out of the section's header.
+struct HttpFormPart {
+    std::string name;
+    std::string data;
+    std::string contentType;
+    std::string fileName;
+};
 
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
@@ -45,6 +55,13 @@ struct HttpRequest {
     HttpFields headers;
     // POST only: the body, sent as application/x-www-form-urlencoded.
     HttpFields form;
+    // POST only: when not empty, the body is these sections as
+    // multipart/form-data instead of the form.
+    std::vector<HttpFormPart> multipart;
+    // PUT only: the raw body, sent with `contentType` as its Content-Type
+    // (an empty one sends the header with no value).
+    std::string body;
+    std::string contentType;
     // The whole request, from Send to the last byte; 0 means no limit.
     double timeoutSeconds = 0.0;
     // No byte received for this long ends the request as a network error, so a

@@ -6,6 +6,7 @@
 #include "framework/json_utils.h"
 #include "framework/log_utils.h"
 #include "framework/work_queue.h"
+#include "resources/load_asset_bundle.h"
 #include "services/platform.h"
 #include "services/server_def.h"
 
@@ -116,6 +117,80 @@ void WebProxy::GetTexture(const std::string& url,
             Tavol::Framework::LogUtils::LogWarning("WebProxy: texture " + url + " is no picture");
         }
         if (callback) callback(std::move(texture));
+    });
+}
+
+void WebProxy::GetAssetBundle(const std::string& url,
+                              std::function<void(std::shared_ptr<Engine::AssetBundleFile> bundle)> callback) {
+    Engine::HttpRequest request;
+    request.method = Engine::HttpMethod::Get;
+    request.url = url;
+    Engine::HttpClient::Shared().Send(std::move(request), [url, callback = std::move(callback)](
+                                                              const Engine::HttpResponse& response) {
+        std::shared_ptr<Engine::AssetBundleFile> bundle;
+        if (!response.Ok()) {
+            Tavol::Framework::LogUtils::LogWarning("WebProxy: bundle " + url + " failed: " + response.errorText);
+        } else {
+            const std::string& key = Tavol::Framework::AssetBundles::LoadAssetBundle::Instance().DecryptKey();
+            bundle = Engine::AssetBundleFile::Parse(response.body, key, url);
+            if (!bundle) Tavol::Framework::LogUtils::LogWarning("WebProxy: bundle " + url + " is no bundle");
+        }
+        if (callback) callback(std::move(bundle));
+    });
+}
+
+void WebProxy::GetAudioClip(const std::string& url, std::function<void(std::shared_ptr<Engine::AudioClip> clip)> callback,
+                            WebAudioType audioType) {
+    Engine::HttpRequest request;
+    request.method = Engine::HttpMethod::Get;
+    request.url = url;
+    Engine::HttpClient::Shared().Send(std::move(request), [url, audioType, callback = std::move(callback)](
+                                                              const Engine::HttpResponse& response) {
+        if (!response.Ok()) {
+            Tavol::Framework::LogUtils::LogWarning("WebProxy: sound " + url + " failed: " + response.errorText);
+            return;
+        }
+        // The decoder tells WAV from OGG by their opening bytes; a sound of
+        // the other kind than asked for is refused like a broken one.
+        const std::string_view bytes = response.body;
+        const bool wav = bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE";
+        const bool ogg = bytes.size() >= 4 && bytes.substr(0, 4) == "OggS";
+        if ((audioType == WebAudioType::Wav && !wav) || (audioType == WebAudioType::Ogg && !ogg)) {
+            Tavol::Framework::LogUtils::LogWarning("WebProxy: sound " + url + " is not of the kind asked for");
+            return;
+        }
+        std::shared_ptr<Engine::AudioClip> clip = Engine::Audio().LoadClip(url, bytes);
+        if (!clip) {
+            Tavol::Framework::LogUtils::LogWarning("WebProxy: sound " + url + " could not be decoded");
+            return;
+        }
+        if (callback) callback(std::move(clip));
+    });
+}
+
+void WebProxy::UploadByPut(const std::string& url, std::string bytes, std::function<void(bool ok)> callback) {
+    Engine::HttpRequest request;
+    request.method = Engine::HttpMethod::Put;
+    request.url = url;
+    request.body = std::move(bytes);
+    Engine::HttpClient::Shared().Send(std::move(request), [url, callback = std::move(callback)](
+                                                              const Engine::HttpResponse& response) {
+        if (!response.Ok()) Tavol::Framework::LogUtils::LogWarning("WebProxy: upload " + url + " failed: " + response.errorText);
+        if (callback) callback(response.Ok());
+    });
+}
+
+void WebProxy::Post(const std::string& url, const std::vector<WebFormSection>& sections,
+                    std::function<void(const Engine::HttpResponse& request, ENUM_LOADING_TYPE loadingType)> callback,
+                    ENUM_LOADING_TYPE loadingType) {
+    Engine::HttpRequest request;
+    request.method = Engine::HttpMethod::Post;
+    request.url = url;
+    for (const WebFormSection& section : sections) request.multipart.push_back({"data", section.data, section.contentType, ""});
+    Engine::HttpClient::Shared().Send(std::move(request), [url, loadingType, callback = std::move(callback)](
+                                                              const Engine::HttpResponse& response) {
+        if (!response.Ok()) Tavol::Framework::LogUtils::LogWarning("WebProxy: form post " + url + " failed: " + response.errorText);
+        if (callback) callback(response, loadingType);
     });
 }
 

@@ -24,7 +24,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/asset_bundle_file.h"
+#include "engine/audio.h"
 #include "engine/http.h"
 #include "engine/texture.h"
 #include "framework/singleton.h"
@@ -41,6 +44,9 @@ struct WebClientIdentity {
     std::string adId;       // UserModel.AdID, "" until known
     int levelNum = 0;       // LevelModel.LevelNum
 };
+
+// The kind of sound GetAudioClip expects.
+enum class WebAudioType { Unknown, Wav, Ogg };
 
 class WebProxy final : public Tavol::Framework::Singleton<WebProxy> {
 public:
@@ -69,6 +75,23 @@ public:
     // or bytes that are no picture (logged with the URL).
     static constexpr int kMaxTextureSide = 4096;
     void GetTexture(const std::string& url, std::function<void(std::shared_ptr<Engine::Texture> texture)> callback);
+    // Starts a GET of a bundle file, opened with the game's bundle key; null
+    // (logged with the URL) on a transport error or a file that is no bundle.
+    void GetAssetBundle(const std::string& url,
+                        std::function<void(std::shared_ptr<Engine::AssetBundleFile> bundle)> callback);
+    // Starts a GET of a sound of the given kind (WAV or OGG; Unknown lets the
+    // decoder tell). On any error only a log line with the URL: no callback.
+    void GetAudioClip(const std::string& url, std::function<void(std::shared_ptr<Engine::AudioClip> clip)> callback,
+                      WebAudioType audioType);
+    // Sends the bytes as the raw body of a PUT with an empty content type;
+    // true when there was neither a network nor an HTTP error.
+    void UploadByPut(const std::string& url, std::string bytes, std::function<void(bool ok)> callback);
+    // A multipart form POST of the sections (each named "data", as the
+    // command's own section is); the finished transfer and the loading type
+    // go to the callback.
+    void Post(const std::string& url, const std::vector<WebFormSection>& sections,
+              std::function<void(const Engine::HttpResponse& request, ENUM_LOADING_TYPE loadingType)> callback,
+              ENUM_LOADING_TYPE loadingType);
 
 private:
     friend class Tavol::Framework::SingletonCreator;

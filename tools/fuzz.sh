@@ -6,7 +6,7 @@
 #     bash tools/fuzz.sh [seconds per target, default 60] [target ...]
 #
 # Targets: level_file config_tables asset_bundle version_config web_reply
-# stored_blob (all when none is named). Each keeps its corpus in
+# stored_blob truck_tables (all when none is named). Each keeps its corpus in
 # build-fuzz/fuzz-work/<target>/corpus, so later runs start where earlier ones
 # stopped. A crash, a hang (10 s on one input) or a leak fails the run and
 # leaves the input in build-fuzz/fuzz-work/<target>/; replay it with
@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-all=(level_file config_tables asset_bundle version_config web_reply stored_blob)
+all=(level_file config_tables asset_bundle version_config web_reply stored_blob truck_tables)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 

@@ -97,6 +97,7 @@ struct HttpClient::Transfer {
     HttpRequestId id = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    curl_mime* mime = nullptr;
     HttpRequest request;
     std::string postBody;
     ReplyCallback onReply;
@@ -225,6 +226,7 @@ void HttpClient::DropAll() {
         curl_multi_remove_handle(static_cast<CURLM*>(mMulti), transfer->easy);
         curl_easy_cleanup(transfer->easy);
         curl_slist_free_all(transfer->headers);
+        curl_mime_free(transfer->mime);
     }
     mTransfers.clear();
     mPending.clear();
@@ -273,6 +275,18 @@ HttpRequestId HttpClient::Send(HttpRequest request, ReplyCallback onReply, Progr
             return id;
         }
     }
+    // The content types and section names end up in header lines as well.
+    if (HasControlBytes(request.contentType)) {
+        Refuse(std::move(onReply), "bad content type");
+        return id;
+    }
+    for (const HttpFormPart& section : request.multipart) {
+        if (HasControlBytes(section.name) || HasControlBytes(section.contentType) ||
+            HasControlBytes(section.fileName)) {
+            Refuse(std::move(onReply), "bad form section \"" + section.name + "\"");
+            return id;
+        }
+    }
     if (!request.downloadFile.empty()) {
         for (const auto& [otherId, other] : mTransfers) {
             if (other->request.downloadFile == request.downloadFile) {
@@ -318,10 +332,31 @@ HttpRequestId HttpClient::Send(HttpRequest request, ReplyCallback onReply, Progr
         t.headers = curl_slist_append(t.headers, line.c_str());
     }
     // Without this curl holds a larger POST for a "100 Continue" first.
-    if (t.request.method == HttpMethod::Post) t.headers = curl_slist_append(t.headers, "Expect:");
+    if (t.request.method != HttpMethod::Get) t.headers = curl_slist_append(t.headers, "Expect:");
+    if (t.request.method == HttpMethod::Put) {
+        // The caller's content type replaces curl's form default; "Name;" sends it empty.
+        const std::string line = t.request.contentType.empty() ? std::string("Content-Type;")
+                                                               : "Content-Type: " + t.request.contentType;
+        t.headers = curl_slist_append(t.headers, line.c_str());
+    }
     if (t.headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
 
-    if (t.request.method == HttpMethod::Post) {
+    if (t.request.method == HttpMethod::Post && !t.request.multipart.empty()) {
+        t.mime = curl_mime_init(easy);
+        for (const HttpFormPart& section : t.request.multipart) {
+            curl_mimepart* part = curl_mime_addpart(t.mime);
+            curl_mime_name(part, section.name.c_str());
+            curl_mime_data(part, section.data.data(), section.data.size());
+            if (!section.contentType.empty()) curl_mime_type(part, section.contentType.c_str());
+            if (!section.fileName.empty()) curl_mime_filename(part, section.fileName.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_MIMEPOST, t.mime);
+    } else if (t.request.method == HttpMethod::Put) {
+        t.postBody = t.request.body;
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.postBody.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.postBody.size()));
+    } else if (t.request.method == HttpMethod::Post) {
         t.postBody = UrlEncodeForm(t.request.form);
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.postBody.c_str());
@@ -333,6 +368,7 @@ HttpRequestId HttpClient::Send(HttpRequest request, ReplyCallback onReply, Progr
     if (curl_multi_add_handle(static_cast<CURLM*>(mMulti), easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
         curl_slist_free_all(t.headers);
+        curl_mime_free(t.mime);
         Refuse(std::move(t.onReply), "curl_multi_add_handle failed");
         return id;
     }
@@ -347,6 +383,8 @@ void HttpClient::Finish(Transfer& t, HttpResponse response) {
     t.easy = nullptr;
     curl_slist_free_all(t.headers);
     t.headers = nullptr;
+    curl_mime_free(t.mime);
+    t.mime = nullptr;
     response.bytesReceived = t.received;
     if (!t.ToFile() || !response.Ok()) response.body = std::move(t.body);
     mPending.push_back(Pending{std::move(t.onReply), std::move(response)});

@@ -163,6 +163,49 @@ TEST_F(HttpTest, RequestGoesOutWithHeadersInOrderAndFormEncoded) {
     }
 }
 
+TEST_F(HttpTest, PutSendsItsRawBodyAndMultipartPostSendsItsSections) {
+    {
+        SCOPED_TRACE("put with an empty content type");
+        RawCaptureServer server;
+        HttpRequest request;
+        request.method = HttpMethod::Put;
+        request.url = server.Url("/up");
+        request.body = std::string("a\0b\xff", 4);
+        std::optional<HttpResponse> reply = Fetch(request);
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(reply->Ok()) << reply->errorText;
+        const std::string& wire = server.Request();
+        EXPECT_EQ(wire.rfind("PUT /up HTTP/1.1\r\n", 0), 0u) << wire;
+        EXPECT_NE(wire.find("\r\nContent-Type:\r\n"), std::string::npos) << wire;
+        EXPECT_EQ(wire.find("x-www-form-urlencoded"), std::string::npos) << wire;
+        EXPECT_EQ(wire.substr(wire.find("\r\n\r\n") + 4), std::string("a\0b\xff", 4));
+    }
+    {
+        SCOPED_TRACE("multipart post");
+        RawCaptureServer server;
+        HttpRequest request;
+        request.method = HttpMethod::Post;
+        request.url = server.Url("/form");
+        request.form = {{"ignored", "1"}};
+        request.multipart = {{"data", "level=3&name=a+b", "application/x-www-form-urlencoded", ""},
+                             {"file", "PNGBYTES", "image/png", "shot.png"}};
+        std::optional<HttpResponse> reply = Fetch(request);
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(reply->Ok()) << reply->errorText;
+        const std::string& wire = server.Request();
+        EXPECT_EQ(wire.rfind("POST /form HTTP/1.1\r\n", 0), 0u) << wire;
+        EXPECT_NE(wire.find("Content-Type: multipart/form-data; boundary="), std::string::npos) << wire;
+        const size_t data = wire.find("Content-Disposition: form-data; name=\"data\"\r\n"
+                                      "Content-Type: application/x-www-form-urlencoded\r\n\r\nlevel=3&name=a+b\r\n");
+        const size_t file = wire.find("Content-Disposition: form-data; name=\"file\"; filename=\"shot.png\"\r\n"
+                                      "Content-Type: image/png\r\n\r\nPNGBYTES\r\n");
+        ASSERT_NE(data, std::string::npos) << wire;
+        ASSERT_NE(file, std::string::npos) << wire;
+        EXPECT_LT(data, file);
+        EXPECT_EQ(wire.find("ignored=1"), std::string::npos) << "the sections replace the form";
+    }
+}
+
 TEST_F(HttpTest, FailuresComeBackAsErrorsNeverAsSuccess) {
     LoopbackHttpServer server;
     ASSERT_TRUE(server.Listening());
@@ -231,6 +274,16 @@ TEST_F(HttpTest, BadRequestsAreRefusedBeforeSendingAndAnsweredOnALaterFrame) {
     badName.url = server.Url("/x");
     badName.headers = {{"bad name", "1"}};
     cases.push_back({"blank in a header name", badName});
+    HttpRequest badType;
+    badType.method = HttpMethod::Put;
+    badType.url = server.Url("/x");
+    badType.contentType = "text/plain\r\nX-Admin: 1";
+    cases.push_back({"line break in a content type", badType});
+    HttpRequest badSection;
+    badSection.method = HttpMethod::Post;
+    badSection.url = server.Url("/x");
+    badSection.multipart = {{"data\r\nX-Admin: 1", "v", "", ""}};
+    cases.push_back({"line break in a form section name", badSection});
 
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);

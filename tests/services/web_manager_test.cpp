@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/asset_bundle_file.h"
+#include "engine/audio.h"
 #include "engine/bitmap.h"
 #include "engine/files.h"
 #include "engine/http.h"
@@ -25,7 +27,9 @@
 #include "services/web_result.h"
 #include "tests/services/raw_http_capture.h"
 #include "tests/support/harness.h"
+#include "tests/engine/wav_bytes.h"
 #include "tests/support/loopback_http.h"
+#include "resources/load_asset_bundle.h"
 
 namespace {
 
@@ -443,6 +447,79 @@ TEST_F(WebManagerTest, PicturesAndFilesArriveWholeOrAsAFailure) {
     EXPECT_FALSE(textures["/gone.png"]);
     EXPECT_TRUE(download->Ok());
     EXPECT_EQ(Engine::Files::ReadFile(file).value_or(""), png);
+}
+
+TEST_F(WebManagerTest, BundlesSoundsUploadsAndFormSectionsGoOutAndComeBackOnce) {
+    const std::string key = "0123456789abcdef";
+    Tavol::Framework::AssetBundles::LoadAssetBundle::Instance().SetDecryptKey(key);
+    Engine::AssetBundleWriter writer;
+    ASSERT_TRUE(writer.Add("config/a.json", Engine::AssetType::Bytes, "{}"));
+    const std::string bundleBytes = writer.Seal(key);
+    const std::string wav = Tavol::Testing::WavBytes(0.25);
+    std::string putMethod, putBody, putType = "unset", formBody, formType;
+    LoopbackHttpServer server;
+    server.Server().Get("/b.ab", [&](const httplib::Request&, httplib::Response& res) { res.set_content(bundleBytes, "application/octet-stream"); });
+    server.Server().Get("/junk.ab", [](const httplib::Request&, httplib::Response& res) { res.set_content("junk", "text/plain"); });
+    server.Server().Get("/s.wav", [&](const httplib::Request&, httplib::Response& res) { res.set_content(wav, "audio/wav"); });
+    server.Server().Get("/gone.wav", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server.Server().Put("/up", [&](const httplib::Request& req, httplib::Response& res) {
+        putMethod = req.method;
+        putBody = req.body;
+        putType = req.get_header_value("Content-Type");
+        res.set_content("ok", "text/plain");
+    });
+    server.Server().Put("/full", [](const httplib::Request&, httplib::Response& res) { res.status = 507; });
+    server.Server().Post("/form", [&](const httplib::Request& req, httplib::Response& res) {
+        formType = req.get_header_value("Content-Type");
+        if (req.has_file("data")) formBody = req.get_file_value("data").content;
+        res.set_content("done", "text/plain");
+    });
+
+    std::map<std::string, int> calls;
+    std::map<std::string, bool> got;
+    for (const char* path : {"/b.ab", "/junk.ab"})
+        WebProxy::Instance()->GetAssetBundle(server.Url(path), [&, path](std::shared_ptr<Engine::AssetBundleFile> b) {
+            ++calls[path];
+            got[path] = b && b->Find("config/a.json");
+        });
+    // The sound as asked for, as the other kind, and missing: only the first calls back.
+    const std::pair<const char*, WebAudioType> sounds[] = {
+        {"/s.wav", WebAudioType::Wav}, {"/s.wav#ogg", WebAudioType::Ogg}, {"/gone.wav", WebAudioType::Unknown}};
+    for (const auto& [path, type] : sounds)
+        WebProxy::Instance()->GetAudioClip(server.Url(path), [&, path = std::string(path)](std::shared_ptr<Engine::AudioClip> clip) {
+            ++calls[path];
+            got[path] = clip != nullptr;
+        }, type);
+    for (const char* path : {"/up", "/full"})
+        WebProxy::Instance()->UploadByPut(server.Url(path), std::string("raw\0bytes", 9), [&, path](bool ok) {
+            ++calls[path];
+            got[path] = ok;
+        });
+    WebCommand command("/form", nullptr);
+    ASSERT_TRUE(command.Variables().InputInt("level", 3));
+    std::optional<ENUM_LOADING_TYPE> formLoading;
+    WebProxy::Instance()->Post(server.Url("/form"), command.GetFormSectionData(),
+                               [&](const Engine::HttpResponse& request, ENUM_LOADING_TYPE loading) {
+                                   ++calls["/form"];
+                                   got["/form"] = request.Ok() && request.body == "done";
+                                   formLoading = loading;
+                               }, ENUM_LOADING_TYPE::loading_normal);
+    ASSERT_TRUE(Pump([&] { return calls.size() == 6; }));
+    h.StepFrames(5);
+
+    EXPECT_EQ(calls, (std::map<std::string, int>{{"/b.ab", 1}, {"/junk.ab", 1}, {"/s.wav", 1}, {"/up", 1}, {"/full", 1}, {"/form", 1}}));
+    EXPECT_TRUE(got["/b.ab"]);
+    EXPECT_FALSE(got["/junk.ab"]);
+    EXPECT_TRUE(got["/s.wav"]);
+    EXPECT_TRUE(got["/up"]);
+    EXPECT_FALSE(got["/full"]);
+    EXPECT_TRUE(got["/form"]);
+    EXPECT_EQ(putMethod, "PUT");
+    EXPECT_EQ(putBody, std::string("raw\0bytes", 9));
+    EXPECT_EQ(putType, "");
+    EXPECT_EQ(formLoading, ENUM_LOADING_TYPE::loading_normal);
+    EXPECT_EQ(formType.rfind("multipart/form-data; boundary=", 0), 0u) << formType;
+    EXPECT_EQ(formBody, "?level=3") << "one section named data holding the variables' query form";
 }
 
 // ---- endpoint choice ----
