@@ -20,7 +20,11 @@ PropertyTable& Properties() {
 }
 
 std::map<std::string, std::vector<std::string>, std::less<>>& ShaderKeywords() {
-    static std::map<std::string, std::vector<std::string>, std::less<>> table;
+    static std::map<std::string, std::vector<std::string>, std::less<>> table = {
+        {std::string(kVehicleShader), {std::string(kDissolveKeyword)}},
+        {std::string(kVehicleDecalShader), {std::string(kDissolveKeyword)}},
+        {std::string(kDissolveShader), {std::string(kDissolveKeyword)}},
+    };
     return table;
 }
 
@@ -83,6 +87,23 @@ bool Material::HasProperty(int id) const {
     return Lookup(mFloats, id) || Lookup(mColors, id) || Lookup(mTextures, id);
 }
 
+bool Material::HasTexture(int id) const { return Lookup(mTextures, id) != nullptr; }
+
+void Material::CopyMatchingPropertiesFromMaterial(const Material& source) {
+    if (&source == this) return;
+    for (auto& s : mFloats) {
+        if (const float* v = Lookup(source.mFloats, s.id)) s.value = *v;
+    }
+    for (auto& s : mColors) {
+        if (const Color* v = Lookup(source.mColors, s.id)) s.value = *v;
+    }
+    for (auto& s : mTextures) {
+        if (const std::shared_ptr<Texture>* v = Lookup(source.mTextures, s.id)) s.value = *v;
+    }
+}
+
+bool Material::ShaderHasKeyword(std::string_view keyword) const { return ShaderDeclaresKeyword(mShader, keyword); }
+
 void Material::EnableKeyword(std::string_view keyword) {
     if (!IsKeywordEnabled(keyword)) mKeywords.emplace_back(keyword);
 }
@@ -113,6 +134,9 @@ bool ShaderDeclaresKeyword(std::string_view shaderName, std::string_view keyword
     return std::find(it->second.begin(), it->second.end(), keyword) != it->second.end();
 }
 
-bool IsKnownShader(std::string_view name) { return name == kLitShader || name == kUnlitShader || name == kUIGreyShader; }
+bool IsKnownShader(std::string_view name) {
+    return name == kLitShader || name == kUnlitShader || name == kUIGreyShader || name == kVehicleShader ||
+           name == kVehicleDecalShader || name == kDissolveShader;
+}
 
 }  // namespace Engine

@@ -19,10 +19,24 @@ namespace Engine {
 
 inline constexpr std::string_view kLitShader = "Lit";
 inline constexpr std::string_view kUnlitShader = "Unlit";
+// The vehicle look: a base layer and a new layer blended by "_Disso_Int"
+// (a noise threshold with a glowing edge while "_DISSOLVE_ON" is enabled,
+// else a step at one half), each layer with its colour, texture and texture
+// intensity, metal mask and metalness, and smoothness; "_CoatMask" adds a
+// clear-coat highlight. Blinn-Phong under the frame's light plus ambient.
+inline constexpr std::string_view kVehicleShader = "Vehicle/Body";
+// A decal over a part: the same two layers, alpha-blended by the textures'
+// alpha; "_AlphaSwitch_AllOrCuthalf" above one half cuts the alpha at one half.
+inline constexpr std::string_view kVehicleDecalShader = "Vehicle/Decal";
+// Plain lit "_Color" times "_MainTex" that appears by "_Disso_Int" through the
+// same noise and edge while "_DISSOLVE_ON" is enabled.
+inline constexpr std::string_view kDissolveShader = "Vehicle/Dissolve";
+// The keyword the three vehicle shaders declare.
+inline constexpr std::string_view kDissolveKeyword = "_DISSOLVE_ON";
 // The UI graphics' grey look (a graphic's material; see Graphic::SetMaterial).
 inline constexpr std::string_view kUIGreyShader = "UI/UIGrey";
 
-// Whether a renderer knows the shader ("Lit", "Unlit", "UI/UIGrey").
+// Whether a renderer knows the shader (the built-in ones named above).
 bool IsKnownShader(std::string_view name);
 
 class Material {
@@ -51,11 +65,21 @@ public:
     std::shared_ptr<Texture> GetTexture(std::string_view name) const { return GetTexture(PropertyToId(name)); }
     bool HasProperty(int id) const;
     bool HasProperty(std::string_view name) const { return HasProperty(PropertyToId(name)); }
+    // Whether the material holds a texture property of that name (set, even to none).
+    bool HasTexture(int id) const;
+    bool HasTexture(std::string_view name) const { return HasTexture(PropertyToId(name)); }
+
+    // Copies every float, colour and texture of `source` whose name this
+    // material already holds as the same kind; the rest stays as it is. Shader
+    // and keywords are not copied.
+    void CopyMatchingPropertiesFromMaterial(const Material& source);
 
     // Shader keywords switched on for this material.
     void EnableKeyword(std::string_view keyword);
     void DisableKeyword(std::string_view keyword);
     bool IsKeywordEnabled(std::string_view keyword) const;
+    // Whether this material's shader declares the keyword (RegisterShaderKeywords).
+    bool ShaderHasKeyword(std::string_view keyword) const;
     const std::vector<std::string>& Keywords() const { return mKeywords; }
 
     // The main colour and texture of the built-in shaders.

@@ -101,6 +101,66 @@ std::shared_ptr<Mesh> Mesh::Box(glm::vec3 size) {
     return m;
 }
 
+std::shared_ptr<Mesh> Mesh::RoundedBox(glm::vec3 size, float radius, int segments) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "RoundedBox";
+    const glm::vec3 h = glm::abs(size) * 0.5f;
+    const float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
+    segments = r > 0.0f ? std::clamp(segments, 1, 64) : 0;
+    const glm::vec3 inner = h - glm::vec3(r);
+    // Samples along one side of a face: the rounding at each end (denser near
+    // the edge) and the flat middle between.
+    auto samples = [&](float half, float in) {
+        std::vector<float> out;
+        for (int k = 0; k <= segments; ++k) {
+            const float a = segments ? static_cast<float>(k) / segments * glm::half_pi<float>() : 0.0f;
+            out.push_back(-in - (half - in) * std::cos(a));
+        }
+        if (segments == 0) out = {-half};
+        for (int k = static_cast<int>(out.size()) - 1; k >= 0; --k) {
+            const float v = -out[static_cast<size_t>(k)];
+            if (v > out.back() + 1e-6f) out.push_back(v);
+        }
+        return out;
+    };
+    // Each face is a grid on the box's surface pushed out onto the rounded
+    // shape: a point moves to the nearest point of the inner box plus its
+    // direction from there times the radius.
+    for (int axis = 0; axis < 3; ++axis) {
+        const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+        const std::vector<float> us = samples(h[ua], inner[ua]);
+        const std::vector<float> vs = samples(h[va], inner[va]);
+        for (float sign : {1.0f, -1.0f}) {
+            const auto base = static_cast<uint32_t>(m->vertices.size());
+            for (size_t j = 0; j < vs.size(); ++j) {
+                for (size_t i = 0; i < us.size(); ++i) {
+                    glm::vec3 q(0.0f);
+                    q[axis] = sign * h[axis];
+                    q[ua] = us[i];
+                    q[va] = vs[j];
+                    const glm::vec3 c = glm::clamp(q, -inner, inner);
+                    glm::vec3 n = q - c;
+                    const float len = glm::length(n);
+                    n = len > 1e-7f ? n / len : glm::vec3(0.0f);
+                    if (len <= 1e-7f) n[axis] = sign;
+                    const glm::vec3 pos = r > 0.0f ? c + n * r : q;
+                    const glm::vec2 uv(static_cast<float>(i) / (us.size() - 1), static_cast<float>(j) / (vs.size() - 1));
+                    m->vertices.push_back({pos, n, uv});
+                }
+            }
+            const auto row = static_cast<uint32_t>(us.size());
+            for (uint32_t j = 0; j + 1 < vs.size(); ++j) {
+                for (uint32_t i = 0; i + 1 < row; ++i) {
+                    const uint32_t a = base + j * row + i;
+                    m->indices.insert(m->indices.end(), {a, a + 1, a + row + 1, a, a + row + 1, a + row});
+                }
+            }
+        }
+    }
+    FixWinding(*m, 0);
+    return m;
+}
+
 std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     auto m = std::make_shared<Mesh>();
     m->name = "Cylinder";

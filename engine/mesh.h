@@ -36,6 +36,9 @@ public:
 
     // Shapes centred on the origin; sizes in world units.
     static std::shared_ptr<Mesh> Box(glm::vec3 size = glm::vec3(1.0f));
+    // A box whose edges and corners are rounded by `radius` (clamped to half the
+    // smallest side), each rounding made of `segments` steps; bounds equal `size`.
+    static std::shared_ptr<Mesh> RoundedBox(glm::vec3 size = glm::vec3(1.0f), float radius = 0.1f, int segments = 4);
     // Axis along y, from -height/2 to height/2, with caps.
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 24);
     // A tyre with its axle along x: a short cylinder of `width`, plus a hub

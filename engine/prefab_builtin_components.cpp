@@ -75,22 +75,34 @@ void ReadLayoutGroup(LayoutGroup& l, PropertyReader& p) {
     p.Read("reverseArrangement", l.reverseArrangement);
 }
 
-// A procedural mesh named by "mesh" with its sizes beside it.
-void ReadMesh(MeshRenderer& r, PropertyReader& p) {
+// A procedural mesh named by "mesh" with its sizes beside it; null when there
+// is none or the shape is unknown.
+std::shared_ptr<Mesh> ReadMesh(PropertyReader& p) {
     std::string shape;
-    if (!p.Read("mesh", shape)) return;
+    if (!p.Read("mesh", shape)) return nullptr;
     if (shape == "box") {
         glm::vec3 size(1.0f);
         p.Read("size", size);
-        r.mesh = Mesh::Box(size);
-    } else if (shape == "cylinder") {
+        return Mesh::Box(size);
+    }
+    if (shape == "roundedBox") {
+        glm::vec3 size(1.0f);
+        float radius = 0.1f;
+        int segments = 4;
+        p.Read("size", size);
+        p.Read("radius", radius);
+        p.Read("segments", segments);
+        return Mesh::RoundedBox(size, radius, segments);
+    }
+    if (shape == "cylinder") {
         float radius = 0.5f, height = 1.0f;
         int segments = 24;
         p.Read("radius", radius);
         p.Read("height", height);
         p.Read("segments", segments);
-        r.mesh = Mesh::Cylinder(radius, height, std::max(segments, 3));
-    } else if (shape == "wheel") {
+        return Mesh::Cylinder(radius, height, std::max(segments, 3));
+    }
+    if (shape == "wheel") {
         float radius = 0.4f, width = 0.25f, hubRadius = 0.2f, hubDepth = 0.03f;
         int segments = 24;
         p.Read("radius", radius);
@@ -98,15 +110,16 @@ void ReadMesh(MeshRenderer& r, PropertyReader& p) {
         p.Read("hubRadius", hubRadius);
         p.Read("hubDepth", hubDepth);
         p.Read("segments", segments);
-        r.mesh = Mesh::Wheel(radius, width, hubRadius, hubDepth, std::max(segments, 3));
-    } else if (shape == "plane") {
+        return Mesh::Wheel(radius, width, hubRadius, hubDepth, std::max(segments, 3));
+    }
+    if (shape == "plane") {
         float width = 1.0f, depth = 1.0f;
         p.Read("width", width);
         p.Read("depth", depth);
-        r.mesh = Mesh::Plane(width, depth);
-    } else {
-        p.Problem("mesh", "expected one of box, cylinder, wheel, plane; skipped");
+        return Mesh::Plane(width, depth);
     }
+    p.Problem("mesh", "expected one of box, roundedBox, cylinder, wheel, plane; skipped");
+    return nullptr;
 }
 
 // "material": {"shader": name, "keywords": [...], other members are named
@@ -140,7 +153,7 @@ void ReadMaterial(MeshRenderer& r, PropertyReader& p) {
             p.Problem("material." + name, "expected a number or a colour; skipped");
         }
     }
-    r.material = std::move(material);
+    r.SetMaterial(std::move(material));
 }
 
 }  // namespace
@@ -328,8 +341,16 @@ void RegisterBuiltinComponentTypes() {
             c.SetRenderType(type);
     });
     RegisterComponentType<MeshRenderer>("MeshRenderer", [](MeshRenderer& r, PropertyReader& p) {
-        ReadMesh(r, p);
+        if (auto mesh = ReadMesh(p)) r.mesh = std::move(mesh);
         ReadMaterial(r, p);
+        p.Read("lightmapIndex", r.lightmapIndex);
+        glm::vec2 scale(r.lightmapScaleOffset.x, r.lightmapScaleOffset.y);
+        glm::vec2 offset(r.lightmapScaleOffset.z, r.lightmapScaleOffset.w);
+        if (p.Read("lightmapScale", scale) | p.Read("lightmapOffset", offset))
+            r.lightmapScaleOffset = {scale.x, scale.y, offset.x, offset.y};
+    });
+    RegisterComponentType<MeshFilter>("MeshFilter", [](MeshFilter& f, PropertyReader& p) {
+        if (auto mesh = ReadMesh(p)) f.sharedMesh = std::move(mesh);
     });
     RegisterComponentType<Light>("Light", [](Light& l, PropertyReader& p) {
         p.Read("color", l.color);

@@ -96,8 +96,15 @@ void RenderSystem::BuildFrame(RenderFrame& frame) {
     }
 
     for (MeshRenderer* r : MeshRenderer::ActiveRenderers()) {
-        if (!r->mesh) continue;
-        frame.meshes.push_back({r->mesh, r->material, r->GetTransform().LocalToWorldMatrix(), r->GetGameObject().Layer()});
+        std::shared_ptr<const Mesh> mesh = r->DrawnMesh();
+        if (!mesh) continue;
+        const glm::mat4 world = r->GetTransform().LocalToWorldMatrix();
+        const int layer = r->GetGameObject().Layer();
+        if (r->materials.empty()) {
+            frame.meshes.push_back({mesh, nullptr, world, layer});
+            continue;
+        }
+        for (const auto& material : r->materials) frame.meshes.push_back({mesh, material, world, layer});
     }
 
     for (Canvas* c : Canvas::ActivePassCanvases()) {

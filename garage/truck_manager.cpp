@@ -105,7 +105,7 @@ void TruckManager::InitCurTruck() {
     body->mesh = Engine::Mesh::Box({2.2f, 1.4f, 4.4f});
     auto material = std::make_shared<Engine::Material>();
     material->SetColor("_Color", Engine::Color{0.80f, 0.33f, 0.22f, 1.0f});
-    body->material = std::move(material);
+    body->SetMaterial(std::move(material));
 }
 
 void TruckManager::CheckDownloadNextCar() {

@@ -27,7 +27,7 @@ Engine::GameObject* Slab(Engine::GameObject& parent, const std::string& name, st
     slab->GetTransform().SetLocalPosition(position);
     auto* renderer = slab->AddComponent<Engine::MeshRenderer>();
     renderer->mesh = std::move(mesh);
-    renderer->material = Coloured(color);
+    renderer->SetMaterial(Coloured(color));
     return slab;
 }
 

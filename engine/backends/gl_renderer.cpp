@@ -172,6 +172,128 @@ void main() {
 }
 )";
 
+const char* kVehicleVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vWorld;
+out vec3 vLocal;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vLocal = aPos;
+    vWorld = (uModel * vec4(aPos, 1.0)).xyz;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+// Modes: 0 the vehicle body, 1 a decal, 2 the plain dissolve stand-in.
+const char* kVehicleFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vWorld;
+in vec3 vLocal;
+uniform int uMode;
+uniform vec4 uColor1;
+uniform vec4 uColor2;
+uniform sampler2D uTex1;
+uniform sampler2D uTex2;
+uniform sampler2D uMetTex1;
+uniform sampler2D uMetTex2;
+uniform float uTexInt1;
+uniform float uTexInt2;
+uniform float uMetInt1;
+uniform float uMetInt2;
+uniform float uSmooth1;
+uniform float uSmooth2;
+uniform float uCoat;
+uniform float uDisso;
+uniform int uDissolveOn;
+uniform float uAlphaSwitch;
+uniform vec3 uEye;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+layout(location = 0) out vec4 oColor;
+
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+// Value noise over the part's own space, so a part dissolves the same way
+// wherever it stands.
+float Noise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x), mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x), mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y),
+               f.z);
+}
+
+void main() {
+    const float edgeWidth = 0.08;
+    float showNew;
+    float edge = 0.0;
+    if (uDissolveOn == 1) {
+        float n = clamp(Noise(vLocal * 6.0) * 0.65 + Noise(vLocal * 17.0) * 0.35, 0.0, 0.999);
+        float t = clamp(uDisso, 0.0, 1.0) * (1.0 + edgeWidth);
+        showNew = n < t - edgeWidth ? 1.0 : 0.0;
+        edge = (n >= t - edgeWidth && n < t) ? 1.0 : 0.0;
+    } else {
+        showNew = uDisso >= 0.5 ? 1.0 : 0.0;
+    }
+    vec4 tex1 = texture(uTex1, vUv);
+    vec4 tex2 = texture(uTex2, vUv);
+    vec3 glow = vec3(1.0, 0.55, 0.15) * 2.0;
+    if (uMode == 2) {
+        if (uDissolveOn == 1 && showNew < 0.5 && edge < 0.5) discard;
+        vec4 c = uColor1 * tex1;
+        float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
+        c.rgb *= uAmbient + uLightColor * diffuse;
+        oColor = vec4(mix(c.rgb, glow, edge), c.a);
+        return;
+    }
+    if (uMode == 1) {
+        vec4 d = mix(tex1, tex2, showNew);
+        float a = d.a;
+        if (uAlphaSwitch > 0.5) a = a >= 0.5 ? 1.0 : 0.0;
+        a = max(a, edge);
+        if (a <= 0.0) discard;
+        float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
+        vec3 c = d.rgb * (uAmbient + uLightColor * diffuse);
+        oColor = vec4(mix(c, glow, edge), a);
+        return;
+    }
+    vec3 albedo1 = uColor1.rgb * mix(vec3(1.0), tex1.rgb, uTexInt1);
+    vec3 albedo2 = uColor2.rgb * mix(vec3(1.0), tex2.rgb, uTexInt2);
+    float metal1 = clamp(uMetInt1 * texture(uMetTex1, vUv).r, 0.0, 1.0);
+    float metal2 = clamp(uMetInt2 * texture(uMetTex2, vUv).r, 0.0, 1.0);
+    vec3 albedo = mix(albedo1, albedo2, showNew);
+    float metal = mix(metal1, metal2, showNew);
+    float smoothness = clamp(mix(uSmooth1, uSmooth2, showNew), 0.0, 1.0);
+    vec3 N = normalize(vNormal);
+    vec3 V = normalize(uEye - vWorld);
+    vec3 H = normalize(uToLight + V);
+    float ndl = max(dot(N, uToLight), 0.0);
+    float ndh = max(dot(N, H), 0.0);
+    vec3 diffuseColor = albedo * (1.0 - 0.85 * metal);
+    vec3 specColor = mix(vec3(0.04), albedo, metal);
+    float shininess = exp2(10.0 * smoothness + 1.0);
+    vec3 spec = specColor * pow(ndh, shininess) * (shininess + 8.0) / 25.0 * smoothness;
+    vec3 coat = vec3(0.25 * clamp(uCoat, 0.0, 1.0) * pow(ndh, 256.0) * 10.0);
+    vec3 c = diffuseColor * (uAmbient + uLightColor * ndl) + (spec + coat) * uLightColor * ndl +
+             specColor * uAmbient * metal;
+    oColor = vec4(mix(c, glow, edge), 1.0);
+}
+)";
+
 GLuint Compile(GLenum type, const std::string& source, std::string& error) {
     GLuint s = glCreateShader(type);
     const char* src = source.c_str();
@@ -290,13 +412,20 @@ struct GlRenderer::Impl {
     int width = 1, height = 1;
     Target main;
     Target scaled;
-    GLuint shapeProgram = 0, meshProgram = 0;
+    GLuint shapeProgram = 0, meshProgram = 0, vehicleProgram = 0;
+    struct VehicleUniforms {
+        GLint mvp = -1, model = -1, normalMatrix = -1, mode = -1, color1 = -1, color2 = -1, tex1 = -1, tex2 = -1,
+              metTex1 = -1, metTex2 = -1, texInt1 = -1, texInt2 = -1, metInt1 = -1, metInt2 = -1, smooth1 = -1,
+              smooth2 = -1, coat = -1, disso = -1, dissolveOn = -1, alphaSwitch = -1, eye = -1, toLight = -1,
+              lightColor = -1, ambient = -1;
+    } vu;
     GLint uShapeTex = -1;
     GLint uMvp = -1, uNormalMatrix = -1, uColor = -1, uMeshTex = -1, uToLight = -1, uLightColor = -1, uAmbient = -1,
           uLit = -1;
     GLuint vao2D = 0, vbo2D = 0, ibo2D = 0;
     size_t quadCapacity = 0;
     GLuint whiteTexture = 0;
+    GLuint clearTexture = 0;  // a decal layer without a texture shows nothing
     GLuint atlasTexture = 0;
     int atlasUploadedHeight = 0;
     int atlasUploadedGeneration = -1;
@@ -313,12 +442,14 @@ struct GlRenderer::Impl {
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.name);
         for (auto& [id, m] : meshes) ReleaseMesh(m);
         if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+        if (clearTexture) glDeleteTextures(1, &clearTexture);
         if (atlasTexture) glDeleteTextures(1, &atlasTexture);
         if (vbo2D) glDeleteBuffers(1, &vbo2D);
         if (ibo2D) glDeleteBuffers(1, &ibo2D);
         if (vao2D) glDeleteVertexArrays(1, &vao2D);
         if (shapeProgram) glDeleteProgram(shapeProgram);
         if (meshProgram) glDeleteProgram(meshProgram);
+        if (vehicleProgram) glDeleteProgram(vehicleProgram);
     }
 
     static void ReleaseMesh(GpuMesh& m) {
@@ -344,6 +475,13 @@ struct GlRenderer::Impl {
         uLightColor = glGetUniformLocation(meshProgram, "uLightColor");
         uAmbient = glGetUniformLocation(meshProgram, "uAmbient");
         uLit = glGetUniformLocation(meshProgram, "uLit");
+        vehicleProgram = Link(header, kVehicleVertex, kVehicleFragment, error);
+        if (!vehicleProgram) return false;
+        auto at = [this](const char* name) { return glGetUniformLocation(vehicleProgram, name); };
+        vu = {at("uMvp"), at("uModel"), at("uNormalMatrix"), at("uMode"), at("uColor1"), at("uColor2"),
+              at("uTex1"), at("uTex2"), at("uMetTex1"), at("uMetTex2"), at("uTexInt1"), at("uTexInt2"),
+              at("uMetInt1"), at("uMetInt2"), at("uSmooth1"), at("uSmooth2"), at("uCoat"), at("uDisso"),
+              at("uDissolveOn"), at("uAlphaSwitch"), at("uEye"), at("uToLight"), at("uLightColor"), at("uAmbient")};
 
         glGenVertexArrays(1, &vao2D);
         glBindVertexArray(vao2D);
@@ -371,6 +509,11 @@ struct GlRenderer::Impl {
         glGenTextures(1, &whiteTexture);
         glBindTexture(GL_TEXTURE_2D, whiteTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        SetSampling(TextureFilter::Nearest);
+        const uint8_t clear[4] = {0, 0, 0, 0};
+        glGenTextures(1, &clearTexture);
+        glBindTexture(GL_TEXTURE_2D, clearTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
         SetSampling(TextureFilter::Nearest);
         glGenTextures(1, &atlasTexture);
         if (!main.Ensure(width, height)) {
@@ -472,7 +615,9 @@ struct GlRenderer::Impl {
     void DrawMeshes(const RenderFrame& frame, const RenderCamera& camera, float aspect) {
         const glm::mat4 viewProj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
+        // Equal depth passes: a renderer's later material slots draw the same
+        // triangles over its earlier ones.
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -486,11 +631,39 @@ struct GlRenderer::Impl {
         glUniform3f(uAmbient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
         glActiveTexture(GL_TEXTURE0);
         static const Material fallback;
+        const glm::vec3 eye = camera.position;
+        const glm::vec3 lightColor(frame.light.color.r * li, frame.light.color.g * li, frame.light.color.b * li);
+        bool onMeshProgram = true;
         for (const MeshDraw& m : frame.meshes) {
             if (!camera.DrawsLayer(m.layer)) continue;
             GpuMesh* g = MeshFor(m.mesh);
             if (!g || g->count == 0) continue;
             const Material& mat = m.material ? *m.material : fallback;
+            const int vehicleMode = mat.ShaderName() == kVehicleShader         ? 0
+                                    : mat.ShaderName() == kVehicleDecalShader ? 1
+                                    : mat.ShaderName() == kDissolveShader     ? 2
+                                                                              : -1;
+            if (vehicleMode >= 0) {
+                if (onMeshProgram) {
+                    glUseProgram(vehicleProgram);
+                    glUniform3fv(vu.toLight, 1, glm::value_ptr(toLight));
+                    glUniform3fv(vu.lightColor, 1, glm::value_ptr(lightColor));
+                    glUniform3f(vu.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+                    glUniform3fv(vu.eye, 1, glm::value_ptr(eye));
+                    glUniform1i(vu.tex1, 0);
+                    glUniform1i(vu.tex2, 1);
+                    glUniform1i(vu.metTex1, 2);
+                    glUniform1i(vu.metTex2, 3);
+                    onMeshProgram = false;
+                }
+                DrawVehicle(*g, mat, vehicleMode, viewProj, m.world);
+                continue;
+            }
+            if (!onMeshProgram) {
+                glUseProgram(meshProgram);
+                glActiveTexture(GL_TEXTURE0);
+                onMeshProgram = true;
+            }
             bool lit = true;
             if (mat.ShaderName() == kUnlitShader) {
                 lit = false;
@@ -512,7 +685,67 @@ struct GlRenderer::Impl {
             ++stats->meshesDrawn;
         }
         glBindVertexArray(0);
+        glActiveTexture(GL_TEXTURE0);
         glDisable(GL_DEPTH_TEST);
+    }
+
+    // One draw of the vehicle shaders (mode 0 body, 1 decal, 2 dissolve stand-in).
+    void DrawVehicle(const GpuMesh& g, const Material& mat, int mode, const glm::mat4& viewProj, const glm::mat4& world) {
+        static const int color1 = Material::PropertyToId("_Color1"), color2 = Material::PropertyToId("_Color2"),
+                         color = Material::PropertyToId("_Color"), mainTex = Material::PropertyToId("_MainTex"),
+                         tex1 = Material::PropertyToId("_MainTex1"), tex2 = Material::PropertyToId("_MainTex2"),
+                         texInt1 = Material::PropertyToId("_MainTex1_Int"),
+                         texInt2 = Material::PropertyToId("_MainTex2_Int"),
+                         metTex1 = Material::PropertyToId("_MainTex1_MetTex"),
+                         metTex2 = Material::PropertyToId("_MainTex2_MetTex"),
+                         metInt1 = Material::PropertyToId("_MainTex1_Met_Int"),
+                         metInt2 = Material::PropertyToId("_MainTex2_Met_Int"),
+                         smooth1 = Material::PropertyToId("_SmoothSideA_Int"),
+                         smooth2 = Material::PropertyToId("_SmoothSideB_Int"),
+                         coat = Material::PropertyToId("_CoatMask"), disso = Material::PropertyToId("_Disso_Int"),
+                         alphaSwitch = Material::PropertyToId("_AlphaSwitch_AllOrCuthalf");
+        const glm::mat4 mvp = viewProj * world;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
+        glUniformMatrix4fv(vu.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        glUniformMatrix4fv(vu.model, 1, GL_FALSE, glm::value_ptr(world));
+        glUniformMatrix3fv(vu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform1i(vu.mode, mode);
+        const Color c1 = mode == 2 ? mat.GetColor(color, kWhite) : mat.GetColor(color1, kWhite);
+        const Color c2 = mat.GetColor(color2, kWhite);
+        glUniform4f(vu.color1, c1.r, c1.g, c1.b, c1.a);
+        glUniform4f(vu.color2, c2.r, c2.g, c2.b, c2.a);
+        glUniform1f(vu.texInt1, mat.GetFloat(texInt1, 1.0f));
+        glUniform1f(vu.texInt2, mat.GetFloat(texInt2, 1.0f));
+        glUniform1f(vu.metInt1, mat.GetFloat(metInt1, 0.0f));
+        glUniform1f(vu.metInt2, mat.GetFloat(metInt2, 0.0f));
+        glUniform1f(vu.smooth1, mat.GetFloat(smooth1, 0.3f));
+        glUniform1f(vu.smooth2, mat.GetFloat(smooth2, 0.3f));
+        glUniform1f(vu.coat, mat.GetFloat(coat, 0.0f));
+        glUniform1f(vu.disso, mat.GetFloat(disso, 0.0f));
+        glUniform1i(vu.dissolveOn, mat.IsKeywordEnabled(kDissolveKeyword) ? 1 : 0);
+        glUniform1f(vu.alphaSwitch, mat.GetFloat(alphaSwitch, 0.0f));
+        auto bind = [this](int unit, const std::shared_ptr<Texture>& tex, bool clearWhenMissing) {
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glBindTexture(GL_TEXTURE_2D, !tex && clearWhenMissing ? clearTexture : TextureFor(tex));
+        };
+        const bool decal = mode == 1;
+        bind(0, mat.GetTexture(mode == 2 ? mainTex : tex1), decal);
+        bind(1, mat.GetTexture(tex2), decal);
+        bind(2, mat.GetTexture(metTex1), false);
+        bind(3, mat.GetTexture(metTex2), false);
+        if (decal) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        if (decal) {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        ++stats->drawCalls;
+        ++stats->meshesDrawn;
     }
 
     // ---- 2D ----

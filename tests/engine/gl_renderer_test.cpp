@@ -439,3 +439,95 @@ TEST_F(GlRendererTest, ReleasedTexturesAreFreedAndRedrawnFreshly) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// The vehicle shaders under flat light (ambient only), so each layer shows its
+// own colour: the dissolve value picks the layer, with the noise and glowing
+// edge only while the keyword is on; a decal slot draws over the body.
+class VehicleShaderTest : public GlRendererTest {
+protected:
+    RenderFrame Frame() const {
+        RenderFrame f;
+        RenderCamera cam;
+        cam.id = 1;
+        cam.position = {0, 0, -5};
+        cam.background = Color::Rgba8(0, 0, 0);
+        f.cameras = {cam};
+        f.light.intensity = 0.0f;
+        f.ambient = {1, 1, 1, 1};
+        return f;
+    }
+    static std::shared_ptr<Material> Body(float disso, bool keyword) {
+        auto m = std::make_shared<Material>(std::string(kVehicleShader));
+        m->SetColor("_Color1", {1, 0, 0, 1});
+        m->SetColor("_Color2", {0, 0, 1, 1});
+        m->SetFloat("_Disso_Int", disso);
+        if (keyword) m->EnableKeyword(kDissolveKeyword);
+        return m;
+    }
+    struct Counts {
+        int base = 0, fresh = 0, edge = 0, other = 0;
+    };
+    // Pixels in the middle of the box by the layer they show.
+    Counts Classify() const {
+        Counts c;
+        for (int y = kH / 2 - 20; y < kH / 2 + 20; ++y) {
+            for (int x = kW / 2 - 20; x < kW / 2 + 20; ++x) {
+                const Rgba p = At(x, y);
+                if (Is(p, kRed, 8)) ++c.base;
+                else if (Is(p, kBlue, 8)) ++c.fresh;
+                else if (p.r > 200 && p.g > 100 && p.b < 120) ++c.edge;
+                else ++c.other;
+            }
+        }
+        return c;
+    }
+};
+
+TEST_F(VehicleShaderTest, DissolveValueSwitchesLayersWithAGlowingEdgeOnlyMidway) {
+    struct Case {
+        const char* name;
+        float disso;
+        bool keyword;
+        bool someBase, someNew, someEdge;
+    };
+    const Case cases[] = {
+        {"dissolve 0", 0.0f, true, true, false, false},
+        {"dissolve 0.5", 0.5f, true, true, true, true},
+        {"dissolve 1", 1.0f, true, false, true, false},
+        {"step below half", 0.49f, false, true, false, false},
+        {"step at half", 0.5f, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        RenderFrame f = Frame();
+        f.meshes.push_back({Mesh::Box(glm::vec3(2.0f)), Body(c.disso, c.keyword), glm::mat4(1), 0});
+        Draw(f);
+        const Counts n = Classify();
+        EXPECT_EQ(n.base > 0, c.someBase) << c.name << ": " << n.base << " base pixels";
+        EXPECT_EQ(n.fresh > 0, c.someNew) << c.name << ": " << n.fresh << " new pixels";
+        EXPECT_EQ(n.edge > 0, c.someEdge) << c.name << ": " << n.edge << " edge pixels";
+        EXPECT_EQ(n.other, 0) << c.name;
+        sRenderer->SaveScreenshot(std::string(TAVOL_BINARY_DIR) + "/vehicle_dissolve_" +
+                                  std::to_string(static_cast<int>(c.disso * 100)) + (c.keyword ? "" : "_step") + ".png");
+    }
+}
+
+TEST_F(VehicleShaderTest, DecalSlotDrawsOverTheBodyWhereItsLayerHasATexture) {
+    for (float disso : {0.0f, 1.0f}) {
+        RenderFrame f = Frame();
+        auto box = Mesh::Box(glm::vec3(2.0f));
+        auto decal = std::make_shared<Material>(std::string(kVehicleDecalShader));
+        decal->SetTexture("_MainTex2", Texture::FromBitmap(Bitmap(1, 1, Color{0, 1, 0, 1})));
+        decal->SetFloat("_Disso_Int", disso);
+        f.meshes.push_back({box, Body(0.0f, false), glm::mat4(1), 0});
+        f.meshes.push_back({box, decal, glm::mat4(1), 0});
+        Draw(f);
+        // Before the dissolve the decal's base layer has no texture: the body shows.
+        EXPECT_TRUE(Is(At(kW / 2, kH / 2), disso > 0.5f ? kGreen : kRed, 8)) << "dissolve " << disso;
+    }
+}
+
+}  // namespace
+}  // namespace Engine

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -23,6 +26,9 @@ TEST(Mesh, ProceduralShapesAreClosedOutwardAndInBounds) {
         {"cylinder", Mesh::Cylinder(0.5f, 2.0f, 16), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
         {"wheel", Mesh::Wheel(0.4f, 0.2f, 0.15f, 0.05f, 20), {-0.15f, -0.4f, -0.4f}, {0.15f, 0.4f, 0.4f}},
         {"plane", Mesh::Plane(3, 2), {-1.5f, 0, -1}, {1.5f, 0, 1}},
+        {"rounded box", Mesh::RoundedBox({2, 1, 4}, 0.2f, 4), {-1, -0.5f, -2}, {1, 0.5f, 2}},
+        {"rounded box, no radius", Mesh::RoundedBox({2, 1, 4}, 0.0f, 4), {-1, -0.5f, -2}, {1, 0.5f, 2}},
+        {"rounded box, radius past half a side", Mesh::RoundedBox({2, 1, 4}, 3.0f, 3), {-1, -0.5f, -2}, {1, 0.5f, 2}},
     };
     for (const Case& c : cases) {
         const Mesh& m = *c.mesh;
@@ -49,6 +55,33 @@ TEST(Mesh, ProceduralShapesAreClosedOutwardAndInBounds) {
             }
         }
     }
+}
+
+// The rounded box is one watertight surface (every edge shared by exactly two
+// triangles once the faces' seam vertices are welded) lying exactly the
+// radius away from its inner box.
+TEST(Mesh, RoundedBoxIsWatertightAndRoundedByItsRadius) {
+    const glm::vec3 size{2, 1, 4};
+    const float radius = 0.2f;
+    auto m = Mesh::RoundedBox(size, radius, 4);
+    const glm::vec3 inner = size * 0.5f - glm::vec3(radius);
+    for (const auto& v : m->vertices) {
+        const glm::vec3 c = glm::clamp(v.position, -inner, inner);
+        ASSERT_NEAR(glm::length(v.position - c), radius, 1e-4);
+    }
+    auto key = [](glm::vec3 p) {
+        return std::tuple{std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4)};
+    };
+    std::map<std::pair<decltype(key({})), decltype(key({}))>, int> edges;
+    for (size_t t = 0; t < m->indices.size(); t += 3) {
+        for (int e = 0; e < 3; ++e) {
+            auto a = key(m->vertices[m->indices[t + e]].position);
+            auto b = key(m->vertices[m->indices[t + (e + 1) % 3]].position);
+            ASSERT_NE(a, b) << "degenerate triangle " << t / 3;
+            ++edges[std::minmax(a, b)];
+        }
+    }
+    for (const auto& [edge, uses] : edges) ASSERT_EQ(uses, 2) << "an edge is open or shared by more than two triangles";
 }
 
 TEST(Mesh, IdsAreUniqueAndVersionsMoveOnChange) {

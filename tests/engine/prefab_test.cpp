@@ -318,10 +318,10 @@ TEST(PrefabTest, WidgetsAndThreeDComponentsTakeTheirProperties) {
     EXPECT_FLOAT_EQ(slider->Value(), 3.0f);
     EXPECT_EQ(slider->direction, SliderDirection::BottomToTop);
     auto* mesh = root->Find("Box")->GetComponent<MeshRenderer>();
-    ASSERT_TRUE(mesh && mesh->mesh && mesh->material);
-    EXPECT_EQ(mesh->material->GetColor("_Color").b, 0x99 / 255.0f);
-    EXPECT_FLOAT_EQ(mesh->material->GetFloat("_Metallic"), 0.5f);
-    EXPECT_TRUE(mesh->material->IsKeywordEnabled("RIM"));
+    ASSERT_TRUE(mesh && mesh->mesh && mesh->GetMaterial());
+    EXPECT_EQ(mesh->GetMaterial()->GetColor("_Color").b, 0x99 / 255.0f);
+    EXPECT_FLOAT_EQ(mesh->GetMaterial()->GetFloat("_Metallic"), 0.5f);
+    EXPECT_TRUE(mesh->GetMaterial()->IsKeywordEnabled("RIM"));
     auto* camera = root->Find("Box")->GetComponent<Camera>();
     ASSERT_TRUE(camera);
     EXPECT_TRUE(camera->Orthographic());

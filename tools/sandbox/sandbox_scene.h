@@ -119,8 +119,8 @@ inline void BuildSandboxScene(SandboxScene& s, const std::filesystem::path& font
     s.cube->GetTransform().SetLocalScale(glm::vec3(2.0f));
     auto* renderer = s.cube->AddComponent<MeshRenderer>();
     renderer->mesh = Mesh::Box();
-    renderer->material = std::make_shared<Material>();
-    renderer->material->SetColor("_Color", kCubeColor);
+    renderer->SetMaterial(std::make_shared<Material>());
+    renderer->GetMaterial()->SetColor("_Color", kCubeColor);
 
     GameObject* canvasObject = GameObject::Create("Canvas");
     s.canvas = canvasObject->AddComponent<Canvas>();
