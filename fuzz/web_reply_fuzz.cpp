@@ -23,7 +23,7 @@ void Read(const std::string& text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzSupport::Shared();
     Tavol::Common::WebCommonController::SetLoginSource(Tavol::Common::WebLoginSource{
-        .deviceInfo = {}, .takeNotifyToken = {}, .userData = {}, .onLogin = [](const Tavol::Net::LoginResult&) {}});
+        .deviceInfo = {}, .userData = {}, .onLogin = [](const Tavol::Net::LoginResult&) {}});
     return 0;
 }
 
