@@ -34,6 +34,17 @@ constexpr std::array<Color, kNailColorCount> kPalette{{
     Color::Rgba8(121, 85, 72),    // brown
 }};
 
+// Makes a child follow its parent's rect (the plank's size comes from its scale).
+GameObject* Stretch(GameObject* go) {
+    auto* rt = go->GetRectTransform();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    rt->SetSizeDelta({0, 0});
+    return go;
+}
+
+}  // namespace
+
 GameObject* MakeRect(GameObject* parent, const std::string& name, glm::vec2 size) {
     GameObject* go = parent->CreateChild(name);
     go->AddComponent<Engine::RectTransform>()->SetSizeDelta(size);
@@ -48,17 +59,6 @@ Image* MakeImage(GameObject* parent, const std::string& name, glm::vec2 size, Im
     image->SetRaycastTarget(false);
     return image;
 }
-
-// Makes a child follow its parent's rect (the plank's size comes from its scale).
-GameObject* Stretch(GameObject* go) {
-    auto* rt = go->GetRectTransform();
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({1, 1});
-    rt->SetSizeDelta({0, 0});
-    return go;
-}
-
-}  // namespace
 
 Color NailColor(int colorIndex) {
     if (colorIndex < 0 || colorIndex >= kNailColorCount) {

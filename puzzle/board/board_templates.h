@@ -16,9 +16,12 @@
 //   ctn_view/            img_border_shadow, img_board, img_border_light, ctn_hole/
 // Hole ("board_hole"): img_hole, collider_hole (ring, off until the plank hangs)
 // Plank texture ("board_texture"): img_mask
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "engine/game_object.h"
+#include "engine/graphic.h"
 #include "engine/render_types.h"
 #include "puzzle/board/board_shape.h"
 
@@ -40,6 +43,12 @@ inline constexpr float kBoxHoleMarkBorder = 4;
 inline constexpr Engine::Color kFreeHoleSocketColor{0.05f, 0.06f, 0.08f, 1.0f};
 inline constexpr Engine::Color kFreeHoleRimColor{0.78f, 0.84f, 0.94f, 0.7f};
 inline constexpr float kFreeHoleRimBorder = 4;
+
+// A child of parent with a RectTransform of `size`.
+Engine::GameObject* MakeRect(Engine::GameObject* parent, const std::string& name, glm::vec2 size);
+// A child of parent drawing a shape in a colour; it takes no pointer hits.
+Engine::Image* MakeImage(Engine::GameObject* parent, const std::string& name, glm::vec2 size, Engine::ImageShape shape,
+                         Engine::Color color);
 
 // The colour of a colour index 0..8; any other index is logged and drawn grey.
 Engine::Color NailColor(int colorIndex);

@@ -6,6 +6,7 @@
 #include "engine/rect_transform.h"
 #include "engine/transform.h"
 #include "puzzle/board/board_shape.h"
+#include "puzzle/board/board_templates.h"
 
 namespace Tavol::Common::NailKindMarks {
 namespace {
@@ -15,20 +16,8 @@ using Engine::GameObject;
 using Engine::Image;
 using Engine::ImageShape;
 
-GameObject* MakeRect(GameObject* parent, const std::string& name, glm::vec2 size) {
-    GameObject* go = parent->CreateChild(name);
-    go->AddComponent<Engine::RectTransform>()->SetSizeDelta(size);
-    return go;
-}
-
-Image* MakeImage(GameObject* parent, const std::string& name, glm::vec2 size, ImageShape shape, Color color) {
-    GameObject* go = MakeRect(parent, name, size);
-    auto* image = go->AddComponent<Image>();
-    image->shape = shape;
-    image->SetColor(color);
-    image->SetRaycastTarget(false);
-    return image;
-}
+using BoardTemplates::MakeImage;
+using BoardTemplates::MakeRect;
 
 void Place(Image* image, glm::vec2 at, float degrees = 0) {
     Engine::Transform& t = image->GetGameObject().GetTransform();
