@@ -60,10 +60,13 @@ TruckRefitProgress ComputeTruckRefitProgress(const TruckPerVehicleData* record, 
     TruckRefitProgress progress;
     progress.total = totalSteps;
     if (!record || record->truckPerStepDatasDic.empty() || totalSteps <= 0) return progress;
-    const auto& steps = record->truckPerStepDatasDic;
-    int done = static_cast<int>(steps.size()) - 1;
-    const auto& last = (steps.end() - 1)->second;  // the most recently bought step
-    if (last.isUiAnimFinished) ++done;
+    // A bought step counts once its row has flown to the bar; every step
+    // still waiting for that is counted in by the display sequence, so two
+    // waiting steps do not count one of them twice.
+    int done = 0;
+    for (const auto& entry : record->truckPerStepDatasDic) {
+        if (entry.second.isUiAnimFinished) ++done;
+    }
     progress.done = done;
     const float fraction = static_cast<float>(done) / static_cast<float>(totalSteps);
     progress.width = fraction * maxWidth;

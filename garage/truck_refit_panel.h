@@ -66,8 +66,8 @@ struct TruckMainPanelContentItemData {
     int CostTokenCount = 0;
 };
 
-// What the bar shows for a vehicle's step records: the last bought step is
-// left out until its completion has been animated.
+// What the bar shows for a vehicle's step records: a bought step is left out
+// until its completion has been animated.
 struct TruckRefitProgress {
     int done = 0;
     int total = 0;
