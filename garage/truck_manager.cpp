@@ -9,6 +9,7 @@
 #include "engine/tweens.h"
 #include "framework/log_utils.h"
 #include "framework/timer_manager.h"
+#include "garage/story_panel.h"
 #include "garage/truck.h"
 #include "garage/truck_events.h"
 #include "garage/truck_func.h"
@@ -74,6 +75,24 @@ public:
         if (!panel) return false;
         panel->ScreenDark(duration, hold, std::move(darkCallback), std::move(endCallback), firstDelay);
         return true;
+    }
+    void OpenStory(int truckId, const std::string& storyId, std::function<void()> onClose) override {
+        auto data = std::make_shared<StoryPanelData>();
+        data->truckId = truckId;
+        data->storyId = storyId;
+        data->closeCallback = onClose;
+        if (UIKit::OpenPanel(TemplateRes::STORY_PANEL, Tavol::Framework::UILevel::Panel,
+                             Tavol::Framework::PanelOpenAction::Normal, "common.ab", data)) {
+            return;
+        }
+        // The hall waits for this dialogue's end to show itself: without the
+        // dialogue it shows now.
+        LogUtils::LogError("TruckManager: the dialogue " + storyId + " cannot open; the hall shows without it");
+        TruckManager* manager = TruckManager::Instance();
+        if (TruckMainPanel* panel = manager ? manager->GetTruckMainPanelScript() : nullptr) {
+            if (!panel->IsContentShown()) panel->ShowMainUI();
+        }
+        if (onClose) onClose();
     }
 };
 

@@ -74,9 +74,10 @@ protected:
     }
     LevelModel* Levels() { return Game()->GetModel<LevelModel>(); }
 
-    // Waits for the garage's main panel to show its content, then taps Play.
+    // Waits for the garage's main panel to show its content (after the
+    // vehicle has driven in), then taps Play.
     ::testing::AssertionResult TapPlay() {
-        if (!StepUntil([this] { return MainPanel() && MainPanel()->HasEntered(); }))
+        if (!StepUntil([this] { return MainPanel() && MainPanel()->IsContentShown(); }))
             return ::testing::AssertionFailure() << "the main panel never entered";
         Engine::GameObject* play = MainPanel()->GetGameObject().Find(TruckMainPanel::kPlayButtonPath);
         if (!play || !play->ActiveInHierarchy()) return ::testing::AssertionFailure() << "no Play button shown";
@@ -190,7 +191,7 @@ TEST_F(HallToLevelTest, PlayWinsLevelOneThroughTapsAndTheVictoryLeadsOnToLevelTw
 
     // After the first level the player is taken back to the hall, whose
     // label now names level 2; Play from there builds level 2.
-    ASSERT_TRUE(StepUntil([this] { return MainPanel() && MainPanel()->HasEntered(); }, 60 * 20))
+    ASSERT_TRUE(StepUntil([this] { return MainPanel() && MainPanel()->IsContentShown(); }, 60 * 20))
         << "no main panel after the victory";
     Engine::GameObject* label = MainPanel()->GetGameObject().Find(TruckMainPanel::kLevelTextPath);
     ASSERT_NE(label, nullptr);

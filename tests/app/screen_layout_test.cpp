@@ -149,7 +149,7 @@ protected:
 TEST_P(ScreenLayoutTest, HallAndPlayingScreenKeepEveryControlOnScreenAndApart) {
     Boot();
     ASSERT_TRUE(ReachHall());
-    ASSERT_TRUE(StepUntil([this] { return MainPanel() && MainPanel()->HasEntered(); }));
+    ASSERT_TRUE(StepUntil([this] { return MainPanel() && MainPanel()->IsContentShown(); }));
     h.StepSeconds(1.0);
 
     // The hall's main panel.
@@ -167,7 +167,7 @@ TEST_P(ScreenLayoutTest, HallAndPlayingScreenKeepEveryControlOnScreenAndApart) {
     ExpectDoorGone("in the hall");
 
     // Play, and the level under the playing screen.
-    MainPanel()->OnClickPlay();
+    MainPanel()->OnEnterGameButtonClick();
     ASSERT_TRUE(StepUntil([this] { return PlayingScreen() && !Board()->Logical().AllGameNail().empty(); }, 600));
     h.StepSeconds(1.5);
     ExpectDoorGone("in the level");
