@@ -67,7 +67,7 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() { mParticles.clear(); }
 
-void ParticleSystem::EmitOne() {
+void ParticleSystem::EmitOne(const glm::mat4& toWorld, const glm::mat3& normalToWorld) {
     if (static_cast<int>(mParticles.size()) >= std::max(0, main.maxParticles)) return;
     glm::vec3 local(0.0f);
     glm::vec3 normal(0.0f, 0.0f, 1.0f);
@@ -116,11 +116,9 @@ void ParticleSystem::EmitOne() {
     } else {
         normal = randomDirection();
     }
-    glm::mat4 toWorld = shape.Matrix();
-    if (!shape.worldSpace) toWorld = GetTransform().LocalToWorldMatrix() * toWorld;
     Particle p;
     p.position = glm::vec3(toWorld * glm::vec4(local, 1.0f));
-    const glm::vec3 dir = SafeNormalize(glm::mat3(glm::transpose(glm::inverse(toWorld))) * normal, glm::vec3(0, 0, 1));
+    const glm::vec3 dir = SafeNormalize(normalToWorld * normal, glm::vec3(0, 0, 1));
     p.velocity = dir * main.startSpeed;
     p.color = main.startColor;
     p.size = main.startSize;
@@ -129,7 +127,11 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    if (count <= 0) return;
+    glm::mat4 toWorld = shape.Matrix();
+    if (!shape.worldSpace) toWorld = GetTransform().LocalToWorldMatrix() * toWorld;
+    const glm::mat3 normalToWorld = glm::transpose(glm::inverse(glm::mat3(toWorld)));
+    for (int i = 0; i < count; ++i) EmitOne(toWorld, normalToWorld);
 }
 
 void ParticleSystem::Simulate(float seconds) {

@@ -140,7 +140,7 @@ protected:
 
 private:
     float Random01();
-    void EmitOne();
+    void EmitOne(const glm::mat4& toWorld, const glm::mat3& normalToWorld);
 
     std::vector<Particle> mParticles;
     std::vector<Batch> mBatches;

@@ -102,10 +102,11 @@ void RenderSystem::BuildFrame(RenderFrame& frame) {
         const glm::mat4 world = r->GetTransform().LocalToWorldMatrix();
         const int layer = r->GetGameObject().Layer();
         if (r->materials.empty()) {
-            frame.meshes.push_back({mesh, nullptr, world, layer});
+            frame.meshes.push_back({mesh, nullptr, world, layer, r->lightmapIndex, r->lightmapScaleOffset});
             continue;
         }
-        for (const auto& material : r->materials) frame.meshes.push_back({mesh, material, world, layer});
+        for (const auto& material : r->materials)
+            frame.meshes.push_back({mesh, material, world, layer, r->lightmapIndex, r->lightmapScaleOffset});
     }
 
     AddParticles(frame);
