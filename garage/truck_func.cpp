@@ -485,7 +485,7 @@ std::shared_ptr<const Engine::Material> TruckFunc::GetTruckDefaultMaterial(int t
     }
     std::shared_ptr<Engine::Material> material = ParseTruckMaterial(*text, path, [&](const std::string& texture) {
         auto asset = Tavol::Framework::ResourcesLoad::Instance().GetAsset<Tavol::Framework::TextureAsset>(
-            folder + texture, bundle);
+            texture, bundle);
         return asset ? asset->Texture() : nullptr;
     });
     if (material) mTruckDefaultMaterial.emplace(truckId, material);

@@ -7,11 +7,10 @@
 //     "keywords": ["_DISSOLVE_ON"],
 //     "floats": {"_Disso_Int": 0, "_MainTex1_Int": 1},
 //     "colors": {"_Color1": [1, 1, 1, 1]},          // or "#RRGGBB(AA)"
-//     "textures": {"_MainTex1": "texture/body_worn.png", "_MainTex2": ""}
+//     "textures": {"_MainTex1": "truckAsset/truck_1/texture/albedo_worn.png", "_MainTex2": ""}
 //   }
 //
-// Texture paths are relative to the vehicle's asset folder and load from its
-// bundle; "" declares the texture slot without a picture. A member of the
+// Texture paths are asset paths in the same bundle; "" declares the texture slot without a picture. A member of the
 // wrong kind is logged and skipped; a text that is not such an object gives
 // no material (logged).
 #include <functional>

@@ -4,7 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+
+#include "engine/mesh_renderer.h"
 #include "engine/prefab.h"
+#include "garage/truck_material_file.h"
+#include "resources/asset.h"
+#include "resources/resources_load.h"
 #include "framework/log_utils.h"
 #include "garage/truck_house.h"
 #include "garage/truck_lift_controller.h"
@@ -38,6 +44,46 @@ void TruckParticleBurst::SetMeshShape(std::shared_ptr<const Engine::Mesh> mesh, 
     shapeRotation = rotation;
     shapePosition = position;
     shapeScale = scale;
+}
+
+namespace {
+
+std::map<std::string, std::shared_ptr<const Engine::Material>>& MaterialCache() {
+    static std::map<std::string, std::shared_ptr<const Engine::Material>> cache;
+    return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const Engine::Material> TruckMaterial::Load(const std::string& path, const std::string& bundle) {
+    const std::string key = bundle + ":" + path;
+    if (auto it = MaterialCache().find(key); it != MaterialCache().end()) return it->second;
+    auto& loader = Tavol::Framework::ResourcesLoad::Instance();
+    auto text = loader.GetAsset<Tavol::Framework::TextAsset>(path, bundle);
+    if (!text) {
+        LogUtils::LogError("TruckMaterial: no material file " + path + " in " + (bundle.empty() ? "the build" : bundle));
+        return nullptr;
+    }
+    std::shared_ptr<Engine::Material> material =
+        ParseTruckMaterial(text->Text(), path, [&loader, &bundle](const std::string& texture) {
+            auto asset = loader.GetAsset<Tavol::Framework::TextureAsset>(texture, bundle);
+            return asset ? asset->Texture() : nullptr;
+        });
+    if (material) MaterialCache().emplace(key, material);
+    return material;
+}
+
+void TruckMaterial::ClearCache() { MaterialCache().clear(); }
+
+void TruckMaterial::Awake() {
+    Engine::MeshRenderer* renderer = GetGameObject().GetComponent<Engine::MeshRenderer>();
+    if (!renderer) {
+        LogUtils::LogError("TruckMaterial on " + GetGameObject().Name() + ": no MeshRenderer");
+        return;
+    }
+    const auto& origin = GetGameObject().Origin();
+    std::shared_ptr<const Engine::Material> material = Load(mat, origin ? origin->bundle : std::string());
+    if (material) renderer->SetMaterial(std::make_shared<Engine::Material>(*material));
 }
 
 namespace {
@@ -179,6 +225,8 @@ void RegisterTruckViewComponents() {
         }
     });
     Engine::RegisterComponentType<TruckHouse>("TruckHouse", {});
+    Engine::RegisterComponentType<TruckMaterial>("TruckMaterial",
+                                                 [](TruckMaterial& m, Engine::PropertyReader& p) { p.Read("mat", m.mat); });
     Engine::RegisterComponentType<Example>("Example", {});
 }
 

@@ -19,6 +19,7 @@
 //   "TruckParticleBurst": {"startColor": colour, "burstCount": n}
 //   "TruckLightmapData": {"lightmapIndex": i, "lightmapScaleOffset": [x, y, z, w]}
 //   "TruckHouse": {}
+//   "TruckMaterial": {"mat": asset path of a .mat file}
 #include <memory>
 #include <string>
 #include <utility>
@@ -47,6 +48,21 @@ public:
     std::vector<std::string> played;
 
     bool PlayClip(const std::string& name) override;
+};
+
+// Gives its object's renderer slot 0 from a vehicle material file (".mat",
+// garage/truck_material_file.h) of the bundle the template came from. The
+// file is read once per path and bundle; each renderer gets its own copy.
+class TruckMaterial final : public Engine::Component {
+public:
+    std::string mat;  // asset path of the .mat file
+
+    // The parsed file (shared), or null when it cannot be read (logged).
+    static std::shared_ptr<const Engine::Material> Load(const std::string& path, const std::string& bundle);
+    static void ClearCache();
+
+protected:
+    void Awake() override;
 };
 
 class TruckParticleBurst final : public TruckParticlePort {

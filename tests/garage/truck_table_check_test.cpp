@@ -17,6 +17,7 @@
 #include "resources/localization.h"
 #include "resources/resources_load.h"
 #include "tests/garage/garage_world.h"
+#include "tests/support/download_bundles.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -119,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
 class BuiltinTruckTablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Vehicle 2 is a download; its texts are read as after the download.
+        ASSERT_TRUE(Tavol::Testing::InstallDownloadedBundle("truckasset/truck_2.ab"));
         Tavol::Framework::AssetBundles::LoadAssetBundle::Instance().SetDecryptKey(
             std::string(AppConfig::AssetBundleEncryptKey));
         Tavol::Framework::ResourcesLoad::Instance().Init(std::string(AppConfig::PlatFromName));
