@@ -77,6 +77,18 @@ protected:
     // Waits for the garage's main panel to show its content (after the
     // vehicle has driven in), then taps Play.
     ::testing::AssertionResult TapPlay() {
+        // A first vehicle drives in and its arrival dialogue opens: the
+        // player skips it, and the hall shows when it closes.
+        auto story = [] { return UIKit::GetPanel(TemplateRes::STORY_PANEL); };
+        if (!StepUntil([&] { return (MainPanel() && MainPanel()->IsContentShown()) || story(); }))
+            return ::testing::AssertionFailure() << "neither the hall nor the arrival dialogue showed";
+        if (story()) {
+            Engine::GameObject* skip = story()->GetGameObject().Find("btn_skip");
+            if (!skip) return ::testing::AssertionFailure() << "the dialogue has no skip button";
+            const glm::vec2 skipAt = TapPosOf(*skip);
+            StepUntil([&] { return OnTop(*skip, skipAt); }, 600);
+            h.Tap(skipAt);
+        }
         if (!StepUntil([this] { return MainPanel() && MainPanel()->IsContentShown(); }))
             return ::testing::AssertionFailure() << "the main panel never entered";
         Engine::GameObject* play = MainPanel()->GetGameObject().Find(TruckMainPanel::kPlayButtonPath);
