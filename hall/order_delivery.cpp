@@ -131,10 +131,12 @@ void OrderDelivery::Grant(const std::string& productId) {
 
     PropProduceType reason = PropProduceType::ShopBuy;
     bool flyCoins = true;
-    switch (PackageOf(productId, {ProductKey::bramelo_newbie_1_99, ProductKey::bramelo_newbie_9_99,
-                                  ProductKey::bramelo_newbie_19_99, ProductKey::bramelo_treasure_7_99,
-                                  ProductKey::bramelo_treasure_14_99, ProductKey::bramelo_pass_7_99,
-                                  ProductKey::bramelo_pass_10_99})) {
+    const ProductKey package =
+        PackageOf(productId, {ProductKey::bramelo_newbie_1_99, ProductKey::bramelo_newbie_9_99,
+                              ProductKey::bramelo_newbie_19_99, ProductKey::bramelo_treasure_7_99,
+                              ProductKey::bramelo_treasure_14_99, ProductKey::bramelo_pass_7_99,
+                              ProductKey::bramelo_pass_10_99});
+    switch (package) {
         case ProductKey::bramelo_newbie_1_99:
         case ProductKey::bramelo_newbie_9_99:
         case ProductKey::bramelo_newbie_19_99:
@@ -142,13 +144,10 @@ void OrderDelivery::Grant(const std::string& productId) {
             reason = PropProduceType::NewbiePackBuy;
             break;
         case ProductKey::bramelo_treasure_7_99:
-            arch.SendCommand(SetTreasureItemStateCommand(TreasureIndex::Cost_1, TreasureState::Purchased));
-            arch.SendEvent(NutsTreasurePanelRefreshEvent{});
-            reason = PropProduceType::NutsTreasureBuy;
-            flyCoins = false;
-            break;
         case ProductKey::bramelo_treasure_14_99:
-            arch.SendCommand(SetTreasureItemStateCommand(TreasureIndex::Cost_2, TreasureState::Purchased));
+            arch.SendCommand(SetTreasureItemStateCommand(
+                package == ProductKey::bramelo_treasure_7_99 ? TreasureIndex::Cost_1 : TreasureIndex::Cost_2,
+                TreasureState::Purchased));
             arch.SendEvent(NutsTreasurePanelRefreshEvent{});
             reason = PropProduceType::NutsTreasureBuy;
             flyCoins = false;
