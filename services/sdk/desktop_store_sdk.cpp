@@ -134,17 +134,21 @@ void DesktopStoreSdk::InitiatePurchase(std::string_view productId, std::string_v
             return;
         }
         asked.transactionId = FreshTransactionId();
-        if (listener->ProcessPurchase(asked) == StorePurchaseResult::Pending) mPending[asked.id] = asked.transactionId;
+        HandOver(*listener, asked);
         if (outcome != DesktopPurchaseOutcome::RepeatCompletion) return;
         // Reported once more, as after a restart before the confirmation.
         DesktopScheduler::Shared().After(0.0, [this, alive, asked] {
             if (alive.expired()) return;
             LogUtils::Log("DesktopStoreSdk: " + asked.transactionId + " reported again");
-            auto again = mListener.lock();
-            if (again && again->ProcessPurchase(asked) == StorePurchaseResult::Pending)
-                mPending[asked.id] = asked.transactionId;
+            if (auto again = mListener.lock()) HandOver(*again, asked);
         });
     });
+}
+
+void DesktopStoreSdk::HandOver(IStoreListener& listener, const StoreProduct& product) {
+    // Pending from the hand-over on: a buyer may confirm it before answering.
+    mPending[product.id] = product.transactionId;
+    if (listener.ProcessPurchase(product) == StorePurchaseResult::Complete) mPending.erase(product.id);
 }
 
 void DesktopStoreSdk::ConfirmPendingPurchase(std::string_view productId) {

@@ -46,6 +46,9 @@ public:
 
 private:
     void Fail(const StoreProduct& product, StorePurchaseFailure reason);
+    // Hands a completed purchase to the listener; it stays pending unless
+    // the listener answers Complete (it may confirm it during the call).
+    void HandOver(IStoreListener& listener, const StoreProduct& product);
     static std::string FreshTransactionId();
 
     std::weak_ptr<IStoreListener> mListener;

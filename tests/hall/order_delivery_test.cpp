@@ -23,6 +23,8 @@
 #include "tests/garage/garage_world.h"
 #include "tests/support/harness.h"
 #include "tests/support/recording_sdks.h"
+#include "services/sdk/desktop_store_sdk.h"
+#include "services/sdk/sdk_layers.h"
 #include "tests/support/test_architecture.h"
 
 namespace Tavol::Common {
@@ -216,6 +218,66 @@ TEST_F(OrderDeliveryTest, AProductOutsideTheCatalogueGrantsNothingButIsConfirmed
     ASSERT_EQ(Payments().size(), 1u);
     EXPECT_NE(Payments()[0].find(R"("price":0)"), std::string::npos) << Payments()[0];
     EXPECT_NE(Payments()[0].find(R"("reward_info":[])"), std::string::npos) << Payments()[0];
+}
+
+}  // namespace
+}  // namespace Tavol::Common
+
+namespace Tavol::Common {
+namespace {
+
+// The whole road on the desktop store: a purchase the store completes, and
+// reports once more before it hears the confirmation, grants once and leaves
+// nothing pending with the store.
+class DesktopPurchaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Tavol::Sdk::SdkLayers::Install(Tavol::Sdk::SdkLayerSet{.store = store});
+        OrderDelivery::Install(&world, controller);
+        PayUtilSDK::Instance()->InitPurchasing();
+        harness.StepFrames(1);
+    }
+    void TearDown() override {
+        OrderDelivery::Install(nullptr, {});
+        Tavol::Sdk::SdkLayers::UseDesktop();
+    }
+
+    Tavol::Testing::Harness harness;
+    std::shared_ptr<Tavol::Sdk::DesktopStoreSdk> store = std::make_shared<Tavol::Sdk::DesktopStoreSdk>();
+    std::shared_ptr<WebCommonController> controller = std::make_shared<WebCommonController>();
+    GarageTesting::World world{[this](GarageTesting::World& w) {
+        auto profile = std::make_shared<PuzzlePlayerProfile>();
+        profile->userGroupIndex = [] { return 1; };
+        Tavol::Testing::RegisterPuzzleModels(w, profile);
+        w.With<SettingModel>().With<NewbieModel>().With<NutsTreasureModel>().With<NutsPassModel>().With<RevenueModel>();
+        w.RegisterController(controller);
+    }};
+};
+
+TEST_F(DesktopPurchaseTest, ACompletionReportedTwiceGrantsOnceAndIsConfirmedWithTheStore) {
+    using Tavol::Sdk::DesktopPurchaseOutcome;
+    GameDataModel& data = world.Model<GameDataModel>();
+    PayUtilSDK& pay = *PayUtilSDK::Instance();
+    ASSERT_TRUE(pay.IsInitialized());
+    const struct {
+        DesktopPurchaseOutcome outcome;
+        int coins;
+    } steps[] = {{DesktopPurchaseOutcome::Cancel, 0},
+                 {DesktopPurchaseOutcome::Fail, 0},
+                 {DesktopPurchaseOutcome::RepeatCompletion, 1100},
+                 {DesktopPurchaseOutcome::Complete, 1100}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(static_cast<int>(step.outcome));
+        store->ScriptOutcomes({step.outcome});
+        const int before = data.GetPropCount(1001);
+        pay.BuyProduct("pellicord_coin_pack_2");
+        harness.StepSeconds(Tavol::Sdk::DesktopStoreSdk::kDefaultPurchaseSeconds + 0.5);
+        EXPECT_EQ(data.GetPropCount(1001) - before, step.coins);
+        EXPECT_TRUE(store->PendingPurchases().empty()) << "the store heard every confirmation";
+        EXPECT_TRUE(pay.PendingPurchases().empty());
+        EXPECT_EQ(pay.CurIAPStatus, ENUM_IAP_STATUS::complete);
+    }
+    EXPECT_EQ(WebCommonController::DeliverOrderList().size(), 2u);
 }
 
 }  // namespace
