@@ -48,11 +48,13 @@ ProductKey PackageOf(const std::string& productId, std::initializer_list<Product
     return ProductKey::none;
 }
 
+}  // namespace
+
 // The product's catalogue entry; null (logged) when the catalogue has none or
 // cannot be built.
-std::shared_ptr<const ShopCfg> FindShopCfg(const std::string& productId) {
+std::shared_ptr<const ShopCfg> OrderDelivery::FindShopCfg(const std::string& productId) const {
     try {
-        for (const auto& [id, cfg] : ShopConfig::GetShopConfig())
+        for (const auto& [id, cfg] : mCatalogue.products())
             if (id == productId) return cfg;
         LogUtils::LogError("OrderDelivery: product " + productId + " is not in the shop catalogue; nothing granted");
     } catch (const std::exception& e) {
@@ -62,15 +64,17 @@ std::shared_ptr<const ShopCfg> FindShopCfg(const std::string& productId) {
     return nullptr;
 }
 
-float ConfiguredPrice(const std::string& productId) {
+float OrderDelivery::ConfiguredPrice(const std::string& productId) const {
     try {
-        if (const float* price = ShopConfig::GetShopPriceCfg().Find(productId)) return *price;
+        if (const float* price = mCatalogue.prices().Find(productId)) return *price;
         LogUtils::LogWarning("OrderDelivery: no configured price for " + productId + "; 0 booked");
     } catch (const std::exception& e) {
         LogUtils::LogError(std::string("OrderDelivery: the shop prices cannot be built: ") + e.what());
     }
     return 0.0f;
 }
+
+namespace {
 
 PropAmountList Rewards(const ShopCfg& cfg) {
     PropAmountList rewards;
@@ -184,7 +188,7 @@ void OrderDelivery::TrackPayment(const Tavol::Net::OrderResult& result,
     record.pay_reason = "";
     std::shared_ptr<const ShopCfg> cfg;
     try {
-        if (const auto* found = ShopConfig::GetShopConfig().Find(result.productid)) cfg = *found;
+        if (const auto* found = mCatalogue.products().Find(result.productid)) cfg = *found;
     } catch (const std::exception&) {
         // Logged by the grant.
     }
@@ -205,13 +209,13 @@ void OrderDelivery::ConfirmPendingPurchase(const std::string& transactionId) {
 }
 
 void OrderDelivery::Install(Tavol::Framework::IArchitecture* architecture,
-                            std::weak_ptr<WebCommonController> controller) {
+                            std::weak_ptr<WebCommonController> controller, Catalogue catalogue) {
     if (!architecture) {
         WebCommonController::SetDelivery({});
         PayUtilSDK::SetPurchaseDelivery({});
         return;
     }
-    auto delivery = std::make_shared<OrderDelivery>(*architecture);
+    auto delivery = std::make_shared<OrderDelivery>(*architecture, std::move(catalogue));
     WebCommonController::SetDelivery(WebDelivery{
         .onClientDeliver = [delivery](const Tavol::Net::OrderResult& result,
                                       const std::optional<RevenueParam>& revenue) {

@@ -17,10 +17,13 @@
 // The web controller calls it inside the store batch that also records the
 // transaction (services/web_common_controller.h), so everything it writes
 // lands together with that record. Frame loop only.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "config/shop_config.h"
 #include "framework/architecture.h"
 #include "services/platform.h"
 #include "services/web_result.h"
@@ -29,9 +32,19 @@ namespace Tavol::Common {
 
 class WebCommonController;
 
+// Where the delivery finds products and their prices (the shop catalogue
+// unless given); either may throw when it cannot be built.
+struct OrderCatalogue {
+    std::function<const ShopCfgMap&()> products = &ShopConfig::GetShopConfig;
+    std::function<const ShopPriceMap&()> prices = &ShopConfig::GetShopPriceCfg;
+};
+
 class OrderDelivery {
 public:
-    explicit OrderDelivery(Tavol::Framework::IArchitecture& architecture) : mArchitecture(architecture) {}
+    using Catalogue = OrderCatalogue;
+
+    explicit OrderDelivery(Tavol::Framework::IArchitecture& architecture, Catalogue catalogue = {})
+        : mArchitecture(architecture), mCatalogue(std::move(catalogue)) {}
 
     void onClientDeliver(const Tavol::Net::OrderResult& result, const std::optional<RevenueParam>& revenueParam);
     // Confirms the purchase with the store, then restarts the store when a
@@ -40,13 +53,17 @@ public:
 
     // The web controller's goods side and the store's hand-over to the
     // controller's OnPurchaseComplete; a null architecture removes both.
-    static void Install(Tavol::Framework::IArchitecture* architecture, std::weak_ptr<WebCommonController> controller);
+    static void Install(Tavol::Framework::IArchitecture* architecture, std::weak_ptr<WebCommonController> controller,
+                        Catalogue catalogue = {});
 
 private:
     void Grant(const std::string& productId);
+    std::shared_ptr<const ShopCfg> FindShopCfg(const std::string& productId) const;
+    float ConfiguredPrice(const std::string& productId) const;
     void TrackPayment(const Tavol::Net::OrderResult& result, const std::optional<RevenueParam>& revenueParam);
 
     Tavol::Framework::IArchitecture& mArchitecture;
+    Catalogue mCatalogue;
     bool mRestartStoreAfterConfirm = false;
 };
 

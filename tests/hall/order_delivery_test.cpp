@@ -282,3 +282,54 @@ TEST_F(DesktopPurchaseTest, ACompletionReportedTwiceGrantsOnceAndIsConfirmedWith
 
 }  // namespace
 }  // namespace Tavol::Common
+
+namespace Tavol::Common {
+namespace {
+
+// A subscription restarts the store's initialisation, which forgets the
+// purchases waiting for confirmation: its own confirmation goes first.
+TEST(SubscriptionDeliveryTest, TheStoreRestartsOnlyAfterTheSubscriptionIsConfirmed) {
+    Tavol::Testing::Harness harness;
+    auto sdks = Tavol::Sdk::RecordingSdks::Install();
+    static ShopCfgMap products;
+    static ShopPriceMap prices;
+    products = ShopCfgMap();
+    auto subscription = std::make_shared<ShopCfg>();
+    subscription->ShopType = StoreProductType::Subscription;
+    products.Insert("vip_month", subscription);
+    prices = ShopPriceMap();
+    prices.Insert("vip_month", 4.99f);
+
+    auto controller = std::make_shared<WebCommonController>();
+    GarageTesting::World world{[&](GarageTesting::World& w) {
+        w.With<SettingModel>().With<NewbieModel>().With<RevenueModel>();
+        w.RegisterController(controller);
+    }};
+    OrderDelivery::Install(&world, controller,
+                           OrderCatalogue{[]() -> const ShopCfgMap& { return products; },
+                                          []() -> const ShopPriceMap& { return prices; }});
+    PayUtilSDK& pay = *PayUtilSDK::Instance();
+    pay.InitPurchasing();
+    sdks->store->AnswerInitialized();
+    sdks->log->Clear();
+
+    Tavol::Sdk::StoreProduct bought = Sold("vip_month", "t-sub");
+    sdks->store->Listener()->ProcessPurchase(bought);
+
+    const std::vector<std::string> calls = sdks->log->CallsOf("Store.");
+    ASSERT_EQ(calls.size(), 2u) << ::testing::PrintToString(calls);
+    EXPECT_EQ(calls[0].rfind("Store.ConfirmPendingPurchase vip_month", 0), 0u) << calls[0];
+    EXPECT_EQ(calls[1].rfind("Store.Initialize", 0), 0u) << calls[1];
+    EXPECT_TRUE(WebCommonController::CheckDeliverOrder("t-sub"));
+
+    // The next purchase does not restart the store again.
+    sdks->log->Clear();
+    sdks->store->Listener()->ProcessPurchase(Sold("not_listed", "t-2"));
+    EXPECT_TRUE(sdks->log->CallsOf("Store.Initialize").empty());
+
+    OrderDelivery::Install(nullptr, {});
+    Tavol::Sdk::SdkLayers::UseDesktop();
+}
+
+}  // namespace
+}  // namespace Tavol::Common
