@@ -26,6 +26,7 @@
 #include "liveops/newbie_model.h"
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
+#include "liveops/win_streak_commands.h"
 #include "liveops/win_streak_model.h"
 #include "puzzle/difficulty/dynamic_diff_func.h"
 #include "puzzle/difficulty/dynamic_diff_model.h"
@@ -179,6 +180,7 @@ void GameArchitecture::RegisterController() {
     auto web = std::make_shared<WebCommonController>();
     RegisterController(web);
     RegisterController(std::make_shared<LevelReportController>());
+    RegisterController(std::make_shared<WinStreakController>());
     // A purchase the store completes is delivered by the web controller
     // through the goods of the product.
     OrderDelivery::Install(this, web);
