@@ -44,6 +44,15 @@ Tavol::Sdk::StoreProduct Sold(const std::string& id, const std::string& transact
     return product;
 }
 
+// The models the goods land in, and the web controller that delivers them.
+void RegisterShopWorld(GarageTesting::World& w, const std::shared_ptr<WebCommonController>& controller) {
+    auto profile = std::make_shared<PuzzlePlayerProfile>();
+    profile->userGroupIndex = [] { return 1; };
+    Tavol::Testing::RegisterPuzzleModels(w, profile);
+    w.With<SettingModel>().With<NewbieModel>().With<NutsTreasureModel>().With<NutsPassModel>().With<RevenueModel>();
+    w.RegisterController(controller);
+}
+
 class OrderDeliveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,13 +96,7 @@ protected:
     Tavol::Testing::Harness harness;
     std::shared_ptr<Tavol::Sdk::RecordingSdks> sdks;
     std::shared_ptr<WebCommonController> controller = std::make_shared<WebCommonController>();
-    GarageTesting::World world{[this](GarageTesting::World& w) {
-        auto profile = std::make_shared<PuzzlePlayerProfile>();
-        profile->userGroupIndex = [] { return 1; };
-        Tavol::Testing::RegisterPuzzleModels(w, profile);
-        w.With<SettingModel>().With<NewbieModel>().With<NutsTreasureModel>().With<NutsPassModel>().With<RevenueModel>();
-        w.RegisterController(controller);
-    }};
+    GarageTesting::World world{[this](GarageTesting::World& w) { RegisterShopWorld(w, controller); }};
     std::vector<WebPropChangeEvent> grants;
 };
 
@@ -245,13 +248,7 @@ protected:
     Tavol::Testing::Harness harness;
     std::shared_ptr<Tavol::Sdk::DesktopStoreSdk> store = std::make_shared<Tavol::Sdk::DesktopStoreSdk>();
     std::shared_ptr<WebCommonController> controller = std::make_shared<WebCommonController>();
-    GarageTesting::World world{[this](GarageTesting::World& w) {
-        auto profile = std::make_shared<PuzzlePlayerProfile>();
-        profile->userGroupIndex = [] { return 1; };
-        Tavol::Testing::RegisterPuzzleModels(w, profile);
-        w.With<SettingModel>().With<NewbieModel>().With<NutsTreasureModel>().With<NutsPassModel>().With<RevenueModel>();
-        w.RegisterController(controller);
-    }};
+    GarageTesting::World world{[this](GarageTesting::World& w) { RegisterShopWorld(w, controller); }};
 };
 
 TEST_F(DesktopPurchaseTest, ACompletionReportedTwiceGrantsOnceAndIsConfirmedWithTheStore) {
