@@ -203,6 +203,34 @@ TEST_F(AnimationFixture, APathThatFindsNothingIsLoggedOnceAndOnlyItsTrackIsSkipp
     binding.Apply(0.5f);  // its target is gone: nothing to write, nothing breaks
 }
 
+TEST_F(AnimationFixture, ABindingOutlivesTracksRemovedFromItsClipAndLoopsWrap) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Wobble";
+    clip->loop = true;
+    AnimationTrack& move = clip->AddTrack("Body/Door", AnimationProperty::LocalPosition);
+    clip->AddKey(move, 0.0f, glm::vec3(0));
+    clip->AddKey(move, 1.0f, glm::vec3(4, 0, 0));
+    clip->AddKey(clip->AddMaterialFloatTrack("Body/Door", "_Disso_Int"), 1.0f, 1.0f);
+    auto* player = truck->AddComponent<Animator>();
+    player->AddClip(clip);
+    std::vector<std::string> finished;
+    player->onStateFinished = [&](const std::string& s) { finished.push_back(s); };
+    ASSERT_TRUE(player->Play("Wobble"));
+    h.StepSeconds(2.25);
+    EXPECT_TRUE(player->IsPlaying()) << "a looping clip never ends";
+    EXPECT_NEAR(player->NormalizedTime(), 2.25f, 0.02f);
+    EXPECT_NEAR(door->GetTransform().LocalPosition().x, 1.0f, 0.1f) << "the third pass samples from its own start";
+    EXPECT_TRUE(finished.empty());
+
+    clip->tracks.pop_back();  // edited while bound: the player must not read the removed track
+    clip->tracks.front().property = AnimationProperty::LocalScale;
+    h.StepFrames(3);
+    EXPECT_NEAR(door->GetTransform().LocalPosition().x, 1.0f, 0.1f) << "a track whose kind changed is left alone: the door stays put";
+    player->Play("Wobble");  // bound again: the edited track now drives the scale
+    h.StepFrames(1);
+    EXPECT_NE(door->GetTransform().LocalScale(), glm::vec3(1.0f));
+}
+
 struct BadClipCase {
     const char* label;
     const char* text;
