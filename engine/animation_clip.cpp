@@ -149,7 +149,7 @@ int AnimationTrack::Components() const { return ComponentsOf(property); }
 
 glm::vec4 AnimationTrack::Evaluate(float time) const {
     if (keys.empty()) return glm::vec4(0.0f);
-    if (time <= keys.front().time) return keys.front().value;
+    if (!(time > keys.front().time)) return keys.front().value;  // NaN too
     if (time >= keys.back().time) return keys.back().value;
     // First key after `time`; the one before it starts the segment.
     auto next = std::upper_bound(keys.begin(), keys.end(), time,

@@ -173,7 +173,7 @@ private:
 template <class OnEvent>
 bool ClipPlayback::Advance(float seconds, OnEvent&& onEvent) {
     const AnimationClip* clip = Clip();
-    if (!mPlaying || !clip) return false;
+    if (!mPlaying || !clip || !std::isfinite(seconds)) return false;
     const float from = mTime;
     mTime += seconds;
     const float length = clip->length;

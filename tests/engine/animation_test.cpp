@@ -5,6 +5,7 @@
 // Animation player.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,6 +174,7 @@ TEST(AnimationTrack, EulerKeysTurnThroughTheAnglesWrittenAndStepsHoldUntilTheNex
               AnimationInterpolation::Step)
         << "the active flag never blends";
     EXPECT_EQ(AnimationTrack{}.Evaluate(1.0f), glm::vec4(0.0f)) << "no keys, no value";
+    EXPECT_EQ(step.Evaluate(std::nanf("")).x, 1.0f) << "a time that is not a number reads the first key";
 }
 
 TEST_F(AnimationFixture, APathThatFindsNothingIsLoggedOnceAndOnlyItsTrackIsSkipped) {
@@ -380,6 +382,7 @@ const TimeCase kTimeCases[] = {
     {"PausedTime", 1.0f, 0.0f, false, 1.0, 0.0f},
     {"UnscaledIgnoresTheTimeScale", 1.0f, 0.0f, true, 1.0, 1.0f},
     {"SpeedTimesScale", 2.0f, 0.25f, false, 1.0, 0.5f},
+    {"SpeedNotANumberHoldsTheStart", std::nanf(""), 1.0f, false, 1.0, 0.0f},
 };
 
 class AnimatorTime : public AnimatorTest, public ::testing::WithParamInterface<TimeCase> {};
