@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,8 @@ const BadClipCase kBadClips[] = {
      true, 1},
 };
 
+void PrintTo(const BadClipCase& c, std::ostream* os) { *os << c.label; }
+
 class BadClipData : public ::testing::TestWithParam<BadClipCase> {};
 
 TEST_P(BadClipData, IsLoggedAndSkipped) {
@@ -384,6 +387,8 @@ const TimeCase kTimeCases[] = {
     {"SpeedTimesScale", 2.0f, 0.25f, false, 1.0, 0.5f},
     {"SpeedNotANumberHoldsTheStart", std::nanf(""), 1.0f, false, 1.0, 0.0f},
 };
+
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.label; }
 
 class AnimatorTime : public AnimatorTest, public ::testing::WithParamInterface<TimeCase> {};
 
