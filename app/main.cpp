@@ -6,6 +6,8 @@
 // its main panel open (see app/headless_hall_shot.h).
 //
 //     tornaval [--headless] [--screenshot <file.png>] [--size WxH] [--safe-top N]
+//
+// TAVOL_DESKTOP_ADS=fail in the environment makes every desktop ad load fail.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -27,11 +29,13 @@
 #include "engine/render_system.h"
 #include "engine/screen.h"
 #include "engine/backends/sdl_platform.h"
+#include "ui/desktop_ad_view.h"
 
 namespace {
 
 // How long the headless run may take to reach the hall and take its picture.
 constexpr double kHeadlessSeconds = 120.0;
+constexpr double kDesktopAdLoadSeconds = 1.5;
 
 std::filesystem::path ScreenshotPath(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
@@ -72,6 +76,8 @@ int main(int argc, char** argv) {
 
         Tavol::Common::RegisterGameComponentTypes();
         Tavol::Common::InstallGameServices();
+        // The desktop ads show on screen and load after a short delay.
+        Tavol::Framework::DesktopAdView::InstallOnDesktopAds(kDesktopAdLoadSeconds);
         Tavol::Common::LoadingScene* loading = Tavol::Common::LoadStartUpScene();
         if (!loading) return 1;
 
