@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "app/game_architecture.h"
+#include "bench/cold_game_support.h"
 #include "app/game_services.h"
 #include "app/loading_scene.h"
 #include "app/start_up_scene.h"
@@ -45,13 +46,7 @@
 
 namespace {
 
-class ColdGame final : public Tavol::Common::GameArchitecture {
-public:
-    ColdGame() {
-        Init();
-        InitPending();
-    }
-};
+using BenchSupport::ColdGame;
 
 // A started game in a fresh data folder, run to the hall with its dialogue closed.
 class HallWorld {
@@ -59,16 +54,7 @@ public:
     HallWorld() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tavol-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) mFolder = pattern;
-        Engine::Files::SetPersistentDataPath(mFolder);
-        Engine::SetPrefs(Engine::KeyValueStore::Open(std::filesystem::path(mFolder) / "prefs.db"));
-        Engine::SetClock(&clock);
-        Engine::Screen::SetSize(720, 1280);
-        Tavol::Common::Platform::Instance()->OnDestroy();
-        Tavol::Common::GuideManager::Instance()->OnDestroy();
-        Tavol::Framework::Timer::RemoveAll();
-        Tavol::Framework::UIKit::ClearUIPanelStack();
-        Tavol::Framework::UIKit::Table().Clear();
-        Tavol::Sdk::SdkLayers::UseDesktop();
+        BenchSupport::PrepareFreshRun(mFolder, clock);
         Tavol::Common::InstallGameServices([this]() -> Tavol::Framework::IArchitecture* {
             if (!game) game = std::make_unique<ColdGame>();
             return game.get();
