@@ -20,6 +20,7 @@ GameObject* Fill(GameObject* parent, const std::string& name) {
     rt->SetAnchorMin({0, 0});
     rt->SetAnchorMax({1, 1});
     rt->SetSizeDelta({0, 0});
+    rt->SetAnchoredPosition({0, 0});
     return go;
 }
 

@@ -79,6 +79,7 @@ void GameLevelEditPanel::Init(Tavol::Framework::IArchitecture& architecture, std
     GameObject* root = &GetGameObject();
     auto* back = Fill(root, "img_background")->AddComponent<Engine::Image>();
     back->SetColor(Color{0.18f, 0.20f, 0.24f, 1});
+    back->SetRaycastTarget(false);
 
     ctn_selectEdit = Fill(root, "ctn_selectEdit");
     GameObject* area = Place(ctn_selectEdit.Get(), "ctn_allBoardLayer", {0, kBoardAreaY},
@@ -238,6 +239,7 @@ void GameLevelEditPanel::BuildTestArea(GameObject* root) {
     ctn_game = Fill(root, "ctn_game");
     auto* back = Fill(ctn_game.Get(), "img_background")->AddComponent<Engine::Image>();
     back->SetColor(Color{0.16f, 0.18f, 0.22f, 1});
+    back->SetRaycastTarget(false);
     GameObject* host = Place(ctn_game.Get(), "PuzzleBoard", {0, 0}, {0, 0});
     mTestRoot = host;
     auto* play = host->AddComponent<Common::GamePlayController>();
