@@ -6,6 +6,11 @@
 // its main panel open (see app/headless_hall_shot.h).
 //
 //     tornaval [--headless] [--screenshot <file.png>] [--size WxH] [--safe-top N]
+//
+// `tornaval --editor [--editor-data <folder>]` opens the level editor
+// instead of the game (in a window only). It reads and saves
+// "<folder>/Resources/config/boardLevelConfig.json" and the board-template
+// file beside it; the folder defaults to the game's data folder.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,10 +21,13 @@
 #include "app/game_services.h"
 #include "app/headless_hall_shot.h"
 #include "app/loading_scene.h"
+#include "app/game_architecture.h"
 #include "app/start_up_scene.h"
+#include "devtools/level_edit_panel.h"
 #include "engine/app.h"
 #include "engine/application.h"
 #include "engine/event_system.h"
+#include "engine/files.h"
 #include "engine/backends/gl_context.h"
 #include "engine/backends/gl_renderer.h"
 #include "engine/log.h"
@@ -39,6 +47,18 @@ std::filesystem::path ScreenshotPath(int argc, char** argv) {
     return std::filesystem::temp_directory_path() / "tornaval-hall.png";
 }
 
+bool HasFlag(int argc, char** argv, const char* flag) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0) return true;
+    return false;
+}
+
+std::filesystem::path EditorDataFolder(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--editor-data") == 0) return argv[i + 1];
+    return Engine::Files::PersistentDataPath();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +67,11 @@ int main(int argc, char** argv) {
     Engine::SdlPlatform platform(options);
     if (!platform.Open()) return 1;
     const bool headless = platform.Options().headless;
+    const bool editor = HasFlag(argc, argv, "--editor");
+    if (editor && headless) {
+        std::fprintf(stderr, "the level editor needs a window (no display was found, or --headless was given)\n");
+        return 2;
+    }
     const std::filesystem::path screenshot = ScreenshotPath(argc, argv);
     int code = 0;
     std::optional<Tavol::Common::HeadlessHallShot> shot;
@@ -72,6 +97,12 @@ int main(int argc, char** argv) {
 
         Tavol::Common::RegisterGameComponentTypes();
         Tavol::Common::InstallGameServices();
+        if (editor) {
+            Tavol::Framework::IArchitecture* architecture = Tavol::Common::GameArchitecture::Interface();
+            if (!architecture || !Tavol::DevTools::CreateLevelEditScene(*architecture, EditorDataFolder(argc, argv)))
+                return 1;
+            return platform.Run(app);
+        }
         Tavol::Common::LoadingScene* loading = Tavol::Common::LoadStartUpScene();
         if (!loading) return 1;
 

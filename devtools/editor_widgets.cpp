@@ -1,6 +1,7 @@
 #include "devtools/editor_widgets.h"
 
 #include "engine/rect_transform.h"
+#include "ui/widgets/system_font_text.h"
 
 namespace Tavol::DevTools::EditorWidgets {
 
@@ -32,8 +33,9 @@ Engine::Image* Panel(GameObject* parent, const std::string& name, glm::vec2 pos,
     return image;
 }
 
-Engine::Text* Label(GameObject* parent, const std::string& text, int fontSize, Engine::Color color) {
-    auto* label = Fill(parent, "Text")->AddComponent<Engine::Text>();
+namespace {
+
+void Dress(Engine::Text* label, const std::string& text, int fontSize, Engine::Color color) {
     label->SetFont(kFont);
     label->SetFontSize(fontSize);
     label->style.wrap = false;
@@ -44,6 +46,19 @@ Engine::Text* Label(GameObject* parent, const std::string& text, int fontSize, E
     label->SetColor(color);
     label->SetRaycastTarget(false);
     label->SetText(text);
+}
+
+}  // namespace
+
+Engine::Text* Label(GameObject* parent, const std::string& text, int fontSize, Engine::Color color) {
+    auto* label = Fill(parent, "Text")->AddComponent<Engine::Text>();
+    Dress(label, text, fontSize, color);
+    return label;
+}
+
+Engine::Text* WideLabel(GameObject* parent, const std::string& text, int fontSize) {
+    auto* label = Fill(parent, "Text")->AddComponent<Common::SystemFontText>();
+    Dress(label, text, fontSize, Engine::kWhite);
     return label;
 }
 

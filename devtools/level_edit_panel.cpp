@@ -14,6 +14,7 @@
 #include "puzzle/board/board_shape.h"
 #include "puzzle/board/board_templates.h"
 #include "puzzle/board/gameplay_events.h"
+#include "puzzle/board/nail_cover_colour.h"
 #include "puzzle/board/nail_kind_marks.h"
 #include "puzzle/flow/game_func.h"
 #include "puzzle/flow/game_play_controller.h"
@@ -41,6 +42,13 @@ constexpr Color kBoardColors[] = {
 constexpr float kNormalOtherLayerAlpha = 0.3f;
 constexpr float kCellSide = 150;
 constexpr float kNailButton = 22;
+
+// Overlays draw above the screws' colour copies, which sort above the board.
+void RaiseAboveBoard(GameObject& go) {
+    auto* canvas = go.AddComponent<Engine::Canvas>();
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(Common::NailCoverColour::kSortingOrder + 10);
+}
 
 void SetAnchored(GameObject& go, glm::vec2 pos) { go.GetRectTransform()->SetAnchoredPosition(pos); }
 
@@ -189,7 +197,8 @@ void GameLevelEditPanel::BuildTopRows(GameObject* root) {
         const Ctl c = ctls[k];
         MakeButton(bc, c.name, {-330 + 46.0f * k, 0}, {42, 32}, c.text, [this, c] { (this->*c.op)(c.add); }, mSubs);
     }
-    mScaleText = LabelAt(bc, "text_curScale", {80, 0}, {100, 32}, "", 16);
+    // Set to a text with the full-width comma before it starts, so it takes a font that has one.
+    mScaleText = WideLabel(Place(bc, "text_curScale", {80, 0}, {100, 32}), "1，1", 16);
     MakeButton(bc, "btn_delete", {165, 0}, {60, 32}, "del", [this] { DeleteBoard(); }, mSubs,
                Color{0.6f, 0.2f, 0.2f, 1});
     MakeButton(bc, "btn_saveAsTemplate", {240, 0}, {80, 32}, "to tmpl", [this] { SaveAsTemplate(); }, mSubs);
@@ -243,6 +252,13 @@ void GameLevelEditPanel::BuildTestArea(GameObject* root) {
     GameObject* host = Place(ctn_game.Get(), "PuzzleBoard", {0, 0}, {0, 0});
     mTestRoot = host;
     auto* play = host->AddComponent<Common::GamePlayController>();
+    // The editor has no level-end screens: the end of a test is logged.
+    Common::GamePlayController::Hooks hooks;
+    hooks.sendVictory = [] { LogUtils::Log("level editor: the test level is won"); };
+    hooks.sendFail = [](Common::GameFailType type) {
+        LogUtils::Log("level editor: the test level is lost (" + std::to_string(static_cast<int>(type)) + ")");
+    };
+    play->SetHooks(std::move(hooks));
     play->Init(*mArchitecture);
     MakeButton(ctn_game.Get(), "btn_exitTestLevel", {300, 610}, {100, 40}, "exit", [this] { ExitTestLevel(); }, mSubs,
                Color{0.6f, 0.2f, 0.2f, 1});
@@ -261,7 +277,8 @@ void GameLevelEditPanel::BuildTestArea(GameObject* root) {
     ctn_orderNails = Place(o, "ctn_allNail", {0, 50}, {720, 44});
     ctn_orderBoxes = Place(o, "ctn_allBox", {0, -50}, {720, 130});
     ctn_orderTip = &Panel(o, "ctn_confirm", {0, 0}, {420, 160})->GetGameObject();
-    mOrderTipText = LabelAt(ctn_orderTip.Get(), "text", {0, 30}, {400, 60}, "", 18);
+    mOrderTipText = WideLabel(Place(ctn_orderTip.Get(), "text", {0, 30}, {400, 60}),
+                              LevelEditCollectOrder::AlreadyExistsText(kDefaultLevelId), 18);
     ctn_orderTipButton = &
         MakeButton(ctn_orderTip.Get(), "btn_confirm", {-70, -45}, {110, 40}, "confirm", [this] { OnBtnConfirmClick(); },
                    mOrderSubs)->GetGameObject();
@@ -301,6 +318,7 @@ void GameLevelEditPanel::BuildOverlays(GameObject* root) {
         }
         LabelAt(&cell->GetGameObject(), "text_id", {-55, 55}, {30, 24}, id, 16);
     }
+    RaiseAboveBoard(*scroll_board);
     scroll_board->SetActive(false);
 
     // The template library.
@@ -310,16 +328,19 @@ void GameLevelEditPanel::BuildOverlays(GameObject* root) {
     ctn_templates->AddComponent<Engine::RectMask>();
     ctn_templateCells = Place(ctn_templates.Get(), "content", {0, 0}, {600, 700});
     tscroll->SetContent(ctn_templateCells->GetRectTransform());
+    RaiseAboveBoard(*ctn_templates);
     ctn_templates->SetActive(false);
 
     // The confirmation panel of the export.
     ctn_confirm = &Panel(root, "ctn_confirm", {0, 0}, {460, 200})->GetGameObject();
-    mConfirmText = LabelAt(Place(ctn_confirm.Get(), "Image", {0, 40}, {440, 70}), "text", {0, 0}, {440, 70}, "", 20);
+    mConfirmText = WideLabel(Place(Place(ctn_confirm.Get(), "Image", {0, 40}, {440, 70}), "text", {0, 0}, {440, 70}),
+                             std::string(kOverwriteText) + kEmptyIdText, 20);
     ctn_confirmButton = &MakeButton(ctn_confirm.Get(), "btn_confirm", {-80, -50}, {130, 44}, "confirm",
                                    [this] { OnClickConfirmExportLevel(); }, mSubs)
                             ->GetGameObject();
     MakeButton(ctn_confirm.Get(), "btn_cancel", {80, -50}, {130, 44}, "cancel", [this] { OnClickCancelExportLevel(); },
                mSubs);
+    RaiseAboveBoard(*ctn_confirm);
     ctn_confirm->SetActive(false);
 }
 
@@ -1146,7 +1167,8 @@ void GameLevelEditPanel::BuildBoardView(int l, int e) {
     view.element = e;
     view.item = item;
     auto* frame = Fill(item, "img_select")->AddComponent<Engine::Image>();
-    frame->shape = Engine::ImageShape::Ring;
+    frame->shape = Engine::ImageShape::RoundedRect;
+    frame->cornerRadius = 12;
     frame->border = 3;
     frame->SetColor(Color{0.3f, 1, 0.4f, 1});
     frame->SetRaycastTarget(false);
