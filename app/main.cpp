@@ -11,6 +11,8 @@
 // instead of the game (in a window only). It reads and saves
 // "<folder>/Resources/config/boardLevelConfig.json" and the board-template
 // file beside it; the folder defaults to the game's data folder.
+// `tornaval --editor --demo MyTest` (or TestScript) opens a demo scene of the
+// editor's recycling list instead.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include "app/loading_scene.h"
 #include "app/game_architecture.h"
 #include "app/start_up_scene.h"
+#include "devtools/editor_demo_scenes.h"
 #include "devtools/level_edit_panel.h"
 #include "engine/app.h"
 #include "engine/application.h"
@@ -51,6 +54,26 @@ bool HasFlag(int argc, char** argv, const char* flag) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], flag) == 0) return true;
     return false;
+}
+
+std::filesystem::path EditorDataFolder(int argc, char** argv);
+
+const char* ArgAfter(int argc, char** argv, const char* flag) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0) return argv[i + 1];
+    return nullptr;
+}
+
+// Builds what --editor asks for; false when it names nothing we have.
+bool OpenEditor(int argc, char** argv) {
+    if (const char* demo = ArgAfter(argc, argv, "--demo")) {
+        if (std::strcmp(demo, "MyTest") == 0) return Tavol::DevTools::CreateMyTestScene() != nullptr;
+        if (std::strcmp(demo, "TestScript") == 0) return Tavol::DevTools::CreateTestScriptScene() != nullptr;
+        std::fprintf(stderr, "no demo scene \"%s\" (MyTest or TestScript)\n", demo);
+        return false;
+    }
+    Tavol::Framework::IArchitecture* architecture = Tavol::Common::GameArchitecture::Interface();
+    return architecture && Tavol::DevTools::CreateLevelEditScene(*architecture, EditorDataFolder(argc, argv));
 }
 
 std::filesystem::path EditorDataFolder(int argc, char** argv) {
@@ -98,9 +121,7 @@ int main(int argc, char** argv) {
         Tavol::Common::RegisterGameComponentTypes();
         Tavol::Common::InstallGameServices();
         if (editor) {
-            Tavol::Framework::IArchitecture* architecture = Tavol::Common::GameArchitecture::Interface();
-            if (!architecture || !Tavol::DevTools::CreateLevelEditScene(*architecture, EditorDataFolder(argc, argv)))
-                return 1;
+            if (!OpenEditor(argc, argv)) return 1;
             return platform.Run(app);
         }
         Tavol::Common::LoadingScene* loading = Tavol::Common::LoadStartUpScene();
