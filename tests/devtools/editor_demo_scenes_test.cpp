@@ -45,7 +45,7 @@ TEST(EditorDemoScenes, MyTestShowsAThousandRankedRowsOfTwoHeights) {
     EXPECT_LT(shown.size(), 20u);
 
     // A row's button logs its name, also on an element reused further down.
-    Testing::LogCapture log;
+    EditorLogCapture log;
     GameObject* row4 = view->ElementFor(3);
     ASSERT_NE(row4, nullptr);
     h.Tap(ScreenOf(row4->Find("Button")));

@@ -14,7 +14,9 @@
 #include "engine/graphic.h"
 #include "engine/rect_transform.h"
 #include "puzzle/board/game_nail.h"
+#include "puzzle/board/gameplay_events.h"
 #include "puzzle/flow/game_play_controller.h"
+#include "tests/devtools/log_capture.h"
 #include "tests/support/harness.h"
 #include "tests/support/puzzle_board_support.h"
 
@@ -166,6 +168,299 @@ TEST_F(LevelEditPanelTest, APointerBuiltLevelExportsReimportsAndIsWonOnTheRealBo
     }
     h.StepFrames(120);
     EXPECT_TRUE(play->IsVictory());
+}
+
+class EditorScreenTest : public LevelEditPanelTest {
+protected:
+    EditorScreen s{h, dir};
+    // A board of shape 3 placed through the picker on the current layer.
+    std::pair<int, int> PlaceBoard() {
+        s.Press("btn_boards");
+        s.Press("btn_select_3");
+        auto sel = s.panel->SelectedBoard();
+        EXPECT_TRUE(sel);
+        return sel.value_or(std::make_pair(-1, -1));
+    }
+    int ActiveFreeHoleMarkers() {
+        GameObject* row = FindDeep(&s.panel->GetGameObject(), "ctn_allFreeHole");
+        int n = 0;
+        for (size_t i = 0; i < row->ChildCount(); ++i) n += row->Child(i)->ActiveSelf();
+        return n;
+    }
+};
+
+TEST_F(EditorScreenTest, TheUnderBoardLayerSendsBoardsToLayerZeroButKeepsLooseScrews) {
+    s.Press("btn_layer_10");
+    EXPECT_EQ(s.panel->GetCurLayerIndex(), kUnderBoardLayer);
+    s.Press("btn_selectNail_4");  // no board selected: a loose screw of layer 10
+    ASSERT_EQ(s.panel->Model().Layer(kUnderBoardLayer).size(), 1u);
+    EXPECT_EQ(s.panel->Model().Layer(kUnderBoardLayer)[0].nail.layerIndex, kUnderBoardLayer);
+    EXPECT_EQ(s.panel->Model().Layer(kUnderBoardLayer)[0].nail.colorIndex, 4);
+
+    auto [layer, element] = PlaceBoard();
+    EXPECT_EQ(layer, 0);
+    EXPECT_EQ(s.panel->GetCurLayerIndex(), 0);
+    EXPECT_TRUE(s.panel->Model().Layer(0)[element].isBoard);
+}
+
+TEST_F(EditorScreenTest, FreeHoleButtonsClampAndTheMarkersFollow) {
+    const struct { const char* button; int presses; int count; } steps[] = {
+        {"btn_freeHolePlus", 8, 13}, {"btn_freeHolePlus", 3, 14}, {"btn_freeHoleMinus", 13, 1}, {"btn_freeHoleMinus", 2, 0}};
+    EXPECT_EQ(ActiveFreeHoleMarkers(), 5);
+    for (auto step : steps) {
+        for (int i = 0; i < step.presses; ++i) s.Press(step.button);
+        EXPECT_EQ(s.panel->Model().FreeHoleCount(), step.count) << step.button;
+        EXPECT_EQ(ActiveFreeHoleMarkers(), step.count) << step.button;
+    }
+}
+
+TEST_F(EditorScreenTest, ABoardMovedToAnotherLayerStaysPutWithItsScrews) {
+    auto [layer, element] = PlaceBoard();
+    s.DragBy(s.panel->ElementView(layer, element), {40, -60});
+    s.Press("btn_selectNail_1");
+    const glm::vec2 before = s.At(s.panel->ElementView(0, element));
+    s.Press("btn_putCurBoardInThisLayer_6");
+    EXPECT_EQ(s.panel->GetCurLayerIndex(), 6);
+    EXPECT_TRUE(s.panel->Model().Layer(0).empty());
+    ASSERT_EQ(s.panel->Model().Layer(6).size(), 1u);
+    const GameBoardData& moved = s.panel->Model().Board(6, 0);
+    EXPECT_EQ(moved.belongLayer, 6);
+    ASSERT_EQ(moved.allNailData.size(), 1u);
+    EXPECT_EQ(moved.allNailData[0].layerIndex, 6);
+    h.StepFrames(1);
+    const glm::vec2 after = s.At(s.panel->ElementView(6, 0));
+    EXPECT_NEAR(after.x, before.x, 0.5f);
+    EXPECT_NEAR(after.y, before.y, 0.5f);
+}
+
+TEST_F(EditorScreenTest, ScrewColourButtonsWrapAndOtherLayersIgnoreThem) {
+    s.Press("btn_selectNail_8");
+    const GameLevelEditPanel::NailRef ref{0, 0, -1};
+    const struct { const char* button; int color; } steps[] = {
+        {"btn_addColor", 0}, {"btn_reduceColor", 8}, {"btn_reduceColor", 7}, {"btn_addColor", 8}};
+    for (auto step : steps) {
+        h.Tap(s.At(s.panel->NailView(ref)->Find(step.button)));
+        h.StepFrames(1);
+        EXPECT_EQ(s.panel->Nail(ref)->colorIndex, step.color) << step.button;
+    }
+    s.panel->SelectLayer(1);
+    s.panel->ChangeNailColor(ref, 1);
+    s.panel->RemoveNail(ref);
+    h.StepFrames(1);
+    ASSERT_NE(s.panel->Nail(ref), nullptr);
+    EXPECT_EQ(s.panel->Nail(ref)->colorIndex, 8);
+}
+
+TEST_F(EditorScreenTest, RotatingIsOneDegreePerPixelAndNotUndone) {
+    auto [layer, element] = PlaceBoard();
+    s.DragBy(s.panel->ElementView(layer, element), {0, -100});
+    GameObject* handle = s.panel->ElementView(layer, element)->Find("ctn_control/ctn_rotate");
+    ASSERT_NE(handle, nullptr);
+    const glm::vec2 from = s.At(handle);
+    h.Drag(from, from + glm::vec2{30, 0}, 6);
+    h.StepFrames(1);
+    EXPECT_NEAR(s.panel->Model().Board(layer, element).rotation, -30, 0.01);  // clockwise when moving right
+    s.Press("btn_undo");
+    EXPECT_NEAR(s.panel->Model().Board(layer, element).rotation, -30, 0.01);
+    EXPECT_NEAR(s.panel->Model().Board(layer, element).pos.y, 0, 1);  // the drag was undone instead
+    // A screw added to the turned board stands upright on screen.
+    s.Press("btn_selectNail_0");
+    GameObject* nail = s.panel->NailView({layer, element, 0});
+    ASSERT_NE(nail, nullptr);
+    EXPECT_NEAR(nail->GetTransform().EulerAngles().z, 0, 0.01);
+}
+
+TEST_F(EditorScreenTest, ABoardScrewDragIsUndoneUntilAnotherItemMoves) {
+    auto [layer, element] = PlaceBoard();
+    s.Press("btn_selectNail_2");
+    s.DragBy(s.Head({layer, element, 0}), {-100, 0});
+    s.DragBy(s.Head({layer, element, 0}), {0, 20});
+    const auto& nails = s.panel->Model().Board(layer, element).allNailData;
+    EXPECT_NEAR(nails[0].localPos.y, 20, 1);
+    s.Press("btn_undo");
+    EXPECT_NEAR(nails[0].localPos.x, -100, 1);
+    EXPECT_NEAR(nails[0].localPos.y, 0, 1);
+    s.DragBy(s.panel->ElementView(layer, element), {0, 50});
+    s.Press("btn_undo");
+    s.Press("btn_undo");
+    EXPECT_NEAR(s.panel->Model().Board(layer, element).allNailData[0].localPos.x, -100, 1);
+}
+
+TEST_F(EditorScreenTest, PreviewHidesTheScrewButtonsWhileHeld) {
+    s.Press("btn_selectNail_3");
+    GameObject* nail = s.panel->NailView({0, 0, -1});
+    ASSERT_NE(nail, nullptr);
+    const glm::vec2 preview = s.At("event_preview");
+    h.PointerDown(preview);
+    h.StepFrames(1);
+    EXPECT_TRUE(s.panel->InPreview());
+    EXPECT_FALSE(nail->Find("btn_delete")->ActiveSelf());
+    EXPECT_FALSE(nail->Find("ctn_nailId")->ActiveSelf());
+    h.PointerUp(preview);
+    h.StepFrames(1);
+    EXPECT_FALSE(s.panel->InPreview());
+    EXPECT_TRUE(nail->Find("btn_delete")->ActiveSelf());
+    EXPECT_TRUE(nail->Find("ctn_nailId")->ActiveSelf());
+}
+
+TEST_F(EditorScreenTest, TheScaleLabelAndButtonsStepOneAxis) {
+    auto [layer, element] = PlaceBoard();
+    const struct { const char* button; float x, y; const char* text; } steps[] = {
+        {"btn_scaleXPlus", 1.1f, 1, "1.1，1"}, {"btn_scaleYMinus", 1.1f, 0.9f, "1.1，0.9"},
+        {"btn_scaleXMinus", 1, 0.9f, "1，0.9"}};
+    for (auto step : steps) {
+        s.Press(step.button);
+        const GameBoardData& b = s.panel->Model().Board(layer, element);
+        EXPECT_FLOAT_EQ(b.scale.x, step.x) << step.button;
+        EXPECT_FLOAT_EQ(b.scale.y, step.y) << step.button;
+        auto* label = FindDeep(&s.panel->GetGameObject(), "text_curScale")->GetComponentInChildren<Engine::Text>();
+        EXPECT_EQ(label->GetText(), step.text);
+        const glm::vec2 size = s.panel->ElementView(layer, element)->GetRectTransform()->SizeDelta();
+        EXPECT_NEAR(size.x, 340 * step.x, 0.01);
+        EXPECT_NEAR(size.y, 64 * step.y, 0.01);
+    }
+}
+
+TEST_F(EditorScreenTest, ExportAsksForAnIdAndBeforeOverwriting) {
+    auto confirmShown = [&] { return FindDeep(&s.panel->GetGameObject(), "ctn_confirm") != nullptr; };
+    s.panel->Input("input_exportLevel")->SetText("");
+    s.Press("btn_exportLevel");
+    ASSERT_TRUE(confirmShown());
+    EXPECT_EQ(FindDeep(&s.panel->GetGameObject(), "btn_confirm"), nullptr);
+    EXPECT_TRUE(s.panel->Store().Config().Empty());
+    s.Press("btn_cancel");
+    EXPECT_FALSE(confirmShown());
+
+    s.panel->Input("input_exportLevel")->SetText("777");
+    s.Press("btn_freeHolePlus");
+    s.Press("btn_exportLevel");
+    ASSERT_NE(s.panel->Store().Config().Find("777"), nullptr);
+    EXPECT_EQ(s.panel->Store().Config().Find("777")->freeHoleCount, 6);
+
+    s.Press("btn_freeHolePlus");
+    s.Press("btn_exportLevel");
+    ASSERT_TRUE(confirmShown());
+    auto* text = FindDeep(&s.panel->GetGameObject(), "ctn_confirm")->GetComponentInChildren<Engine::Text>();
+    EXPECT_EQ(text->GetText(), GameLevelEditPanel::kOverwriteText);
+    s.Press("btn_cancel");
+    EXPECT_EQ(s.panel->Store().Config().Find("777")->freeHoleCount, 6);
+    s.Press("btn_exportLevel");
+    s.Press("btn_confirm");
+    EXPECT_FALSE(confirmShown());
+    EXPECT_EQ(s.panel->Store().Config().Find("777")->freeHoleCount, 7);
+}
+
+TEST_F(EditorScreenTest, TheTimeInputDecidesTheTimeLimit) {
+    const struct { const char* id; const char* time; bool exported; bool limit; int limitTime; const char* back; } cases[] = {
+        {"1", "60", true, true, 60, "60"},
+        {"2", "", true, false, 0, ""},
+        {"3", "-5", true, false, -5, ""},
+        {"4", "1.5", false, false, 0, ""},
+        {"5", "abc", false, false, 0, ""},
+    };
+    for (auto c : cases) {
+        s.panel->Input("input_time")->SetText(c.time);
+        s.panel->Input("input_exportLevel")->SetText(c.id);
+        s.Press("btn_exportLevel");
+        const GameChildLevelData* level = s.panel->Store().Config().Find(c.id);
+        ASSERT_EQ(level != nullptr, c.exported) << c.time;
+        if (!level) continue;
+        EXPECT_EQ(level->haveTimeLimit, c.limit) << c.time;
+        EXPECT_EQ(level->limitTime, c.limitTime) << c.time;
+        s.panel->Input("input_time")->SetText("99");
+        s.panel->Input("input_inputLevel")->SetText(c.id);
+        s.Press("btn_inputLevel");
+        EXPECT_EQ(s.panel->Input("input_time")->GetText(), c.back) << c.time;
+    }
+}
+
+TEST_F(EditorScreenTest, EditModeTestPlayRecordsTappedScrewsAndSavesTheChain) {
+    // A level of six loose screws, two boxes of three holes.
+    for (int i = 0; i < 6; ++i) {
+        s.Press("btn_selectNail_" + std::to_string(i % 2));
+        s.DragBy(s.panel->NailView({0, i, -1}), {-250 + 100.0f * i, 0});
+    }
+    s.Press("btn_boxAdd");
+    s.Press("btn_boxAdd");
+    s.panel->Input("input_exportLevel")->SetText("501");
+    s.Press("btn_exportLevel");
+    ASSERT_NE(s.panel->Store().Config().Find("501"), nullptr);
+
+    EditorLogCapture log;
+    s.panel->Input("input_testLevel")->SetText("404");
+    s.Press("btn_startLevel");
+    EXPECT_TRUE(log.Has("没有 404  这个关卡"));
+    EXPECT_FALSE(s.panel->Testing());
+
+    s.Press("toggle_changeGameMode");
+    s.panel->Input("input_testLevel")->SetText("501");
+    s.Press("btn_startLevel");
+    ASSERT_TRUE(s.panel->Testing());
+    EXPECT_EQ(s.panel->TestBoard()->CurGameMode(), GameMode::EditMode);
+    GamePlayController* play = s.panel->TestBoard();
+    GameObject* host = &play->GetGameObject();
+    auto tapAll = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            GameNail* nail = nullptr;
+            for (GameNail* n : play->Logical().AllGameNail())
+                if (n && n->CurView() && n->CurView()->ActiveInHierarchy() && !n->BeenCollected()) nail = n;
+            ASSERT_NE(nail, nullptr);
+            h.Tap(Testing::ScreenPosUnderRoot(*host, nail->CurView()->GetTransform().Position()));
+            h.StepFrames(3);
+        }
+    };
+    tapAll(5);
+    ASSERT_EQ(s.panel->Order().Recorded().size(), 5u);
+    s.Press("btn_orderBoxAdd");
+    s.Press("btn_orderBoxAdd");
+    s.Press("btn_savaData");
+    auto* tip = FindDeep(&s.panel->GetGameObject(), "ctn_order");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(FindDeep(tip, "ctn_confirm") != nullptr);
+    EXPECT_TRUE(s.panel->Store().Config().Find("501")->nailCollectChain.empty());
+    s.Press("btn_cancel");
+    tapAll(1);
+    // The board blocks the screen's clicks for a moment after its last screw.
+    h.StepSeconds(3);
+    s.Press("btn_savaData");
+    EXPECT_EQ(s.panel->Store().Config().Find("501")->nailCollectChain.size(), 6u);
+    EXPECT_EQ(s.panel->Store().Config().Find("501")->nailCollectChain[0].substr(0, 3), "-1_");
+
+    s.Press("btn_exitTestLevel");
+    EXPECT_FALSE(s.panel->Testing());
+}
+
+TEST_F(EditorScreenTest, TheModeSwitchSendsTheModeEvent) {
+    std::vector<GameMode> modes;
+    auto handle = s.arch.RegisterEvent<GameChangeGameModeEvent>(
+        Tavol::Framework::TypeEventSystem::Handler<GameChangeGameModeEvent>(
+            std::function<void(const GameChangeGameModeEvent&)>([&](const GameChangeGameModeEvent& e) { modes.push_back(e.gameMode); })));
+    s.Press("toggle_changeGameMode");
+    s.Press("toggle_changeGameMode");
+    EXPECT_EQ(modes, (std::vector<GameMode>{GameMode::EditMode, GameMode::Normal}));
+}
+
+TEST_F(EditorScreenTest, TemplatesAreSavedShownFittedAndPlacedOnTheCurrentLayer) {
+    s.Press("btn_boards");
+    s.Press("btn_select_5");  // 500 x 64
+    s.Press("btn_selectNail_6");
+    s.Press("btn_saveAsTemplate");
+    ASSERT_EQ(s.panel->Templates().Templates().size(), 1u);
+    s.Press("btn_layer_5");
+    s.Press("btn_templates");
+    GameObject* cell = FindDeep(&s.panel->GetGameObject(), "template_0");
+    ASSERT_NE(cell, nullptr);
+    GameObject* piece = cell->Find("ctn_board")->Child(0);
+    const glm::vec2 fitted = piece->GetRectTransform()->SizeDelta();
+    EXPECT_FLOAT_EQ(fitted.x, 130);
+    EXPECT_NEAR(fitted.y, 64 * 130.0f / 500, 0.01);
+    EXPECT_NE(piece->Find("ctn_nail/img_nail"), nullptr);
+    h.Tap(s.At(cell->Find("btn_select")));
+    h.StepFrames(1);
+    ASSERT_EQ(s.panel->Model().Layer(5).size(), 1u);
+    EXPECT_EQ(s.panel->Model().Board(5, 0).boardId, "5");
+    EXPECT_EQ(s.panel->Model().Board(5, 0).allNailData.at(0).layerIndex, 5);
+    EXPECT_EQ(s.panel->Model().Board(5, 0).allNailData.at(0).colorIndex, 6);
 }
 
 }  // namespace

@@ -6,16 +6,16 @@
 
 #include "engine/log.h"
 
-namespace Tavol::DevTools::Testing {
+namespace Tavol::DevTools {
 
-class LogCapture {
+class EditorLogCapture {
 public:
-    LogCapture() {
+    EditorLogCapture() {
         mToken = Engine::AddLogSink([this](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
     }
-    ~LogCapture() { Engine::RemoveLogSink(mToken); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
+    ~EditorLogCapture() { Engine::RemoveLogSink(mToken); }
+    EditorLogCapture(const EditorLogCapture&) = delete;
+    EditorLogCapture& operator=(const EditorLogCapture&) = delete;
 
     bool Has(std::string_view text) const {
         for (const std::string& l : lines)
@@ -28,4 +28,4 @@ private:
     int mToken = 0;
 };
 
-}  // namespace Tavol::DevTools::Testing
+}  // namespace Tavol::DevTools
