@@ -420,8 +420,8 @@ TEST_F(EditorScreenTest, EditModeTestPlayRecordsTappedScrewsAndSavesTheChain) {
     EXPECT_TRUE(s.panel->Store().Config().Find("501")->nailCollectChain.empty());
     s.Press("btn_cancel");
     tapAll(1);
-    // The board blocks the screen's clicks for a moment after its last screw.
-    h.StepSeconds(3);
+    // The board blocks every click for 4 s once its last screw has left.
+    h.StepSeconds(4.5);
     s.Press("btn_savaData");
     EXPECT_EQ(s.panel->Store().Config().Find("501")->nailCollectChain.size(), 6u);
     EXPECT_EQ(s.panel->Store().Config().Find("501")->nailCollectChain[0].substr(0, 3), "-1_");
