@@ -1,7 +1,6 @@
 #include "devtools/editor_widgets.h"
 
 #include "engine/rect_transform.h"
-#include "ui/widgets/system_font_text.h"
 
 namespace Tavol::DevTools::EditorWidgets {
 
@@ -56,11 +55,6 @@ Engine::Text* Label(GameObject* parent, const std::string& text, int fontSize, E
     return label;
 }
 
-Engine::Text* WideLabel(GameObject* parent, const std::string& text, int fontSize) {
-    auto* label = Fill(parent, "Text")->AddComponent<Common::SystemFontText>();
-    Dress(label, text, fontSize, Engine::kWhite);
-    return label;
-}
 
 Engine::Text* LabelAt(GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
                       const std::string& text, int fontSize) {

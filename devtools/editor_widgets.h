@@ -32,9 +32,6 @@ Engine::Image* Panel(Engine::GameObject* parent, const std::string& name, glm::v
 // A text filling `parent` (white, centred, not taking hits).
 Engine::Text* Label(Engine::GameObject* parent, const std::string& text, int fontSize = 20,
                     Engine::Color color = Engine::kWhite);
-// The same for texts in other scripts: it switches, when it starts, to an
-// installed font that holds every character of its text at that moment.
-Engine::Text* WideLabel(Engine::GameObject* parent, const std::string& text, int fontSize = 20);
 Engine::Text* LabelAt(Engine::GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
                       const std::string& text, int fontSize = 20);
 // A button with a rounded background and a label; the click runs `onClick`.

@@ -197,8 +197,7 @@ void GameLevelEditPanel::BuildTopRows(GameObject* root) {
         const Ctl c = ctls[k];
         MakeButton(bc, c.name, {-330 + 46.0f * k, 0}, {42, 32}, c.text, [this, c] { (this->*c.op)(c.add); }, mSubs);
     }
-    // Set to a text with the full-width comma before it starts, so it takes a font that has one.
-    mScaleText = WideLabel(Place(bc, "text_curScale", {80, 0}, {100, 32}), "1，1", 16);
+    mScaleText = LabelAt(bc, "text_curScale", {80, 0}, {100, 32}, "", 16);
     MakeButton(bc, "btn_delete", {165, 0}, {60, 32}, "del", [this] { DeleteBoard(); }, mSubs,
                Color{0.6f, 0.2f, 0.2f, 1});
     MakeButton(bc, "btn_saveAsTemplate", {240, 0}, {80, 32}, "to tmpl", [this] { SaveAsTemplate(); }, mSubs);
@@ -277,8 +276,7 @@ void GameLevelEditPanel::BuildTestArea(GameObject* root) {
     ctn_orderNails = Place(o, "ctn_allNail", {0, 50}, {720, 44});
     ctn_orderBoxes = Place(o, "ctn_allBox", {0, -50}, {720, 130});
     ctn_orderTip = &Panel(o, "ctn_confirm", {0, 0}, {420, 160})->GetGameObject();
-    mOrderTipText = WideLabel(Place(ctn_orderTip.Get(), "text", {0, 30}, {400, 60}),
-                              LevelEditCollectOrder::AlreadyExistsText(kDefaultLevelId), 18);
+    mOrderTipText = LabelAt(ctn_orderTip.Get(), "text", {0, 30}, {400, 60}, "", 18);
     ctn_orderTipButton = &
         MakeButton(ctn_orderTip.Get(), "btn_confirm", {-70, -45}, {110, 40}, "confirm", [this] { OnBtnConfirmClick(); },
                    mOrderSubs)->GetGameObject();
@@ -333,8 +331,7 @@ void GameLevelEditPanel::BuildOverlays(GameObject* root) {
 
     // The confirmation panel of the export.
     ctn_confirm = &Panel(root, "ctn_confirm", {0, 0}, {460, 200})->GetGameObject();
-    mConfirmText = WideLabel(Place(Place(ctn_confirm.Get(), "Image", {0, 40}, {440, 70}), "text", {0, 0}, {440, 70}),
-                             std::string(kOverwriteText) + kEmptyIdText, 20);
+    mConfirmText = LabelAt(Place(ctn_confirm.Get(), "Image", {0, 40}, {440, 70}), "text", {0, 0}, {440, 70}, "", 20);
     ctn_confirmButton = &MakeButton(ctn_confirm.Get(), "btn_confirm", {-80, -50}, {130, 44}, "confirm",
                                    [this] { OnClickConfirmExportLevel(); }, mSubs)
                             ->GetGameObject();
@@ -1344,10 +1341,14 @@ void GameLevelEditPanel::DrawPreviewLines() {
         GameObject* self = v.view.Get();
         if (!n || !self) continue;
         if (n->nailExternalType == NailExternalType::Connected && !n->bindNailId.empty())
-            if (GameObject* partner = viewOf(n->bindNailId[0]))
-                // One line per rope: drawn from the screw whose id sorts first.
-                if (partner != self && n->nailId < n->bindNailId[0])
+            if (GameObject* partner = viewOf(n->bindNailId[0])) {
+                // One line per rope: when both ends are rope screws, from the one whose id sorts first.
+                const GameNailData* other = mModel.GetNaiById(n->bindNailId[0]);
+                const bool otherDraws = other && other->nailExternalType == NailExternalType::Connected &&
+                                        !other->bindNailId.empty() && other->bindNailId[0] == n->nailId;
+                if (partner != self && (!otherDraws || n->nailId < other->nailId))
                     line(self, partner, "ctn_cordPreView", Color{0.85f, 0.65f, 0.3f, 0.9f});
+            }
         if (n->nailExternalType == NailExternalType::Chained)
             for (int k = std::min<int>(3, static_cast<int>(n->bindNailId.size())) - 1; k >= 0; --k)
                 if (GameObject* partner = viewOf(n->bindNailId[k]))

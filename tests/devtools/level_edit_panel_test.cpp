@@ -430,6 +430,59 @@ TEST_F(EditorScreenTest, EditModeTestPlayRecordsTappedScrewsAndSavesTheChain) {
     EXPECT_FALSE(s.panel->Testing());
 }
 
+TEST_F(EditorScreenTest, TheInspectorBindsRopesAndDrawsTheirLines) {
+    // Two loose screws apart; the second becomes a rope tied to the first.
+    s.Press("btn_selectNail_0");
+    s.DragBy(s.panel->NailView({0, 0, -1}), {-150, 0});
+    s.Press("btn_selectNail_1");
+    s.DragBy(s.panel->NailView({0, 1, -1}), {150, 0});
+    const std::string first = s.panel->Nail({0, 0, -1})->nailId;
+    const std::string second = s.panel->Nail({0, 1, -1})->nailId;
+    auto kindPresses = [&](NailExternalType kind) {
+        while (s.panel->Nail({0, 1, -1})->nailExternalType != kind) s.Press("btn_nailKind");
+    };
+    auto lines = [&] {
+        GameObject* ctn = FindDeep(&s.panel->GetGameObject(), "ctn_linePreview");
+        int n = 0;
+        for (size_t i = 0; i < ctn->ChildCount(); ++i) n += ctn->Child(i)->ActiveSelf();
+        return n;
+    };
+
+    // A countdown given to a bomb stays; Shift, Chained and Connected reset it.
+    kindPresses(NailExternalType::Boom);
+    s.Press("btn_countDownPlus");
+    s.Press("btn_countDownPlus");
+    EXPECT_EQ(s.panel->Nail({0, 1, -1})->boomRound, 2);
+    kindPresses(NailExternalType::Key);
+    EXPECT_EQ(s.panel->Nail({0, 1, -1})->boomRound, 2);
+    for (NailExternalType kind : {NailExternalType::Frozen, NailExternalType::Connected}) {
+        kindPresses(kind);
+        EXPECT_EQ(s.panel->Nail({0, 1, -1})->boomRound, kind == NailExternalType::Frozen ? 2 : 0);
+    }
+    s.panel->ChangeSelectedNailCountDown(3);
+    h.StepFrames(1);
+    EXPECT_EQ(s.panel->Nail({0, 1, -1})->boomRound, 0);
+    kindPresses(NailExternalType::Shift);
+    EXPECT_EQ(s.panel->Nail({0, 1, -1})->boomRound, 0);
+    kindPresses(NailExternalType::Connected);
+
+    EXPECT_EQ(lines(), 0);
+    s.panel->Input("input_bindIds")->SetText(first);
+    s.Press("btn_bind");
+    EXPECT_EQ(s.panel->Nail({0, 0, -1})->bindNailId, std::vector<std::string>{second});  // the partner ties back
+    EXPECT_EQ(lines(), 1);
+    GameObject* line = FindDeep(&s.panel->GetGameObject(), "ctn_cordPreView");
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(line->GetRectTransform()->SizeDelta().y, 300 - 22.5f, 1);
+
+    // Emptying the rope's ids empties the partner's.
+    s.panel->Input("input_bindIds")->SetText("");
+    s.Press("btn_bind");
+    EXPECT_TRUE(s.panel->Nail({0, 1, -1})->bindNailId.empty());
+    EXPECT_TRUE(s.panel->Nail({0, 0, -1})->bindNailId.empty());
+    EXPECT_EQ(lines(), 0);
+}
+
 TEST_F(EditorScreenTest, TheModeSwitchSendsTheModeEvent) {
     std::vector<GameMode> modes;
     auto handle = s.arch.RegisterEvent<GameChangeGameModeEvent>(
