@@ -471,7 +471,7 @@ TEST_F(EditorScreenTest, TheInspectorBindsRopesAndDrawsTheirLines) {
     s.Press("btn_bind");
     EXPECT_EQ(s.panel->Nail({0, 0, -1})->bindNailId, std::vector<std::string>{second});  // the partner ties back
     EXPECT_EQ(lines(), 1);
-    GameObject* line = FindDeep(&s.panel->GetGameObject(), "ctn_cordPreView");
+    GameObject* line = FindDeep(FindDeep(&s.panel->GetGameObject(), "ctn_linePreview"), "ctn_cordPreView");
     ASSERT_NE(line, nullptr);
     EXPECT_NEAR(line->GetRectTransform()->SizeDelta().y, 300 - 22.5f, 1);
 
