@@ -486,25 +486,23 @@ void GameLevelEditPanel::RotateSelectedBoard(float previousX, float currentX) {
     DrawPreviewLines();
 }
 
-void GameLevelEditPanel::OnClickChangeHorizontalScale(bool add) {
+void GameLevelEditPanel::OnSelectedBoard(void (LevelEditModel::*op)(int, int, bool), bool add) {
     if (!mSel) return;
-    mModel.OnClickChangeHorizontalScale(mSel->first, mSel->second, add);
+    (mModel.*op)(mSel->first, mSel->second, add);
     MarkDirty();
+}
+
+void GameLevelEditPanel::OnClickChangeHorizontalScale(bool add) {
+    OnSelectedBoard(&LevelEditModel::OnClickChangeHorizontalScale, add);
 }
 void GameLevelEditPanel::OnClickChangeVerticalScale(bool add) {
-    if (!mSel) return;
-    mModel.OnClickChangeVerticalScale(mSel->first, mSel->second, add);
-    MarkDirty();
+    OnSelectedBoard(&LevelEditModel::OnClickChangeVerticalScale, add);
 }
 void GameLevelEditPanel::OnClickChangeHorizontalCore(bool add) {
-    if (!mSel) return;
-    mModel.OnClickChangeHorizontalCore(mSel->first, mSel->second, add);
-    MarkDirty();
+    OnSelectedBoard(&LevelEditModel::OnClickChangeHorizontalCore, add);
 }
 void GameLevelEditPanel::OnClickChangeVerticalCore(bool add) {
-    if (!mSel) return;
-    mModel.OnClickChangeVerticalCore(mSel->first, mSel->second, add);
-    MarkDirty();
+    OnSelectedBoard(&LevelEditModel::OnClickChangeVerticalCore, add);
 }
 
 void GameLevelEditPanel::SaveAsTemplate() {

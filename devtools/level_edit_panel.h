@@ -201,6 +201,8 @@ private:
     void BuildOverlays(Engine::GameObject* root);
     void BuildTestArea(Engine::GameObject* root);
     void MarkDirty() { mDirty = true; }
+    // Runs a board control of the model on the selected board, if any.
+    void OnSelectedBoard(void (LevelEditModel::*op)(int, int, bool), bool add);
     void Rebuild();
     void BuildBoardView(int layer, int element);
     Engine::GameObject* BuildNailView(Engine::GameObject* parent, const NailRef& ref, const Common::GameNailData& nail,

@@ -483,6 +483,25 @@ TEST_F(EditorScreenTest, TheInspectorBindsRopesAndDrawsTheirLines) {
     EXPECT_EQ(lines(), 0);
 }
 
+TEST_F(EditorScreenTest, DeletingAScrewWithoutAnIdDeletesThatScrew) {
+    // Imported screws may carry no id; the delete button names its own screw.
+    GameChildLevelData level;
+    for (int color : {3, 5}) {
+        GameNailData n;
+        n.colorIndex = color;
+        n.layerIndex = 0;
+        level.allUnderNailData.push_back(n);
+    }
+    s.panel->Store().RefreshAddLevelData("61", level);
+    s.panel->Input("input_inputLevel")->SetText("61");
+    s.Press("btn_inputLevel");
+    ASSERT_EQ(s.panel->Model().Layer(0).size(), 2u);
+    h.Tap(s.At(s.panel->NailView({0, 1, -1})->Find("btn_delete")));
+    h.StepFrames(1);
+    ASSERT_EQ(s.panel->Model().Layer(0).size(), 1u);
+    EXPECT_EQ(s.panel->Model().Layer(0)[0].nail.colorIndex, 3);
+}
+
 TEST_F(EditorScreenTest, TheModeSwitchSendsTheModeEvent) {
     std::vector<GameMode> modes;
     auto handle = s.arch.RegisterEvent<GameChangeGameModeEvent>(
