@@ -37,6 +37,17 @@ Engine::Image* Back(GameObject* element, Engine::Color color) {
     return image;
 }
 
+// The long-text element of view 3 and its template: wrapped white text.
+Engine::Text* WrappedText(GameObject* parent, const std::string& name, glm::vec2 size) {
+    auto* text = Place(parent, name, {0, 0}, size)->AddComponent<Engine::Text>();
+    text->SetFont(kFont);
+    text->SetFontSize(22);
+    text->style.wrap = true;
+    text->SetColor(Engine::kWhite);
+    text->SetRaycastTarget(false);
+    return text;
+}
+
 }  // namespace
 
 // --- MyTest ------------------------------------------------------------------
@@ -167,12 +178,7 @@ glm::vec2 TestScript::MeasuredSize(int index) {
 void TestScript::Start() {
     GameObject* root = &GetGameObject();
     // The text element template, kept hidden.
-    GameObject* textTemplate = Place(root, "templateTextItem", {0, 0}, {kTextWidth, 100});
-    auto* templateText = textTemplate->AddComponent<Engine::Text>();
-    templateText->SetFont(kFont);
-    templateText->SetFontSize(22);
-    templateText->style.wrap = true;
-    templateText->SetColor(Engine::kWhite);
+    GameObject* textTemplate = &WrappedText(root, "templateTextItem", {kTextWidth, 100})->GetGameObject();
     textTemplate->SetActive(false);
     templateTextItem = textTemplate;
 
@@ -202,14 +208,7 @@ void TestScript::Start() {
             else view->size = [](int) { return glm::vec2{100, 80}; };
         } else {
             view->Init([](GameObject& content) {
-                GameObject* element = Place(&content, "text", {0, 0}, {kTextWidth, 40});
-                auto* text = element->AddComponent<Engine::Text>();
-                text->SetFont(kFont);
-                text->SetFontSize(22);
-                text->style.wrap = true;
-                text->SetColor(Engine::kWhite);
-                text->SetRaycastTarget(false);
-                return element;
+                return &WrappedText(&content, "text", {kTextWidth, 40})->GetGameObject();
             }, 4);
             view->fill = [this](GameObject* element, int i) {
                 element->SetActive(true);

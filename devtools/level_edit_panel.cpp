@@ -99,7 +99,11 @@ void GameLevelEditPanel::Init(Tavol::Framework::IArchitecture& architecture, std
         GameObject* layer = i < Common::kBoardLayerCount
                                 ? Place(area, "ctn_boardLayer_" + std::to_string(i), {0, 0}, {0, 0})
                                 : Place(area, "ctn_underBoardLayer", {0, 0}, {0, 0});
-        if (i == kUnderBoardLayer) layer->SetAsFirstSibling(), areaBack->GetGameObject().SetAsFirstSibling();
+        if (i == kUnderBoardLayer) {
+            // Under every board layer, above the area's background.
+            layer->SetAsFirstSibling();
+            areaBack->GetGameObject().SetAsFirstSibling();
+        }
         mLayerGroups.emplace_back(layer->AddComponent<Engine::CanvasGroup>());
         mAllGameBoardLayerTrans.emplace_back(layer);
     }
