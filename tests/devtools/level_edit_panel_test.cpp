@@ -502,6 +502,101 @@ TEST_F(EditorScreenTest, DeletingAScrewWithoutAnIdDeletesThatScrew) {
     EXPECT_EQ(s.panel->Model().Layer(0)[0].nail.colorIndex, 3);
 }
 
+TEST_F(EditorScreenTest, TheBoxListIsShownInReverseChildOrder) {
+    s.Press("btn_boxAdd");
+    s.Press("btn_boxAdd");
+    GameObject* boxes = FindDeep(&s.panel->GetGameObject(), "ctn_allBox");
+    // The second box: colour 1, a Triangle first hole after one cycle.
+    h.Tap(s.At(boxes->Find("box_1/btn_color")));
+    h.StepFrames(1);
+    h.Tap(s.At(boxes->Find("box_1/ctn_nailBox/hole_0")));
+    h.StepFrames(1);
+    auto& list = s.panel->Model().Boxes();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].colorIndex, 0);
+    EXPECT_EQ(list[0].allNailHole, std::vector<NailType>(3, NailType::Cross));
+    EXPECT_EQ(list[1].colorIndex, 1);
+    EXPECT_EQ(list[1].allNailHole[0], NailType::Triangle);
+    // The last child is the first box.
+    ASSERT_EQ(boxes->ChildCount(), 2u);
+    EXPECT_EQ(boxes->Child(1)->Name(), "box_0");
+    EXPECT_EQ(boxes->Child(0)->Name(), "box_1");
+    // Three more cycles bring the hole back to Cross.
+    for (int i = 0; i < 3; ++i) {
+        h.Tap(s.At(boxes->Find("box_1/ctn_nailBox/hole_0")));
+        h.StepFrames(1);
+    }
+    EXPECT_EQ(list[1].allNailHole[0], NailType::Cross);
+    // "<" puts a new box just before this one in the list.
+    h.Tap(s.At(boxes->Find("box_1/btn_add")));
+    h.StepFrames(1);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[1].colorIndex, 0);
+    EXPECT_EQ(list[2].colorIndex, 1);
+    // Holes run out without harm.
+    for (int i = 0; i < 4; ++i) {
+        h.Tap(s.At(boxes->Find("box_0/btn_holeRemove")));
+        h.StepFrames(1);
+    }
+    EXPECT_TRUE(list[0].allNailHole.empty());
+    s.Press("btn_boxRemove");
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].colorIndex, 0);  // the newest (last) box went
+}
+
+TEST_F(EditorScreenTest, RecordedScrewsGoIntoHolesAndApplyColoursThem) {
+    // Three loose screws: a Triangle, then two Crosses.
+    for (int i = 0; i < 3; ++i) {
+        s.Press("btn_selectNail_" + std::to_string(i));
+        s.DragBy(s.panel->NailView({0, i, -1}), {-200 + 200.0f * i, 100});
+    }
+    s.panel->SelectNail({0, 0, -1});
+    s.Press("btn_nailType");
+    h.StepFrames(1);
+    ASSERT_EQ(s.panel->Nail({0, 0, -1})->nailType, NailType::Triangle);
+    s.panel->Input("input_exportLevel")->SetText("71");
+    s.Press("btn_exportLevel");
+    s.Press("toggle_changeGameMode");
+    s.panel->Input("input_testLevel")->SetText("71");
+    s.Press("btn_startLevel");
+    GamePlayController* play = s.panel->TestBoard();
+    GameObject* host = &play->GetGameObject();
+    GameNail* first = play->Logical().GetNailByNailId(s.panel->Store().Config().Find("71")->allUnderNailData[0].nailId);
+    ASSERT_NE(first, nullptr);
+    h.Tap(Testing::ScreenPosUnderRoot(*host, first->CurView()->GetTransform().Position()));
+    h.StepFrames(3);
+    ASSERT_EQ(s.panel->Order().Recorded().size(), 1u);
+
+    s.Press("btn_orderBoxAdd");
+    GameObject* area = FindDeep(&s.panel->GetGameObject(), "ctn_order");
+    h.Tap(s.At(area->Find("ctn_allNail/recorded_0")));
+    h.StepFrames(1);
+    h.Tap(s.At(area->Find("ctn_allBox/box_0/ctn_nailBox/hole_2")));
+    h.StepFrames(1);
+    EXPECT_TRUE(s.panel->Order().Recorded().empty());  // placing takes it from the list
+    ASSERT_EQ(s.panel->Order().Boxes()[0].holeText[2], "0");
+    // The hole shows the placed screw's head while its own shape stays Cross.
+    GameObject* hole = area->Find("ctn_allBox/box_0/ctn_nailBox/hole_2");
+    EXPECT_EQ(hole->GetComponent<Engine::Image>()->screwHead, Engine::ScrewHeadShape::Triangle);
+    EXPECT_EQ(s.panel->Order().Boxes()[0].allNailHole[2], NailType::Cross);
+
+    // Apply refuses while two holes name nothing, and changes nothing.
+    s.Press("btn_apply");
+    EXPECT_TRUE(s.panel->Store().Config().Find("71")->gameNailBoxData.empty());
+    auto& box = s.panel->Order().Boxes()[0];
+    box.holeText[0] = "1";
+    box.holeText[1] = "2";
+    box.colorIndex = 4;
+    s.Press("btn_apply");
+    const GameChildLevelData* level = s.panel->Store().Config().Find("71");
+    ASSERT_EQ(level->gameNailBoxData.size(), 1u);
+    EXPECT_EQ(level->gameNailBoxData[0].colorIndex, 4);
+    for (const GameNailData& n : level->allUnderNailData) {
+        EXPECT_EQ(n.colorIndex, 4);
+        EXPECT_EQ(n.nailType, NailType::Cross);  // the hole's own shape
+    }
+}
+
 TEST_F(EditorScreenTest, TheModeSwitchSendsTheModeEvent) {
     std::vector<GameMode> modes;
     auto handle = s.arch.RegisterEvent<GameChangeGameModeEvent>(
