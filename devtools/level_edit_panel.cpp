@@ -509,6 +509,17 @@ void GameLevelEditPanel::OnClickChangeVerticalCore(bool add) {
     OnSelectedBoard(&LevelEditModel::OnClickChangeVerticalCore, add);
 }
 
+std::vector<glm::vec2> GameLevelEditPanel::GetCurGameBoardShape(int layer, int element) {
+    if (layer < 0 || layer >= kEditLayerCount || element < 0 ||
+        element >= static_cast<int>(mModel.Layer(layer).size()) || !mModel.Layer(layer)[element].isBoard)
+        return {};
+    const Common::GameBoardData& b = mModel.Board(layer, element);
+    const Common::BoardShape* shape = Common::FindBoardShape(b.boardId);
+    if (!shape) return {};
+    const glm::vec2 half{shape->width * b.scale.x / 2, shape->height * b.scale.y / 2};
+    return {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+}
+
 void GameLevelEditPanel::SaveAsTemplate() {
     if (!mSel) return;
     mTemplates->SaveAsTemplate(mModel, mSel->first, mSel->second);

@@ -42,6 +42,7 @@
 #include "engine/subscription.h"
 #include "engine/toggle.h"
 #include "framework/architecture.h"
+#include "framework/storage_utility.h"
 #include "framework/type_event_system.h"
 #include "puzzle/board/level_data.h"
 
@@ -164,6 +165,21 @@ public:
     // --- Overlays
     void ShowBoardPicker(bool show);
     void ShowTemplateLibrary(bool show);
+
+    // The outline of a placed board: the corners of its scaled rect around
+    // its centre, counter-clockwise from the lower left; empty for no board.
+    std::vector<glm::vec2> GetCurGameBoardShape(int layer, int element);
+
+    // A JSON record under a key of the key-value store (the default when the
+    // key is missing, empty or unreadable), and its save.
+    template <typename T>
+    static T LoadJson(std::string_view key, T defaultObject) {
+        return Common::StorageUtility().LoadJson(key, std::move(defaultObject));
+    }
+    template <typename T>
+    static void SaveJson(std::string_view key, const T& jsonObj) {
+        Common::StorageUtility().SaveJson(key, jsonObj);
+    }
 
     // --- Parts, for tests and the window
     LevelEditModel& Model() { return mModel; }
