@@ -446,6 +446,10 @@ void GameLevelEditPanel::SelectBoard(int layer, int element) {
 std::optional<std::pair<int, int>> GameLevelEditPanel::SelectedBoard() const { return mSel; }
 
 void GameLevelEditPanel::ShowSelection() {
+    if (mSel && (mSel->first < 0 || mSel->first >= kEditLayerCount || mSel->second < 0 ||
+                 mSel->second >= static_cast<int>(mModel.Layer(mSel->first).size()) ||
+                 !mModel.Layer(mSel->first)[mSel->second].isBoard))
+        mSel.reset();
     for (BoardView& v : mBoardViews) {
         const bool on = mSel && mSel->first == v.layer && mSel->second == v.element;
         if (v.select) v.select->SetActive(on);
@@ -1149,13 +1153,9 @@ void GameLevelEditPanel::Rebuild() {
             else BuildNailView(LayerContainer(l), {l, e, -1}, layer[e].nail, false);
         }
     }
-    if (mSel && (mSel->first >= kEditLayerCount ||
-                 mSel->second >= static_cast<int>(mModel.Layer(mSel->first).size()) ||
-                 !mModel.Layer(mSel->first)[mSel->second].isBoard))
-        mSel.reset();
     if (mSelNail && !Nail(*mSelNail)) mSelNail.reset();
     DrawPreviewLines();
-    ShowSelection();
+    ShowSelection();  // drops a selection the model no longer has
     RefreshInspector();
     RefreshBoxList();
     ApplyLayerLook();
