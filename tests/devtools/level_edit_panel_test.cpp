@@ -60,6 +60,13 @@ public:
         h.Tap(At(name));
         h.StepFrames(1);
     }
+    // A tap on the object at `path` under `root`, then one frame.
+    void TapIn(GameObject* root, const std::string& path) {
+        GameObject* go = root ? root->Find(path) : nullptr;
+        ASSERT_NE(go, nullptr) << path;
+        h.Tap(At(go));
+        h.StepFrames(1);
+    }
     void DragBy(GameObject* go, glm::vec2 by) {
         const glm::vec2 from = At(go);
         h.Drag(from, from + by, 10);
@@ -507,10 +514,8 @@ TEST_F(EditorScreenTest, TheBoxListIsShownInReverseChildOrder) {
     s.Press("btn_boxAdd");
     GameObject* boxes = FindDeep(&s.panel->GetGameObject(), "ctn_allBox");
     // The second box: colour 1, a Triangle first hole after one cycle.
-    h.Tap(s.At(boxes->Find("box_1/btn_color")));
-    h.StepFrames(1);
-    h.Tap(s.At(boxes->Find("box_1/ctn_nailBox/hole_0")));
-    h.StepFrames(1);
+    s.TapIn(boxes, "box_1/btn_color");
+    s.TapIn(boxes, "box_1/ctn_nailBox/hole_0");
     auto& list = s.panel->Model().Boxes();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].colorIndex, 0);
@@ -523,20 +528,17 @@ TEST_F(EditorScreenTest, TheBoxListIsShownInReverseChildOrder) {
     EXPECT_EQ(boxes->Child(0)->Name(), "box_1");
     // Three more cycles bring the hole back to Cross.
     for (int i = 0; i < 3; ++i) {
-        h.Tap(s.At(boxes->Find("box_1/ctn_nailBox/hole_0")));
-        h.StepFrames(1);
+        s.TapIn(boxes, "box_1/ctn_nailBox/hole_0");
     }
     EXPECT_EQ(list[1].allNailHole[0], NailType::Cross);
     // "<" puts a new box just before this one in the list.
-    h.Tap(s.At(boxes->Find("box_1/btn_add")));
-    h.StepFrames(1);
+    s.TapIn(boxes, "box_1/btn_add");
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[1].colorIndex, 0);
     EXPECT_EQ(list[2].colorIndex, 1);
     // Holes run out without harm.
     for (int i = 0; i < 4; ++i) {
-        h.Tap(s.At(boxes->Find("box_0/btn_holeRemove")));
-        h.StepFrames(1);
+        s.TapIn(boxes, "box_0/btn_holeRemove");
     }
     EXPECT_TRUE(list[0].allNailHole.empty());
     s.Press("btn_boxRemove");
@@ -569,10 +571,8 @@ TEST_F(EditorScreenTest, RecordedScrewsGoIntoHolesAndApplyColoursThem) {
 
     s.Press("btn_orderBoxAdd");
     GameObject* area = FindDeep(&s.panel->GetGameObject(), "ctn_order");
-    h.Tap(s.At(area->Find("ctn_allNail/recorded_0")));
-    h.StepFrames(1);
-    h.Tap(s.At(area->Find("ctn_allBox/box_0/ctn_nailBox/hole_2")));
-    h.StepFrames(1);
+    s.TapIn(area, "ctn_allNail/recorded_0");
+    s.TapIn(area, "ctn_allBox/box_0/ctn_nailBox/hole_2");
     EXPECT_TRUE(s.panel->Order().Recorded().empty());  // placing takes it from the list
     ASSERT_EQ(s.panel->Order().Boxes()[0].holeText[2], "0");
     // The hole shows the placed screw's head while its own shape stays Cross.
@@ -622,8 +622,7 @@ TEST_F(EditorScreenTest, TemplatesAreSavedShownFittedAndPlacedOnTheCurrentLayer)
     EXPECT_FLOAT_EQ(fitted.x, 130);
     EXPECT_NEAR(fitted.y, 64 * 130.0f / 500, 0.01);
     EXPECT_NE(piece->Find("ctn_nail/img_nail"), nullptr);
-    h.Tap(s.At(cell->Find("btn_select")));
-    h.StepFrames(1);
+    s.TapIn(cell, "btn_select");
     ASSERT_EQ(s.panel->Model().Layer(5).size(), 1u);
     EXPECT_EQ(s.panel->Model().Board(5, 0).boardId, "5");
     EXPECT_EQ(s.panel->Model().Board(5, 0).allNailData.at(0).layerIndex, 5);
