@@ -116,6 +116,7 @@ void StoryPanel::Bind() {
     ani_all->AddClip(kShowLeft, 0.25f, SidePose("left", true));
     ani_all->AddClip(kShowRight, 0.25f, SidePose("right", true));
     mNextClick = UI::BindButton(self, "img_mask", [this] { OnClickNext(); }, "StoryPanel");
+    UI::SetText(self, "btn_skip/Label", UI::LocalisedOr("truck_story_skip", "Skip"));
     mSkipClick = UI::BindButton(self, "btn_skip", [this] { OnBtnCloseClick(); }, "StoryPanel");
 }
 
