@@ -32,6 +32,8 @@
 
 namespace GarageTesting {
 
+inline const std::string kNewVehicleButton = "common/prefab/truck/widget_new_vehicle_button.prefab";
+
 class GaragePanelFixture : public UIKitTesting::UIKitFixture {
 protected:
     void SetUp() override {
@@ -65,7 +67,9 @@ protected:
         using Tavol::Common::TemplateRes;
         for (const std::string* path :
              {&TemplateRes::TRUCK_REFIT_PANEL, &TemplateRes::TRUCK_MULTI_SELECT_ONE_PANEL, &TemplateRes::STORY_PANEL,
-              &TemplateRes::WRENCH_TOKEN_NOT_ENOUGH_PANEL, &TemplateRes::COMMON_TIP, &TemplateRes::TRUCK_MAIN_PANEL})
+              &TemplateRes::WRENCH_TOKEN_NOT_ENOUGH_PANEL, &TemplateRes::COMMON_TIP, &TemplateRes::TRUCK_MAIN_PANEL,
+              &TemplateRes::TRUCK_HALL_NAVIGATION_PANEL, &TemplateRes::TRUCK_VEHICLES_PANEL, &TemplateRes::TRUCK_PREVIEW_PANLE,
+              &TemplateRes::TRUCK_NEW_VEHICLE_LETS_DO_IT_PANEL, &TemplateRes::COMMON_POP_PANEL, &kNewVehicleButton})
             self->Source(*path, UIKitTesting::ReadSource("assets/" + *path));
         return true;
     }
