@@ -318,6 +318,9 @@ void TruckRefitPanel::FillRows() {
                            " steps but the panel only " + std::to_string(RefitContentItems.size()) + " rows");
     }
     const size_t rows = std::min(mRiftStepGroup.size(), RefitContentItems.size());
+    // The design keeps spare slots hidden; a group shorter than the last one
+    // hides the slots it does not use.
+    for (size_t i = rows; i < RefitContentItems.size(); ++i) RefitContentItems[i]->GetGameObject().SetActive(false);
     for (size_t i = 0; i < rows; ++i) {
         TruckRefitPanelContentItem& row = *RefitContentItems[i];
         const int step = mRiftStepGroup[i];
