@@ -32,6 +32,7 @@
 
 namespace GarageTesting {
 
+inline const std::string kMechanicAvatar = "common/texture/role/mechanic.png";
 inline const std::string kNewVehicleButton = "common/prefab/truck/widget_new_vehicle_button.prefab";
 
 class GaragePanelFixture : public UIKitTesting::UIKitFixture {
@@ -71,6 +72,7 @@ protected:
               &TemplateRes::TRUCK_HALL_NAVIGATION_PANEL, &TemplateRes::TRUCK_VEHICLES_PANEL, &TemplateRes::TRUCK_PREVIEW_PANLE,
               &TemplateRes::TRUCK_NEW_VEHICLE_LETS_DO_IT_PANEL, &TemplateRes::COMMON_POP_PANEL, &kNewVehicleButton})
             self->Source(*path, UIKitTesting::ReadSource("assets/" + *path));
+        self->Source(kMechanicAvatar, UIKitTesting::ReadSource("assets/" + kMechanicAvatar));
         return true;
     }
 
