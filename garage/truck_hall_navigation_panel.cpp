@@ -15,7 +15,7 @@
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
 #include "ui/widgets/scale_ani_btn.h"
-#include "ui/widgets/ui_clip_player.h"
+#include "engine/animator.h"
 #include "ui/widgets/widget_types.h"
 
 namespace Tavol::Common {
@@ -107,13 +107,7 @@ void TruckHallNavigationPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
         }
     }
     for (TruckHallNavigationItem* item : items) item->Initialization();
-    if (Engine::GameObject* frame = Frame()) {
-        UIClipPlayer& clips = UIClipPlayer::On(*frame);
-        clips.AddClip(kFrameClip, 0.4f, [](Engine::GameObject& object, float t) {
-            if (auto* image = object.GetComponent<Engine::Image>()) image->SetAlpha(t);
-        });
-        frame->SetActive(false);
-    }
+    if (Engine::GameObject* frame = Frame()) frame->SetActive(false);
     RefreshItemInfo(NavigationType::Workshop);
     InitAdaptBottom();
 }
@@ -163,7 +157,7 @@ void TruckHallNavigationPanel::RefreshRelatedPanel(NavigationType type) {
         case NavigationType::NewVersion: {
             if (Engine::GameObject* frame = Frame()) {
                 frame->SetActive(true);
-                UIClipPlayer::On(*frame).Play(kFrameClip);
+                if (auto* animator = frame->GetComponent<Engine::Animator>()) animator->Play(kFrameClip);
             }
             Tavol::Framework::TimerManager* timers = Tavol::Framework::TimerManager::Instance();
             if (timers) {

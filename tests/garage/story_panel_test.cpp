@@ -14,7 +14,6 @@
 #include "resources/resource_paths.h"
 #include "tests/garage/garage_panel_fixture.h"
 #include "ui/ui_kit.h"
-#include "ui/widgets/ui_clip_player.h"
 
 namespace {
 
@@ -82,7 +81,7 @@ protected:
         return dynamic_cast<StoryPanel*>(
             UIKit::OpenPanel(TemplateRes::STORY_PANEL, UILevel::Guide, PanelOpenAction::Normal, "common.ab", data));
     }
-    static int Played(StoryPanel& panel, const char* clip) { return panel.ani_all->PlayCount(clip); }
+    static std::string Clip(StoryPanel& panel) { return panel.ani_all->CurrentStateName(); }
     bool IsOpen() const { return UIKit::GetPanel(TemplateRes::STORY_PANEL) != nullptr; }
 
     std::vector<std::string> trace;
@@ -107,26 +106,31 @@ TEST_F(StoryPanelTest, OnlyAChangeOfSpeakerPlaysTheExitThenTheShow) {
     StoryPanel* panel = Open("101");
     ASSERT_NE(panel, nullptr);
     H().StepSeconds(0.05);
-    EXPECT_EQ(Played(*panel, "ani_story_show_left"), 1);
+    EXPECT_EQ(Clip(*panel), "ani_story_show_left");
     EXPECT_EQ(panel->mCurRoleId, "1");
+    H().StepSeconds(0.3);
+    ASSERT_TRUE(panel->ani_all->IsFinished());
     const std::string first = panel->text_words->GetText();
 
     Click(panel->GetGameObject(), "img_mask");  // the same speaker
     H().StepSeconds(0.05);
-    EXPECT_EQ(Played(*panel, "ani_story_show_left"), 1);
-    EXPECT_EQ(Played(*panel, "ani_story_exit_left"), 0);
+    // Nothing played again: the show clip stays finished.
+    EXPECT_EQ(Clip(*panel), "ani_story_show_left");
+    EXPECT_TRUE(panel->ani_all->IsFinished());
     EXPECT_EQ(first, "First line.");
     EXPECT_EQ(panel->text_words->GetText(), "Second line.");
     EXPECT_EQ(panel->mWordsIndex, 1);
 
     Click(panel->GetGameObject(), "img_mask");  // another speaker, on the right
     H().StepFrames(1);
-    EXPECT_EQ(Played(*panel, "ani_story_exit_left"), 1);
-    EXPECT_EQ(Played(*panel, "ani_story_show_right"), 0);
+    EXPECT_EQ(Clip(*panel), "ani_story_exit_left");
     H().StepSeconds(0.2);
-    EXPECT_EQ(Played(*panel, "ani_story_show_right"), 0);
+    EXPECT_EQ(Clip(*panel), "ani_story_exit_left");
     H().StepSeconds(0.1);
-    EXPECT_EQ(Played(*panel, "ani_story_show_right"), 1);
+    EXPECT_EQ(Clip(*panel), "ani_story_show_right");
+    H().StepSeconds(0.3);
+    EXPECT_FALSE(panel->img_roleLeft->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(panel->img_roleRight->GetGameObject().ActiveSelf());
     EXPECT_EQ(panel->mCurDirection, 2);
     // The role's avatar path leaves the bundle folders: refused, and the plate
     // still shows the role's own look.
