@@ -32,6 +32,7 @@
 #include "resources/resource_paths.h"
 #include "resources/template_asset.h"
 #include "tests/support/source_files.h"
+#include "bench/memory_panel_loader.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
 
@@ -83,29 +84,7 @@ TruckTables Tables() {
     return tables;
 }
 
-class MemoryLoader : public IPanelLoader {
-public:
-    explicit MemoryLoader(std::shared_ptr<TemplateAsset> asset) : mAsset(std::move(asset)) {}
-    std::shared_ptr<TemplateAsset> LoadPanelTemplate(const PanelSearchKeys&) override { return mAsset; }
-    void LoadPanelTemplateAsync(const PanelSearchKeys&, std::function<void(std::shared_ptr<TemplateAsset>)> cb) override {
-        cb(mAsset);
-    }
-    void Unload(const std::string&, const std::string&) override {}
-
-private:
-    std::shared_ptr<TemplateAsset> mAsset;
-};
-
-class MemoryLoaderPool : public AbstractPanelLoaderPool {
-public:
-    explicit MemoryLoaderPool(std::shared_ptr<TemplateAsset> asset) : mAsset(std::move(asset)) {}
-
-protected:
-    std::unique_ptr<IPanelLoader> CreatePanelLoader() override { return std::make_unique<MemoryLoader>(mAsset); }
-
-private:
-    std::shared_ptr<TemplateAsset> mAsset;
-};
+using BenchSupport::MemoryLoaderPool;
 
 void BM_OpenRefitPanelWithItsPendingRow(benchmark::State& state) {
     Engine::SetLogToStderr(false);
