@@ -267,23 +267,6 @@ TEST_F(StartUpTest, GivesUpWaitingForTheAdLayerAfterTenSecondsAndReachesTheHall)
 }
 
 // What the loopback game server saw, by path.
-struct SeenRequests {
-    std::mutex lock;
-    std::vector<std::string> paths;
-    std::vector<httplib::Headers> headers;
-    std::vector<httplib::Params> forms;
-    void Add(const httplib::Request& req) {
-        std::lock_guard guard(lock);
-        paths.push_back(req.path);
-        headers.push_back(req.headers);
-        forms.push_back(req.params);
-    }
-    bool Has(const std::string& path) {
-        std::lock_guard guard(lock);
-        return std::find(paths.begin(), paths.end(), path) != paths.end();
-    }
-};
-
 TEST_F(StartUpTest, LoginAndBothConfigRequestsReachTheGameServerWithTheProfilesIdentity) {
     SeenRequests seen;  // outlives the server: reports may still arrive while it stops
     Tavol::Testing::LoopbackHttpServer server;
