@@ -5,6 +5,7 @@
 
 #include "engine/prefab.h"
 #include "garage/download_truck_no_network_panel.h"
+#include "garage/garage_panel_types.h"
 #include "garage/truck_main_panel.h"
 
 namespace Tavol::Common {
@@ -25,6 +26,7 @@ void RegisterHallTypes() {
     std::call_once(once, [] {
         TruckMainPanel::RegisterTypes();
         DownloadTruckNoNetworkPanel::RegisterTypes();
+        RegisterGaragePanelTypes();
         RegisterCounter<CoinWidget>("CoinWidget");
         RegisterCounter<HeartWidget>("HeartWidget");
     });
