@@ -4,7 +4,10 @@
 #include "resources/asset.h"
 #include "resources/audio/audio_kit.h"
 #include "resources/localization.h"
+#include "resources/resource_paths.h"
 #include "resources/resources_load.h"
+#include "ui/common_pop_panel.h"
+#include "ui/ui_kit.h"
 #include "ui/widgets/scale_ani_btn.h"
 
 namespace Tavol::Common::GarageUI {
@@ -52,6 +55,14 @@ bool LoadSpriteInto(Engine::Image* image, const std::string& path, const std::st
 
 bool UsesVehicleFont() {
     return Tavol::Framework::Localization::GetCurrentLangageType() != Tavol::Framework::LanguageType::en;
+}
+
+void ShowNetworkErrorPop() {
+    auto data = std::make_shared<CommonPopPanelData>(
+        LocalisedOr("tip_network_error", "Network error. Please check your connection and try again."),
+        LocalisedOr("tips", "Tips"), CommonPopType::NoInternet);
+    Tavol::Framework::UIKit::OpenPanel(TemplateRes::COMMON_POP_PANEL, Tavol::Framework::UILevel::AlwayTop,
+                                       Tavol::Framework::PanelOpenAction::Normal, "common.ab", data);
 }
 
 }  // namespace Tavol::Common::GarageUI

@@ -41,6 +41,9 @@ bool LoadSpriteInto(Engine::Image* image, const std::string& path, const std::st
 // draws their texts).
 bool UsesVehicleFont();
 
+// The common pop-up saying the network failed ("tip_network_error", "tips").
+void ShowNetworkErrorPop();
+
 inline constexpr const char* kClickSound = "common/sound/btn_click.mp3";
 
 }  // namespace GarageUI

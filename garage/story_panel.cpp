@@ -18,7 +18,6 @@
 #include "services/ta_events.h"
 #include "ui/widgets/scale_ani_btn.h"
 #include "ui/widgets/sprite_switch.h"
-#include "ui/widgets/ui_clip_player.h"
 #include "ui/widgets/widget_types.h"
 
 namespace Tavol::Common {
@@ -32,29 +31,12 @@ constexpr const char* kExitLeft = "ani_story_exit_left";
 constexpr const char* kExitRight = "ani_story_exit_right";
 constexpr const char* kShowLeft = "ani_story_show_left";
 constexpr const char* kShowRight = "ani_story_show_right";
-constexpr float kSlide = 260.0f;
 
 std::optional<int> ParseStoryId(const std::string& id) {
     int value = 0;
     auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), value);
     if (id.empty() || ec != std::errc() || end != id.data() + id.size()) return std::nullopt;
     return value;
-}
-
-// A side's avatar slides in from its edge (show) or out to it (exit).
-UIClipPlayer::Pose SidePose(std::string side, bool show) {
-    return [side = std::move(side), show](Engine::GameObject& panel, float t) {
-        Engine::GameObject* avatar = panel.Find(side == "left" ? "img_roleLeft" : "img_roleRight");
-        Engine::GameObject* other = panel.Find(side == "left" ? "img_roleRight" : "img_roleLeft");
-        if (!avatar) return;
-        const float edge = side == "left" ? -kSlide : kSlide;
-        const float along = show ? 1.0f - t : t;
-        if (auto* rect = avatar->GetComponent<Engine::RectTransform>()) {
-            rect->SetAnchoredPosition({edge * along, rect->AnchoredPosition().y});
-        }
-        avatar->SetActive(show || t < 1.0f);
-        if (show && other) other->SetActive(false);
-    };
 }
 
 }  // namespace
@@ -110,12 +92,10 @@ void StoryPanel::Bind() {
     text_words = UI::Find<Engine::Text>(self, "ctn_words/text_words");
     img_roleNameBg = UI::Find<SpriteAndColorSwitch>(self, "img_roleNameBg");
     btn_skip = UI::Find<ScaleAniBtn>(self, "btn_skip");
-    ani_all = &UIClipPlayer::On(self);
-    ani_all->AddClip(kExitLeft, static_cast<float>(kSpeakerExit), SidePose("left", false));
-    ani_all->AddClip(kExitRight, static_cast<float>(kSpeakerExit), SidePose("right", false));
-    ani_all->AddClip(kShowLeft, 0.25f, SidePose("left", true));
-    ani_all->AddClip(kShowRight, 0.25f, SidePose("right", true));
+    ani_all = self.GetComponent<Engine::Animator>();
+    if (!ani_all) LogUtils::LogError("StoryPanel: the template has no animator; speakers change without their clips");
     mNextClick = UI::BindButton(self, "img_mask", [this] { OnClickNext(); }, "StoryPanel");
+    UI::SetText(self, "btn_skip/Label", UI::LocalisedOr("truck_story_skip", "Skip"));
     mSkipClick = UI::BindButton(self, "btn_skip", [this] { OnBtnCloseClick(); }, "StoryPanel");
 }
 
@@ -217,7 +197,7 @@ Engine::Routine StoryPanel::RefreshShow(float delay, bool isFirst) {
     if (mCurRoleId.empty()) {
         co_await Engine::WaitForSeconds(kSameSpeakerWait);
     } else if (mCurRoleId != line.roleId) {
-        ani_all->Play(mCurDirection == 1 ? kExitLeft : kExitRight);
+        if (ani_all) ani_all->Play(mCurDirection == 1 ? kExitLeft : kExitRight);
         co_await Engine::WaitForSeconds(kSpeakerExit);
     } else {
         co_await Engine::WaitForSeconds(kSameSpeakerWait);
@@ -225,7 +205,7 @@ Engine::Routine StoryPanel::RefreshShow(float delay, bool isFirst) {
     if (isFirst) FadeMaskIn();
     mCurRoleId = line.roleId;
     mCurDirection = line.direction;
-    if (needAnimation) ani_all->Play(line.direction == 1 ? kShowLeft : kShowRight);
+    if (needAnimation && ani_all) ani_all->Play(line.direction == 1 ? kShowLeft : kShowRight);
     SetAvatar(role);
     SetNamePlate(role);
     if (delay > 0.0f) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animator.h"
 #include "engine/canvas.h"
 #include "engine/graphic.h"
 #include "engine/routine.h"
@@ -37,7 +38,6 @@ namespace Tavol::Common {
 
 class ScaleAniBtn;
 class SpriteAndColorSwitch;
-class UIClipPlayer;
 
 class StoryPanelData : public Tavol::Framework::UIPanelData {
 public:
@@ -67,7 +67,7 @@ public:
     Engine::GameObject* img_arrowLeft = nullptr;
     Engine::GameObject* img_arrowRight = nullptr;
     Engine::Text* text_words = nullptr;
-    UIClipPlayer* ani_all = nullptr;
+    Engine::Animator* ani_all = nullptr;
     SpriteAndColorSwitch* img_roleNameBg = nullptr;
     ScaleAniBtn* btn_skip = nullptr;
     std::shared_ptr<Tavol::Framework::Asset> CurTruckStoryFontAsset;

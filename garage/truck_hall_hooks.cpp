@@ -41,6 +41,14 @@ void TruckHallHooks::HideGuide() {
     if (MainPanelOpen() && Get().HideWeakGuide) Get().HideWeakGuide();
 }
 
+void TruckHallHooks::DownloadTip(int truckId, std::function<void()> ok, std::function<void()> downloadingClose) {
+    if (Get().OpenDownloadTip) {
+        Get().OpenDownloadTip(truckId, std::move(ok), std::move(downloadingClose));
+        return;
+    }
+    if (ok) ok();
+}
+
 void TruckHallHooks::CameraMove(const TruckCameraData& pose, float seconds, Engine::Ease ease,
                                 std::function<void()> onEnd) {
     if (Get().TruckCameraMove) {

@@ -26,6 +26,21 @@ struct TruckHallHooks {
     std::function<void(const TruckCameraData& pose, float seconds, Engine::Ease ease, std::function<void()> onEnd)>
         TruckCameraMove;
 
+    // Opens the bundle download tip (size, confirm, progress) for a vehicle:
+    // ok starts the download, downloadingClose runs when the tip is closed
+    // while the download runs (may be empty). Unset, the download starts at
+    // once, as on a free network.
+    std::function<void(int truckId, std::function<void()> ok, std::function<void()> downloadingClose)>
+        OpenDownloadTip;
+
+    // The garage manager's workshop: empty it, build a vehicle with all its
+    // recorded steps, put the camera on the current vehicle's default view at
+    // once, and bound the hall camera to a vehicle's area.
+    std::function<void()> ClearTruckWorkShop;
+    std::function<void(int truckId)> LoadOneVehicleByTruckId;
+    std::function<void()> SetDefaultViewImmediately;
+    std::function<void(int truckId)> RefreshCameraAreaData;
+
     static TruckHallHooks& Get();
     // Whether the garage main panel is open (TruckManager's answer).
     static bool MainPanelOpen();
@@ -36,6 +51,7 @@ struct TruckHallHooks {
                      float firstDelay);
     static void ShowWeakGuide();
     static void HideGuide();
+    static void DownloadTip(int truckId, std::function<void()> ok, std::function<void()> downloadingClose);
     static void CameraMove(const TruckCameraData& pose, float seconds, Engine::Ease ease, std::function<void()> onEnd);
 };
 

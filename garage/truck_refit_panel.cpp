@@ -46,12 +46,14 @@ void ChangeBlock(int delta) {
     if (Tavol::Framework::UIRoot* root = Tavol::Framework::UIRoot::Instance()) root->ChangeBlockClickCount(delta, 4);
 }
 
-// A short pulse of an object's scale: up to `peak` and back.
-UIClipPlayer::Pose Pulse(float peak) {
-    return [peak](Engine::GameObject& object, float t) {
-        const float s = 1.0f + (peak - 1.0f) * (t < 0.5f ? t * 2.0f : (1.0f - t) * 2.0f);
-        object.GetTransform().SetLocalScale(glm::vec3(s));
-    };
+// Plays a clip of the template's animator on the object; a template without
+// one is logged once per call and nothing plays.
+void PlayClip(Engine::Animator* animator, const char* clip, const Engine::GameObject& owner) {
+    if (!animator) {
+        LogUtils::LogError(std::string("TruckRefitPanel: no animator for \"") + clip + "\" on " + owner.Name());
+        return;
+    }
+    animator->Play(clip);
 }
 
 }  // namespace
@@ -91,16 +93,7 @@ void TruckRefitPanelContentItem::Bind() {
     buttonArea = self.Find("ctn_content/buttonArea");
     btn_refit = UI::Find<ScaleAniBtn>(self, "ctn_content/buttonArea/btn_refit");
     price = UI::Find<Engine::Text>(self, "ctn_content/buttonArea/btn_refit/price");
-    ani_refit = &UIClipPlayer::On(self);
-    if (ctn_content) {
-        Engine::Handle<Engine::GameObject> content(ctn_content);
-        ani_refit->AddClip(kShowClip, 0.7f, [content](Engine::GameObject&, float t) {
-            if (Engine::GameObject* c = content.Get()) Pulse(1.06f)(*c, std::min(1.0f, t * 2.0f));
-        });
-        ani_refit->AddClip(kFinishClip, 0.45f, [content](Engine::GameObject&, float t) {
-            if (Engine::GameObject* c = content.Get()) c->GetTransform().SetLocalScale(glm::vec3(1.0f - 0.1f * t));
-        });
-    }
+    ani_refit = self.GetComponent<Engine::Animator>();
     if (btn_refit) mRefitClick = btn_refit->onClick.Add([this] { OnClickRefit(); });
 }
 
@@ -109,6 +102,7 @@ void TruckRefitPanelContentItem::SetData(const TruckMainPanelContentItemData& da
     if (buttonArea) buttonArea->SetActive(true);
     _stepIndex = data.StepIndex;
     if (ctn_content) ctn_content->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    if (Engine::Graphic* look = ctn_content ? ctn_content->GetComponent<Engine::Graphic>() : nullptr) look->SetAlpha(1.0f);
     TruckFunc* func = TruckFunc::Instance();
     const int truckId = GetArchitecture() ? GetArchitecture()->SendQuery(GetCurTruckIndexQuery{}) : 1;
     if (UI::UsesVehicleFont() && !CurTruckStoryFontAsset) CurTruckStoryFontAsset = func->GetTruckStoryFont(truckId);
@@ -127,12 +121,12 @@ void TruckRefitPanelContentItem::SetData(const TruckMainPanelContentItemData& da
 
 void TruckRefitPanelContentItem::PlayShowAnimation() {
     Bind();
-    ani_refit->Play(kShowClip);
+    PlayClip(ani_refit, kShowClip, GetGameObject());
 }
 
 void TruckRefitPanelContentItem::PlayFinishAnimation() {
     Bind();
-    ani_refit->Play(kFinishClip);
+    PlayClip(ani_refit, kFinishClip, GetGameObject());
 }
 
 void TruckRefitPanelContentItem::OnClickRefit() {
@@ -265,17 +259,9 @@ void TruckRefitPanel::Bind() {
         RefitContentItems.push_back(row);
     }
     if (ctn_completeRefitAniObj) {
-        ani_refit = &UIClipPlayer::On(*ctn_completeRefitAniObj);
-        ani_refit->AddClip(kFlyClip, 0.15f, [](Engine::GameObject& object, float t) {
-            object.GetTransform().SetLocalScale(glm::vec3(1.0f - 0.5f * t));
-        });
+        ani_refit = ctn_completeRefitAniObj->GetComponent<Engine::Animator>();
         ctn_completeRefitAniObj->SetActive(false);
     }
-    UIClipPlayer& own = UIClipPlayer::On(self);
-    Engine::Handle<Engine::GameObject> plate(ctn_unlockNewCar);
-    own.AddClip(kPanelClip, 0.4f, [plate](Engine::GameObject&, float t) {
-        if (Engine::GameObject* p = plate.Get()) Pulse(1.1f)(*p, t);
-    });
     if (ctn_unlockNewCar) ctn_unlockNewCar->SetActive(false);
     mCloseClick = UI::BindButton(self, "Frame/btn_close", [this] { OnClickCloseBtn(); }, "TruckRefitPanel");
     if (RefitContentItems.empty()) LogUtils::LogError("TruckRefitPanel: the template has no row slots");
@@ -318,6 +304,9 @@ void TruckRefitPanel::FillRows() {
                            " steps but the panel only " + std::to_string(RefitContentItems.size()) + " rows");
     }
     const size_t rows = std::min(mRiftStepGroup.size(), RefitContentItems.size());
+    // The design keeps spare slots hidden; a group shorter than the last one
+    // hides the slots it does not use.
+    for (size_t i = rows; i < RefitContentItems.size(); ++i) RefitContentItems[i]->GetGameObject().SetActive(false);
     for (size_t i = 0; i < rows; ++i) {
         TruckRefitPanelContentItem& row = *RefitContentItems[i];
         const int step = mRiftStepGroup[i];
@@ -402,7 +391,8 @@ void TruckRefitPanel::FlyItem(TruckRefitPanelContentItem& row) {
         ctn_completeRefitAniObj->SetActive(true);
         if (img_aniIcon && row.icon) img_aniIcon->SetSprite(row.icon->GetSprite());
         if (text_aniName && row.name) text_aniName->SetText(row.name->GetText());
-        if (ani_refit) ani_refit->Play(kFlyClip);
+        ctn_completeRefitAniObj->GetTransform().SetLocalScale(glm::vec3(1.0f));
+        PlayClip(ani_refit, kFlyClip, *ctn_completeRefitAniObj);
         if (itemFlyTarget) {
             const glm::vec3 target = itemFlyTarget->GetTransform().Position();
             Engine::GameObject* copy = ctn_completeRefitAniObj;
@@ -468,7 +458,7 @@ void TruckRefitPanel::ShowUnlockPlate() {
     const int truckId = architecture ? architecture->SendQuery(GetCurTruckIndexQuery{}) : 1;
     UI::SetText(*ctn_unlockNewCar, "img_nextCarBg/text_nextCar", UI::LocalisedOr("vehiclelist_wait", "vehiclelist_wait"));
     UI::SetText(*ctn_unlockNewCar, "img_nextCarBg/ctn_carIndex/text_carIndex", "No." + std::to_string(truckId + 1));
-    UIClipPlayer::On(GetGameObject()).Play(kPanelClip);
+    PlayClip(GetGameObject().GetComponent<Engine::Animator>(), kPanelClip, GetGameObject());
 }
 
 void TruckRefitPanel::RefreshPanel(bool isFlyItem) {

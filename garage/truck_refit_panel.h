@@ -43,7 +43,7 @@
 #include "garage/truck_config.h"
 #include "garage/truck_model.h"
 #include "ui/ui_panel.h"
-#include "ui/widgets/ui_clip_player.h"
+#include "engine/animator.h"
 
 namespace Tavol::Common {
 
@@ -89,7 +89,7 @@ public:
     ScaleAniBtn* btn_refit = nullptr;
     Engine::Image* finishedImage = nullptr;
     std::string iconName;
-    UIClipPlayer* ani_refit = nullptr;
+    Engine::Animator* ani_refit = nullptr;
     Engine::GameObject* buttonArea = nullptr;
     Engine::GameObject* ctn_content = nullptr;
     std::shared_ptr<Tavol::Framework::Asset> CurTruckStoryFontAsset;
@@ -143,7 +143,7 @@ public:
     Engine::GameObject* ctn_completeRefitAniObj = nullptr;
     Engine::Image* img_aniIcon = nullptr;
     Engine::Text* text_aniName = nullptr;
-    UIClipPlayer* ani_refit = nullptr;
+    Engine::Animator* ani_refit = nullptr;
     Engine::GameObject* ctn_unlockNewCar = nullptr;
     Engine::GameObject* scrollContent = nullptr;
     int nowProgressFinishedStepNumber = 0;

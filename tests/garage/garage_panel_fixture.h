@@ -1,9 +1,10 @@
 #pragma once
 // The garage's panels from their real templates in a packed "common.ab",
-// over a small vehicle table: vehicle 1 has the groups [1, 2] and [3, 4]
-// (1: an install at 10 tokens; 2: a paint choice of five colours at 15;
-// 3: the lift-height slider at 5, its view cut through black; 4: the
-// hand-over at 5), vehicle 2 one group [1]. Analytics go to a recording SDK.
+// over a small vehicle table. Vehicle 1 has the groups [1, 2] and [3, 4]:
+// 1 an install at 10 tokens; 2 a paint choice of five colours at 15, the
+// camera free to move; 3 the lift-height slider at 5, its view cut through
+// black, no camera moves; 4 the hand-over at 5. Vehicle 2 has one group [1].
+// Analytics go to a recording SDK.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/inventory_commands.h"
 #include "puzzle/flow/level_model.h"
+#include "puzzle/flow/level_queries.h"
 #include "puzzle/flow/puzzle_player_profile.h"
 #include "services/sdk/sdk_layers.h"
 #include "tests/garage/garage_world.h"
@@ -29,6 +31,9 @@
 #include "ui/widgets/scale_ani_btn.h"
 
 namespace GarageTesting {
+
+inline const std::string kMechanicAvatar = "common/texture/role/mechanic.png";
+inline const std::string kNewVehicleButton = "common/prefab/truck/widget_new_vehicle_button.prefab";
 
 class GaragePanelFixture : public UIKitTesting::UIKitFixture {
 protected:
@@ -63,8 +68,11 @@ protected:
         using Tavol::Common::TemplateRes;
         for (const std::string* path :
              {&TemplateRes::TRUCK_REFIT_PANEL, &TemplateRes::TRUCK_MULTI_SELECT_ONE_PANEL, &TemplateRes::STORY_PANEL,
-              &TemplateRes::WRENCH_TOKEN_NOT_ENOUGH_PANEL, &TemplateRes::COMMON_TIP, &TemplateRes::TRUCK_MAIN_PANEL})
+              &TemplateRes::WRENCH_TOKEN_NOT_ENOUGH_PANEL, &TemplateRes::COMMON_TIP, &TemplateRes::TRUCK_MAIN_PANEL,
+              &TemplateRes::TRUCK_HALL_NAVIGATION_PANEL, &TemplateRes::TRUCK_VEHICLES_PANEL, &TemplateRes::TRUCK_PREVIEW_PANLE,
+              &TemplateRes::TRUCK_NEW_VEHICLE_LETS_DO_IT_PANEL, &TemplateRes::COMMON_POP_PANEL, &kNewVehicleButton})
             self->Source(*path, UIKitTesting::ReadSource("assets/" + *path));
+        self->Source(kMechanicAvatar, UIKitTesting::ReadSource("assets/" + kMechanicAvatar));
         return true;
     }
 
@@ -88,6 +96,7 @@ protected:
         step(2, 5, 15, {"c1", "c2", "c3", "c4", "c5"}, 0);
         step(3, 12, 5, {}, 1);
         step(4, 8, 5, {}, 0);
+        tables.step.data[1][2].canMoveCam = true;
         for (const char* c : {"c2", "c3", "c4", "c5"})
             tables.color.data[1][c] = TruckColorConfigData{c, {255, 0, 0}, {255, 0, 0}, c};
         return tables;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animator.h"
 #include "engine/rect_transform.h"
 #include "garage/truck_commands.h"
 #include "garage/truck_events.h"
@@ -117,17 +118,17 @@ TEST_F(RefitPanelTest, AfterABuyTheBarLeavesTheStepOutUntilItsRowHasFlown) {
     EXPECT_FALSE(panel->RefitContentItems[0]->Btn_refit()->GetGameObject().ActiveSelf());
     EXPECT_TRUE(panel->IsAnimating());
     EXPECT_EQ(Blocks(), 1);
-    EXPECT_EQ(panel->RefitContentItems[0]->ani_refit->LastPlayed(), TruckRefitPanelContentItem::kShowClip);
+    EXPECT_EQ(panel->RefitContentItems[0]->ani_refit->CurrentStateName(), TruckRefitPanelContentItem::kShowClip);
 
     H().StepSeconds(0.75);  // flash done, finish playing
-    EXPECT_EQ(panel->RefitContentItems[0]->ani_refit->LastPlayed(), TruckRefitPanelContentItem::kFinishClip);
+    EXPECT_EQ(panel->RefitContentItems[0]->ani_refit->CurrentStateName(), TruckRefitPanelContentItem::kFinishClip);
     EXPECT_FALSE(StepRecord(1)->isUiAnimFinished);
     H().StepSeconds(0.7);  // finish, fly-off and the gap closed
     EXPECT_TRUE(StepRecord(1)->isUiAnimFinished);
     EXPECT_FALSE(panel->IsAnimating());
     EXPECT_EQ(Blocks(), 0);
     EXPECT_EQ(panel->ShownSteps(), (std::vector<int>{2}));
-    EXPECT_EQ(panel->ani_refit->LastPlayed(), TruckRefitPanel::kFlyClip);
+    EXPECT_EQ(panel->ani_refit->CurrentStateName(), TruckRefitPanel::kFlyClip);
 
     H().StepSeconds(1.1);  // the bar's growth
     EXPECT_EQ(TextAt(panel->GetGameObject(), "Frame/ctn_progress/text_progress"), "25%");
@@ -260,7 +261,7 @@ TEST_F(RefitPanelTest, TheLastVehicleFinishedAnnouncesTheNextOneOnEveryOpen) {
         H().StepFrames(3);
         ASSERT_TRUE(panel->ctn_unlockNewCar->ActiveSelf());
         EXPECT_EQ(TextAt(*panel->ctn_unlockNewCar, "img_nextCarBg/ctn_carIndex/text_carIndex"), "No.3");
-        EXPECT_EQ(UIClipPlayer::On(panel->GetGameObject()).PlayCount(TruckRefitPanel::kPanelClip), 1);
+        EXPECT_EQ(panel->GetComponent<Engine::Animator>()->CurrentStateName(), TruckRefitPanel::kPanelClip);
         EXPECT_EQ(TextAt(panel->GetGameObject(), "Frame/ctn_progress/text_progress"), "100%");
         panel->CloseSelf();
         H().StepFrames(2);
