@@ -287,6 +287,8 @@ TEST(TruckAutoDownloadGate, StartsOnlyFromTheLevelOnWifiForAMissingNextBundle) {
         TruckResourceLoadController::SetLevelSource(nullptr);
     }
     EXPECT_EQ(TruckResourceLoadController::GetTruckDownloadNetState(), 1);  // a desktop counts as wired
+}
+
 // The vehicles list's download tip: closing it while its download runs stops
 // that download only, not the next vehicle's automatic one started since.
 TEST_F(TruckDownloadTest, ClosingTheViewTipStopsOnlyItsOwnDownload) {
