@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/animator.h"
 #include "engine/tweens.h"
 #include "framework/log_utils.h"
 #include "framework/timer_manager.h"
@@ -179,18 +180,21 @@ void Truck::ChangeItemMaterialDisso(Engine::MeshRenderer& renderer, size_t slot,
 
 void Truck::PlayPaintingOrPolishingEffect(const std::string& aniName, const Engine::Color& color) {
     if (aniName.empty()) return;
-    if (TruckEffectAnimationPort* effect = ani_effect.Get()) effect->PlayClip(aniName);
-    TruckParticlePort* painting = particleSystem_painting.Get();
+    if (Engine::GameObject* effect = ani_effect.Get()) {
+        if (TruckEffectAnimationPort* port = effect->GetComponent<TruckEffectAnimationPort>()) port->PlayClip(aniName);
+        else if (Engine::Animation* animation = effect->GetComponent<Engine::Animation>()) animation->Play(aniName);
+    }
+    Engine::GameObject* painting = particleSystem_painting.Get();
     if (!painting) return;
-    Engine::GameObject* parent = painting->GetGameObject().Parent();
+    Engine::GameObject* parent = painting->Parent();
     if (!parent) {
-        painting->SetStartColor(color);
-        painting->GetGameObject().SetActive(true);
+        SetParticleStartColor(*painting, color);
+        painting->SetActive(true);
         return;
     }
     for (size_t i = 0; i < parent->ChildCount(); ++i) {
         Engine::GameObject* child = parent->Child(i);
-        if (TruckParticlePort* particles = child->GetComponent<TruckParticlePort>()) particles->SetStartColor(color);
+        SetParticleStartColor(*child, color);
         child->SetActive(true);
     }
 }
