@@ -13,6 +13,7 @@
 #include "framework/timer_manager.h"
 #include "garage/truck.h"
 #include "garage/truck_func.h"
+#include "garage/truck_guard.h"
 #include "garage/truck_lift_controller.h"
 #include "garage/truck_manager.h"
 #include "garage/truck_root.h"
@@ -160,15 +161,21 @@ void Truck::ChangeItemMaterialDisso(Engine::MeshRenderer& renderer, size_t slot,
             m->SetFloat(_No_Dissolve_Int, 0.0f);
             Block(1);
             Engine::Handle<Engine::MeshRenderer> handle(&renderer);
+            // The end action runs once the part's own material is back in its
+            // slot (holding the value the dissolve reached), so what it sets
+            // lands on the material that stays.
             Engine::Tweens::Float(begin, end, duration, [stand](float v) { stand->SetFloat(_Dissolve_Int, v); })
                 .SetEase(Engine::Ease::Linear)
                 .SetLink(&GetGameObject())
-                .OnComplete([this, handle, slot, m] {
+                .OnComplete([this, handle, slot, m, end, endCallback] {
+                    m->SetFloat(_Dissolve_Int, end);
                     if (Engine::MeshRenderer* r = handle.Get())
                         if (slot < r->MaterialCount()) r->materials[slot] = m;
                     Block(-1);
+                    if (endCallback) TruckGuard("Truck dissolve end", [&] { endCallback(); });
                 });
             renderer.materials[slot] = stand;
+            endCallback = nullptr;
         }
     }
     if (perFrame)
@@ -215,11 +222,20 @@ void Truck::SetModelColor(const std::vector<std::string>& partIds, const TruckCo
                 const bool first = i == 0 && j == 0;
                 endsStep = endsStep || first;
                 Engine::Handle<Engine::MeshRenderer> handle(renderer);
+                const float texIntensity = color.texIntensity;
                 ChangeItemMaterialDisso(
                     *renderer, 0, false, "", nullptr,
-                    [this, handle, c, first] {
+                    [this, handle, c, texIntensity, first] {
                         if (Engine::MeshRenderer* r = handle.Get())
-                            if (Engine::Material* slot0 = r->GetMaterial()) slot0->SetColor(Color1, c);
+                            if (Engine::Material* slot0 = r->GetMaterial()) {
+                                slot0->SetColor(Color1, c);
+                                // The colour's texture intensity lands with the colour, so the
+                                // vehicle looks the same now as after its next replay.
+                                if (texIntensity != 0.0f) {
+                                    slot0->SetFloat(_MainTex1_Int, texIntensity);
+                                    slot0->SetFloat(_MainTex2_Int, texIntensity);
+                                }
+                            }
                         if (first) RefitCompleteAndBackCamera();
                     },
                     false, false, start, end);
@@ -266,10 +282,21 @@ void Truck::ModelAddDecalTexture(const std::vector<std::string>& partIds, const 
         Engine::Material* d = r->MaterialAt(r->MaterialCount() - 1);
         if (d) d->SetTexture(MainTex2, texture);
         if (needAni) {
-            std::function<void()> endAction;
-            if (n == 0) endAction = [this] { RefitCompleteAndBackCamera(); };
-            ChangeItemMaterialDisso(*r, r->MaterialCount() - 1, false, "", nullptr, std::move(endAction), false, false,
-                                    start, end);
+            // When the dissolve is over the decal is on both layers, as a replay puts it.
+            const size_t slot = r->MaterialCount() - 1;
+            Engine::Handle<Engine::MeshRenderer> handle(r);
+            const bool endsStep = n == 0;
+            ChangeItemMaterialDisso(
+                *r, slot, false, "", nullptr,
+                [this, handle, slot, texture, endsStep] {
+                    if (Engine::MeshRenderer* renderer = handle.Get())
+                        if (Engine::Material* decal = renderer->MaterialAt(slot)) {
+                            decal->SetTexture(MainTex1, texture);
+                            decal->SetFloat(AlphaSwitchAIlOrCuthalf, 0.0f);
+                        }
+                    if (endsStep) RefitCompleteAndBackCamera();
+                },
+                false, false, start, end);
         } else if (d) {
             d->SetFloat(_Dissolve_Int, end);
             d->SetFloat(_No_Dissolve_Int, 0.0f);

@@ -229,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(TruckViewTest::Slot(t.body).GetColor("_Color1"), red);
                      EXPECT_FLOAT_EQ(TruckViewTest::Slot(t.body).GetFloat("_CoatMask"), 1.0f);
                      EXPECT_EQ(TruckViewTest::Slot(t.glass).GetColor("_Color1"), Engine::kWhite) << "plain paint leaves glass";
-                     EXPECT_FALSE(TruckViewTest::Slot(t.body).HasProperty("_MainTex1_Int")) << "no intensity while animated";
+                     EXPECT_FLOAT_EQ(TruckViewTest::Slot(t.body).GetFloat("_MainTex1_Int"), 0.5f)
+                         << "the intensity lands with the colour, as a replay shows it";
                  }},
         StepCase{"Decals", TruckStepType::ApplyDecals, {"p_body", "p_door"}, {}, {"t1"}, 0, 0, 2.1,
                  [](TruckViewTest& t) {

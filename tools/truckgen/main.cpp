@@ -585,14 +585,18 @@ bool Vehicle2(const fs::path& downloadAssets) {
     hook["active"] = false;
     Add(chassis, hook);
     // The winch drum alone, or with its cable once the hook hangs from it.
-    ordered_json winch = Mesh("Winch", RoundShape(0.8f, 0.4f, 0.5f, 0.08f), V3(0, 1.6f, -1.9f), m + "paint.mat");
+    // A part that flies in comes to rest at its parent's origin: its mount
+    // gives the place.
+    ordered_json mount = Node("WinchMount", V3(0, 1.6f, -1.9f));
+    ordered_json winch = Mesh("Winch", RoundShape(0.8f, 0.4f, 0.5f, 0.08f), V3(0, 0, 0), m + "paint.mat");
     winch["active"] = false;
     Add(winch, Mesh("Drum", BoxShape(0.6f, 0.3f, 0.3f), V3(0, 0.25f, 0), m + "rust.mat"));
     Add(winch, Mesh("Cable_BelongTo_hook", BoxShape(0.05f, 0.05f, 0.8f), V3(0, 0.1f, -0.45f), m + "chrome.mat"));
-    Add(chassis, winch);
+    Add(mount, winch);
+    Add(chassis, mount);
     parts.push_back({"hook_old", "Chassis/Hook_Old"});
     parts.push_back({"hook", "Chassis/Hook"});
-    parts.push_back({"winch", "Chassis/Winch", V3(0, 2.0f, 0)});
+    parts.push_back({"winch", "Chassis/WinchMount/Winch", V3(0, 2.0f, 0)});
     Add(root, chassis);
     Add(root, WheelSet("Wheels", 0.48f, 1.0f, 1.7f, m + "tyre.mat", true));
     Effects(root);
