@@ -149,7 +149,7 @@ int AnimationTrack::Components() const { return ComponentsOf(property); }
 
 glm::vec4 AnimationTrack::Evaluate(float time) const {
     if (keys.empty()) return glm::vec4(0.0f);
-    if (time <= keys.front().time) return keys.front().value;
+    if (!(time > keys.front().time)) return keys.front().value;  // NaN too
     if (time >= keys.back().time) return keys.back().value;
     // First key after `time`; the one before it starts the segment.
     auto next = std::upper_bound(keys.begin(), keys.end(), time,
@@ -286,7 +286,8 @@ void AnimationClip::SampleAnimation(GameObject& root, float time) const {
 
 ClipBinding::ClipBinding(std::shared_ptr<const AnimationClip> clip, GameObject& root) : mClip(std::move(clip)) {
     if (!mClip) return;
-    for (const AnimationTrack& track : mClip->tracks) {
+    for (size_t index = 0; index < mClip->tracks.size(); ++index) {
+        const AnimationTrack& track = mClip->tracks[index];
         if (track.keys.empty()) continue;
         GameObject* object = track.path.empty() ? &root : root.Find(track.path);
         const std::string where = "animation clip '" + mClip->name + "' on '" + root.Name() + "': ";
@@ -294,7 +295,7 @@ ClipBinding::ClipBinding(std::shared_ptr<const AnimationClip> clip, GameObject& 
             LogError(where + "no object at path \"" + TrackLabel(track) + "\"; its track is skipped");
             continue;
         }
-        Target target{&track, Handle<GameObject>(object), {}, -1};
+        Target target{index, track.property, Handle<GameObject>(object), {}, -1};
         switch (track.property) {
             case AnimationProperty::MaterialFloat: {
                 auto* renderer = object->GetComponent<MeshRenderer>();
@@ -340,8 +341,10 @@ void ClipBinding::Apply(float time) const {
     time = std::clamp(time, 0.0f, std::max(0.0f, mClip->length));
     for (const Target& target : mTargets) {
         GameObject* object = target.object.Get();
-        if (!object) continue;
-        const AnimationTrack& track = *target.track;
+        // A track removed from the clip since binding is gone; the rest still play.
+        if (!object || target.track >= mClip->tracks.size()) continue;
+        const AnimationTrack& track = mClip->tracks[target.track];
+        if (track.property != target.property) continue;  // changed since binding
         const glm::vec4 v = track.Evaluate(time);
         Transform& t = object->GetTransform();
         switch (track.property) {
@@ -383,7 +386,8 @@ void ClipBinding::Apply(float time) const {
 // --- Playback
 
 void ClipPlayback::Start(std::shared_ptr<const AnimationClip> clip, GameObject& root, float normalizedTime) {
-    if (mBinding.Clip() != clip) mBinding = ClipBinding(clip, root);
+    // Bound afresh on each start: objects made since the last play are found.
+    mBinding = ClipBinding(clip, root);
     const float length = clip ? clip->length : 0.0f;
     float n = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
     if (!(clip && clip->loop)) n = std::clamp(n, 0.0f, 1.0f);

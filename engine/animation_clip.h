@@ -29,6 +29,7 @@
 //
 // Binding a clip to an object resolves its paths once; a path that finds no
 // object (or no component the property needs) is logged once and skipped.
+// The players bind again each time they start a clip.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -132,7 +133,8 @@ public:
 
 private:
     struct Target {
-        const AnimationTrack* track;
+        size_t track;  // index into the clip's tracks
+        AnimationProperty property;  // as bound: the component below is of its kind
         Handle<GameObject> object;
         Handle<Component> component;  // renderer, rect transform, group or graphic
         int propertyId = -1;
@@ -171,7 +173,7 @@ private:
 template <class OnEvent>
 bool ClipPlayback::Advance(float seconds, OnEvent&& onEvent) {
     const AnimationClip* clip = Clip();
-    if (!mPlaying || !clip) return false;
+    if (!mPlaying || !clip || !std::isfinite(seconds)) return false;
     const float from = mTime;
     mTime += seconds;
     const float length = clip->length;

@@ -1,6 +1,8 @@
 #include "engine/animator.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "engine/log.h"
 #include "engine/time.h"
@@ -9,6 +11,19 @@ namespace Engine {
 namespace {
 
 float FrameSeconds(bool unscaled) { return unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime(); }
+
+// Moves a player's clip on, reporting the events passed and then the end.
+void AdvancePlayback(ClipPlayback& playback, float seconds, const std::function<void(const AnimationEvent&)>& onEvent,
+                     const std::function<void(const std::string&)>& onEnd, const std::string& playingName) {
+    if (!playback.Playing()) return;
+    const bool ended = playback.Advance(seconds, [&onEvent](const AnimationEvent& e) {
+        if (onEvent) onEvent(e);
+    });
+    if (ended && onEnd) {
+        const std::string name = playingName;  // the callback may play another clip
+        onEnd(name);
+    }
+}
 
 }  // namespace
 
@@ -51,14 +66,7 @@ bool Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 void Animator::Stop() { mPlayback.Stop(); }
 
 void Animator::Advance(float seconds) {
-    if (!mPlayback.Playing()) return;
-    const bool ended = mPlayback.Advance(seconds * speed, [this](const AnimationEvent& e) {
-        if (onAnimationEvent) onAnimationEvent(e);
-    });
-    if (ended && onStateFinished) {
-        const std::string state = mState;  // the callback may play another state
-        onStateFinished(state);
-    }
+    AdvancePlayback(mPlayback, seconds * speed, onAnimationEvent, onStateFinished, mState);
 }
 
 void Animator::OnEnable() {
@@ -118,14 +126,7 @@ bool Animation::Play(std::string_view name) {
 void Animation::Stop() { mPlayback.Stop(); }
 
 void Animation::Advance(float seconds) {
-    if (!mPlayback.Playing()) return;
-    const bool ended = mPlayback.Advance(seconds * speed, [this](const AnimationEvent& e) {
-        if (onAnimationEvent) onAnimationEvent(e);
-    });
-    if (ended && onFinished) {
-        const std::string name = mPlayingName;
-        onFinished(name);
-    }
+    AdvancePlayback(mPlayback, seconds * speed, onAnimationEvent, onFinished, mPlayingName);
 }
 
 void Animation::OnEnable() {

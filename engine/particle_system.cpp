@@ -12,6 +12,7 @@ namespace Engine {
 namespace {
 
 constexpr float kGravity = 9.81f;
+const int kColorId = Material::PropertyToId("_Color");
 
 std::vector<ParticleSystem*>& Systems() {
     static std::vector<ParticleSystem*> systems;
@@ -189,9 +190,10 @@ const std::vector<ParticleSystem::Batch>& ParticleSystem::BuildBillboards(const 
             if (used == mBatches.size()) {
                 auto mesh = std::make_shared<Mesh>();
                 mesh->name = GetGameObject().Name() + " particles";
-                mBatches.push_back({p.color, std::move(mesh)});
+                mBatches.push_back({p.color, std::move(mesh), std::make_shared<Material>(std::string(kUnlitShader))});
             }
             mBatches[used].color = p.color;
+            mBatches[used].material->SetColor(kColorId, p.color);
             ++used;
         }
         Mesh& mesh = *mBatches[slot].mesh;

@@ -41,6 +41,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/game_object.h"
+#include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/render_types.h"
 
@@ -127,6 +128,7 @@ public:
     struct Batch {
         Color color;
         std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;  // "Unlit" in the batch's colour
     };
     const std::vector<Batch>& BuildBillboards(const glm::vec3& cameraRight, const glm::vec3& cameraUp);
 

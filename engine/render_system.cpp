@@ -132,11 +132,8 @@ void RenderSystem::AddParticles(RenderFrame& frame) {
             }
         const glm::quat rotation = facing ? facing->rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         for (const ParticleSystem::Batch& batch :
-             system->BuildBillboards(rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0))) {
-            auto material = std::make_shared<Material>(std::string(kUnlitShader));
-            material->SetColor("_Color", batch.color);
-            frame.meshes.push_back({batch.mesh, std::move(material), glm::mat4(1.0f), layer});
-        }
+             system->BuildBillboards(rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0)))
+            frame.meshes.push_back({batch.mesh, batch.material, glm::mat4(1.0f), layer});
     }
 }
 

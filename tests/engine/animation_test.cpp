@@ -5,7 +5,9 @@
 // Animation player.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,7 @@ TEST(AnimationTrack, EulerKeysTurnThroughTheAnglesWrittenAndStepsHoldUntilTheNex
               AnimationInterpolation::Step)
         << "the active flag never blends";
     EXPECT_EQ(AnimationTrack{}.Evaluate(1.0f), glm::vec4(0.0f)) << "no keys, no value";
+    EXPECT_EQ(step.Evaluate(std::nanf("")).x, 1.0f) << "a time that is not a number reads the first key";
 }
 
 TEST_F(AnimationFixture, APathThatFindsNothingIsLoggedOnceAndOnlyItsTrackIsSkipped) {
@@ -203,6 +206,34 @@ TEST_F(AnimationFixture, APathThatFindsNothingIsLoggedOnceAndOnlyItsTrackIsSkipp
     binding.Apply(0.5f);  // its target is gone: nothing to write, nothing breaks
 }
 
+TEST_F(AnimationFixture, ABindingOutlivesTracksRemovedFromItsClipAndLoopsWrap) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Wobble";
+    clip->loop = true;
+    AnimationTrack& move = clip->AddTrack("Body/Door", AnimationProperty::LocalPosition);
+    clip->AddKey(move, 0.0f, glm::vec3(0));
+    clip->AddKey(move, 1.0f, glm::vec3(4, 0, 0));
+    clip->AddKey(clip->AddMaterialFloatTrack("Body/Door", "_Disso_Int"), 1.0f, 1.0f);
+    auto* player = truck->AddComponent<Animator>();
+    player->AddClip(clip);
+    std::vector<std::string> finished;
+    player->onStateFinished = [&](const std::string& s) { finished.push_back(s); };
+    ASSERT_TRUE(player->Play("Wobble"));
+    h.StepSeconds(2.25);
+    EXPECT_TRUE(player->IsPlaying()) << "a looping clip never ends";
+    EXPECT_NEAR(player->NormalizedTime(), 2.25f, 0.02f);
+    EXPECT_NEAR(door->GetTransform().LocalPosition().x, 1.0f, 0.1f) << "the third pass samples from its own start";
+    EXPECT_TRUE(finished.empty());
+
+    clip->tracks.pop_back();  // edited while bound: the player must not read the removed track
+    clip->tracks.front().property = AnimationProperty::LocalScale;
+    h.StepFrames(3);
+    EXPECT_NEAR(door->GetTransform().LocalPosition().x, 1.0f, 0.1f) << "a track whose kind changed is left alone: the door stays put";
+    player->Play("Wobble");  // bound again: the edited track now drives the scale
+    h.StepFrames(1);
+    EXPECT_NE(door->GetTransform().LocalScale(), glm::vec3(1.0f));
+}
+
 struct BadClipCase {
     const char* label;
     const char* text;
@@ -224,6 +255,8 @@ const BadClipCase kBadClips[] = {
      R"({"name": "A", "tracks": [{"property": "alpha", "keys": "x"}, {"property": "alpha", "keys": [[0, 1], [2, 0]]}]})",
      true, 1},
 };
+
+void PrintTo(const BadClipCase& c, std::ostream* os) { *os << c.label; }
 
 class BadClipData : public ::testing::TestWithParam<BadClipCase> {};
 
@@ -352,7 +385,10 @@ const TimeCase kTimeCases[] = {
     {"PausedTime", 1.0f, 0.0f, false, 1.0, 0.0f},
     {"UnscaledIgnoresTheTimeScale", 1.0f, 0.0f, true, 1.0, 1.0f},
     {"SpeedTimesScale", 2.0f, 0.25f, false, 1.0, 0.5f},
+    {"SpeedNotANumberHoldsTheStart", std::nanf(""), 1.0f, false, 1.0, 0.0f},
 };
+
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.label; }
 
 class AnimatorTime : public AnimatorTest, public ::testing::WithParamInterface<TimeCase> {};
 

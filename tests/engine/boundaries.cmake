@@ -24,7 +24,7 @@ set(allowed_backends
   "^engine/bitmap\\.cpp:stb_image(_write)?\\.h"
   "^tools/icongen/main\\.cpp:stb_image_write\\.h"
   "^tools/truckgen/main\\.cpp:stb_image_write\\.h")
-set(engine_log_call "Engine::Log(Info|Warning|Error)?[ \t]*\\(")
+set(engine_log_call "Engine::Log(Info|Warning|Error|WithType)?[ \t]*\\(")
 
 set(breaches 0)
 foreach(file ${sources})

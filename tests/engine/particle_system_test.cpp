@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,8 @@ struct MeshEmitCase {
     const char* label;
     ParticleMeshEmitFrom from;
 };
+
+void PrintTo(const MeshEmitCase& c, std::ostream* os) { *os << c.label; }
 
 class MeshEmission : public ParticleTest, public ::testing::WithParamInterface<MeshEmitCase> {};
 
