@@ -228,6 +228,12 @@ protected:
 
 private:
     void ApplyStep(int stepId, int selectIndex, bool needAni, bool isPreView, int customValue);
+    // Starts one material slot's dissolve (at once, by keyword, or through a
+    // stand-in); true when afterRestore was taken to run once a stand-in is gone.
+    bool DissolveSlot(Engine::MeshRenderer& renderer, size_t slot, bool isImmediately, float begin, float end,
+                      float duration, std::function<void()> afterRestore);
+    void FinishDissolve(float begin, float end, float duration, const std::string& audioName,
+                        std::function<void(float)> perFrame, std::function<void()> endCallback);
     void PlayState(const std::string& state);
     int AddTimer(int delayMs, std::function<void()> callback);
     void Block(int delta);

@@ -73,55 +73,58 @@ bool Truck::CanChangeMesh(const Engine::GameObject& object) {
     return true;
 }
 
-void Truck::ChangeItemMaterialDisso(const std::vector<std::string>& partIds, float begin, float end, bool isImmediately,
-                                    const std::string& audioName, std::function<void(float)> perFrame,
-                                    std::function<void()> endCallback, bool forGlass, bool includeGlass) {
-    const float duration = isImmediately ? kImmediateDissolve : ChangeDissoDuration;
-    for (const std::string& id : partIds) {
-        for (Engine::MeshRenderer* renderer : GetPartModelAllMeshRender(id, forGlass, includeGlass)) {
-            if (!renderer->GetGameObject().ActiveInHierarchy() || renderer->MaterialCount() == 0) continue;
-            const size_t top = renderer->MaterialCount() - 1;
-            std::shared_ptr<Engine::Material> m = renderer->materials[top];
-            if (!m) continue;
-            if (isImmediately) {
-                m->SetFloat(_Dissolve_Int, end);
-                m->SetFloat(_No_Dissolve_Int, 0.0f);
-                continue;
-            }
-            Engine::Handle<Engine::MeshRenderer> handle(renderer);
-            if (m->ShaderHasKeyword(Engine::kDissolveKeyword)) {
-                m->SetFloat(_Dissolve_Int, begin);
-                m->SetFloat(_No_Dissolve_Int, 0.0f);
-                m->EnableKeyword(Engine::kDissolveKeyword);
-                Block(1);
-                Engine::Tweens::Float(begin, end, duration, [m](float v) { m->SetFloat(_Dissolve_Int, v); })
-                    .SetEase(Engine::Ease::Linear)
-                    .SetLink(&GetGameObject())
-                    .OnComplete([this, handle] {
-                        if (Engine::MeshRenderer* r = handle.Get())
-                            if (Engine::Material* topMaterial = r->MaterialAt(r->MaterialCount() - 1))
-                                topMaterial->DisableKeyword(Engine::kDissolveKeyword);
-                        Block(-1);
-                    });
-            } else {
-                auto stand = DissolveTemplate();
-                stand->CopyMatchingPropertiesFromMaterial(*m);
-                stand->SetFloat(_Dissolve_Int, begin);
-                stand->EnableKeyword(Engine::kDissolveKeyword);
-                m->SetFloat(_No_Dissolve_Int, 0.0f);
-                renderer->materials[top] = stand;
-                Block(1);
-                Engine::Tweens::Float(begin, end, duration, [stand](float v) { stand->SetFloat(_Dissolve_Int, v); })
-                    .SetEase(Engine::Ease::Linear)
-                    .SetLink(&GetGameObject())
-                    .OnComplete([this, handle, top, m] {
-                        if (Engine::MeshRenderer* r = handle.Get())
-                            if (top < r->MaterialCount()) r->materials[top] = m;
-                        Block(-1);
-                    });
-            }
-        }
+bool Truck::DissolveSlot(Engine::MeshRenderer& renderer, size_t slot, bool isImmediately, float begin, float end,
+                         float duration, std::function<void()> afterRestore) {
+    std::shared_ptr<Engine::Material> m = slot < renderer.MaterialCount() ? renderer.materials[slot] : nullptr;
+    if (!m) return false;
+    if (isImmediately) {
+        m->SetFloat(_Dissolve_Int, end);
+        m->SetFloat(_No_Dissolve_Int, 0.0f);
+        return false;
     }
+    Engine::Handle<Engine::MeshRenderer> handle(&renderer);
+    if (m->ShaderHasKeyword(Engine::kDissolveKeyword)) {
+        m->SetFloat(_Dissolve_Int, begin);
+        m->SetFloat(_No_Dissolve_Int, 0.0f);
+        m->EnableKeyword(Engine::kDissolveKeyword);
+        Block(1);
+        Engine::Tweens::Float(begin, end, duration, [m](float v) { m->SetFloat(_Dissolve_Int, v); })
+            .SetEase(Engine::Ease::Linear)
+            .SetLink(&GetGameObject())
+            .OnComplete([this, handle, slot] {
+                if (Engine::MeshRenderer* r = handle.Get())
+                    if (Engine::Material* slotMaterial = r->MaterialAt(slot))
+                        slotMaterial->DisableKeyword(Engine::kDissolveKeyword);
+                Block(-1);
+            });
+        return false;
+    }
+    // A material without the dissolve: a copy of the scene's dissolve
+    // template stands in for it meanwhile. The end action runs once the part's
+    // own material is back in its slot (holding the value the dissolve
+    // reached), so what it sets lands on the material that stays.
+    auto stand = DissolveTemplate();
+    stand->CopyMatchingPropertiesFromMaterial(*m);
+    stand->SetFloat(_Dissolve_Int, begin);
+    stand->EnableKeyword(Engine::kDissolveKeyword);
+    m->SetFloat(_No_Dissolve_Int, 0.0f);
+    Block(1);
+    Engine::Tweens::Float(begin, end, duration, [stand](float v) { stand->SetFloat(_Dissolve_Int, v); })
+        .SetEase(Engine::Ease::Linear)
+        .SetLink(&GetGameObject())
+        .OnComplete([this, handle, slot, m, end, afterRestore] {
+            m->SetFloat(_Dissolve_Int, end);
+            if (Engine::MeshRenderer* r = handle.Get())
+                if (slot < r->MaterialCount()) r->materials[slot] = m;
+            Block(-1);
+            if (afterRestore) TruckGuard("Truck dissolve end", [&] { afterRestore(); });
+        });
+    renderer.materials[slot] = stand;
+    return static_cast<bool>(afterRestore);
+}
+
+void Truck::FinishDissolve(float begin, float end, float duration, const std::string& audioName,
+                           std::function<void(float)> perFrame, std::function<void()> endCallback) {
     if (perFrame)
         Engine::Tweens::Float(begin, end, duration, std::move(perFrame)).SetEase(Engine::Ease::Linear).SetLink(&GetGameObject());
     if (endCallback) AddTimer(ToMs(duration), std::move(endCallback));
@@ -129,60 +132,24 @@ void Truck::ChangeItemMaterialDisso(const std::vector<std::string>& partIds, flo
         Tavol::Framework::Audio::AudioKit::PlaySound("common/sound/truck/" + audioName + ".mp3", "common.ab", false);
 }
 
+void Truck::ChangeItemMaterialDisso(const std::vector<std::string>& partIds, float begin, float end, bool isImmediately,
+                                    const std::string& audioName, std::function<void(float)> perFrame,
+                                    std::function<void()> endCallback, bool forGlass, bool includeGlass) {
+    const float duration = isImmediately ? kImmediateDissolve : ChangeDissoDuration;
+    for (const std::string& id : partIds)
+        for (Engine::MeshRenderer* renderer : GetPartModelAllMeshRender(id, forGlass, includeGlass)) {
+            if (!renderer->GetGameObject().ActiveInHierarchy() || renderer->MaterialCount() == 0) continue;
+            DissolveSlot(*renderer, renderer->MaterialCount() - 1, isImmediately, begin, end, duration, nullptr);
+        }
+    FinishDissolve(begin, end, duration, audioName, std::move(perFrame), std::move(endCallback));
+}
+
 void Truck::ChangeItemMaterialDisso(Engine::MeshRenderer& renderer, size_t slot, bool isImmediately,
                                     const std::string& audioName, std::function<void(float)> perFrame,
                                     std::function<void()> endCallback, bool, bool, float begin, float end) {
     const float duration = isImmediately ? kImmediateDissolve : ChangeDissoDuration;
-    std::shared_ptr<Engine::Material> m = slot < renderer.MaterialCount() ? renderer.materials[slot] : nullptr;
-    if (m) {
-        if (isImmediately) {
-            m->SetFloat(_Dissolve_Int, end);
-            m->SetFloat(_No_Dissolve_Int, 0.0f);
-        } else if (m->ShaderHasKeyword(Engine::kDissolveKeyword)) {
-            m->SetFloat(_Dissolve_Int, begin);
-            m->SetFloat(_No_Dissolve_Int, 0.0f);
-            m->EnableKeyword(Engine::kDissolveKeyword);
-            Block(1);
-            Engine::Handle<Engine::MeshRenderer> handle(&renderer);
-            Engine::Tweens::Float(begin, end, duration, [m](float v) { m->SetFloat(_Dissolve_Int, v); })
-                .SetEase(Engine::Ease::Linear)
-                .SetLink(&GetGameObject())
-                .OnComplete([this, handle, slot] {
-                    if (Engine::MeshRenderer* r = handle.Get())
-                        if (Engine::Material* slotMaterial = r->MaterialAt(slot))
-                            slotMaterial->DisableKeyword(Engine::kDissolveKeyword);
-                    Block(-1);
-                });
-        } else {
-            auto stand = DissolveTemplate();
-            stand->CopyMatchingPropertiesFromMaterial(*m);
-            stand->SetFloat(_Dissolve_Int, begin);
-            stand->EnableKeyword(Engine::kDissolveKeyword);
-            m->SetFloat(_No_Dissolve_Int, 0.0f);
-            Block(1);
-            Engine::Handle<Engine::MeshRenderer> handle(&renderer);
-            // The end action runs once the part's own material is back in its
-            // slot (holding the value the dissolve reached), so what it sets
-            // lands on the material that stays.
-            Engine::Tweens::Float(begin, end, duration, [stand](float v) { stand->SetFloat(_Dissolve_Int, v); })
-                .SetEase(Engine::Ease::Linear)
-                .SetLink(&GetGameObject())
-                .OnComplete([this, handle, slot, m, end, endCallback] {
-                    m->SetFloat(_Dissolve_Int, end);
-                    if (Engine::MeshRenderer* r = handle.Get())
-                        if (slot < r->MaterialCount()) r->materials[slot] = m;
-                    Block(-1);
-                    if (endCallback) TruckGuard("Truck dissolve end", [&] { endCallback(); });
-                });
-            renderer.materials[slot] = stand;
-            endCallback = nullptr;
-        }
-    }
-    if (perFrame)
-        Engine::Tweens::Float(begin, end, duration, std::move(perFrame)).SetEase(Engine::Ease::Linear).SetLink(&GetGameObject());
-    if (endCallback) AddTimer(ToMs(duration), std::move(endCallback));
-    if (!audioName.empty() && audioName != "0")
-        Tavol::Framework::Audio::AudioKit::PlaySound("common/sound/truck/" + audioName + ".mp3", "common.ab", false);
+    if (DissolveSlot(renderer, slot, isImmediately, begin, end, duration, endCallback)) endCallback = nullptr;
+    FinishDissolve(begin, end, duration, audioName, std::move(perFrame), std::move(endCallback));
 }
 
 void Truck::PlayPaintingOrPolishingEffect(const std::string& aniName, const Engine::Color& color) {

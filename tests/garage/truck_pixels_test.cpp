@@ -38,11 +38,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(h.UseRealRenderer()) << "GL must start offscreen (SDL_VIDEODRIVER=offscreen, Mesa)";
         h.SetScreenSize(360, 640);
-        Tavol::Framework::AssetBundles::LoadAssetBundle::Instance().SetDecryptKey(
-            std::string(AppConfig::AssetBundleEncryptKey));
-        Tavol::Framework::ResourcesLoad::Instance().Init(std::string(AppConfig::PlatFromName));
-        StoryFunc::instance().RefreshConfigData();
-        TruckFunc::Instance()->RefreshConfigData();
+        GarageTesting::LoadShippedGarageContent();
         TruckFunc::Instance()->SetAssetSource(TruckFunc::DefaultAssetSource());
         RegisterTruckViewComponents();
         Truck::SetHost(host);

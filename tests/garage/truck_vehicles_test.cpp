@@ -35,11 +35,7 @@ class ShippedVehiclesTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Tavol::Testing::InstallDownloadedBundle("truckasset/truck_2.ab"));
-        Tavol::Framework::AssetBundles::LoadAssetBundle::Instance().SetDecryptKey(
-            std::string(AppConfig::AssetBundleEncryptKey));
-        Tavol::Framework::ResourcesLoad::Instance().Init(std::string(AppConfig::PlatFromName));
-        StoryFunc::instance().RefreshConfigData();
-        TruckFunc::Instance()->RefreshConfigData();
+        GarageTesting::LoadShippedGarageContent();
         TruckFunc::Instance()->SetAssetSource(TruckFunc::DefaultAssetSource());
         RegisterTruckViewComponents();
         Truck::SetHost(host);

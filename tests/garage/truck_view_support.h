@@ -13,9 +13,23 @@
 #include "engine/game_object.h"
 #include "engine/material.h"
 #include "engine/mesh_renderer.h"
+#include "config/app_config.h"
+#include "garage/story_func.h"
 #include "garage/truck.h"
+#include "garage/truck_func.h"
+#include "resources/load_asset_bundle.h"
+#include "resources/resources_load.h"
 
 namespace GarageTesting {
+
+// The shipped bundles and tables, as start-up loads them.
+inline void LoadShippedGarageContent() {
+    Tavol::Framework::AssetBundles::LoadAssetBundle::Instance().SetDecryptKey(
+        std::string(Tavol::Common::AppConfig::AssetBundleEncryptKey));
+    Tavol::Framework::ResourcesLoad::Instance().Init(std::string(Tavol::Common::AppConfig::PlatFromName));
+    Tavol::Common::StoryFunc::instance().RefreshConfigData();
+    Tavol::Common::TruckFunc::Instance()->RefreshConfigData();
+}
 
 class RecordingTruckHost final : public Tavol::Common::TruckViewHost {
 public:
