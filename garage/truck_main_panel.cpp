@@ -48,6 +48,10 @@ void TruckMainPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
     } else {
         LogUtils::LogError("TruckMainPanel: the template has no play button at " + std::string(kPlayButtonPath));
     }
+    Engine::GameObject* refitNode = GetGameObject().Find(kRefitButtonPath);
+    if (ScaleAniBtn* refit = refitNode ? refitNode->GetComponent<ScaleAniBtn>() : nullptr) {
+        mRefitClick = refit->onClick.Add([this] { OpenTruckRefitPanel(TruckRefitPanelOpenType::Unknown); });
+    }
     if (Tavol::Framework::IArchitecture* architecture = PropCountWidget::GetArchitecture()) {
         mStartGameHandle = architecture->RegisterEvent<StartGameEvent>(this, &TruckMainPanel::OnStartGame);
     }
@@ -107,6 +111,7 @@ void TruckMainPanel::OnStartGame(const StartGameEvent&) {
 void TruckMainPanel::Unsubscribe() {
     mStartGameHandle.UnRegister();
     mPlayClick = {};
+    mRefitClick = {};
 }
 
 void TruckMainPanel::OnClose() {
