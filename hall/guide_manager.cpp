@@ -10,6 +10,7 @@
 #include "garage/truck_main_panel.h"
 #include "hall/guide_model.h"
 #include "hall/guide_panel.h"
+#include "hall/hall_panels.h"
 #include "hall/prop_widgets.h"
 #include "puzzle/board/gameplay_events.h"
 #include "puzzle/flow/level_model.h"
@@ -102,7 +103,7 @@ void GuideManager::Init() {
     // The hall's components must be known before the garage's main panel,
     // which holds them, first opens; this is the hall's one start-up call.
     RegisterHallTypes();
-    RegisterGuidePanelTypes();
+    RegisterHallPanelTypes();
     Tavol::Framework::IArchitecture* architecture = GetArchitecture();
     if (!architecture) {
         LogUtils::LogError("GuideManager.Init: no architecture; the tutorial does not run");
