@@ -192,6 +192,8 @@ struct Countdown {
     std::function<std::shared_ptr<Timer>(GarageTesting::World&)> timer;
     std::function<void(GarageTesting::World&)> init;
     int64_t cap;
+    // The free pack's hour ends with its timed reward back, the event still on.
+    bool endSwitchesOff = true;
 };
 
 Countdown WinStreak() {
@@ -219,7 +221,8 @@ Countdown FreePack() {
             [](GarageTesting::World& w) -> auto& { return w.Model<FreePackModel>().CurRemainingTime; },
             [](GarageTesting::World& w) { return w.Model<FreePackModel>().FirstRewardTimer; },
             [](GarageTesting::World& w) { w.SendCommand(InitFreePackTimerCommand()); },
-            FreePackModel::FirstRewardCD};
+            FreePackModel::FirstRewardCD,
+            false};
 }
 
 class EventCountdownTest : public FeatureTimersTest, public ::testing::WithParamInterface<Countdown> {};
@@ -250,9 +253,17 @@ TEST_P(EventCountdownTest, AnEventThatEndedWhileAwayIsSwitchedOff) {
     c.enable(*world).Value(true);
     c.endTime(*world).Value(Now() - 60);
     c.init(*world);
-    EXPECT_EQ(c.remaining(*world).Value(), 0);
-    EXPECT_FALSE(c.enable(*world).Value());
     EXPECT_FALSE(Running(c.timer(*world)));
+    if (c.endSwitchesOff) {
+        EXPECT_EQ(c.remaining(*world).Value(), 0);
+        EXPECT_FALSE(c.enable(*world).Value());
+        return;
+    }
+    // The timed reward is back and waits for its claim to start the next hour.
+    FreePackModel& pack = world->Model<FreePackModel>();
+    EXPECT_TRUE(c.enable(*world).Value());
+    EXPECT_EQ(c.remaining(*world).Value(), FreePackModel::FirstRewardCD);
+    EXPECT_TRUE(pack.IsFirstRewardCanClaim.Value());
 }
 
 TEST_P(EventCountdownTest, AnEventSwitchedOffWaitsAndRunsWhenSwitchedOn) {
