@@ -46,11 +46,11 @@ void AddHeartPanel::OnInit(const Tavol::Framework::UIDataPtr& uiData) {
     Engine::GameObject& root = GetGameObject();
     RefreshTime();
     registerOnSecondEvent([this](int64_t, float) { RefreshTime(); });
-    Kit::SetText(root, "btn_coin/Text",
+    Kit::SetText(root, "Frame/btn_coin/Text",
                  Kit::Text("refill") + " " + std::to_string(GlobalConfigFunc::instance().GetAddHeartCoinConsume()));
-    mClicks.push_back(Kit::BindButton(root, "btn_close", [this] { OnClickClose(); }));
-    mClicks.push_back(Kit::BindButton(root, "btn_video", [this] { OnClickVideo(); }));
-    mClicks.push_back(Kit::BindButton(root, "btn_coin", [this] { OnClickUseCoin(); }));
+    mClicks.push_back(Kit::BindButton(root, "Frame/btn_close", [this] { OnClickClose(); }));
+    mClicks.push_back(Kit::BindButton(root, "Frame/btn_video", [this] { OnClickVideo(); }));
+    mClicks.push_back(Kit::BindButton(root, "Frame/btn_coin", [this] { OnClickUseCoin(); }));
     if (auto* architecture = Kit::Arch()) {
         architecture->SendCommand(AddOpenPanelCountInGamingPanelCommand(1));
         mCounted = true;
@@ -60,7 +60,7 @@ void AddHeartPanel::OnInit(const Tavol::Framework::UIDataPtr& uiData) {
 void AddHeartPanel::RefreshTime() {
     GameDataModel* data = Data();
     const int64_t next = data ? data->heartNextTime.Value() : -1;
-    Kit::SetText(GetGameObject(), "text_time",
+    Kit::SetText(GetGameObject(), "Frame/text_time",
                  next < 0 ? Kit::Text("hall_full") : Tavol::Framework::TimeUtility::FormatMMSS(next));
 }
 

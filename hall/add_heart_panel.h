@@ -9,7 +9,7 @@
 // no coins. The video's reward is granted once even when the ad ends after
 // the panel has closed.
 //
-// Template TemplateRes::ADD_HEART_PANEL: "btn_close", "btn_video",
+// Template TemplateRes::ADD_HEART_PANEL, under "Frame": "btn_close", "btn_video",
 // "btn_coin" with "btn_coin/Text", "text_time".
 #include <memory>
 

@@ -118,12 +118,12 @@ void DayRewardPanel::OnInit(const Tavol::Framework::UIDataPtr& uiData) {
     Build();
     ChangeBannerBlock(+1);
     Engine::GameObject& root = GetGameObject();
-    mClicks.push_back(Kit::BindButton(root, "btn_close", [this] { OnClickClose(); }));
-    mClicks.push_back(Kit::BindButton(root, "btn_get", [this] { OnClickGet(); }));
+    mClicks.push_back(Kit::BindButton(root, "Frame/btn_close", [this] { OnClickClose(); }));
+    mClicks.push_back(Kit::BindButton(root, "Frame/btn_get", [this] { OnClickGet(); }));
     mClicks.push_back(Kit::BindButton(root, "RewardMask/container/btn_final_get", [this] { OnClickFinalGetConfirm(); }));
     mClicks.push_back(Kit::BindButton(root, "RewardMask/container/btn_ads_double", [this] { OnClickAdsBtn(); }));
     for (int day = 1; day <= 7; ++day) {
-        const std::string path = "days/day_" + std::to_string(day) + "/btn_day";
+        const std::string path = "Frame/days/day_" + std::to_string(day) + "/btn_day";
         if (root.Find(path)) mClicks.push_back(Kit::BindButton(root, path, [this, day] { OnOneDayBtnClick(day); }));
     }
 }
@@ -143,7 +143,7 @@ void DayRewardPanel::Build() {
     mItems.clear();
     const std::vector<DayItemState> states = DayItemStates(day);
     for (int i = 0; i < 7; ++i) {
-        Engine::GameObject* node = root.Find("days/day_" + std::to_string(i + 1));
+        Engine::GameObject* node = root.Find("Frame/days/day_" + std::to_string(i + 1));
         DayRewardItem* item = node ? node->GetComponent<DayRewardItem>() : nullptr;
         mItems.push_back(item);
         if (!item) continue;
@@ -164,9 +164,9 @@ void DayRewardPanel::Build() {
     }
     if (mTodayReward) FillRewardIcons(*mTodayReward, mDayTh == 7);
     const bool due = mTodayReward.has_value();
-    Kit::SetActive(root, "btn_get/text_get", due);
-    Kit::SetActive(root, "btn_get/img_grayBtn", !due);
-    Kit::SetActive(root, "btn_get/text_claimed", !due);
+    Kit::SetActive(root, "Frame/btn_get/text_get", due);
+    Kit::SetActive(root, "Frame/btn_get/img_grayBtn", !due);
+    Kit::SetActive(root, "Frame/btn_get/text_claimed", !due);
     if (RewardMask) RewardMask->SetActive(false);
 }
 

@@ -9,11 +9,11 @@
 // claim. Closed during the doubled claim's 2 s wait, the doubled coins are
 // flown from the closing panel or, with no counter to fly to, counted at once.
 //
-// Template TemplateRes::DAY_REWARD_PANEL: "days/day_N" (N 1..7, each with
+// Template TemplateRes::DAY_REWARD_PANEL, under "Frame": "days/day_N" (N 1..7, each with
 // "gained_img", "gaining_img", "gain_will_img", "mask", "daily_check_icon",
 // "day_text", "btn_day" and reward slots "rewards/slot_K" with "prop_img" and
 // "Text"), "btn_get" with "img_grayBtn", "text_get", "text_claimed",
-// "btn_close", and "RewardMask" with "container/reward_icons_group/reward_content",
+// "btn_close"; and at the top "RewardMask" with "container/reward_icons_group/reward_content",
 // "container/reward_icons_group/ctn_reward", "container/btn_ads_double",
 // "container/btn_final_get".
 #include <functional>

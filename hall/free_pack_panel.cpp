@@ -127,7 +127,7 @@ void FreePackPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
     Engine::GameObject& root = GetGameObject();
     FreePackItemsList.clear();
     for (int i = 0; i < 5; ++i) {
-        Engine::GameObject* node = root.Find("items/item_" + std::to_string(i));
+        Engine::GameObject* node = root.Find("Frame/items/item_" + std::to_string(i));
         FreePackItem* item = node ? node->GetComponent<FreePackItem>() : nullptr;
         FreePackItemsList.push_back(item);
         if (item) item->Index = static_cast<FreePackIndex>(i);
@@ -156,7 +156,7 @@ void FreePackPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
     for (FreePackItem* item : FreePackItemsList) {
         if (item) item->Init();
     }
-    mCloseClick = Kit::BindButton(root, "btn_close", [this] { OnCloseBtnClick(); });
+    mCloseClick = Kit::BindButton(root, "Frame/btn_close", [this] { OnCloseBtnClick(); });
     if (architecture) {
         architecture->SendCommand(AddOpenPanelCountInGamingPanelCommand(1));
         mCounted = true;

@@ -3,7 +3,7 @@
 // then four behind a rewarded ad each, placement RewardFreePack), the bar of
 // claimed ad rewards and the hall button with its badge.
 //
-// Template TemplateRes::FREE_PACK_PANEL: "btn_close", "items/item_N" (N 0..4,
+// Template TemplateRes::FREE_PACK_PANEL, under "Frame": "btn_close", "items/item_N" (N 0..4,
 // each a FreePackItem with "ctn_lock" (item 0: "ctn_lock/text_time"),
 // "ctn_unlock", "ctn_claimed", "img_prop", "text_propCount", "btn_claim"),
 // and "bar" (a FreePackProgressBar with "seg_N" segments holding

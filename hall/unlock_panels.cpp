@@ -103,8 +103,8 @@ void GameUnlockPropPanel::OnInit(const Tavol::Framework::UIDataPtr& uiData) {
         }
     }
     Engine::GameObject& root = GetGameObject();
-    mClicks.push_back(Kit::BindButton(root, "btn_close", [this] { OnClickClose(); }));
-    mClicks.push_back(Kit::BindButton(root, "btn_get", [this] { OnClickGetIt(); }));
+    mClicks.push_back(Kit::BindButton(root, "Frame/btn_close", [this] { OnClickClose(); }));
+    mClicks.push_back(Kit::BindButton(root, "Frame/btn_get", [this] { OnClickGetIt(); }));
     SendOpenCount(+1);
     mCounted = true;
 }
@@ -156,9 +156,9 @@ void GameUnlockNewFeaturePanel::OnInit(const Tavol::Framework::UIDataPtr& uiData
     mData = std::dynamic_pointer_cast<GameUnlockNewFeaturePanelData>(uiData);
     if (mData) InitShow();
     Engine::GameObject& root = GetGameObject();
-    mClicks.push_back(Kit::BindButton(root, "btn_close", [this] { OnClickClose(); }));
-    mClicks.push_back(Kit::BindButton(root, "ctn_container/btn_img", [this] { OnClickContinue(); }));
-    mClicks.push_back(Kit::BindButton(root, "ctn_newFeatureGuide/btn_tap", [this] { OnClickClose(); }));
+    mClicks.push_back(Kit::BindButton(root, "Frame/btn_close", [this] { OnClickClose(); }));
+    mClicks.push_back(Kit::BindButton(root, "Frame/ctn_container/btn_img", [this] { OnClickContinue(); }));
+    mClicks.push_back(Kit::BindButton(root, "Frame/ctn_newFeatureGuide/btn_tap", [this] { OnClickClose(); }));
     SendOpenCount(+1);
     mCounted = true;
     OpenAnim();
@@ -228,14 +228,15 @@ void GameNewFeatureGuidePanel::OnInit(const Tavol::Framework::UIDataPtr& uiData)
     const std::string title = Kit::Text(page.titleKey);
     if (text_title) text_title->SetText(title);
     if (text_titleShadow) text_titleShadow->SetText(title);
-    mClicks.push_back(Kit::BindButton(GetGameObject(), "btn_tap", [this] { OnClickClose(); }));
+    mClicks.push_back(Kit::BindButton(GetGameObject(), "Frame/btn_tap", [this] { OnClickClose(); }));
     SendOpenCount(+1);
     mCounted = true;
     if (mData) OpenAnim(*mData);
 }
 
 void GameNewFeatureGuidePanel::OpenAnim(const GameNewFeatureGuidePanelData& data) {
-    Engine::GameObject* container = GetGameObject().Find(NewFeatureGuidePageOf(data.UnlockType).container);
+    Engine::GameObject* container =
+        GetGameObject().Find("Frame/" + std::string(NewFeatureGuidePageOf(data.UnlockType).container));
     if (container) SequenceOpen(*container);
 }
 
