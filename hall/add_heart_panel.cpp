@@ -124,12 +124,11 @@ void AddHeartPanel::OnClickVideo() {
     const EnterGameType enterGameType = mEnterGameType;
     Engine::Handle<AddHeartPanel> self(this);
     auto granted = std::make_shared<bool>(false);
-    architecture->SendCommand(ShowRewardAdCommand(ENUM_AD_LOCATION::RewardHeartLackGetHeart,
-                                                  [enterType, enterGameType, self, granted] {
-                                                      if (*granted) return;
-                                                      *granted = true;
-                                                      VideoReward(enterType, enterGameType, self);
-                                                  }));
+    Kit::ShowRewardAd(static_cast<int>(ENUM_AD_LOCATION::RewardHeartLackGetHeart), [enterType, enterGameType, self, granted] {
+        if (*granted) return;
+        *granted = true;
+        VideoReward(enterType, enterGameType, self);
+    });
 }
 
 void AddHeartPanel::FlyHearts(Engine::GameObject& from) {

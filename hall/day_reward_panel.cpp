@@ -240,13 +240,13 @@ void DayRewardPanel::OnClickAdsBtn() {
     auto* architecture = Kit::Arch();
     if (!architecture) return;
     Engine::Handle<DayRewardPanel> self(this);
-    architecture->SendCommand(ShowRewardAdCommand(ENUM_AD_LOCATION::RewardDayRewardMulti, [self] {
+    Kit::ShowRewardAd(static_cast<int>(ENUM_AD_LOCATION::RewardDayRewardMulti), [self] {
         if (DayRewardPanel* panel = self.Get(); panel && panel->State() != Tavol::Framework::PanelState::Closed) {
             panel->OnDoubleEarned();
             return;
         }
         LogUtils::LogWarning("DayRewardPanel: the doubling ad ended after the panel closed; the day stays due");
-    }));
+    });
 }
 
 void DayRewardPanel::OnDoubleEarned() {

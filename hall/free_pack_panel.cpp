@@ -81,7 +81,7 @@ void FreePackItem::OnClickClaim() {
     }
     const FreePackIndex index = Index;
     Engine::Handle<FreePackItem> self(this);
-    architecture->SendCommand(ShowRewardAdCommand(ENUM_AD_LOCATION::RewardFreePack, [self, index] {
+    Kit::ShowRewardAd(static_cast<int>(ENUM_AD_LOCATION::RewardFreePack), [self, index] {
         auto* arch = Kit::Arch();
         FreePackModel* model = Model();
         // The ad paid for the reward of this index: grant it once, even when
@@ -93,7 +93,7 @@ void FreePackItem::OnClickClaim() {
         arch->SendCommand(PopGainRewardPanelCommand(false, reward, true));
         if (item) item->SetState(State::Claimed);
         arch->SendCommand(AddFreePackRewardIndexCommand{});
-    }));
+    });
 }
 
 // --- Bar

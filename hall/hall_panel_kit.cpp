@@ -9,6 +9,7 @@
 #include "puzzle/flow/inventory_commands.h"
 #include "resources/localization.h"
 #include "resources/resource_paths.h"
+#include "services/ad_commands.h"
 #include "ui/widgets/scale_ani_btn.h"
 
 namespace Tavol::Common::HallPanelKit {
@@ -76,6 +77,21 @@ void FlyCoins(Engine::GameObject& from, std::function<void()> onArrive) {
                                                  glm::vec3(0.0f), glm::vec3(0.0f), FlyPropItemCommand::kDefaultStartAudio,
                                                  FlyPropItemCommand::kDefaultEndAudio, false, true, true, 1.0f, 0.4f,
                                                  std::move(onArrive)));
+}
+
+RewardAdShower& RewardAd() {
+    static RewardAdShower shower;
+    return shower;
+}
+
+void ShowRewardAd(int placement, std::function<void()> onReward) {
+    if (RewardAd()) {
+        RewardAd()(placement, std::move(onReward));
+        return;
+    }
+    if (Tavol::Framework::IArchitecture* architecture = Arch()) {
+        architecture->SendCommand(ShowRewardAdCommand(static_cast<ENUM_AD_LOCATION>(placement), std::move(onReward)));
+    }
 }
 
 }  // namespace Tavol::Common::HallPanelKit

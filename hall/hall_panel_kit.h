@@ -36,6 +36,13 @@ void Grant(const Reward& reward, PropProduceType type);
 // onArrive runs now.
 void FlyCoins(Engine::GameObject& from, std::function<void()> onArrive);
 
+// Shows a rewarded ad at the placement (an ENUM_AD_LOCATION value) through
+// ShowRewardAdCommand; onReward runs when the ad has paid. Tests may put a
+// recorder in its place.
+using RewardAdShower = std::function<void(int placement, std::function<void()> onReward)>;
+RewardAdShower& RewardAd();
+void ShowRewardAd(int placement, std::function<void()> onReward);
+
 }  // namespace HallPanelKit
 
 }  // namespace Tavol::Common

@@ -185,7 +185,7 @@ void SpinPanel::OnClickSpin() {
     auto* architecture = Kit::Arch();
     if (!architecture) return;
     Engine::Handle<SpinPanel> self(this);
-    architecture->SendCommand(ShowRewardAdCommand(ENUM_AD_LOCATION::RewardSpin, [self] {
+    Kit::ShowRewardAd(static_cast<int>(ENUM_AD_LOCATION::RewardSpin), [self] {
         SpinPanel* panel = self.Get();
         if (!panel) {
             LogUtils::LogWarning("SpinPanel: the ad paid after the wheel closed; no spin");
@@ -193,7 +193,7 @@ void SpinPanel::OnClickSpin() {
         }
         panel->spinB = true;
         panel->PlaySpin(RandomSource()(panel->mTable->Total()));
-    }));
+    });
 }
 
 void SpinPanel::PlaySpin(int r) {
