@@ -18,6 +18,12 @@
 #include "hall/guide_manager.h"
 #include "hall/guide_model.h"
 #include "hall/guide_panel.h"
+#include "hall/hall_panel_kit.h"
+#include "hall/hall_panels.h"
+#include "ui/common_pop_panel.h"
+#include "ui/prop_fly.h"
+#include "ui/ui_root.h"
+#include "liveops/free_pack_model.h"
 #include "hall/prop_widgets.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/level_model.h"
@@ -56,7 +62,12 @@ class HallPanelsFixture : public UIKitTesting::UIKitFixture {
 protected:
     void SetUp() override {
         RegisterHallTypes();
-        RegisterGuidePanelTypes();
+        RegisterHallPanelTypes();
+        Tavol::Common::RegisterCommonPopupTypes();
+        HallPanelKit::RewardAd() = [this](int placement, std::function<void()> onReward) {
+            adPlacements.push_back(placement);
+            pendingAds.push_back(std::move(onReward));
+        };
         UIKitFixture::SetUp();
         for (const char* folder : {"fonts", "luban_export", "config"}) {
             std::error_code ec;
@@ -69,10 +80,18 @@ protected:
             auto profile = std::make_shared<PuzzlePlayerProfile>();
             profile->userGroupIndex = [] { return 1; };
             w.RegisterUtility(profile);
-            w.With<LevelModel>().With<GameDataModel>().With<TruckModel>().With<GuideModel>();
+            w.With<LevelModel>().With<GameDataModel>().With<TruckModel>().With<GuideModel>().With<FreePackModel>();
         });
+        // Rewards fly in the root's animation layers, as in the game.
+        Tavol::Framework::UIRoot* root = Tavol::Framework::UIRoot::Instance();
+        Engine::GameObject* host = Engine::GameObject::Create("PropFly", root->LevelContainer(UILevel::AnimationOn));
+        auto* fly = host->AddComponent<Tavol::Common::PropFly>();
+        fly->AnimationUnder = root->LevelContainer(UILevel::AnimationUnder);
+        fly->AnimationOn = root->LevelContainer(UILevel::AnimationOn);
+        H().StepFrames(1);
     }
     void TearDown() override {
+        HallPanelKit::RewardAd() = nullptr;
         GuideManager::Instance()->OnDestroy();
         std::error_code ec;
         std::filesystem::current_path(mPreviousCwd, ec);
@@ -87,8 +106,11 @@ protected:
         return true;
     }
     virtual std::vector<std::string> Templates() const {
-        return {TemplateRes::TRUCK_MAIN_PANEL, TemplateRes::GUIDE_PANEL, TemplateRes::COMMON_GUIDE_HAND_PANEL,
-                TemplateRes::COMMON_TIP};
+        return {TemplateRes::TRUCK_MAIN_PANEL,     TemplateRes::GUIDE_PANEL,      TemplateRes::COMMON_GUIDE_HAND_PANEL,
+                TemplateRes::COMMON_TIP,           TemplateRes::ADD_HEART_PANEL,  TemplateRes::DAY_REWARD_PANEL,
+                TemplateRes::SPIN_PANEL,           TemplateRes::FREE_PACK_PANEL,  TemplateRes::UNLOCK_PROP_PANEL,
+                TemplateRes::UNLOCK_NEW_FEATURE_PANEL, TemplateRes::UNLOCK_NEW_FEATURE_GUIDE_PANEL,
+                TemplateRes::GAIN_REWARD_PANEL};
     }
 
     TruckMainPanel* OpenMainPanel() {
@@ -116,8 +138,43 @@ protected:
         return Engine::CanvasRectOf(*object.GetRectTransform());
     }
 
+    // Pays the oldest ad asked for.
+    void WatchAd() {
+        ASSERT_FALSE(pendingAds.empty()) << "no ad was asked for";
+        auto reward = std::move(pendingAds.front());
+        pendingAds.erase(pendingAds.begin());
+        reward();
+    }
+    template <class P>
+    P* Open(const std::string& path, Tavol::Framework::UIDataPtr data = nullptr) {
+        auto* panel = dynamic_cast<P*>(UIKit::OpenPanel(path, UILevel::Panel, PanelOpenAction::Normal, "common.ab", data));
+        H().StepFrames(2);
+        return panel;
+    }
+    void Click(Tavol::Framework::UIPanel& panel, const std::string& path) {
+        Engine::GameObject* node = panel.GetGameObject().Find(path);
+        ASSERT_NE(node, nullptr) << path;
+        ScaleAniBtn* button = node->GetComponent<ScaleAniBtn>();
+        ASSERT_NE(button, nullptr) << path;
+        button->onClick.Invoke();
+        H().StepFrames(1);
+    }
+    static bool ActiveAt(Tavol::Framework::UIPanel& panel, const std::string& path) {
+        Engine::GameObject* node = panel.GetGameObject().Find(path);
+        return node && node->ActiveSelf();
+    }
+    static std::string TextAt(Tavol::Framework::UIPanel& panel, const std::string& path) {
+        Engine::GameObject* node = panel.GetGameObject().Find(path);
+        Engine::Text* text = node ? node->GetComponent<Engine::Text>() : nullptr;
+        return text ? text->GetText() : "<none>";
+    }
+    GameDataModel& Data() { return world->Model<GameDataModel>(); }
+    int OpenCount() { return world->Model<LevelModel>().OpenPanelCountInGamingPanel.Value(); }
+
     std::unique_ptr<GarageTesting::World> world;
     std::filesystem::path mPreviousCwd;
+    std::vector<int> adPlacements;
+    std::vector<std::function<void()>> pendingAds;
 };
 
 }  // namespace HallPanelsTesting
