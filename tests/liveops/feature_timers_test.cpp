@@ -192,6 +192,9 @@ struct Countdown {
     std::function<std::shared_ptr<Timer>(GarageTesting::World&)> timer;
     std::function<void(GarageTesting::World&)> init;
     int64_t cap;
+    // The end found at start-up waits for the first tick (and then starts
+    // the event over with a full clock) instead of ending at once.
+    bool endsAtFirstTick = false;
     // The free pack's hour ends with its timed reward back, the event still on.
     bool endSwitchesOff = true;
 };
@@ -203,7 +206,7 @@ Countdown WinStreak() {
             [](GarageTesting::World& w) -> auto& { return w.Model<WinStreakModel>().CurActivityRemainingTime; },
             [](GarageTesting::World& w) { return w.Model<WinStreakModel>().WinStreakTimer; },
             [](GarageTesting::World& w) { w.SendCommand(InitWinStreakTimerCommand()); },
-            WinStreakModel::DurationTimeWinStreakActivity};
+            WinStreakModel::DurationTimeWinStreakActivity, true};
 }
 Countdown NutsPass() {
     return {"NutsPass",
@@ -222,6 +225,7 @@ Countdown FreePack() {
             [](GarageTesting::World& w) { return w.Model<FreePackModel>().FirstRewardTimer; },
             [](GarageTesting::World& w) { w.SendCommand(InitFreePackTimerCommand()); },
             FreePackModel::FirstRewardCD,
+            false,
             false};
 }
 
@@ -253,7 +257,16 @@ TEST_P(EventCountdownTest, AnEventThatEndedWhileAwayIsSwitchedOff) {
     c.enable(*world).Value(true);
     c.endTime(*world).Value(Now() - 60);
     c.init(*world);
+    if (c.endsAtFirstTick) {
+        EXPECT_EQ(c.remaining(*world).Value(), 0);
+        EXPECT_TRUE(c.enable(*world).Value());
+        EXPECT_TRUE(Running(c.timer(*world)));
+        harness.StepSeconds(1.1);
+        EXPECT_EQ(c.remaining(*world).Value(), c.cap);
+        EXPECT_FALSE(c.enable(*world).Value());
+    }
     EXPECT_FALSE(Running(c.timer(*world)));
+    if (c.endsAtFirstTick) return;
     if (c.endSwitchesOff) {
         EXPECT_EQ(c.remaining(*world).Value(), 0);
         EXPECT_FALSE(c.enable(*world).Value());
