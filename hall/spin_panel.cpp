@@ -141,7 +141,7 @@ void SpinPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
         mBindings.push_back(data->displayFreeSpinCountNextTime.RegisterWithInitValue([this](const int64_t& left) {
             if (!TimeBtnFreeSpin) return;
             if (Engine::Text* t = TimeBtnFreeSpin->GetComponent<Engine::Text>()) {
-                t->SetText(Tavol::Framework::TimeUtility::FormatTwoTime(left));
+                t->SetText(Tavol::Framework::TimeUtility::FormatTwoTime(std::max<int64_t>(0, left)));
             }
         }));
     }
