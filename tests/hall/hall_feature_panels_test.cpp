@@ -6,6 +6,7 @@
 #include "hall/add_heart_panel.h"
 #include "hall/day_reward_panel.h"
 #include "hall/free_pack_panel.h"
+#include "hall/prop_widgets.h"
 #include "hall/spin_panel.h"
 #include "hall/unlock_panels.h"
 #include "liveops/feature_timer_commands.h"
@@ -303,6 +304,40 @@ TEST_F(HallFeaturePanelsTest, AFreshFreePackDayAndAnAdThatEndsAfterThePanel) {
     EXPECT_EQ(Data().GetPropCount(1001), 50) << "the paid reward counts once";
     EXPECT_EQ(pack.CanClaimFreeRewardIndex.Value(), 2);
     EXPECT_EQ(pack.CanClaimRewardCount.Value(), 3);
+}
+
+TEST_F(HallFeaturePanelsTest, TheHeartCounterShowsTheNextHeartOrOnlyTheUnlimitedTime) {
+    TruckMainPanel* main = OpenMainPanel();
+    ASSERT_NE(main, nullptr);
+    auto* widget = main->GetGameObject().Find("AnimatedPanel/Content/NormalArea/weight_items/widget_heart")->GetComponent<HeartWidget>();
+    ASSERT_NE(widget, nullptr);
+    ASSERT_NE(widget->text_time, nullptr);
+    struct Case {
+        int64_t noLimitLeft, nextHeart;
+        HeartWidget::DisplayState state;
+        const char* time;      // the countdown, while it shows
+        const char* noLimit;   // the unlimited time, while it shows
+    } cases[] = {
+        {0, -1, HeartWidget::DisplayState::LimitHeart, "hall_full", nullptr},
+        {0, 75, HeartWidget::DisplayState::LimitHeart, "01:15", nullptr},
+        {125, 75, HeartWidget::DisplayState::NoLimitHeart, nullptr, "02:05"},
+        {3700, -1, HeartWidget::DisplayState::NoLimitHeart, nullptr, "61:40"},
+        {0, 899, HeartWidget::DisplayState::LimitHeart, "14:59", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.noLimitLeft << " s unlimited, next heart " << c.nextHeart);
+        Data().heartNextTime.Value(c.nextHeart);
+        Data().displayNoLimitHeartNextTime.Value(c.noLimitLeft);
+        H().StepFrames(1);
+        EXPECT_EQ(widget->State(), c.state);
+        const bool limited = c.state == HeartWidget::DisplayState::LimitHeart;
+        EXPECT_EQ(widget->CountText->GetGameObject().ActiveSelf(), limited);
+        EXPECT_EQ(widget->heart_img->ActiveSelf(), limited);
+        EXPECT_EQ(widget->no_limit_heart_img->ActiveSelf(), !limited);
+        EXPECT_EQ(widget->text_no_limit_time->GetGameObject().ActiveSelf(), !limited);
+        if (c.time) EXPECT_EQ(widget->text_time->GetText(), c.time);
+        if (c.noLimit) EXPECT_EQ(widget->text_no_limit_time->GetText(), c.noLimit);
+    }
 }
 
 }  // namespace
