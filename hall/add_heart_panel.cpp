@@ -51,10 +51,7 @@ void AddHeartPanel::OnInit(const Tavol::Framework::UIDataPtr& uiData) {
     mClicks.push_back(Kit::BindButton(root, "Frame/btn_close", [this] { OnClickClose(); }));
     mClicks.push_back(Kit::BindButton(root, "Frame/btn_video", [this] { OnClickVideo(); }));
     mClicks.push_back(Kit::BindButton(root, "Frame/btn_coin", [this] { OnClickUseCoin(); }));
-    if (auto* architecture = Kit::Arch()) {
-        architecture->SendCommand(AddOpenPanelCountInGamingPanelCommand(1));
-        mCounted = true;
-    }
+    Kit::RaiseOpenCount(mCounted);
 }
 
 void AddHeartPanel::RefreshTime() {
@@ -180,10 +177,7 @@ void AddHeartPanel::OnClickUseCoin() {
 
 void AddHeartPanel::OnClose() {
     mClicks.clear();
-    if (mCounted) {
-        mCounted = false;
-        if (auto* architecture = Kit::Arch()) architecture->SendCommand(AddOpenPanelCountInGamingPanelCommand(-1));
-    }
+    Kit::LowerOpenCount(mCounted);
     UIPanel::OnClose();
 }
 

@@ -157,10 +157,7 @@ void FreePackPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
         if (item) item->Init();
     }
     mCloseClick = Kit::BindButton(root, "Frame/btn_close", [this] { OnCloseBtnClick(); });
-    if (architecture) {
-        architecture->SendCommand(AddOpenPanelCountInGamingPanelCommand(1));
-        mCounted = true;
-    }
+    Kit::RaiseOpenCount(mCounted);
 }
 
 void FreePackPanel::OnIndexAdded(const AddFreePackRewardIndexEvent& e) {
@@ -175,10 +172,7 @@ void FreePackPanel::OnClose() {
     for (auto& h : mHandles) h.UnRegister();
     mHandles.clear();
     mCloseClick = {};
-    if (mCounted) {
-        mCounted = false;
-        if (auto* architecture = Kit::Arch()) architecture->SendCommand(AddOpenPanelCountInGamingPanelCommand(-1));
-    }
+    Kit::LowerOpenCount(mCounted);
     UIPanel::OnClose();
 }
 

@@ -10,6 +10,7 @@
 #include "resources/localization.h"
 #include "resources/resource_paths.h"
 #include "services/ad_commands.h"
+#include "puzzle/flow/prop_panel_commands.h"
 #include "ui/widgets/scale_ani_btn.h"
 
 namespace Tavol::Common::HallPanelKit {
@@ -77,6 +78,21 @@ void FlyCoins(Engine::GameObject& from, std::function<void()> onArrive) {
                                                  glm::vec3(0.0f), glm::vec3(0.0f), FlyPropItemCommand::kDefaultStartAudio,
                                                  FlyPropItemCommand::kDefaultEndAudio, false, true, true, 1.0f, 0.4f,
                                                  std::move(onArrive)));
+}
+
+void RaiseOpenCount(bool& counted) {
+    Tavol::Framework::IArchitecture* architecture = Arch();
+    if (counted || !architecture) return;
+    counted = true;
+    architecture->SendCommand(AddOpenPanelCountInGamingPanelCommand(1));
+}
+
+void LowerOpenCount(bool& counted) {
+    if (!counted) return;
+    counted = false;
+    if (Tavol::Framework::IArchitecture* architecture = Arch()) {
+        architecture->SendCommand(AddOpenPanelCountInGamingPanelCommand(-1));
+    }
 }
 
 RewardAdShower& RewardAd() {

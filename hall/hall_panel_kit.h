@@ -36,6 +36,11 @@ void Grant(const Reward& reward, PropProduceType type);
 // onArrive runs now.
 void FlyCoins(Engine::GameObject& from, std::function<void()> onArrive);
 
+// The playing screen's count of panels over it: raised once by a panel's
+// set-up, lowered once by its close, whatever the order of calls.
+void RaiseOpenCount(bool& counted);
+void LowerOpenCount(bool& counted);
+
 // Shows a rewarded ad at the placement (an ENUM_AD_LOCATION value) through
 // ShowRewardAdCommand; onReward runs when the ad has paid. Tests may put a
 // recorder in its place.

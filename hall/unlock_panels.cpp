@@ -26,10 +26,6 @@ constexpr std::string_view kNewFeatureSound = "common/sound/new_feature.mp3";
 
 void PlayNewFeature() { Tavol::Framework::Audio::AudioKit::PlaySound(std::string(kNewFeatureSound), "common.ab"); }
 
-void SendOpenCount(int delta) {
-    if (auto* architecture = Kit::Arch()) architecture->SendCommand(AddOpenPanelCountInGamingPanelCommand(delta));
-}
-
 // Children (and the tap button) grow one after the other from scale 0.
 void AppendGrowChildren(Engine::Sequence& seq, Engine::GameObject& container, Engine::GameObject* tap) {
     std::vector<Engine::GameObject*> order;
@@ -105,8 +101,7 @@ void GameUnlockPropPanel::OnInit(const Tavol::Framework::UIDataPtr& uiData) {
     Engine::GameObject& root = GetGameObject();
     mClicks.push_back(Kit::BindButton(root, "Frame/btn_close", [this] { OnClickClose(); }));
     mClicks.push_back(Kit::BindButton(root, "Frame/btn_get", [this] { OnClickGetIt(); }));
-    SendOpenCount(+1);
-    mCounted = true;
+    Kit::RaiseOpenCount(mCounted);
 }
 
 void GameUnlockPropPanel::OnClickClose() {
@@ -141,10 +136,7 @@ void GameUnlockPropPanel::UnlockPropCountAddOne() {
 
 void GameUnlockPropPanel::OnClose() {
     mClicks.clear();
-    if (mCounted) {
-        mCounted = false;
-        SendOpenCount(-1);
-    }
+    Kit::LowerOpenCount(mCounted);
     UIPanel::OnClose();
 }
 
@@ -159,8 +151,7 @@ void GameUnlockNewFeaturePanel::OnInit(const Tavol::Framework::UIDataPtr& uiData
     mClicks.push_back(Kit::BindButton(root, "Frame/btn_close", [this] { OnClickClose(); }));
     mClicks.push_back(Kit::BindButton(root, "Frame/ctn_container/btn_img", [this] { OnClickContinue(); }));
     mClicks.push_back(Kit::BindButton(root, "Frame/ctn_newFeatureGuide/btn_tap", [this] { OnClickClose(); }));
-    SendOpenCount(+1);
-    mCounted = true;
+    Kit::RaiseOpenCount(mCounted);
     OpenAnim();
 }
 
@@ -213,10 +204,7 @@ void GameUnlockNewFeaturePanel::OnClickClose() { CloseSelf(true); }
 void GameUnlockNewFeaturePanel::OnClose() {
     mAnim.Kill();
     mClicks.clear();
-    if (mCounted) {
-        mCounted = false;
-        SendOpenCount(-1);
-    }
+    Kit::LowerOpenCount(mCounted);
     UIPanel::OnClose();
 }
 
@@ -229,8 +217,7 @@ void GameNewFeatureGuidePanel::OnInit(const Tavol::Framework::UIDataPtr& uiData)
     if (text_title) text_title->SetText(title);
     if (text_titleShadow) text_titleShadow->SetText(title);
     mClicks.push_back(Kit::BindButton(GetGameObject(), "Frame/btn_tap", [this] { OnClickClose(); }));
-    SendOpenCount(+1);
-    mCounted = true;
+    Kit::RaiseOpenCount(mCounted);
     if (mData) OpenAnim(*mData);
 }
 
@@ -254,10 +241,7 @@ void GameNewFeatureGuidePanel::OnClickClose() { CloseSelf(true); }
 void GameNewFeatureGuidePanel::OnClose() {
     mAnim.Kill();
     mClicks.clear();
-    if (mCounted) {
-        mCounted = false;
-        SendOpenCount(-1);
-    }
+    Kit::LowerOpenCount(mCounted);
     UIPanel::OnClose();
 }
 
