@@ -10,6 +10,7 @@
 #include "engine/ui_tween_targets.h"
 #include "framework/architecture_locator.h"
 #include "hall/guide_manager.h"
+#include "hall/shadow_rects.h"
 #include "resources/localization.h"
 #include "ui/ui_root.h"
 #include "ui/widgets/scale_ani_btn.h"
@@ -236,6 +237,10 @@ void RegisterGuidePanelTypes() {
             }));
             p.ReadReference("CloseButton", std::function<void(ScaleAniBtn&)>(
                                                [&c](ScaleAniBtn& b) { c.BindCloseButton(b.onClick); }));
+        });
+        Engine::RegisterComponentType<ShadowRects>("ShadowRects", [](ShadowRects& c, PropertyReader& p) {
+            p.ReadReference("unmaskRectTemplate",
+                            std::function<void(GameObject&)>([&c](GameObject& o) { c.unmaskRectTemplate = &o; }));
         });
         Engine::RegisterComponentType<CommonGuideHandPanel>(
             "CommonGuideHandPanel", [](CommonGuideHandPanel& c, PropertyReader& p) {
