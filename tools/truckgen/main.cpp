@@ -548,7 +548,6 @@ bool Vehicle1(const fs::path& assets) {
     IconSet(ok, v, "themeIcon", {"theme_1", "theme_2", "theme_3", "theme_4", "theme_5", "theme_6", "theme_7", "theme_8", "0"},
             {0.9f, 0.5f, 0.1f, 1});
     IconSet(ok, v, "glossIcon", {"matte", "satin", "gloss"}, {0.7f, 0.75f, 0.8f, 1});
-    ok &= Icon({0.6f, 0.4f, 0.3f, 1}, 3).Save(v.folder / "texture/role/owner.png");
     return ok;
 }
 
@@ -616,7 +615,6 @@ bool Vehicle2(const fs::path& downloadAssets) {
     for (int i = 1; i <= 10; ++i)
         ok &= Icon({0.3f, 0.5f + 0.04f * i, 0.7f, 1}, 0).Save(v.folder / ("texture/colorIcon/glass_" + std::to_string(i) + ".png"));
     IconSet(ok, v, "themeIcon", {"glass_theme_1", "glass_theme_2", "glass_theme_3", "0"}, {0.2f, 0.6f, 0.8f, 1});
-    ok &= Icon({0.3f, 0.4f, 0.6f, 1}, 3).Save(v.folder / "texture/role/driver.png");
     return ok;
 }
 
