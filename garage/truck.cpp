@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/animator.h"
+#include "engine/particle_system.h"
 #include "engine/tweens.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
@@ -169,8 +171,12 @@ std::optional<float> Truck::ClipLength(const std::string& name) const {
 }
 
 void Truck::PlayState(const std::string& state) {
-    TruckAnimatorPort* animator = mAnimator.Get();
-    if (!animator || !animator->PlayState(state)) LogUtils::LogError("Truck: the vehicle has no animator state " + state);
+    if (TruckAnimatorPort* animator = mAnimator.Get()) {
+        if (animator->PlayState(state)) return;
+    } else if (Engine::Animator* engineAnimator = mEngineAnimator.Get()) {
+        if (engineAnimator->HasState(state) && engineAnimator->Play(state, -1, 0.0f)) return;
+    }
+    LogUtils::LogError("Truck: the vehicle has no animator state " + state);
 }
 
 TruckLiftController* Truck::LiftController() const { return GetGameObject().GetComponent<TruckLiftController>(); }
@@ -190,10 +196,16 @@ void Truck::InitTruck(int truckId) {
 
 void Truck::RecordAllAnimationState() {
     mAnimator = Engine::Handle<TruckAnimatorPort>(GetGameObject().GetComponent<TruckAnimatorPort>());
+    mEngineAnimator = Engine::Handle<Engine::Animator>(GetGameObject().GetComponent<Engine::Animator>());
     mAllAniClipToDurationMap.clear();
-    if (!mAnimator.Get()) return;
-    for (const auto& [name, length] : mAnimator.Get()->ClipLengths())
-        if (!ClipLength(name)) mAllAniClipToDurationMap.emplace_back(name, length);
+    if (TruckAnimatorPort* port = mAnimator.Get()) {
+        for (const auto& [name, length] : port->ClipLengths())
+            if (!ClipLength(name)) mAllAniClipToDurationMap.emplace_back(name, length);
+    } else if (Engine::Animator* animator = mEngineAnimator.Get()) {
+        if (animator->runtimeAnimatorController)
+            for (const auto& clip : animator->runtimeAnimatorController->animationClips)
+                if (clip && !ClipLength(clip->name)) mAllAniClipToDurationMap.emplace_back(clip->name, clip->length);
+    }
 }
 
 void Truck::RefreshTruckCurView() {
@@ -258,6 +270,33 @@ void Truck::OnlyTruckEnter(std::function<void()> callBack) {
 void Truck::OnlyShowStory(std::function<void()> callBack) {
     if (mTruckRegionConfigData.storyId.empty()) return;
     Host().OpenStory(mCurTruckId, mTruckRegionConfigData.storyId, std::move(callBack));
+}
+
+void SetParticleStartColor(Engine::GameObject& object, const Engine::Color& color) {
+    if (TruckParticlePort* port = object.GetComponent<TruckParticlePort>()) port->SetStartColor(color);
+    if (Engine::ParticleSystem* particles = object.GetComponent<Engine::ParticleSystem>()) particles->main.startColor = color;
+}
+
+bool ShapeParticleBurst(Engine::GameObject& object, std::shared_ptr<const Engine::Mesh> mesh, const glm::vec3& rotation,
+                        const glm::vec3& position, const glm::vec3& scale, int count) {
+    if (TruckParticlePort* port = object.GetComponent<TruckParticlePort>()) {
+        port->SetMeshShape(std::move(mesh), rotation, position, scale);
+        port->SetBurstCount(count);
+        return true;
+    }
+    if (Engine::ParticleSystem* particles = object.GetComponent<Engine::ParticleSystem>()) {
+        particles->shape.enabled = true;
+        particles->shape.shapeType = Engine::ParticleShapeType::Mesh;
+        particles->shape.mesh = std::move(mesh);
+        particles->shape.rotation = rotation;
+        particles->shape.position = position;
+        particles->shape.scale = scale;
+        // The position is the mesh's place in the garage.
+        particles->shape.worldSpace = true;
+        particles->emission.SetBurst(0, Engine::ParticleBurst{particles->emission.GetBurst(0).time, count});
+        return true;
+    }
+    return false;
 }
 
 // --- Completion flow -------------------------------------------------------------

@@ -16,7 +16,8 @@
 // garage manager installs the real one, tests a recording one. Without one
 // installed, the default host answers every camera move at once.
 //
-// What a template provides: a TruckAnimatorPort on the root holding the
+// What a template provides: an animator on the root (Engine::Animator, or a
+// TruckAnimatorPort) holding the
 // clips "enter", "deliverAni", "TruckShake" and every install and removal
 // clip the part rows name; a direct child "Fx_install" (the install burst);
 // "ctn_light" (optional light anchor); a TruckLiftController when a step
@@ -45,6 +46,11 @@
 namespace Tavol::Common {
 
 class TruckEffectController;
+}  // namespace Tavol::Common
+namespace Engine {
+class Animator;
+}  // namespace Engine
+namespace Tavol::Common {
 class TruckLiftController;
 
 // What the vehicle's animator offers the view: its clips (name and length in
@@ -138,8 +144,11 @@ public:
 
     // --- Authored in the template
     Engine::Handle<Engine::GameObject> carBodyRoot;
-    Engine::Handle<TruckEffectAnimationPort> ani_effect;
-    Engine::Handle<TruckParticlePort> particleSystem_painting;
+    // The effect clip player (an Engine::Animation or a TruckEffectAnimationPort).
+    Engine::Handle<Engine::GameObject> ani_effect;
+    // One of the painting particle systems (an Engine::ParticleSystem or a
+    // TruckParticlePort); it and its siblings make the painting effect.
+    Engine::Handle<Engine::GameObject> particleSystem_painting;
     std::string ani_deliverCameraAni;  // the delivery camera clip's name
     SerializableTruckPartViewDataDictionary modelIdToObjMap;
     // Template binding: resolves the authored paths once the tree is built.
@@ -219,6 +228,12 @@ protected:
 
 private:
     void ApplyStep(int stepId, int selectIndex, bool needAni, bool isPreView, int customValue);
+    // Starts one material slot's dissolve (at once, by keyword, or through a
+    // stand-in); true when afterRestore was taken to run once a stand-in is gone.
+    bool DissolveSlot(Engine::MeshRenderer& renderer, size_t slot, bool isImmediately, float begin, float end,
+                      float duration, std::function<void()> afterRestore);
+    void FinishDissolve(float begin, float end, float duration, const std::string& audioName,
+                        std::function<void(float)> perFrame, std::function<void()> endCallback);
     void PlayState(const std::string& state);
     int AddTimer(int delayMs, std::function<void()> callback);
     void Block(int delta);
@@ -226,6 +241,7 @@ private:
     int mCurTruckId = 0;
     TruckRegionConfigData mTruckRegionConfigData;
     Engine::Handle<TruckAnimatorPort> mAnimator;
+    Engine::Handle<Engine::Animator> mEngineAnimator;
     std::vector<std::pair<std::string, float>> mAllAniClipToDurationMap;
     std::pair<int, int> mCurPreViewStepData{-1, -1};
     std::pair<int, int> curRefitStepData{-1, -1};
@@ -233,6 +249,13 @@ private:
     Tavol::Framework::UnRegisterHandle mStepCompleteHandle;
     Tavol::Framework::UnRegisterHandle mPreviewHandle;
 };
+
+// The particle group on an object: sets the start colour (either kind).
+void SetParticleStartColor(Engine::GameObject& object, const Engine::Color& color);
+// Shapes the first particle system on an object to a mesh with a burst count.
+// False when the object has none.
+bool ShapeParticleBurst(Engine::GameObject& object, std::shared_ptr<const Engine::Mesh> mesh, const glm::vec3& rotation,
+                        const glm::vec3& position, const glm::vec3& scale, int count);
 
 // Registers the view's template components ("Truck", "TruckLiftController",
 // "TruckLightmapData", "TruckHouse", the clip and particle stand-ins).

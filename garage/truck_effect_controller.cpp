@@ -42,8 +42,9 @@ void TruckEffectController::BindInstallEffectObj() {
 }
 
 int TruckEffectController::BurstCountFor(const glm::vec3& size) {
+    // Bounds are floats: a volume a hair above a whole count is that count.
     const double volume = static_cast<double>(size.x) * size.y * size.z * 40.0;
-    return std::max(10, static_cast<int>(std::ceil(volume - 1e-9)));
+    return std::max(10, static_cast<int>(std::ceil(volume - 1e-4)));
 }
 
 Engine::GameObject* TruckEffectController::TakeEffect() {
@@ -74,12 +75,12 @@ void TruckEffectController::ShowInstallEffect(const std::vector<Engine::MeshFilt
         effect->GetTransform().SetLocalPosition(glm::vec3(0.0f));
         effect->GetTransform().SetLocalScale(glm::vec3(1.0f));
         Engine::GameObject* first = effect->Child(0);
-        TruckParticlePort* particles = first ? first->GetComponent<TruckParticlePort>() : nullptr;
-        if (particles) {
-            particles->SetMeshShape(filter->sharedMesh, GetFartherLocalEulerAngles(filter->GetTransform()),
-                                    filter->GetTransform().Position(), root.GetTransform().LocalScale());
-            particles->SetBurstCount(BurstCountFor(filter->GetBounds().Size()));
-        } else {
+        const bool shaped = first && ShapeParticleBurst(*first, filter->sharedMesh,
+                                                         GetFartherLocalEulerAngles(filter->GetTransform()),
+                                                         filter->GetTransform().Position(),
+                                                         root.GetTransform().LocalScale(),
+                                                         BurstCountFor(filter->GetBounds().Size()));
+        if (!shaped) {
             LogUtils::LogError("TruckEffectController: the install effect has no particle system on its first child");
         }
         effect->SetActive(true);

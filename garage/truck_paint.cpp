@@ -7,11 +7,13 @@
 #include <string>
 #include <utility>
 
+#include "engine/animator.h"
 #include "engine/tweens.h"
 #include "framework/log_utils.h"
 #include "framework/timer_manager.h"
 #include "garage/truck.h"
 #include "garage/truck_func.h"
+#include "garage/truck_guard.h"
 #include "garage/truck_lift_controller.h"
 #include "garage/truck_manager.h"
 #include "garage/truck_root.h"
@@ -71,126 +73,102 @@ bool Truck::CanChangeMesh(const Engine::GameObject& object) {
     return true;
 }
 
-void Truck::ChangeItemMaterialDisso(const std::vector<std::string>& partIds, float begin, float end, bool isImmediately,
-                                    const std::string& audioName, std::function<void(float)> perFrame,
-                                    std::function<void()> endCallback, bool forGlass, bool includeGlass) {
-    const float duration = isImmediately ? kImmediateDissolve : ChangeDissoDuration;
-    for (const std::string& id : partIds) {
-        for (Engine::MeshRenderer* renderer : GetPartModelAllMeshRender(id, forGlass, includeGlass)) {
-            if (!renderer->GetGameObject().ActiveInHierarchy() || renderer->MaterialCount() == 0) continue;
-            const size_t top = renderer->MaterialCount() - 1;
-            std::shared_ptr<Engine::Material> m = renderer->materials[top];
-            if (!m) continue;
-            if (isImmediately) {
-                m->SetFloat(_Dissolve_Int, end);
-                m->SetFloat(_No_Dissolve_Int, 0.0f);
-                continue;
-            }
-            Engine::Handle<Engine::MeshRenderer> handle(renderer);
-            if (m->ShaderHasKeyword(Engine::kDissolveKeyword)) {
-                m->SetFloat(_Dissolve_Int, begin);
-                m->SetFloat(_No_Dissolve_Int, 0.0f);
-                m->EnableKeyword(Engine::kDissolveKeyword);
-                Block(1);
-                Engine::Tweens::Float(begin, end, duration, [m](float v) { m->SetFloat(_Dissolve_Int, v); })
-                    .SetEase(Engine::Ease::Linear)
-                    .SetLink(&GetGameObject())
-                    .OnComplete([this, handle] {
-                        if (Engine::MeshRenderer* r = handle.Get())
-                            if (Engine::Material* topMaterial = r->MaterialAt(r->MaterialCount() - 1))
-                                topMaterial->DisableKeyword(Engine::kDissolveKeyword);
-                        Block(-1);
-                    });
-            } else {
-                auto stand = DissolveTemplate();
-                stand->CopyMatchingPropertiesFromMaterial(*m);
-                stand->SetFloat(_Dissolve_Int, begin);
-                stand->EnableKeyword(Engine::kDissolveKeyword);
-                m->SetFloat(_No_Dissolve_Int, 0.0f);
-                renderer->materials[top] = stand;
-                Block(1);
-                Engine::Tweens::Float(begin, end, duration, [stand](float v) { stand->SetFloat(_Dissolve_Int, v); })
-                    .SetEase(Engine::Ease::Linear)
-                    .SetLink(&GetGameObject())
-                    .OnComplete([this, handle, top, m] {
-                        if (Engine::MeshRenderer* r = handle.Get())
-                            if (top < r->MaterialCount()) r->materials[top] = m;
-                        Block(-1);
-                    });
-            }
-        }
+bool Truck::DissolveSlot(Engine::MeshRenderer& renderer, size_t slot, bool isImmediately, float begin, float end,
+                         float duration, std::function<void()> afterRestore) {
+    std::shared_ptr<Engine::Material> m = slot < renderer.MaterialCount() ? renderer.materials[slot] : nullptr;
+    if (!m) return false;
+    if (isImmediately) {
+        m->SetFloat(_Dissolve_Int, end);
+        m->SetFloat(_No_Dissolve_Int, 0.0f);
+        return false;
     }
+    Engine::Handle<Engine::MeshRenderer> handle(&renderer);
+    if (m->ShaderHasKeyword(Engine::kDissolveKeyword)) {
+        m->SetFloat(_Dissolve_Int, begin);
+        m->SetFloat(_No_Dissolve_Int, 0.0f);
+        m->EnableKeyword(Engine::kDissolveKeyword);
+        Block(1);
+        Engine::Tweens::Float(begin, end, duration, [m](float v) { m->SetFloat(_Dissolve_Int, v); })
+            .SetEase(Engine::Ease::Linear)
+            .SetLink(&GetGameObject())
+            .OnComplete([this, handle, slot] {
+                if (Engine::MeshRenderer* r = handle.Get())
+                    if (Engine::Material* slotMaterial = r->MaterialAt(slot))
+                        slotMaterial->DisableKeyword(Engine::kDissolveKeyword);
+                Block(-1);
+            });
+        return false;
+    }
+    // A material without the dissolve: a copy of the scene's dissolve
+    // template stands in for it meanwhile. The end action runs once the part's
+    // own material is back in its slot (holding the value the dissolve
+    // reached), so what it sets lands on the material that stays.
+    auto stand = DissolveTemplate();
+    stand->CopyMatchingPropertiesFromMaterial(*m);
+    stand->SetFloat(_Dissolve_Int, begin);
+    stand->EnableKeyword(Engine::kDissolveKeyword);
+    m->SetFloat(_No_Dissolve_Int, 0.0f);
+    Block(1);
+    Engine::Tweens::Float(begin, end, duration, [stand](float v) { stand->SetFloat(_Dissolve_Int, v); })
+        .SetEase(Engine::Ease::Linear)
+        .SetLink(&GetGameObject())
+        .OnComplete([this, handle, slot, m, end, afterRestore] {
+            m->SetFloat(_Dissolve_Int, end);
+            if (Engine::MeshRenderer* r = handle.Get())
+                if (slot < r->MaterialCount()) r->materials[slot] = m;
+            Block(-1);
+            if (afterRestore) TruckGuard("Truck dissolve end", [&] { afterRestore(); });
+        });
+    renderer.materials[slot] = stand;
+    return static_cast<bool>(afterRestore);
+}
+
+void Truck::FinishDissolve(float begin, float end, float duration, const std::string& audioName,
+                           std::function<void(float)> perFrame, std::function<void()> endCallback) {
     if (perFrame)
         Engine::Tweens::Float(begin, end, duration, std::move(perFrame)).SetEase(Engine::Ease::Linear).SetLink(&GetGameObject());
     if (endCallback) AddTimer(ToMs(duration), std::move(endCallback));
     if (!audioName.empty() && audioName != "0")
         Tavol::Framework::Audio::AudioKit::PlaySound("common/sound/truck/" + audioName + ".mp3", "common.ab", false);
+}
+
+void Truck::ChangeItemMaterialDisso(const std::vector<std::string>& partIds, float begin, float end, bool isImmediately,
+                                    const std::string& audioName, std::function<void(float)> perFrame,
+                                    std::function<void()> endCallback, bool forGlass, bool includeGlass) {
+    const float duration = isImmediately ? kImmediateDissolve : ChangeDissoDuration;
+    for (const std::string& id : partIds)
+        for (Engine::MeshRenderer* renderer : GetPartModelAllMeshRender(id, forGlass, includeGlass)) {
+            if (!renderer->GetGameObject().ActiveInHierarchy() || renderer->MaterialCount() == 0) continue;
+            DissolveSlot(*renderer, renderer->MaterialCount() - 1, isImmediately, begin, end, duration, nullptr);
+        }
+    FinishDissolve(begin, end, duration, audioName, std::move(perFrame), std::move(endCallback));
 }
 
 void Truck::ChangeItemMaterialDisso(Engine::MeshRenderer& renderer, size_t slot, bool isImmediately,
                                     const std::string& audioName, std::function<void(float)> perFrame,
                                     std::function<void()> endCallback, bool, bool, float begin, float end) {
     const float duration = isImmediately ? kImmediateDissolve : ChangeDissoDuration;
-    std::shared_ptr<Engine::Material> m = slot < renderer.MaterialCount() ? renderer.materials[slot] : nullptr;
-    if (m) {
-        if (isImmediately) {
-            m->SetFloat(_Dissolve_Int, end);
-            m->SetFloat(_No_Dissolve_Int, 0.0f);
-        } else if (m->ShaderHasKeyword(Engine::kDissolveKeyword)) {
-            m->SetFloat(_Dissolve_Int, begin);
-            m->SetFloat(_No_Dissolve_Int, 0.0f);
-            m->EnableKeyword(Engine::kDissolveKeyword);
-            Block(1);
-            Engine::Handle<Engine::MeshRenderer> handle(&renderer);
-            Engine::Tweens::Float(begin, end, duration, [m](float v) { m->SetFloat(_Dissolve_Int, v); })
-                .SetEase(Engine::Ease::Linear)
-                .SetLink(&GetGameObject())
-                .OnComplete([this, handle, slot] {
-                    if (Engine::MeshRenderer* r = handle.Get())
-                        if (Engine::Material* slotMaterial = r->MaterialAt(slot))
-                            slotMaterial->DisableKeyword(Engine::kDissolveKeyword);
-                    Block(-1);
-                });
-        } else {
-            auto stand = DissolveTemplate();
-            stand->CopyMatchingPropertiesFromMaterial(*m);
-            stand->SetFloat(_Dissolve_Int, begin);
-            stand->EnableKeyword(Engine::kDissolveKeyword);
-            m->SetFloat(_No_Dissolve_Int, 0.0f);
-            Block(1);
-            Engine::Handle<Engine::MeshRenderer> handle(&renderer);
-            Engine::Tweens::Float(begin, end, duration, [stand](float v) { stand->SetFloat(_Dissolve_Int, v); })
-                .SetEase(Engine::Ease::Linear)
-                .SetLink(&GetGameObject())
-                .OnComplete([this, handle, slot, m] {
-                    if (Engine::MeshRenderer* r = handle.Get())
-                        if (slot < r->MaterialCount()) r->materials[slot] = m;
-                    Block(-1);
-                });
-            renderer.materials[slot] = stand;
-        }
-    }
-    if (perFrame)
-        Engine::Tweens::Float(begin, end, duration, std::move(perFrame)).SetEase(Engine::Ease::Linear).SetLink(&GetGameObject());
-    if (endCallback) AddTimer(ToMs(duration), std::move(endCallback));
-    if (!audioName.empty() && audioName != "0")
-        Tavol::Framework::Audio::AudioKit::PlaySound("common/sound/truck/" + audioName + ".mp3", "common.ab", false);
+    if (DissolveSlot(renderer, slot, isImmediately, begin, end, duration, endCallback)) endCallback = nullptr;
+    FinishDissolve(begin, end, duration, audioName, std::move(perFrame), std::move(endCallback));
 }
 
 void Truck::PlayPaintingOrPolishingEffect(const std::string& aniName, const Engine::Color& color) {
     if (aniName.empty()) return;
-    if (TruckEffectAnimationPort* effect = ani_effect.Get()) effect->PlayClip(aniName);
-    TruckParticlePort* painting = particleSystem_painting.Get();
+    if (Engine::GameObject* effect = ani_effect.Get()) {
+        if (TruckEffectAnimationPort* port = effect->GetComponent<TruckEffectAnimationPort>()) port->PlayClip(aniName);
+        else if (Engine::Animation* animation = effect->GetComponent<Engine::Animation>()) animation->Play(aniName);
+    }
+    Engine::GameObject* painting = particleSystem_painting.Get();
     if (!painting) return;
-    Engine::GameObject* parent = painting->GetGameObject().Parent();
+    Engine::GameObject* parent = painting->Parent();
     if (!parent) {
-        painting->SetStartColor(color);
-        painting->GetGameObject().SetActive(true);
+        SetParticleStartColor(*painting, color);
+        painting->SetActive(true);
         return;
     }
     for (size_t i = 0; i < parent->ChildCount(); ++i) {
         Engine::GameObject* child = parent->Child(i);
-        if (TruckParticlePort* particles = child->GetComponent<TruckParticlePort>()) particles->SetStartColor(color);
+        SetParticleStartColor(*child, color);
         child->SetActive(true);
     }
 }
@@ -211,11 +189,20 @@ void Truck::SetModelColor(const std::vector<std::string>& partIds, const TruckCo
                 const bool first = i == 0 && j == 0;
                 endsStep = endsStep || first;
                 Engine::Handle<Engine::MeshRenderer> handle(renderer);
+                const float texIntensity = color.texIntensity;
                 ChangeItemMaterialDisso(
                     *renderer, 0, false, "", nullptr,
-                    [this, handle, c, first] {
+                    [this, handle, c, texIntensity, first] {
                         if (Engine::MeshRenderer* r = handle.Get())
-                            if (Engine::Material* slot0 = r->GetMaterial()) slot0->SetColor(Color1, c);
+                            if (Engine::Material* slot0 = r->GetMaterial()) {
+                                slot0->SetColor(Color1, c);
+                                // The colour's texture intensity lands with the colour, so the
+                                // vehicle looks the same now as after its next replay.
+                                if (texIntensity != 0.0f) {
+                                    slot0->SetFloat(_MainTex1_Int, texIntensity);
+                                    slot0->SetFloat(_MainTex2_Int, texIntensity);
+                                }
+                            }
                         if (first) RefitCompleteAndBackCamera();
                     },
                     false, false, start, end);
@@ -262,10 +249,21 @@ void Truck::ModelAddDecalTexture(const std::vector<std::string>& partIds, const 
         Engine::Material* d = r->MaterialAt(r->MaterialCount() - 1);
         if (d) d->SetTexture(MainTex2, texture);
         if (needAni) {
-            std::function<void()> endAction;
-            if (n == 0) endAction = [this] { RefitCompleteAndBackCamera(); };
-            ChangeItemMaterialDisso(*r, r->MaterialCount() - 1, false, "", nullptr, std::move(endAction), false, false,
-                                    start, end);
+            // When the dissolve is over the decal is on both layers, as a replay puts it.
+            const size_t slot = r->MaterialCount() - 1;
+            Engine::Handle<Engine::MeshRenderer> handle(r);
+            const bool endsStep = n == 0;
+            ChangeItemMaterialDisso(
+                *r, slot, false, "", nullptr,
+                [this, handle, slot, texture, endsStep] {
+                    if (Engine::MeshRenderer* renderer = handle.Get())
+                        if (Engine::Material* decal = renderer->MaterialAt(slot)) {
+                            decal->SetTexture(MainTex1, texture);
+                            decal->SetFloat(AlphaSwitchAIlOrCuthalf, 0.0f);
+                        }
+                    if (endsStep) RefitCompleteAndBackCamera();
+                },
+                false, false, start, end);
         } else if (d) {
             d->SetFloat(_Dissolve_Int, end);
             d->SetFloat(_No_Dissolve_Int, 0.0f);

@@ -146,12 +146,8 @@ void ReadTruck(Truck& truck, Engine::PropertyReader& p) {
             t.modelIdToObjMap.keyValuePairs.push_back({key, data});
         }
         t.modelIdToObjMap.OnAfterDeserialize();
-        if (!effect.empty())
-            if (Engine::GameObject* o = FindPath(self, effect))
-                t.ani_effect = Engine::Handle<TruckEffectAnimationPort>(o->GetComponent<TruckEffectAnimationPort>());
-        if (!painting.empty())
-            if (Engine::GameObject* o = FindPath(self, painting))
-                t.particleSystem_painting = Engine::Handle<TruckParticlePort>(o->GetComponent<TruckParticlePort>());
+        if (!effect.empty()) t.ani_effect = Engine::Handle<Engine::GameObject>(FindPath(self, effect));
+        if (!painting.empty()) t.particleSystem_painting = Engine::Handle<Engine::GameObject>(FindPath(self, painting));
         if (!body.empty()) t.carBodyRoot = Engine::Handle<Engine::GameObject>(FindPath(self, body));
     };
 }

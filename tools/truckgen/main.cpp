@@ -367,11 +367,61 @@ ordered_json TruckComponent(const std::vector<Part>& parts) {
             {"ani_deliverCameraAni", "deliverCamera"}};
 }
 
-ordered_json Clips(const std::vector<std::pair<std::string, float>>& clips) {
+// --- Clips (the engine's clip format) ---------------------------------------------
+
+using glm3 = std::vector<float>;
+
+struct Key {
+    float t;
+    std::vector<float> v;
+};
+ordered_json Track(const std::string& path, const std::string& property, const std::vector<Key>& keys,
+                   const char* interpolation = "linear") {
     ordered_json list = ordered_json::array();
-    for (const auto& [name, length] : clips) list.push_back({{"name", name}, {"length", length}});
-    return {{"type", "TruckClipAnimator"}, {"clips", list}};
+    for (const Key& k : keys) {
+        ordered_json key = ordered_json::array({k.t});
+        for (float x : k.v) key.push_back(x);
+        list.push_back(key);
+    }
+    return {{"path", path}, {"property", property}, {"keys", list}, {"interpolation", interpolation}};
 }
+ordered_json Clip(const std::string& name, float length, std::vector<ordered_json> tracks) {
+    return {{"name", name}, {"length", length}, {"loop", false}, {"tracks", tracks}};
+}
+// The drive-in: from outside the door onto the stand.
+ordered_json EnterClip(float length) {
+    return Clip("enter", length,
+                {Track("", "localPosition", {{0, {0, 0, 9}}, {length * 0.8f, {0, 0, 0.4f}}, {length, {0, 0, 0}}})});
+}
+// A short shake of the body that ends where it began.
+ordered_json ShakeClip() {
+    return Clip("TruckShake", 0.4f,
+                {Track("Chassis", "localEulerAngles",
+                       {{0, {0, 0, 0}}, {0.1f, {0, 0, 1.5f}}, {0.2f, {0, 0, -1.2f}}, {0.3f, {0, 0, 0.6f}}, {0.4f, {0, 0, 0}}})});
+}
+// The delivery: the vehicle bounces on its springs and flashes its lamps.
+ordered_json DeliverClip(const std::vector<std::string>& lamps) {
+    std::vector<ordered_json> tracks{Track("", "localPosition",
+                                           {{0, {0, 0, 0}}, {0.4f, {0, 0.15f, 0}}, {0.8f, {0, 0, 0}},
+                                            {1.2f, {0, 0.1f, 0}}, {1.6f, {0, 0, 0}}, {2.5f, {0, 0, 0}}})};
+    for (const std::string& lamp : lamps)
+        tracks.push_back(Track(lamp, "active", {{0, {1}}, {0.5f, {0}}, {1.0f, {1}}, {1.5f, {0}}, {2.0f, {1}}}, "step"));
+    return Clip("deliverAni", 2.5f, tracks);
+}
+// A part dropping onto its place from above.
+ordered_json DropOnClip(const std::string& name, const std::string& path, glm3 rest, float length) {
+    return Clip(name, length,
+                {Track(path, "localPosition", {{0, {rest[0], rest[1] + 1.6f, rest[2]}},
+                                               {length * 0.75f, {rest[0], rest[1] - 0.05f, rest[2]}},
+                                               {length, rest}})});
+}
+// A part taken off: it tips and slides away (hidden when the clip ends).
+ordered_json TakeOffClip(const std::string& name, const std::string& path, glm3 rest, float length) {
+    return Clip(name, length,
+                {Track(path, "localPosition", {{0, rest}, {length, {rest[0], rest[1] - 0.5f, rest[2] + 0.9f}}}),
+                 Track(path, "localEulerAngles", {{0, {0, 0, 0}}, {length, {35, 0, 0}}})});
+}
+ordered_json AnimatorOf(std::vector<ordered_json> clips) { return {{"type", "Animator"}, {"clips", clips}}; }
 
 // The effect children every vehicle has: the install burst and the paint spray.
 void Effects(ordered_json& root) {
@@ -380,17 +430,41 @@ void Effects(ordered_json& root) {
     ordered_json fx = Node("Fx_install");
     fx["active"] = false;
     ordered_json burst = Node("Burst");
-    burst["components"].push_back({{"type", "TruckParticleBurst"}, {"startColor", Rgb(1, 0.95f, 0.7f)}, {"burstCount", 10}});
+    burst["components"].push_back({{"type", "ParticleSystem"},
+                                   {"startColor", Rgb(1, 0.92f, 0.6f)},
+                                   {"startLifetime", 0.8f},
+                                   {"startSpeed", 0.7f},
+                                   {"startSize", 0.07f},
+                                   {"gravityModifier", -0.05f},
+                                   {"playOnAwake", true},
+                                   {"bursts", {{0, 10}}},
+                                   {"seed", 7},
+                                   {"shape", {{"type", "mesh"}, {"emitFrom", "triangle"}}}});
     Add(fx, burst);
     Add(root, fx);
+    // The painting effect: two sprays that sweep along the body and switch
+    // themselves off when their clip ends, so the next step plays them again.
     ordered_json paint = Node("Fx_paint", V3(0, 1.2f, 0));
-    paint["components"].push_back(
-        {{"type", "TruckEffectAnimation"},
-         {"clips", {"fx_dissolve_rust", "fx_paint", "fx_decal", "fx_gloss", "fx_glass", "fx_glass_decal"}}});
+    std::vector<ordered_json> fxClips;
+    for (const char* name : {"fx_dissolve_rust", "fx_paint", "fx_decal", "fx_gloss", "fx_glass", "fx_glass_decal"})
+        fxClips.push_back(Clip(name, 2.0f,
+                               {Track("PaintSpray", "localPosition", {{0, {-1.3f, 0.3f, -2.0f}}, {2.0f, {-1.3f, 0.3f, 2.0f}}}),
+                                Track("PaintMist", "localPosition", {{0, {1.3f, 0.3f, 2.0f}}, {2.0f, {1.3f, 0.3f, -2.0f}}}),
+                                Track("PaintSpray", "active", {{0, {1}}, {2.0f, {0}}}, "step"),
+                                Track("PaintMist", "active", {{0, {1}}, {2.0f, {0}}}, "step")}));
+    paint["components"].push_back({{"type", "Animation"}, {"clips", fxClips}, {"playAutomatically", false}});
     for (const char* name : {"PaintSpray", "PaintMist"}) {
         ordered_json p = Node(name);
         p["active"] = false;
-        p["components"].push_back({{"type", "TruckParticleBurst"}, {"startColor", Rgb(1, 1, 1)}, {"burstCount", 40}});
+        p["components"].push_back({{"type", "ParticleSystem"},
+                                   {"startColor", Rgb(1, 1, 1)},
+                                   {"startLifetime", 1.2f},
+                                   {"startSpeed", 1.2f},
+                                   {"startSize", 0.12f},
+                                   {"playOnAwake", true},
+                                   {"bursts", {{0, 60}}},
+                                   {"seed", 11},
+                                   {"shape", {{"type", "sphere"}, {"radius", 0.3f}}}});
         Add(paint, p);
     }
     Add(root, paint);
@@ -444,13 +518,11 @@ bool Vehicle1(const fs::path& assets) {
     Effects(root);
 
     root["components"].push_back(TruckComponent(parts));
-    root["components"].push_back(Clips({{"enter", 2.0f},
-                                        {"deliverAni", 2.5f},
-                                        {"TruckShake", 0.4f},
-                                        {"bumper_old_off", 1.2f},
-                                        {"wheel_old_off", 1.0f},
-                                        {"wheel_a_on", 1.0f},
-                                        {"wheel_b_on", 1.0f}}));
+    root["components"].push_back(AnimatorOf({EnterClip(2.0f), DeliverClip({"Chassis/Body/Lamp_L", "Chassis/Body/Lamp_R"}),
+                                             ShakeClip(), TakeOffClip("bumper_old_off", "Chassis/Bumper_Old", {0, 0.62f, 2.3f}, 1.2f),
+                                             TakeOffClip("wheel_old_off", "Wheels_Old", {0, 0, 0}, 1.0f),
+                                             DropOnClip("wheel_a_on", "Wheels_A", {0, 0, 0}, 1.0f),
+                                             DropOnClip("wheel_b_on", "Wheels_B", {0, 0, 0}, 1.0f)}));
     root["components"].push_back({{"type", "TruckLiftController"},
                                    {"heightPreView", 1},
                                    {"allLiftItem",
@@ -476,7 +548,6 @@ bool Vehicle1(const fs::path& assets) {
     IconSet(ok, v, "themeIcon", {"theme_1", "theme_2", "theme_3", "theme_4", "theme_5", "theme_6", "theme_7", "theme_8", "0"},
             {0.9f, 0.5f, 0.1f, 1});
     IconSet(ok, v, "glossIcon", {"matte", "satin", "gloss"}, {0.7f, 0.75f, 0.8f, 1});
-    ok &= Icon({0.6f, 0.4f, 0.3f, 1}, 3).Save(v.folder / "texture/role/owner.png");
     return ok;
 }
 
@@ -513,25 +584,27 @@ bool Vehicle2(const fs::path& downloadAssets) {
     hook["active"] = false;
     Add(chassis, hook);
     // The winch drum alone, or with its cable once the hook hangs from it.
-    ordered_json winch = Mesh("Winch", RoundShape(0.8f, 0.4f, 0.5f, 0.08f), V3(0, 1.6f, -1.9f), m + "paint.mat");
+    // A part that flies in comes to rest at its parent's origin: its mount
+    // gives the place.
+    ordered_json mount = Node("WinchMount", V3(0, 1.6f, -1.9f));
+    ordered_json winch = Mesh("Winch", RoundShape(0.8f, 0.4f, 0.5f, 0.08f), V3(0, 0, 0), m + "paint.mat");
     winch["active"] = false;
     Add(winch, Mesh("Drum", BoxShape(0.6f, 0.3f, 0.3f), V3(0, 0.25f, 0), m + "rust.mat"));
     Add(winch, Mesh("Cable_BelongTo_hook", BoxShape(0.05f, 0.05f, 0.8f), V3(0, 0.1f, -0.45f), m + "chrome.mat"));
-    Add(chassis, winch);
+    Add(mount, winch);
+    Add(chassis, mount);
     parts.push_back({"hook_old", "Chassis/Hook_Old"});
     parts.push_back({"hook", "Chassis/Hook"});
-    parts.push_back({"winch", "Chassis/Winch", V3(0, 2.0f, 0)});
+    parts.push_back({"winch", "Chassis/WinchMount/Winch", V3(0, 2.0f, 0)});
     Add(root, chassis);
     Add(root, WheelSet("Wheels", 0.48f, 1.0f, 1.7f, m + "tyre.mat", true));
     Effects(root);
 
     root["components"].push_back(TruckComponent(parts));
-    root["components"].push_back(Clips({{"enter", 2.2f},
-                                        {"deliverAni", 2.5f},
-                                        {"TruckShake", 0.4f},
-                                        {"hook_on", 1.0f},
-                                        {"grille_old_off", 1.2f},
-                                        {"grille_new_on", 1.0f}}));
+    root["components"].push_back(AnimatorOf({EnterClip(2.2f), DeliverClip({"Chassis/Body/Lamp_L", "Chassis/Body/Lamp_R", "Chassis/Cab/Beacon"}),
+                                             ShakeClip(), DropOnClip("hook_on", "Chassis/Hook", {0, 1.35f, -2.6f}, 1.0f),
+                                             TakeOffClip("grille_old_off", "Chassis/Grille_Old", {0, 1.05f, 2.5f}, 1.2f),
+                                             DropOnClip("grille_new_on", "Chassis/Grille_New", {0, 1.05f, 2.52f}, 1.0f)}));
     ok &= WriteJson(v.folder / "prefab/truck.prefab", root);
 
     IconSet(ok, v, "stepIcon", {"step_1", "step_2", "step_3", "step_4", "step_5", "step_6"}, {0.85f, 0.45f, 0.15f, 1});
@@ -542,7 +615,6 @@ bool Vehicle2(const fs::path& downloadAssets) {
     for (int i = 1; i <= 10; ++i)
         ok &= Icon({0.3f, 0.5f + 0.04f * i, 0.7f, 1}, 0).Save(v.folder / ("texture/colorIcon/glass_" + std::to_string(i) + ".png"));
     IconSet(ok, v, "themeIcon", {"glass_theme_1", "glass_theme_2", "glass_theme_3", "0"}, {0.2f, 0.6f, 0.8f, 1});
-    ok &= Icon({0.3f, 0.4f, 0.6f, 1}, 3).Save(v.folder / "texture/role/driver.png");
     return ok;
 }
 
@@ -566,7 +638,7 @@ bool Scenery(const fs::path& assets) {
     Add(env, Plain("Ceiling", BoxShape(16.0f, 0.3f, 16.0f), V3(0, 6.1f, 1.0f), Rgb(0.6f, 0.6f, 0.6f)));
     // The stand the vehicle sits on, with its yellow safety edge.
     ordered_json stand = Plain("Stand", RoundShape(4.2f, 0.12f, 6.6f, 0.05f), V3(0, -0.05f, 0), Rgb(0.34f, 0.36f, 0.4f));
-    Add(stand, Plain("Stand_Edge", BoxShape(4.3f, 0.02f, 6.7f), V3(0, 0.06f, 0), Rgb(0.95f, 0.75f, 0.1f)));
+    Add(stand, Plain("Stand_Edge", BoxShape(4.5f, 0.02f, 6.9f), V3(0, 0, 0), Rgb(0.95f, 0.75f, 0.1f)));
     Add(env, stand);
     // Shelves and a workbench along the side walls.
     for (int side = -1; side <= 1; side += 2) {
