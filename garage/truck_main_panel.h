@@ -73,9 +73,9 @@ public:
     static constexpr std::string_view kLevelTextPath = "AnimatedPanel/Content/NormalArea/LevelText";
     static constexpr std::string_view kPlayButtonPath = "AnimatedPanel/Content/NormalArea/btn_play";
     static constexpr std::string_view kHardIconPath = "AnimatedPanel/Content/NormalArea/btn_play/img_hard";
-    static constexpr std::string_view kRefitButtonPath = "AnimatedPanel/Content/NormalArea/btn_refit";
-    static constexpr std::string_view kRedPointPath = "AnimatedPanel/Content/NormalArea/btn_refit/RedPoint";
-    static constexpr std::string_view kRedPointTextPath = "AnimatedPanel/Content/NormalArea/btn_refit/RedPoint/Text";
+    static constexpr std::string_view kRefitButtonPath = "AnimatedPanel/Content/NormalArea/refitBtn";
+    static constexpr std::string_view kRedPointPath = "AnimatedPanel/Content/NormalArea/refitBtn/RedPoint";
+    static constexpr std::string_view kRedPointTextPath = "AnimatedPanel/Content/NormalArea/refitBtn/RedPoint/Text";
     static constexpr std::string_view kNewVehiclePath = "AnimatedPanel/Content/NormalArea/btn_newVehicleContainer";
     static constexpr std::string_view kNewVehicleButtonPath =
         "AnimatedPanel/Content/NormalArea/btn_newVehicleContainer/btn_newVehicle";

@@ -42,10 +42,9 @@ struct GuideEndEvent {
     std::string guideId;
 };
 
-// Sent by the garage's forced multiple-choice panel when it shows its rows.
-struct OpenForceMultipleSelectionOnePanelEvent {
-    std::vector<Engine::Handle<Engine::GameObject>> allItem;
-};
+// Sent by the garage's forced multiple-choice panel when it shows its rows
+// (garage/truck_events.h).
+struct OpenForceMultipleSelectionOnePanelEvent;
 
 // One highlighted element and the button inside it the player must press.
 struct GuideTarget {
