@@ -98,7 +98,13 @@ protected:
         // A player taps once nothing lies over the button (the roller door
         // goes up after the garage is back).
         const glm::vec2 at = TapPosOf(*play);
-        if (!StepUntil([&] { return OnTop(*play, at); }, 600))
+        // Back from a won level the hall's pop-ups may open over it (the
+        // refit panel, a tutorial step): the player closes them first.
+        auto closePopUps = [] {
+            for (const std::string* name : {&TemplateRes::TRUCK_REFIT_PANEL, &TemplateRes::GUIDE_PANEL})
+                if (UIKit::GetPanel(*name)) UIKit::ClosePanel(*name);
+        };
+        if (!StepUntil([&] { closePopUps(); return OnTop(*play, at); }, 600))
             return ::testing::AssertionFailure() << "the Play button stays covered";
         h.Tap(at);
         return ::testing::AssertionSuccess();
