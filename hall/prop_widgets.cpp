@@ -6,6 +6,8 @@
 #include "engine/prefab.h"
 #include "garage/download_truck_no_network_panel.h"
 #include "garage/truck_main_panel.h"
+#include "hall/shop_panel.h"
+#include "ui/panel_binding.h"
 
 namespace Tavol::Common {
 
@@ -20,6 +22,11 @@ void RegisterCounter(const char* name) {
 
 }  // namespace
 
+void CoinWidget::OnClickShop() {
+    PlayClickSound();
+    OpenShopPanel(ShopPanelEnterType::Normal);
+}
+
 void RegisterHallTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -27,6 +34,7 @@ void RegisterHallTypes() {
         DownloadTruckNoNetworkPanel::RegisterTypes();
         RegisterCounter<CoinWidget>("CoinWidget");
         RegisterCounter<HeartWidget>("HeartWidget");
+        RegisterSettingsShopTypes();
     });
 }
 

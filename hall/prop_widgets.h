@@ -9,6 +9,8 @@ class CoinWidget : public PropCountWidget {
 public:
     static constexpr int kPropId = 1001;
     int PropId() const override { return kPropId; }
+    // Click sound, then the shop as Normal.
+    void OnClickShop();
 };
 
 class HeartWidget : public PropCountWidget {
@@ -18,8 +20,13 @@ public:
 };
 
 // Makes the hall's components known to templates ("CoinWidget",
-// "HeartWidget", and the garage's panels and counters they sit with);
-// idempotent. Must run before the garage's main panel first opens.
+// "HeartWidget", and the garage's panels and counters they sit with, the
+// settings, rate-us, shop and offer panels and widgets); idempotent. Must run
+// before the garage's main panel first opens.
 void RegisterHallTypes();
+
+// The settings, rate-us, shop and offer panels and widgets
+// (hall/settings_shop_types.cpp); RegisterHallTypes runs it.
+void RegisterSettingsShopTypes();
 
 }  // namespace Tavol::Common

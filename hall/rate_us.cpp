@@ -7,7 +7,7 @@
 #include "engine/tweens.h"
 #include "framework/architecture_locator.h"
 #include "hall/hall_profile.h"
-#include "hall/panel_binding.h"
+#include "ui/panel_binding.h"
 #include "hall/terms_panels.h"
 #include "puzzle/flow/level_queries.h"
 #include "resources/resource_paths.h"

@@ -8,7 +8,7 @@
 #include "framework/log_utils.h"
 #include "framework/vibrate_kit.h"
 #include "hall/can_minus_user_heart.h"
-#include "hall/panel_binding.h"
+#include "ui/panel_binding.h"
 #include "hall/setting_model.h"
 #include "hall/setting_queries.h"
 #include "puzzle/flow/level_end_commands.h"

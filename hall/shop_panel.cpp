@@ -13,7 +13,7 @@
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "framework/time_utility.h"
-#include "hall/panel_binding.h"
+#include "ui/panel_binding.h"
 #include "hall/setting_model.h"
 #include "hall/small_pop_commands.h"
 #include "liveops/feature_timer_commands.h"

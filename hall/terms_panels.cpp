@@ -10,7 +10,7 @@
 #include "framework/json_utils.h"
 #include "framework/log_utils.h"
 #include "hall/hall_profile.h"
-#include "hall/panel_binding.h"
+#include "ui/panel_binding.h"
 #include "puzzle/flow/prop_panel_commands.h"
 #include "resources/localization.h"
 #include "resources/resource_paths.h"

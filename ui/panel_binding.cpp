@@ -1,4 +1,4 @@
-#include "hall/panel_binding.h"
+#include "ui/panel_binding.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small look-ups the hall's panels share: a button, text, input field or
+// Small look-ups panels share: a button, text, input field or
 // object under a panel's root by "child/grandchild" path. A missing node is
 // logged once with the path and answered with nothing, so a template that
 // lacks a part leaves only that part dead.
@@ -25,7 +25,7 @@ Engine::GameObject* NodeAt(const Engine::GameObject& root, std::string_view path
 void SetTextAt(const Engine::GameObject& root, std::string_view path, const std::string& text);
 // Shows or hides the node at path when there is one.
 void SetActiveAt(const Engine::GameObject& root, std::string_view path, bool active);
-// The click sound every hall button plays before it acts.
+// The click sound every button plays before it acts.
 void PlayClickSound();
 
 // Adds the listener to a property's change list; disposing the handle takes
