@@ -35,7 +35,7 @@ using Tavol::Framework::Kits::VibrateKit;
 
 namespace {
 
-constexpr std::string_view kDefaultAccessCode = "garagetools731";
+constexpr std::string_view kDefaultAccessCode = "garagetool731";
 
 std::optional<std::string>& CodeOverride() {
     static std::optional<std::string> code;
@@ -75,6 +75,9 @@ bool DebugTapSeries::Tap(double now) {
 // --- Switch
 
 void SwitchWidget::Awake() {
+    // The two looks are the children "On" and "Off" unless the template named others.
+    if (!mStateOn) mStateOn = GetGameObject().Find("On");
+    if (!mStateOff) mStateOff = GetGameObject().Find("Off");
     if (auto* button = GetGameObject().GetComponent<ScaleAniBtn>())
         mClick = button->onClick.Add([this] { OnClick(); });
     ShowState();
