@@ -98,7 +98,22 @@ bool FeedBackPanel::IsFeedbackHostAllowed(std::string_view rootUrl) {
     host = host.substr(0, host.find('/'));
     if (host.starts_with("[::1]")) return host.size() == 5 || host[5] == ':';
     const std::string_view name = host.substr(0, host.find(':'));
-    return name == "localhost" || name.starts_with("127.");
+    if (name == "localhost") return true;
+    // A dotted IPv4 address in 127.0.0.0/8.
+    int parts = 0;
+    size_t at = 0;
+    while (at <= name.size()) {
+        size_t end = name.find('.', at);
+        if (end == std::string_view::npos) end = name.size();
+        const std::string_view part = name.substr(at, end - at);
+        if (part.empty() || part.size() > 3) return false;
+        for (char c : part)
+            if (c < '0' || c > '9') return false;
+        if (std::stoi(std::string(part)) > 255 || (parts == 0 && part != "127")) return false;
+        ++parts;
+        at = end + 1;
+    }
+    return parts == 4;
 }
 
 std::string FeedBackPanel::LocalTimeZoneId() {
@@ -171,6 +186,7 @@ void FeedBackPanel::OnClickOK() {
         CloseSelf();
         return;
     }
+    Tavol::Net::WebManager* web = Tavol::Net::WebManager::Instance();  // made first: it sets the proxy's address
     const std::string rootUrl = Tavol::Net::WebProxy::Instance()->rootUrl;
     if (!IsFeedbackHostAllowed(rootUrl)) {
         LogUtils::LogWarning("feedback is not sent: the server address is not https");
@@ -193,7 +209,7 @@ void FeedBackPanel::OnClickOK() {
     form.InputString("content", message);
     form.InputString("contact", contact);
     mPosting = true;
-    Tavol::Net::WebManager::Instance()->Post(std::move(command));
+    web->Post(std::move(command));
 }
 
 void FeedBackPanel::OnFeedBackResponse(const std::string& reply) {

@@ -24,6 +24,7 @@
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/puzzle_player_profile.h"
+#include "resources/localization.h"
 #include "resources/resource_paths.h"
 #include "services/player_state_source.h"
 #include "services/sdk/sdk_layers.h"
@@ -52,6 +53,8 @@ protected:
         }
         mPreviousCwd = fs::current_path();
         fs::current_path(mRoot / "builtin");
+        Tavol::Framework::Localization::SetSystemLanguageSource([] { return std::string("en"); });
+        Tavol::Framework::Localization::LoadLocalLanguageFile(true);
         sdks = Tavol::Sdk::RecordingSdks::Install();
         player = std::make_shared<MemoryPlayerStateSource>();
         PlayerState::Install(player);
@@ -74,6 +77,7 @@ protected:
         HallProfile::Install({});
         PlayerState::Install(nullptr);
         Tavol::Sdk::SdkLayers::UseDesktop();
+        Tavol::Framework::Localization::SetSystemLanguageSource({});
     }
     bool WithDoor() const override {
         auto* self = const_cast<HallPanelsFixture*>(this);
@@ -84,6 +88,7 @@ protected:
               &TemplateRes::NEWBIE_PACK_PANEL, &TemplateRes::NUTS_TREASURE_PANEL, &TemplateRes::COMMON_TIP,
               &TemplateRes::GAIN_REWARD_PANEL})
             self->Source(*path, UIKitTesting::ReadSource("assets/" + *path));
+        self->Source("language/en.json", UIKitTesting::ReadSource("assets/language/en.json"));
         // The playing screen stands in as a plain panel: only whether it is open matters here.
         self->Source(TemplateRes::GAMING_PANEL, UIKitTesting::PanelTemplate("GamingStandIn"));
         return true;
