@@ -3,6 +3,7 @@
 #include "config/records.h"
 #include "config/table_mgr.h"
 #include "config/tables.h"
+#include "engine/rect_transform.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "framework/time_utility.h"
@@ -125,6 +126,7 @@ void NutsTreasureItem::ChangeToPurchasedState() {
     mIsLock = true;
     if (img_lock) img_lock->SetActive(false);
     GetGameObject().SetAsLastSibling();  // taken items go to the end of the list
+    if (nutsTreasurePanel) nutsTreasurePanel->ArrangeItems();
     if (ctn_purchased) ctn_purchased->SetActive(true);
     if (btn_cost) btn_cost->SetActive(false);
     IArchitecture* architecture = ArchitectureLocator::Get();
@@ -194,6 +196,19 @@ void NutsTreasurePanel::OnInit(const Tavol::Framework::UIDataPtr&) {
         if (NutsTreasurePanel* p = self.Get()) p->ApplyStates();
     });
     ApplyStates();
+}
+
+void NutsTreasurePanel::ArrangeItems() {
+    if (TreasureItemList.empty() || !TreasureItemList.front()) return;
+    Engine::GameObject* row = TreasureItemList.front()->GetGameObject().Parent();
+    if (!row) return;
+    const int count = static_cast<int>(TreasureItemList.size());
+    for (NutsTreasureItem* item : TreasureItemList) {
+        Engine::RectTransform* rect = item ? item->GetGameObject().GetRectTransform() : nullptr;
+        if (!rect) continue;
+        const float slot = static_cast<float>(item->GetGameObject().SiblingIndex()) - (count - 1) / 2.0f;
+        rect->SetAnchoredPosition({slot * kItemSpacing, rect->AnchoredPosition().y});
+    }
 }
 
 void NutsTreasurePanel::ApplyStates() {

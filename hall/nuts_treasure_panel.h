@@ -97,6 +97,10 @@ public:
     Engine::Text* text_time = nullptr;
     Engine::GameObject* nuts_treasure_bubble = nullptr;
 
+    // The items' distance along their row, and their places by child order
+    // (taken items move to the end).
+    static constexpr float kItemSpacing = 136.0f;
+    void ArrangeItems();
     void ApplyStates();
     void OnBtnTipClick();
     void OnBtnCloseClick();

@@ -12,6 +12,7 @@
 
 #include "app/hall_profile_source.h"
 #include "app/user_model.h"
+#include "config/global_config_func.h"
 #include "engine/graphic.h"
 #include "engine/input_field.h"
 #include "hall/hall_profile.h"
@@ -74,6 +75,7 @@ protected:
         fs::current_path(mPreviousCwd, ec);
         UIKitFixture::TearDown();
         world.reset();
+        GlobalConfigFunc::SetPlayerGroupSource({});  // the profile pointed it at this world
         HallProfile::Install({});
         PlayerState::Install(nullptr);
         Tavol::Sdk::SdkLayers::UseDesktop();
