@@ -91,11 +91,11 @@ void ShopPanel::OnInit(const Tavol::Framework::UIDataPtr& uiData) {
     Engine::Handle<ShopPanel> self(this);
     if (auto* data = architecture ? architecture->GetModel<GameDataModel>() : nullptr) {
         UnregisterList.push_back(data->displayFreeCoinCountNextTime.RegisterWithInitValue([self](const int64_t& s) {
-            if (ShopPanel* p = self.Get(); p && p->TimeBtnFreeCoin) p->TimeBtnFreeCoin->SetText(TimeUtility::FormatTwoTime(s));
+            if (ShopPanel* p = self.Get(); p && p->TimeBtnFreeCoin) p->TimeBtnFreeCoin->SetText(TimeUtility::FormatTwoTime(std::max<int64_t>(s, 0)));
             if (ShopPanel* p = self.Get()) p->RefreshFreeCoinView();
         }));
         UnregisterList.push_back(data->displayFreeHeartCountNextTime.RegisterWithInitValue([self](const int64_t& s) {
-            if (ShopPanel* p = self.Get(); p && p->TimeBtnFreeHeart) p->TimeBtnFreeHeart->SetText(TimeUtility::FormatTwoTime(s));
+            if (ShopPanel* p = self.Get(); p && p->TimeBtnFreeHeart) p->TimeBtnFreeHeart->SetText(TimeUtility::FormatTwoTime(std::max<int64_t>(s, 0)));
             if (ShopPanel* p = self.Get()) p->RefreshFreeHeartView();
         }));
     }
@@ -142,7 +142,11 @@ void ShopPanel::RefreshFreeHeartView() {
     if (BtnFreeHeart) {
         if (auto* button = BtnFreeHeart->GetComponent<ScaleAniBtn>()) button->SetInteractable(unlocked);
     }
-    if (TimeBtnFreeHeart) TimeBtnFreeHeart->GetGameObject().SetActive(!unlocked && !limitReached);
+    const bool showTime = !unlocked && !limitReached;
+    if (TimeBtnFreeHeart) TimeBtnFreeHeart->GetGameObject().SetActive(showTime);
+    // The button's label gives way to the cool-down it shares the button with.
+    if (BtnFreeHeart)
+        if (Engine::GameObject* tip = BtnFreeHeart->Find("Tip")) tip->SetActive(!showTime);
 }
 
 void ShopPanel::ShowADProduct(bool adsOn) {

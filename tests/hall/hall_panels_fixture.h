@@ -26,6 +26,7 @@
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/puzzle_player_profile.h"
 #include "resources/localization.h"
+#include "resources/localization_text.h"
 #include "resources/resource_paths.h"
 #include "services/player_state_source.h"
 #include "services/sdk/sdk_layers.h"
@@ -47,6 +48,7 @@ class HallPanelsFixture : public UIKitTesting::UIKitFixture {
 protected:
     void SetUp() override {
         RegisterHallTypes();
+        Tavol::Framework::RegisterLocalizationTextType();
         UIKitFixture::SetUp();
         for (const char* folder : {"fonts", "luban_export", "config"}) {
             std::error_code ec;
