@@ -27,6 +27,7 @@
 #include "liveops/newbie_model.h"
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
+#include "liveops/win_streak_commands.h"
 #include "liveops/win_streak_model.h"
 #include "puzzle/difficulty/dynamic_diff_func.h"
 #include "puzzle/difficulty/dynamic_diff_model.h"
@@ -184,6 +185,7 @@ void GameArchitecture::RegisterController() {
     RegisterController(std::make_shared<ConfigController>());
     RegisterController(std::make_shared<WebCommonController>());
     RegisterController(std::make_shared<LevelReportController>());
+    RegisterController(std::make_shared<WinStreakController>());
 }
 
 }  // namespace Tavol::Common

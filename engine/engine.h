@@ -88,6 +88,8 @@
 #include "engine/screen.h"
 #include "engine/vibration.h"
 // Motion and sound.
+#include "engine/animation_clip.h"
+#include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/audio_source.h"
 #include "engine/tween.h"
@@ -119,6 +121,7 @@
 #include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/mesh_renderer.h"
+#include "engine/particle_system.h"
 #include "engine/render_camera.h"
 #include "engine/render_system.h"
 #include "engine/render_types.h"

@@ -11,6 +11,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::vector<std::pair<int, LogSink>> sinks;
+    std::vector<std::pair<int, ThreadedLogCallback>> callbacks;
     int nextToken = 1;
     bool toStderr = [] {
         const char* q = std::getenv("TAVOL_QUIET_LOG");
@@ -29,15 +30,55 @@ const char* LevelName(LogLevel level) {
     }
     return "?";
 }
-}  // namespace
 
-void Log(LogLevel level, std::string_view message) {
+LogType TypeOf(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return LogType::Log;
+        case LogLevel::Warning: return LogType::Warning;
+        case LogLevel::Error: return LogType::Error;
+    }
+    return LogType::Log;
+}
+LogLevel LevelOf(LogType type) {
+    switch (type) {
+        case LogType::Log: return LogLevel::Info;
+        case LogType::Warning: return LogLevel::Warning;
+        case LogType::Error:
+        case LogType::Assert:
+        case LogType::Exception: return LogLevel::Error;
+    }
+    return LogLevel::Info;
+}
+
+void Write(LogLevel level, LogType type, std::string_view message, std::string_view stackTrace) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.toStderr) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
     }
-    for (auto& [token, sink] : s.sinks) sink(level, message);
+    for (auto& entry : s.sinks) entry.second(level, message);
+    for (auto& entry : s.callbacks) entry.second(message, stackTrace, type);
+}
+}  // namespace
+
+void Log(LogLevel level, std::string_view message) { Write(level, TypeOf(level), message, {}); }
+
+void LogWithType(LogType type, std::string_view message, std::string_view stackTrace) {
+    Write(LevelOf(type), type, message, stackTrace);
+}
+
+int AddThreadedLogCallback(ThreadedLogCallback callback) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    const int token = s.nextToken++;
+    s.callbacks.emplace_back(token, std::move(callback));
+    return token;
+}
+
+void RemoveThreadedLogCallback(int token) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.callbacks, [token](const auto& entry) { return entry.first == token; });
 }
 
 int AddLogSink(LogSink sink) {

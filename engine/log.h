@@ -22,6 +22,24 @@ using LogSink = std::function<void(LogLevel, std::string_view)>;
 // Returns a token for RemoveLogSink.
 int AddLogSink(LogSink sink);
 void RemoveLogSink(int token);
+// The kinds of a line as the in-game console tells them apart (the numbers
+// are part of its display and stay fixed). Info lines are Log, Warning lines
+// Warning and Error lines Error; Assert and Exception come only through
+// LogWithType.
+enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+
+// Writes one line of the given kind with its call-stack text (empty: the
+// receiver may take its own). Sinks of the plain form see Assert and
+// Exception lines as errors.
+void LogWithType(LogType type, std::string_view message, std::string_view stackTrace = {});
+
+// The threaded log callback: every line, from whichever thread wrote it,
+// with its stack text and kind. Called under the log's lock like the sinks.
+using ThreadedLogCallback =
+    std::function<void(std::string_view condition, std::string_view stackTrace, LogType type)>;
+int AddThreadedLogCallback(ThreadedLogCallback callback);
+void RemoveThreadedLogCallback(int token);
+
 // Whether lines also go to stderr (on by default; TAVOL_QUIET_LOG=1 turns it off).
 void SetLogToStderr(bool on);
 

@@ -3,7 +3,9 @@
 // each component; references to other nodes are paths (see prefab.h).
 // "type" names the component, so an Image's own type is "imageType".
 #include <algorithm>
+#include <cmath>
 
+#include "engine/animator.h"
 #include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
@@ -13,6 +15,7 @@
 #include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/mesh_renderer.h"
+#include "engine/particle_system.h"
 #include "engine/pointer_events.h"
 #include "engine/prefab.h"
 #include "engine/rect_transform.h"
@@ -154,6 +157,97 @@ void ReadMaterial(MeshRenderer& r, PropertyReader& p) {
         }
     }
     r.SetMaterial(std::move(material));
+}
+
+// "clips": a list of clips in the clip format (animation_clip.h).
+std::vector<std::shared_ptr<AnimationClip>> ReadClips(PropertyReader& p, const GameObject& node) {
+    const nlohmann::json* list = p.Raw("clips");
+    if (!list) return {};
+    return AnimationClip::ListFromJson(*list, "on '" + node.Name() + "'");
+}
+
+const PropertyReader::NamedValues kParticleShapes = {
+    {"point", static_cast<int>(ParticleShapeType::Point)},
+    {"sphere", static_cast<int>(ParticleShapeType::Sphere)},
+    {"box", static_cast<int>(ParticleShapeType::Box)},
+    {"mesh", static_cast<int>(ParticleShapeType::Mesh)},
+};
+
+std::optional<glm::vec3> Vec3FromJson(const nlohmann::json& v) {
+    if (!v.is_array() || v.size() != 3) return std::nullopt;
+    glm::vec3 out(0.0f);
+    for (int i = 0; i < 3; ++i) {
+        if (!v[static_cast<size_t>(i)].is_number()) return std::nullopt;
+        out[i] = v[static_cast<size_t>(i)].get<float>();
+        if (!std::isfinite(out[i])) return std::nullopt;
+    }
+    return out;
+}
+
+// "shape": {"type", "radius", "box", "emitFrom", "position", "rotation", "scale", "worldSpace", "enabled"}.
+void ReadParticleShape(ParticleSystem::ShapeModule& shape, PropertyReader& p) {
+    const nlohmann::json* s = p.Raw("shape");
+    if (!s) return;
+    if (!s->is_object()) {
+        p.Problem("shape", "expected an object; skipped");
+        return;
+    }
+    for (const auto& item : s->items()) {
+        const std::string& key = item.key();
+        const nlohmann::json& value = item.value();
+        const std::string where = "shape." + key;
+        if (key == "type" || key == "emitFrom") {
+            const std::string name = value.is_string() ? value.get<std::string>() : std::string();
+            bool found = false;
+            if (key == "type") {
+                for (const auto& named : kParticleShapes)
+                    if (named.first == name) {
+                        shape.shapeType = static_cast<ParticleShapeType>(named.second);
+                        found = true;
+                    }
+            } else if (name == "vertex" || name == "triangle") {
+                shape.meshEmitFrom = name == "vertex" ? ParticleMeshEmitFrom::Vertex : ParticleMeshEmitFrom::Triangle;
+                found = true;
+            }
+            if (!found) p.Problem(where, "unknown name; skipped");
+        } else if (key == "radius") {
+            if (value.is_number()) shape.radius = value.get<float>();
+            else p.Problem(where, "expected a number; skipped");
+        } else if (key == "worldSpace" || key == "enabled") {
+            if (value.is_boolean()) (key == "enabled" ? shape.enabled : shape.worldSpace) = value.get<bool>();
+            else p.Problem(where, "expected true or false; skipped");
+        } else if (key == "box" || key == "position" || key == "rotation" || key == "scale") {
+            std::optional<glm::vec3> v = Vec3FromJson(value);
+            if (!v) {
+                p.Problem(where, "expected [x, y, z]; skipped");
+                continue;
+            }
+            if (key == "box") shape.boxSize = *v;
+            else if (key == "position") shape.position = *v;
+            else if (key == "rotation") shape.rotation = *v;
+            else shape.scale = *v;
+        } else {
+            p.Problem(where, "unknown property; skipped");
+        }
+    }
+}
+
+// "bursts": [[time, count], ...].
+void ReadBursts(ParticleSystem::EmissionModule& emission, PropertyReader& p) {
+    const nlohmann::json* list = p.Raw("bursts");
+    if (!list) return;
+    if (!list->is_array()) {
+        p.Problem("bursts", "expected a list of [time, count]; skipped");
+        return;
+    }
+    emission.bursts.clear();
+    for (const auto& b : *list) {
+        if (!b.is_array() || b.size() != 2 || !b[0].is_number() || !b[1].is_number_integer() || b[1].get<int>() < 0) {
+            p.Problem("bursts", "expected [time, count] with a count of 0 or more; that burst is skipped");
+            continue;
+        }
+        emission.bursts.push_back({b[0].get<float>(), b[1].get<int>()});
+    }
 }
 
 }  // namespace
@@ -351,6 +445,46 @@ void RegisterBuiltinComponentTypes() {
     });
     RegisterComponentType<MeshFilter>("MeshFilter", [](MeshFilter& f, PropertyReader& p) {
         if (auto mesh = ReadMesh(p)) f.sharedMesh = std::move(mesh);
+    });
+    // --- Animation and particles
+    RegisterComponentType<Animator>("Animator", [](Animator& a, PropertyReader& p) {
+        for (auto& clip : ReadClips(p, a.GetGameObject())) a.AddClip(std::move(clip));
+        p.Read("speed", a.speed);
+        p.Read("unscaledTime", a.unscaledTime);
+        p.Read("defaultState", a.defaultState);
+    });
+    RegisterComponentType<Animation>("Animation", [](Animation& a, PropertyReader& p) {
+        for (auto& clip : ReadClips(p, a.GetGameObject())) {
+            std::string name = clip->name;
+            a.AddClip(std::move(clip), std::move(name));
+        }
+        p.Read("speed", a.speed);
+        p.Read("unscaledTime", a.unscaledTime);
+        p.Read("playAutomatically", a.playAutomatically);
+        std::string first;
+        if (p.Read("clip", first)) {
+            a.clip = a.GetClip(first);
+            if (!a.clip) p.Problem("clip", "names no clip of the list; no default clip");
+        }
+    });
+    RegisterComponentType<ParticleSystem>("ParticleSystem", [](ParticleSystem& s, PropertyReader& p) {
+        ParticleSystem::MainModule& m = s.main;
+        p.Read("duration", m.duration);
+        p.Read("loop", m.loop);
+        p.Read("startLifetime", m.startLifetime);
+        p.Read("startSpeed", m.startSpeed);
+        p.Read("startSize", m.startSize);
+        p.Read("startColor", m.startColor);
+        p.Read("gravityModifier", m.gravityModifier);
+        p.Read("playOnAwake", m.playOnAwake);
+        p.Read("maxParticles", m.maxParticles);
+        p.Read("unscaledTime", m.unscaledTime);
+        p.Read("rateOverTime", s.emission.rateOverTime);
+        ReadBursts(s.emission, p);
+        int seed = static_cast<int>(s.randomSeed);
+        if (p.Read("seed", seed)) s.randomSeed = static_cast<uint32_t>(seed);
+        ReadParticleShape(s.shape, p);
+        p.ReadReference<MeshFilter>("shapeMesh", [&s](MeshFilter& f) { s.shape.mesh = f.sharedMesh; });
     });
     RegisterComponentType<Light>("Light", [](Light& l, PropertyReader& p) {
         p.Read("color", l.color);

@@ -6,6 +6,7 @@
 #include "engine/canvas.h"
 #include "engine/graphic.h"
 #include "engine/mesh_renderer.h"
+#include "engine/particle_system.h"
 #include "engine/screen.h"
 #include "engine/usage_error.h"
 
@@ -101,15 +102,38 @@ void RenderSystem::BuildFrame(RenderFrame& frame) {
         const glm::mat4 world = r->GetTransform().LocalToWorldMatrix();
         const int layer = r->GetGameObject().Layer();
         if (r->materials.empty()) {
-            frame.meshes.push_back({mesh, nullptr, world, layer});
+            frame.meshes.push_back({mesh, nullptr, world, layer, r->lightmapIndex, r->lightmapScaleOffset});
             continue;
         }
-        for (const auto& material : r->materials) frame.meshes.push_back({mesh, material, world, layer});
+        for (const auto& material : r->materials)
+            frame.meshes.push_back({mesh, material, world, layer, r->lightmapIndex, r->lightmapScaleOffset});
     }
+
+    AddParticles(frame);
 
     for (Canvas* c : Canvas::ActivePassCanvases()) {
         c->Refresh();
         AddCanvas(frame, *c);
+    }
+}
+
+void RenderSystem::AddParticles(RenderFrame& frame) {
+    const std::vector<ParticleSystem*> systems = ParticleSystem::ActiveSystems();
+    if (systems.empty()) return;
+    for (ParticleSystem* system : systems) {
+        if (system->ParticleCount() == 0) continue;
+        const int layer = system->GetGameObject().Layer();
+        // The billboards face the first camera that draws the system's layer.
+        const RenderCamera* facing = nullptr;
+        for (const RenderCamera& c : frame.cameras)
+            if (c.enabled && c.DrawsLayer(layer)) {
+                facing = &c;
+                break;
+            }
+        const glm::quat rotation = facing ? facing->rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        for (const ParticleSystem::Batch& batch :
+             system->BuildBillboards(rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0)))
+            frame.meshes.push_back({batch.mesh, batch.material, glm::mat4(1.0f), layer});
     }
 }
 

@@ -56,6 +56,8 @@ public:
 
 private:
     void AddCanvas(RenderFrame& frame, Canvas& canvas);
+    // The particle systems' billboards, as meshes in world space.
+    void AddParticles(RenderFrame& frame);
 
     Renderer& mRenderer;
     RenderFrame mFrame;

@@ -31,6 +31,11 @@ struct MeshDraw {
     std::shared_ptr<const Material> material;  // null draws with a white "Lit" material
     glm::mat4 world{1.0f};
     int layer = 0;  // 0..31, tested against each camera's culling mask
+    // The renderer's baked lighting (MeshRenderer's fields): the lightmap
+    // index (-1: none) and the scale (x, y) and offset (z, w) of its
+    // coordinates. The built-in shaders do not sample lightmaps.
+    int lightmapIndex = -1;
+    glm::vec4 lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
 };
 
 struct DirectionalLight {

@@ -20,6 +20,10 @@ void LogUtils::WritePlatform(Level level, std::string_view message) {
     }
 }
 
+void LogUtils::LogWithType(Engine::LogType type, std::string_view message, std::string_view stackTrace) {
+    Engine::LogWithType(type, message, stackTrace);
+}
+
 void LogUtils::Write(Level level, const std::string& message, bool writeToFile) {
     const std::string line = TaggedLine(message);
     WritePlatform(level, level == Level::Error ? std::string_view(message) : std::string_view(line));

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/log.h"
 #include "framework/system_string_extension.h"
 
 namespace Tavol::Framework {
@@ -50,6 +51,11 @@ public:
     static void PlatformLogWarning(const T& message) {
         WritePlatform(Level::Warning, ToText(message));
     }
+
+    // A line of one of the console's kinds (an assertion or an exception as
+    // well as the three levels) with its stack text, the bare message as it
+    // stands; with no stack text the console takes the writer's. Any thread.
+    static void LogWithType(Engine::LogType type, std::string_view message, std::string_view stackTrace = {});
 
     // The tagged line for a message.
     static std::string TaggedLine(std::string_view message);

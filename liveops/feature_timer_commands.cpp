@@ -14,6 +14,7 @@
 #include "liveops/nuts_pass_commands.h"
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
+#include "liveops/win_streak_commands.h"
 #include "liveops/win_streak_model.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/puzzle_player_profile.h"
@@ -461,6 +462,18 @@ void InitWinStreakTimerCommand::HandleModelData() {
     auto countdown = std::make_shared<EventCountdown>(
         EventCountdown{GetArchitecture(), FreshTimer(model->WinStreakTimer), &model->WinStreakActivityEnable,
                        &model->EndTime, &model->CurActivityRemainingTime, WinStreakModel::DurationTimeWinStreakActivity, {}});
+    // A period that ran out while the game was closed ends at the first tick;
+    // one that runs out on the clock starts the tower over.
+    IArchitecture* architecture = GetArchitecture();
+    std::weak_ptr<EventCountdown> weak = countdown;
+    countdown->timeUp = [model, architecture, weak](bool atResume) {
+        if (atResume) {
+            if (auto self = weak.lock()) Resume(self->timer);
+            return;
+        }
+        model->ResetDataWhenTimeIsUp();
+        if (architecture) architecture->SendCommand(CheckBeginWinStreakActivityCommand());
+    };
     model->WinStreakActivityEnable.Register([model](const bool& on) {
         if (!on) model->CurFirstAniShowed.Value(false);
     }).KeepForever();

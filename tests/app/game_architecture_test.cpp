@@ -23,6 +23,7 @@
 #include "liveops/newbie_model.h"
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
+#include "liveops/win_streak_commands.h"
 #include "liveops/win_streak_model.h"
 #include "puzzle/difficulty/dynamic_diff_func.h"
 #include "puzzle/difficulty/dynamic_diff_model.h"
@@ -76,6 +77,7 @@ const std::map<std::type_index, std::string>& KnownNames() {
         TAVOL_NAME(HallStorageModel),  TAVOL_NAME(StorageUtility),    TAVOL_NAME(ConfigUtillity),
         TAVOL_NAME(FileUtillity),      TAVOL_NAME(AnimEffectUtility), TAVOL_NAME(PuzzlePlayerProfile),
         TAVOL_NAME(ConfigController),  TAVOL_NAME(WebCommonController), TAVOL_NAME(LevelReportController),
+        TAVOL_NAME(WinStreakController),
         {std::type_index(typeid(Tavol::Framework::TimeUtility)), "TimeUtility"},
         {std::type_index(typeid(Tavol::Framework::SpriteUtility)), "SpriteUtility"},
 #undef TAVOL_NAME
@@ -222,12 +224,13 @@ TEST_F(GameArchitectureTest, RegistersInTheFixedOrderAndInitialisesControllersBe
     for (const auto& utility : utilities) expected.push_back("register " + utility);
     expected.insert(expected.end(), {"register ConfigController", "init ConfigController",
                                      "register WebCommonController", "init WebCommonController",
-                                     "register LevelReportController", "init LevelReportController"});
+                                     "register LevelReportController", "init LevelReportController",
+                                     "register WinStreakController", "init WinStreakController"});
     for (const auto& model : models) expected.push_back("init " + model);
     EXPECT_EQ(game.trace, expected);
     // Each controller, as it initialised, could already reach every model
     // and utility (none of the models had initialised yet, as the trace shows).
-    EXPECT_EQ(game.controllerSawEverything, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(game.controllerSawEverything, (std::vector<bool>{true, true, true, true}));
     EXPECT_EQ(game.GetSystem<Tavol::Framework::AbstractSystem>(), nullptr);
 }
 

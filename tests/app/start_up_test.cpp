@@ -62,6 +62,7 @@ TEST_F(StartUpTest, RunsItsStepsInTheFixedOrderUpToTheHall) {
         "register HallStorageModel", "register StorageUtility", "register ConfigUtillity",
         "register FileUtillity", "register TimeUtility", "register AnimEffectUtility", "register SpriteUtility",
         "register ConfigController", "register WebCommonController", "register LevelReportController",
+        "register WinStreakController",
         // Then consent, the start report and the loading routine.
         "command AgreePrivacyCommand", "report ShowStartBtn",
         "command LoadVersionConfigCommand", "command InitLevelCommand", "command InitBoardPuzzleCommonConfigCommand",

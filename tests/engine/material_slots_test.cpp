@@ -7,6 +7,7 @@
 
 #include "engine/material.h"
 #include "engine/mesh_renderer.h"
+#include "engine/prefab.h"
 #include "engine/render_system.h"
 #include "tests/support/harness.h"
 
@@ -137,6 +138,59 @@ TEST(MeshRenderer, TakesTheFiltersSharedMeshWhenItHasNone) {
     EXPECT_EQ(RenderSystem::Current()->LastFrame().meshes.at(1).mesh, own) << "the renderer's own mesh wins";
     Destroy(a);
     Destroy(b);
+}
+
+// Baked lighting fields written by a template survive a copy of the object
+// and reach every draw of the renderer's slots.
+TEST(MeshRenderer, LightmapFieldsRoundTripThroughATemplateAndReachTheDraws) {
+    Harness h;
+    h.EnableUi();
+    std::shared_ptr<const Prefab> prefab = Prefab::Parse(R"({
+      "name": "House",
+      "children": [
+        {"name": "Wall", "components": [{"type": "MeshRenderer", "mesh": "box", "lightmapIndex": 2,
+          "lightmapScale": [0.5, 0.25], "lightmapOffset": [0.125, 0.75],
+          "material": {"shader": "Lit"}}]},
+        {"name": "Floor", "components": [{"type": "MeshRenderer", "mesh": "plane", "lightmapIndex": 0,
+          "lightmapOffset": [0.5, 0.5]}]},
+        {"name": "Shelf", "components": [{"type": "MeshRenderer", "mesh": "box", "lightmapScale": "wide"}]}]})",
+                                                         "house.prefab");
+    ASSERT_TRUE(prefab);
+    GameObject* house = Instantiate(*prefab);
+    GameObject* copy = Instantiate(*house);
+    ASSERT_TRUE(copy);
+    struct Expected {
+        const char* name;
+        int index;
+        glm::vec4 scaleOffset;
+    };
+    const Expected expected[] = {
+        {"Wall", 2, {0.5f, 0.25f, 0.125f, 0.75f}},
+        {"Floor", 0, {1.0f, 1.0f, 0.5f, 0.5f}},  // the scale keeps its default
+        {"Shelf", -1, {1.0f, 1.0f, 0.0f, 0.0f}},  // a bad value leaves the defaults
+    };
+    for (GameObject* root : {house, copy})
+        for (const Expected& e : expected) {
+            SCOPED_TRACE(e.name);
+            auto* r = root->Find(e.name)->GetComponent<MeshRenderer>();
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->lightmapIndex, e.index);
+            EXPECT_EQ(r->lightmapScaleOffset, e.scaleOffset);
+        }
+
+    auto* wall = house->Find("Wall")->GetComponent<MeshRenderer>();
+    wall->AppendMaterial(Red(0.4f));
+    wall->lightmapIndex = 5;  // set in code: the next frame draws with it
+    h.StepFrames(1);
+    int wallDraws = 0;
+    for (const MeshDraw& d : RenderSystem::Current()->LastFrame().meshes) {
+        if (d.lightmapIndex != 5) continue;
+        ++wallDraws;
+        EXPECT_EQ(d.lightmapScaleOffset, glm::vec4(0.5f, 0.25f, 0.125f, 0.75f));
+    }
+    EXPECT_EQ(wallDraws, 2) << "every slot of the renderer carries its lightmap fields";
+    Destroy(house);
+    Destroy(copy);
 }
 
 }  // namespace

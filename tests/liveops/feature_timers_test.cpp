@@ -192,6 +192,9 @@ struct Countdown {
     std::function<std::shared_ptr<Timer>(GarageTesting::World&)> timer;
     std::function<void(GarageTesting::World&)> init;
     int64_t cap;
+    // The end found at start-up waits for the first tick (and then starts
+    // the event over with a full clock) instead of ending at once.
+    bool endsAtFirstTick = false;
 };
 
 Countdown WinStreak() {
@@ -201,7 +204,7 @@ Countdown WinStreak() {
             [](GarageTesting::World& w) -> auto& { return w.Model<WinStreakModel>().CurActivityRemainingTime; },
             [](GarageTesting::World& w) { return w.Model<WinStreakModel>().WinStreakTimer; },
             [](GarageTesting::World& w) { w.SendCommand(InitWinStreakTimerCommand()); },
-            WinStreakModel::DurationTimeWinStreakActivity};
+            WinStreakModel::DurationTimeWinStreakActivity, true};
 }
 Countdown NutsPass() {
     return {"NutsPass",
@@ -251,6 +254,12 @@ TEST_P(EventCountdownTest, AnEventThatEndedWhileAwayIsSwitchedOff) {
     c.endTime(*world).Value(Now() - 60);
     c.init(*world);
     EXPECT_EQ(c.remaining(*world).Value(), 0);
+    if (c.endsAtFirstTick) {
+        EXPECT_TRUE(c.enable(*world).Value());
+        EXPECT_TRUE(Running(c.timer(*world)));
+        harness.StepSeconds(1.1);
+    }
+    EXPECT_EQ(c.remaining(*world).Value(), c.endsAtFirstTick ? c.cap : 0);
     EXPECT_FALSE(c.enable(*world).Value());
     EXPECT_FALSE(Running(c.timer(*world)));
 }

@@ -1,0 +1,124 @@
+#include "devtools/console/log_mgr.h"
+
+#include <execinfo.h>
+
+#include <utility>
+
+namespace VeyFramework::Console {
+namespace {
+constexpr int kMaxFrames = 32;
+
+// The writer's return addresses, leaving out this capture and the log's own
+// frames up to the callback.
+std::vector<void*> CaptureFrames() {
+    void* frames[kMaxFrames];
+    const int n = backtrace(frames, kMaxFrames);
+    constexpr int kSkip = 1;
+    if (n <= kSkip) return {};
+    return std::vector<void*>(frames + kSkip, frames + n);
+}
+}  // namespace
+
+LogMgr::LogMgr(LogReceiver onLog, ClearReceiver onClear, bool receiveAndroidLog, std::size_t capacity)
+    : mCapacity(capacity == 0 ? 1 : capacity), mOnLog(std::move(onLog)), mOnClear(std::move(onClear)) {
+    Register();
+    if (receiveAndroidLog) {
+        _PlatformMgr = std::make_unique<PlatformMgr>();
+        _PlatformMgr->Init();
+    }
+}
+
+LogMgr::~LogMgr() { Unregister(); }
+
+void LogMgr::Register() {
+    Unregister();
+    mCallbackToken = Engine::AddThreadedLogCallback(
+        [this](std::string_view condition, std::string_view stackTrace, Engine::LogType type) {
+            LogCallback(condition, stackTrace, type);
+        });
+}
+
+void LogMgr::Unregister() {
+    if (mCallbackToken != 0) Engine::RemoveThreadedLogCallback(mCallbackToken);
+    mCallbackToken = 0;
+}
+
+ConsoleLogType LogMgr::LogTypeToConsoleType(int type) {
+    if (type >= 0 && type <= 4) return static_cast<ConsoleLogType>(type);
+    return ConsoleLogType::Log;
+}
+
+void LogMgr::Enqueue(Log log) {
+    if (_TmpLogs.size() >= mCapacity) {
+        _TmpLogs.pop_front();
+        _Dropped.fetch_add(1, std::memory_order_relaxed);
+    }
+    _TmpLogs.push_back(std::move(log));
+}
+
+void LogMgr::LogCallback(std::string_view condition, std::string_view stackTrace, Engine::LogType type) {
+    std::vector<void*> frames;
+    if (stackTrace.empty()) frames = CaptureFrames();
+    const ConsoleLogType kind = LogTypeToConsoleType(static_cast<int>(type));
+
+    std::lock_guard all(mAllLogsLock);
+    Log entry(std::string(condition), std::string(stackTrace), kind, ++_AllLogIndex, std::move(frames));
+    switch (kind) {
+        case ConsoleLogType::Error:
+        case ConsoleLogType::Exception: _AllError.fetch_add(1, std::memory_order_relaxed); break;
+        case ConsoleLogType::Warning: _AllWarring.fetch_add(1, std::memory_order_relaxed); break;
+        case ConsoleLogType::Log: _AllLog.fetch_add(1, std::memory_order_relaxed); break;
+        case ConsoleLogType::Assert:
+        case ConsoleLogType::Android: break;
+    }
+    if (_AllLogs.size() >= mCapacity) {
+        _AllLogs.pop_front();
+        _Dropped.fetch_add(1, std::memory_order_relaxed);
+    }
+    _AllLogs.push_back(entry);
+    std::lock_guard pending(mPendingLock);
+    Enqueue(std::move(entry));
+}
+
+void LogMgr::AddAndroidLog(std::string text) {
+    std::lock_guard all(mAllLogsLock);
+    Log entry(std::move(text), std::string(), ConsoleLogType::Android, ++_AllLogIndex);
+    _AllAndroid.fetch_add(1, std::memory_order_relaxed);
+    std::lock_guard pending(mPendingLock);
+    Enqueue(std::move(entry));
+}
+
+void LogMgr::Update() {
+    std::deque<Log> taken;
+    {
+        std::lock_guard pending(mPendingLock);
+        taken.swap(_TmpLogs);
+    }
+    if (!mOnLog) return;
+    for (const Log& log : taken) mOnLog(log);
+}
+
+void LogMgr::ClearLog() {
+    {
+        std::lock_guard all(mAllLogsLock);
+        _AllLogs.clear();
+        _AllLogIndex = -1;
+        _AllLog.store(0, std::memory_order_relaxed);
+        _AllWarring.store(0, std::memory_order_relaxed);
+        _AllError.store(0, std::memory_order_relaxed);
+        _AllAndroid.store(0, std::memory_order_relaxed);
+    }
+    if (mOnClear) mOnClear();
+}
+
+std::vector<Log> LogMgr::AllLogs() const {
+    std::lock_guard all(mAllLogsLock);
+    return {_AllLogs.begin(), _AllLogs.end()};
+}
+
+std::size_t LogMgr::PendingCount() const {
+    std::lock_guard pending(mPendingLock);
+    return _TmpLogs.size();
+}
+
+}  // namespace VeyFramework::Console
