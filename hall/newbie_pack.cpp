@@ -13,6 +13,7 @@
 #include "framework/log_utils.h"
 #include "framework/time_utility.h"
 #include "hall/pay_util_sdk.h"
+#include "hall/shop_panel.h"
 #include "liveops/newbie_model.h"
 #include "resources/resource_paths.h"
 #include "resources/resources_load.h"
@@ -36,11 +37,7 @@ int64_t NowSeconds(IArchitecture* architecture) {
     return time ? time->GetCurTimeNum() : TimeUtility().GetCurTimeNum();
 }
 
-std::string ProductIdOfLevel(int level) {
-    const auto& table = TableMgr::Tables().TbShopPurchasePackage();
-    const auto* row = table ? table->GetOrDefault(level) : nullptr;
-    return row ? row->ProductId : std::string();
-}
+std::string ProductIdOfLevel(int level) { return PackageProductId(static_cast<ProductKey>(level)); }
 
 }  // namespace
 

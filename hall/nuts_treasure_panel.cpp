@@ -8,6 +8,7 @@
 #include "framework/log_utils.h"
 #include "framework/time_utility.h"
 #include "hall/pay_util_sdk.h"
+#include "hall/shop_panel.h"
 #include "puzzle/flow/inventory_commands.h"
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/prop_panel_commands.h"
@@ -28,12 +29,6 @@ using Tavol::Framework::UIKit;
 
 namespace {
 
-std::string ProductIdOfPackage(ProductKey key) {
-    const auto& table = TableMgr::Tables().TbShopPurchasePackage();
-    const auto* row = table ? table->GetOrDefault(static_cast<int32_t>(key)) : nullptr;
-    return row ? row->ProductId : std::string();
-}
-
 TreasureState StoredState(const NutsTreasureModel& model, int index) {
     const auto& states = model.NutsTreasureStateConfig().TreasureStatesDic;
     auto found = states.find(static_cast<TreasureIndex>(index));
@@ -45,9 +40,9 @@ TreasureState StoredState(const NutsTreasureModel& model, int index) {
 const std::map<TreasureIndex, std::string>& GetDicTreasureIndexNameToProductID() {
     static const std::map<TreasureIndex, std::string> products = {
         {TreasureIndex::Free_1, ""},
-        {TreasureIndex::Cost_1, ProductIdOfPackage(ProductKey::bramelo_treasure_7_99)},
+        {TreasureIndex::Cost_1, PackageProductId(ProductKey::bramelo_treasure_7_99)},
         {TreasureIndex::Free_2, ""},
-        {TreasureIndex::Cost_2, ProductIdOfPackage(ProductKey::bramelo_treasure_14_99)},
+        {TreasureIndex::Cost_2, PackageProductId(ProductKey::bramelo_treasure_14_99)},
         {TreasureIndex::Free_3, ""},
     };
     return products;

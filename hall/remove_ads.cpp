@@ -7,6 +7,7 @@
 #include "ui/panel_binding.h"
 #include "hall/pay_util_sdk.h"
 #include "hall/setting_model.h"
+#include "hall/shop_panel.h"
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/prop_panel_commands.h"
 #include "resources/resource_paths.h"
@@ -37,11 +38,7 @@ int LevelNum(IArchitecture* architecture) {
     return level ? level->GetLevelNum() : 0;
 }
 
-std::string RemoveAdsProductId() {
-    const auto& table = TableMgr::Tables().TbShopPurchasePackage();
-    const auto* row = table ? table->GetOrDefault(static_cast<int32_t>(ProductKey::pellicord_no_ads_1)) : nullptr;
-    return row ? row->ProductId : std::string();
-}
+std::string RemoveAdsProductId() { return PackageProductId(ProductKey::pellicord_no_ads_1); }
 
 }  // namespace
 

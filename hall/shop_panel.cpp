@@ -359,6 +359,12 @@ void ShopWidget::OnClickShop() {
     OpenShopPanel();
 }
 
+std::string PackageProductId(ProductKey key) {
+    const auto& table = TableMgr::Tables().TbShopPurchasePackage();
+    const auto* row = table ? table->GetOrDefault(static_cast<int32_t>(key)) : nullptr;
+    return row ? row->ProductId : std::string();
+}
+
 Tavol::Framework::UIPanel* OpenShopPanel(ShopPanelEnterType enterType) {
     Tavol::Framework::UIDataPtr data;
     if (enterType != ShopPanelEnterType::Normal) data = std::make_shared<ShopPanelData>(enterType);

@@ -132,6 +132,10 @@ private:
     Engine::Subscription mClick;
 };
 
+// The store product id of a package row of the shop purchase table; "" for a
+// key the table does not hold.
+std::string PackageProductId(ProductKey key);
+
 // Opens the shop; data only for the heart widget (BuyHeart).
 Tavol::Framework::UIPanel* OpenShopPanel(ShopPanelEnterType enterType = ShopPanelEnterType::Normal);
 

@@ -69,6 +69,9 @@ protected:
             w.With<NewbieModel>().With<NutsTreasureModel>();
         });
         HallProfile::Install(GameHallProfile());
+        // No player group: every global value is its default (five free claims
+        // a day, 25 coins each, five hearts), whatever group the device id picks.
+        GlobalConfigFunc::SetPlayerGroupSource([] { return 0; });
         // Levels 1..100 exist, so the current level number is not capped below them.
         Level().SetBoardPuzzleGameLevelConfig(PuzzleTest::LevelSetWithIds(PuzzleTest::IdRun(10001, 10100)));
     }

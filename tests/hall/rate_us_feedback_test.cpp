@@ -32,6 +32,14 @@ protected:
         HallPanelsFixture::SetUp();
         player->tableUnlockLevels[cfg::UnlockType::RATE_US] = kRateUnlock;
     }
+    // Sends the command as the scheduler does, with a callback counting its runs.
+    UIPanel* OpenRateUs(int& callbacks) {
+        PopRatePanelCommand command;
+        command.callBack = [&callbacks] { ++callbacks; };
+        world->SendCommand(std::move(command));
+        H().StepSeconds(0.6);
+        return UIKit::GetPanel(TemplateRes::RATE_US_PANEL);
+    }
     int Tracked(const std::string& part) const {
         int n = 0;
         for (const std::string& call : sdks->log->Calls())
@@ -89,11 +97,7 @@ TEST_F(RateUsTest, AShowingFromTheDebugPanelCountsAndItsCloseRunsNoCallback) {
 
 TEST_F(RateUsTest, RatingOpensTheStorePageRecordsTheChoiceAndRunsTheCallbackOnce) {
     int callbacks = 0;
-    PopRatePanelCommand command;
-    command.callBack = [&] { ++callbacks; };
-    world->SendCommand(std::move(command));
-    H().StepSeconds(0.6);
-    UIPanel* panel = UIKit::GetPanel(TemplateRes::RATE_US_PANEL);
+    UIPanel* panel = OpenRateUs(callbacks);
     ASSERT_NE(panel, nullptr);
     TapAt(panel->GetGameObject(), "Frame/BtnRate");
     H().StepSeconds(0.6);
@@ -106,11 +110,7 @@ TEST_F(RateUsTest, RatingOpensTheStorePageRecordsTheChoiceAndRunsTheCallbackOnce
 
 TEST_F(RateUsTest, TheFeedbackChoiceFadesThePanelOutAndClosesItOnlyWhenTheFormCallsBack) {
     int callbacks = 0;
-    PopRatePanelCommand command;
-    command.callBack = [&] { ++callbacks; };
-    world->SendCommand(std::move(command));
-    H().StepSeconds(0.6);
-    UIPanel* panel = UIKit::GetPanel(TemplateRes::RATE_US_PANEL);
+    UIPanel* panel = OpenRateUs(callbacks);
     ASSERT_NE(panel, nullptr);
     auto* group = panel->GetGameObject().GetComponent<Engine::CanvasGroup>();
     ASSERT_NE(group, nullptr);
