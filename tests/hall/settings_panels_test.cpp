@@ -231,3 +231,44 @@ TEST_F(SettingPanelTest, TheTermsButtonClosesSettingsAndOpensTheTermsWithoutTheP
 }
 
 }  // namespace
+
+namespace {
+
+// --- The update panel, opened by the config controller's notice
+
+struct UpdateCase {
+    const char* name;
+    UpdatePriority priority;
+    bool dismissable;
+};
+
+class UpdatePanelTest : public HallPanelsFixture, public ::testing::WithParamInterface<UpdateCase> {};
+
+TEST_P(UpdatePanelTest, AForcedUpdateOffersOnlyTheUpdateButton) {
+    const UpdateCase& c = GetParam();
+    InstallUpdatePanelOpener(*world);
+    world->SendEvent(OpenUpdatePanelEvent{UpdateInfo{c.priority}});
+    H().StepSeconds(0.6);
+    auto* panel = dynamic_cast<UpdatePanel*>(UIKit::GetPanel(TemplateRes::UPDATE_PANEL));
+    ASSERT_NE(panel, nullptr);
+    const Engine::GameObject& root = panel->GetGameObject();
+    EXPECT_EQ(Shown(root, "Frame/CloseBtn"), c.dismissable);
+    EXPECT_EQ(Shown(root, "Frame/NotBtn"), c.dismissable);
+    TapAt(root, "Frame/BtnUpdate");
+    H().StepSeconds(0.4);
+    const auto& calls = sdks->log->Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Bridge.OpenUrl market://details?id=com.tavol.quillamar.free.game"), 1);
+    EXPECT_TRUE(IsOpen(TemplateRes::UPDATE_PANEL)) << "the panel stays for the way back from the store";
+    if (c.dismissable) {
+        TapAt(root, "Frame/NotBtn");
+        H().StepSeconds(0.6);
+        EXPECT_FALSE(IsOpen(TemplateRes::UPDATE_PANEL));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Priorities, UpdatePanelTest,
+                         ::testing::Values(UpdateCase{"Forced", UpdatePriority::ForcedUpdate, false},
+                                           UpdateCase{"Prompt", UpdatePriority::PromptUpdate, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
