@@ -5,6 +5,7 @@
 #include "engine/graphic.h"
 #include "engine/prefab.h"
 #include "framework/log_utils.h"
+#include "garage/garage_ui.h"
 #include "garage/prop_count_widget.h"
 #include "garage/truck_manager.h"
 #include "garage/truck_root.h"
@@ -48,6 +49,9 @@ void TruckMainPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
     } else {
         LogUtils::LogError("TruckMainPanel: the template has no play button at " + std::string(kPlayButtonPath));
     }
+    mRefitClick = GarageUI::BindButton(
+        GetGameObject(), "AnimatedPanel/Content/NormalArea/btn_refit",
+        [this] { OpenTruckRefitPanel(TruckRefitPanelOpenType::Unknown); }, "TruckMainPanel");
     if (Tavol::Framework::IArchitecture* architecture = PropCountWidget::GetArchitecture()) {
         mStartGameHandle = architecture->RegisterEvent<StartGameEvent>(this, &TruckMainPanel::OnStartGame);
     }
@@ -107,6 +111,7 @@ void TruckMainPanel::OnStartGame(const StartGameEvent&) {
 void TruckMainPanel::Unsubscribe() {
     mStartGameHandle.UnRegister();
     mPlayClick = {};
+    mRefitClick = {};
 }
 
 void TruckMainPanel::OnClose() {

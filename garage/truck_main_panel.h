@@ -62,6 +62,7 @@ private:
     void Unsubscribe();
 
     Engine::Subscription mPlayClick;
+    Engine::Subscription mRefitClick;
     Tavol::Framework::UnRegisterHandle mStartGameHandle;
     bool mEntered = false;
     TruckRefitPanelOpenType mLastRefitOpenType = TruckRefitPanelOpenType::Unknown;

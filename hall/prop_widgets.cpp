@@ -5,6 +5,7 @@
 
 #include "engine/prefab.h"
 #include "garage/download_truck_no_network_panel.h"
+#include "garage/garage_panel_types.h"
 #include "garage/truck_main_panel.h"
 #include "hall/shop_panel.h"
 #include "ui/panel_binding.h"
@@ -32,6 +33,7 @@ void RegisterHallTypes() {
     std::call_once(once, [] {
         TruckMainPanel::RegisterTypes();
         DownloadTruckNoNetworkPanel::RegisterTypes();
+        RegisterGaragePanelTypes();
         RegisterCounter<CoinWidget>("CoinWidget");
         RegisterCounter<HeartWidget>("HeartWidget");
         RegisterSettingsShopTypes();

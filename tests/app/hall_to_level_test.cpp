@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/event_system.h"
 #include "engine/game_object.h"
 #include "engine/graphic.h"
+#include "engine/http.h"
 #include "engine/input.h"
 #include "garage/truck_main_panel.h"
 #include "puzzle/board/board_templates.h"
@@ -203,6 +205,53 @@ TEST_F(HallToLevelTest, PlayWinsLevelOneThroughTapsAndTheVictoryLeadsOnToLevelTw
     ASSERT_TRUE(StepUntil([this] { return PlayingScreen() != nullptr; }, 120));
     ASSERT_NE(PlayingScreen()->mTextLevel, nullptr);
     EXPECT_TRUE(PlayingScreen()->mTextLevel->GetText().ends_with(" 2")) << PlayingScreen()->mTextLevel->GetText();
+}
+
+// A new player against a recording game server: the level started from the
+// hall and won is reported at its entry and its end, with the wire fields in
+// their order, and the win's inventory change follows.
+TEST_F(HallToLevelTest, ALevelPlayedFromTheHallIsReportedToTheServerAtItsEntryAndEnd) {
+    SeenRequests seen;  // outlives the server: reports may still arrive while it stops
+    Tavol::Testing::LoopbackHttpServer server;
+    server.Server().Post(".*", [&](const httplib::Request& req, httplib::Response& res) {
+        seen.Add(req);
+        if (req.path == "/account/login")
+            res.set_content(R"({"code":0,"reason":"","data":{"userid":7,"sessionid":"s-1"}})", "application/json");
+        else
+            res.set_content(R"({"code":1,"reason":"test server","data":null})", "application/json");
+    });
+    server.Server().Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+        seen.Add(req);
+        res.set_content(R"({"code":1,"reason":"test server","data":null})", "application/json");
+    });
+    UseServer(server.Url(""));
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    ASSERT_TRUE(TapPlay());
+    ASSERT_TRUE(StepUntil([this] { return !Board()->Logical().AllGameNail().empty(); }, 600));
+    h.StepFrames(2);
+    PlayToTheEnd();
+    ASSERT_TRUE(Board()->IsVictory());
+    // The bytes travel on real sockets: give them real time between frames.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!(seen.Has("/level/report/entry/") && seen.Has("/level/report/end/") && seen.Has("/inventory/report/")) &&
+           std::chrono::steady_clock::now() < limit) {
+        h.StepFrame();
+        Engine::HttpClient::Shared().WaitForActivity(0.01);
+    }
+    EXPECT_EQ(seen.FieldOrder("/level/report/entry/"),
+              (std::vector<std::string>{"level", "levelid", "leveltype", "mode", "remoteconfigjson"}));
+    EXPECT_EQ(seen.FieldOrder("/level/report/end/"),
+              (std::vector<std::string>{"level", "leveltype", "mode", "levelid", "duration", "moves", "failmode",
+                                        "validmoves", "deadend", "startat", "endat", "record_other_json"}));
+    EXPECT_EQ(seen.FieldOrder("/inventory/report/"),
+              (std::vector<std::string>{"propid", "debtid", "chgnum", "newnum", "timestamp"}));
+    EXPECT_TRUE(seen.Has("/event/report/"));
+    std::lock_guard guard(seen.lock);
+    for (size_t i = 0; i < seen.paths.size(); ++i) {
+        if (seen.paths[i] == "/level/report/entry/") EXPECT_EQ(seen.forms[i].find("level")->second, "1");
+        if (seen.paths[i] == "/level/report/end/") EXPECT_EQ(seen.forms[i].find("levelid")->second, "10001");
+    }
 }
 
 // The same path drawn with GL offscreen.
