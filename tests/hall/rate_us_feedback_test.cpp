@@ -14,22 +14,22 @@
 #include "hall/terms_panels.h"
 #include "services/server_def.h"
 #include "services/web_manager.h"
-#include "tests/hall/hall_panels_fixture.h"
+#include "tests/hall/settings_shop_fixture.h"
 #include "tests/support/loopback_http.h"
 
 namespace {
 
-using namespace HallPanelsTesting;
+using namespace SettingsShopTesting;
 using Tavol::Net::ServerDef;
 using Tavol::Net::ServerEndpoint;
 using Tavol::Framework::UIPanel;
 
 constexpr int kRateUnlock = 9;
 
-class RateUsTest : public HallPanelsFixture {
+class RateUsTest : public SettingsShopFixture {
 protected:
     void SetUp() override {
-        HallPanelsFixture::SetUp();
+        SettingsShopFixture::SetUp();
         player->tableUnlockLevels[cfg::UnlockType::RATE_US] = kRateUnlock;
     }
     // Sends the command as the scheduler does, with a callback counting its runs.
@@ -143,10 +143,10 @@ struct Received {
     std::vector<std::vector<std::pair<std::string, std::string>>> forms;  // fields in wire order
 };
 
-class FeedbackTest : public HallPanelsFixture {
+class FeedbackTest : public SettingsShopFixture {
 protected:
     void SetUp() override {
-        HallPanelsFixture::SetUp();
+        SettingsShopFixture::SetUp();
         server.Server().Post("/feedback/report_v1", [this](const httplib::Request& req, httplib::Response& res) {
             std::vector<std::pair<std::string, std::string>> fields;
             size_t start = 0;
@@ -172,7 +172,7 @@ protected:
         server.Release();
         ServerDef::SetEndpoint(ServerEndpoint::Outer, std::nullopt);
         ForgetClient();
-        HallPanelsFixture::TearDown();
+        SettingsShopFixture::TearDown();
     }
     static void ForgetClient() {
         Tavol::Net::WebManager::Instance()->OnDestroy();

@@ -17,12 +17,12 @@
 #include "services/engine_util.h"
 #include "services/server_def.h"
 #include "services/web_manager.h"
-#include "tests/hall/hall_panels_fixture.h"
+#include "tests/hall/settings_shop_fixture.h"
 #include "tests/support/loopback_http.h"
 
 namespace {
 
-using namespace HallPanelsTesting;
+using namespace SettingsShopTesting;
 using Tavol::Framework::Audio::AudioKit;
 
 // --- The hidden entry's tap window, on its own clock
@@ -64,12 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The settings panel
 
-class SettingPanelTest : public HallPanelsFixture {
+class SettingPanelTest : public SettingsShopFixture {
 protected:
     void TearDown() override {
         SettingPanel::SetDebugPanelOpener({});
         DebugAccessCode::Set(std::nullopt);
-        HallPanelsFixture::TearDown();
+        SettingsShopFixture::TearDown();
     }
     SettingPanel* OpenSettings(std::shared_ptr<SettingPanelUiData> data = nullptr) {
         return Open<SettingPanel>(TemplateRes::SETTING_PANEL, data);
@@ -242,7 +242,7 @@ struct UpdateCase {
     bool dismissable;
 };
 
-class UpdatePanelTest : public HallPanelsFixture, public ::testing::WithParamInterface<UpdateCase> {};
+class UpdatePanelTest : public SettingsShopFixture, public ::testing::WithParamInterface<UpdateCase> {};
 
 TEST_P(UpdatePanelTest, AForcedUpdateOffersOnlyTheUpdateButton) {
     const UpdateCase& c = GetParam();

@@ -12,11 +12,11 @@
 #include "hall/shop_panel.h"
 #include "liveops/feature_timer_commands.h"
 #include "services/web_events.h"
-#include "tests/hall/hall_panels_fixture.h"
+#include "tests/hall/settings_shop_fixture.h"
 
 namespace {
 
-using namespace HallPanelsTesting;
+using namespace SettingsShopTesting;
 
 constexpr int kRemoveAdUnlock = 12;
 constexpr int kTreasureUnlock = 15;
@@ -27,10 +27,10 @@ struct Claims {
     bool unlocked = true;
 };
 
-class OffersTest : public HallPanelsFixture {
+class OffersTest : public SettingsShopFixture {
 protected:
     void SetUp() override {
-        HallPanelsFixture::SetUp();
+        SettingsShopFixture::SetUp();
         player->tableUnlockLevels[cfg::UnlockType::REMOVE_AD_POP] = kRemoveAdUnlock;
         player->tableUnlockLevels[cfg::UnlockType::NUTS_TREASURE] = kTreasureUnlock;
         FreeClaimCounters::Install([this](FreeClaimFamily family) {
@@ -48,7 +48,7 @@ protected:
     void TearDown() override {
         orders.UnRegister();
         FreeClaimCounters::Install({});
-        HallPanelsFixture::TearDown();
+        SettingsShopFixture::TearDown();
     }
     ShopPanel* OpenShop(ShopPanelEnterType type = ShopPanelEnterType::Normal) {
         auto* shop = dynamic_cast<ShopPanel*>(OpenShopPanel(type));

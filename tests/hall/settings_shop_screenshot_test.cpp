@@ -8,12 +8,12 @@
 
 #include "engine/bitmap.h"
 #include "hall/shop_panel.h"
-#include "tests/hall/hall_panels_fixture.h"
+#include "tests/hall/settings_shop_fixture.h"
 #include "tests/support/pixel_probe.h"
 
 namespace {
 
-using namespace HallPanelsTesting;
+using namespace SettingsShopTesting;
 
 struct ShotCase {
     const char* name;
@@ -22,7 +22,7 @@ struct ShotCase {
     int height;
 };
 
-class HallPanelShotTest : public HallPanelsFixture, public ::testing::WithParamInterface<ShotCase> {};
+class HallPanelShotTest : public SettingsShopFixture, public ::testing::WithParamInterface<ShotCase> {};
 
 TEST_P(HallPanelShotTest, ThePanelIsDrawnOnThePhoneShape) {
     const ShotCase& c = GetParam();
