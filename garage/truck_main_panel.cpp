@@ -49,9 +49,10 @@ void TruckMainPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
     } else {
         LogUtils::LogError("TruckMainPanel: the template has no play button at " + std::string(kPlayButtonPath));
     }
-    mRefitClick = GarageUI::BindButton(
-        GetGameObject(), "AnimatedPanel/Content/NormalArea/btn_refit",
-        [this] { OpenTruckRefitPanel(TruckRefitPanelOpenType::Unknown); }, "TruckMainPanel");
+    Engine::GameObject* refitNode = GetGameObject().Find(kRefitButtonPath);
+    if (ScaleAniBtn* refit = refitNode ? refitNode->GetComponent<ScaleAniBtn>() : nullptr) {
+        mRefitClick = refit->onClick.Add([this] { OpenTruckRefitPanel(TruckRefitPanelOpenType::Unknown); });
+    }
     if (Tavol::Framework::IArchitecture* architecture = PropCountWidget::GetArchitecture()) {
         mStartGameHandle = architecture->RegisterEvent<StartGameEvent>(this, &TruckMainPanel::OnStartGame);
     }
