@@ -19,6 +19,7 @@
 #include "engine/game_object.h"
 #include "framework/architecture.h"
 #include "framework/singleton.h"
+#include "garage/truck_events.h"
 
 namespace Tavol::Common {
 
@@ -40,11 +41,6 @@ inline constexpr std::string_view GUIDE_1004_2 = "1004_2";
 // Sent by GuidePanel when the player presses a highlighted button.
 struct GuideEndEvent {
     std::string guideId;
-};
-
-// Sent by the garage's forced multiple-choice panel when it shows its rows.
-struct OpenForceMultipleSelectionOnePanelEvent {
-    std::vector<Engine::Handle<Engine::GameObject>> allItem;
 };
 
 // One highlighted element and the button inside it the player must press.
