@@ -19,6 +19,7 @@
 #include "engine/game_object.h"
 #include "framework/architecture.h"
 #include "framework/singleton.h"
+#include "garage/truck_events.h"
 
 namespace Tavol::Common {
 
@@ -41,10 +42,6 @@ inline constexpr std::string_view GUIDE_1004_2 = "1004_2";
 struct GuideEndEvent {
     std::string guideId;
 };
-
-// Sent by the garage's forced multiple-choice panel when it shows its rows
-// (garage/truck_events.h).
-struct OpenForceMultipleSelectionOnePanelEvent;
 
 // One highlighted element and the button inside it the player must press.
 struct GuideTarget {

@@ -505,6 +505,19 @@ TEST_F(TruckViewTest, AHiddenPartIsNotRepaintedAndKeepsItsLook) {
     EXPECT_EQ(Slot(body).GetColor("_Color1"), Engine::kWhite);
 }
 
+TEST_F(TruckViewTest, APaidPaintOrGlossStepOnHiddenPartsStillEnds) {
+    Step(1, TruckStepType::ChangeColor, {"p_body"}, {"0", "1000", ""}, {"c1", "c2"});
+    Step(2, TruckStepType::ChangeMetalMaterialProperties, {"p_body"}, {"0", "1000", ""}, {"matte", "gloss"});
+    Apply();
+    Init();
+    body->SetActive(false);
+    Buy(1, 1);
+    harness.StepSeconds(0.1);
+    Buy(2, 1);
+    harness.StepSeconds(0.1);
+    EXPECT_EQ(ends, (std::vector<int>{1, 2})) << "no renderer to dissolve: the step ends at once";
+}
+
 // --- Decals, gloss and previews ---------------------------------------------------------
 
 TEST_F(TruckViewTest, TwoDecalPartsSendTheCameraBackOnceAndADecalWithoutTextureAtOnce) {
