@@ -132,7 +132,7 @@ protected:
                 continue;
             }
             if (auto* refit = UIKit::GetPanel<TruckRefitPanel>(TemplateRes::TRUCK_REFIT_PANEL)) {
-                if (Engine::GameObject* close = refit->GetGameObject().Find("btn_close");
+                if (Engine::GameObject* close = refit->GetGameObject().Find("Frame/btn_close");
                     close && close->ActiveInHierarchy() && OnTop(*close, TapPosOf(*close))) {
                     h.Tap(TapPosOf(*close));
                 }
@@ -146,7 +146,17 @@ protected:
             freeFrames = play && OnTop(*play, TapPosOf(*play)) ? freeFrames + 1 : 0;
             if (freeFrames >= 60) return ::testing::AssertionSuccess();
         }
-        return ::testing::AssertionFailure() << "the hall never came free";
+        auto* refit = UIKit::GetPanel<TruckRefitPanel>(TemplateRes::TRUCK_REFIT_PANEL);
+        Engine::GameObject* close = refit ? refit->GetGameObject().Find("Frame/btn_close") : nullptr;
+        Engine::GameObject* play = MainPanel() ? MainPanel()->GetGameObject().Find(TruckMainPanel::kPlayButtonPath) : nullptr;
+        const Engine::Graphic* top = play ? h.Events()->RaycastTop(Engine::Input::DesignToScreen(TapPosOf(*play))) : nullptr;
+        return ::testing::AssertionFailure() << "the hall never came free: refit " << (refit != nullptr) << " close "
+                                             << (close ? close->ActiveInHierarchy() : -1) << " onTop "
+                                             << (close ? OnTop(*close, TapPosOf(*close)) : -1) << " main "
+                                             << (MainPanel() != nullptr) << " shown "
+                                             << (MainPanel() ? MainPanel()->IsContentShown() : -1) << " play "
+                                             << (play ? play->ActiveInHierarchy() : -1) << " top "
+                                             << (top ? top->GetGameObject().Name() : std::string("none"));
     }
 
     // Whether a tap at `at` reaches `target` (or a child of it) first.

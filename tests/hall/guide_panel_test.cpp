@@ -206,6 +206,8 @@ TEST_F(GuidePanelTest, ANewPlayersTutorialRunsThroughTapsOnTheGarageButtons) {
 
     UIKit::ClosePanel(TemplateRes::TRUCK_REFIT_PANEL);
     H().StepSeconds(0.5);
+    // The vehicle view ends the bought step's presentation: the hall shows again.
+    world->SendEvent(TruckRefitAniEffectEndEvent{1, 1, 0});
     world->SendEvent(TruckEnterEvent{});
     H().StepSeconds(0.7);
     GuidePanel* g1003 = guideOn("1003");

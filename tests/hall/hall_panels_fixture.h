@@ -30,6 +30,8 @@
 #include "puzzle/flow/puzzle_player_profile.h"
 #include "resources/resource_paths.h"
 #include "tests/garage/garage_world.h"
+#include "garage/truck_func.h"
+#include "tests/garage/truck_tables_fixture.h"
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/ui_kit.h"
 #include "ui/widgets/scale_ani_btn.h"
@@ -85,6 +87,9 @@ protected:
             w.RegisterUtility(profile);
             w.With<LevelModel>().With<GameDataModel>().With<TruckModel>().With<GuideModel>().With<FreePackModel>();
         });
+        // Two small vehicles, the first with a step still to buy: the hall
+        // shows Play (a finished vehicle would show its hand-over instead).
+        if (Tavol::Common::TruckFunc* trucks = Tavol::Common::TruckFunc::Instance()) trucks->SetTables(GarageTesting::VehicleTables({{1, "", 0}, {2, "", 0}}));
         // Rewards fly in the root's animation layers, as in the game.
         Tavol::Framework::UIRoot* root = Tavol::Framework::UIRoot::Instance();
         Engine::GameObject* host = Engine::GameObject::Create("PropFly", root->LevelContainer(UILevel::AnimationOn));
@@ -122,6 +127,9 @@ protected:
             UIKit::OpenPanel(TemplateRes::TRUCK_MAIN_PANEL, UILevel::Menu, PanelOpenAction::Normal, "common.ab"));
         if (panel) panel->Enter();
         H().StepFrames(2);
+        // A first vehicle still to drive in keeps the hall's content hidden
+        // for the drive-in's 3 s; the hall then shows.
+        for (int frame = 0; panel && !panel->IsContentShown() && frame < 60 * 4; ++frame) H().StepFrames(1);
         return panel;
     }
 
