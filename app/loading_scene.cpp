@@ -137,6 +137,10 @@ void LoadingScene::RegisterEvent() {
         [self](const TruckAbDownLoadErrorEvent& e) {
             if (LoadingScene* scene = self.Get()) scene->OnTruckAbDownLoadError(e);
         }));
+    mConsoleShowHandle = Tavol::Framework::ICanRegisterEvent::RegisterEvent<RuntimeConsoleShowEvent>(
+        [self](const RuntimeConsoleShowEvent& e) {
+            if (LoadingScene* scene = self.Get()) scene->OnRuntimeConsoleShowEvent(e);
+        });
     mLeaveAppHandle =
         Tavol::Framework::ICanRegisterEvent::RegisterEvent<LeaveAppEvent>([self](const LeaveAppEvent& e) {
             if (LoadingScene* scene = self.Get()) scene->OnLevelAppEvent(e);
@@ -152,6 +156,7 @@ void LoadingScene::RegisterEvent() {
 void LoadingScene::OnDestroy() {
     UnRegisterTruckEvents();
     mLeaveAppHandle.UnRegister();
+    mConsoleShowHandle.UnRegister();
     mModelWatchers.clear();
     mAppSubscriptions.clear();
     mCanvasFade.Kill();
