@@ -5,6 +5,7 @@
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/game_object.h"
+#include "devtools/console/console_types.h"
 #include "devtools/console/runtime_console.h"
 #include "devtools/debug_panel.h"
 #include "framework/log_utils.h"
@@ -81,6 +82,7 @@ void RegisterGameComponentTypes() {
     RegisterHallTypes();
     RegisterLevelEndPanelTypes();
     RegisterDebugPanelType();
+    VeyFramework::Console::RegisterConsoleTypes();
 }
 
 LoadingScene* BuildStartUpScene(Engine::Scene& scene) {
