@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_services.h"
+#include "engine/canvas.h"
 #include "engine/graphic.h"
 #include "engine/input_field.h"
 #include "engine/slider.h"
@@ -27,7 +28,10 @@
 #include "services/player_state_source.h"
 #include "tests/garage/garage_world.h"
 #include "tests/garage/truck_tables_fixture.h"
+#include "engine/log.h"
+#include "engine/prefab.h"
 #include "tests/support/harness.h"
+#include "tests/support/source_files.h"
 #include "tests/support/recording_sdks.h"
 #include "services/sdk/sdk_layers.h"
 
@@ -178,6 +182,47 @@ TEST(DebugPanelReport, PlanTextsUseTheirOwnLetters) {
     EXPECT_EQ(DebugPanel::PlanText(2, 1, 5), "a:5");
     EXPECT_EQ(DebugPanel::PlanText(2, 2, 5), "b:5");
     EXPECT_EQ(DebugPanel::PlanText(2, 0, 5), "N:5");
+}
+
+TEST_F(DebugPanelTest, TheShippedTemplateBindsEveryControl) {
+    RegisterDebugPanelType();
+    std::vector<std::string> problems;
+    const int sink = Engine::AddLogSink([&](Engine::LogLevel level, std::string_view line) {
+        if (level != Engine::LogLevel::Info) problems.emplace_back(line);
+    });
+    const std::string file = "assets/common/prefab/prefab_debug_panel.prefab";
+    auto prefab = Engine::Prefab::Parse(Tavol::Testing::ReadSource(file), file);
+    ASSERT_NE(prefab, nullptr);
+    // Built under a hidden holder: the template's own problems are logged while it is built.
+    Engine::GameObject* holder = Engine::GameObject::Create("Holder", &harness.MakeCanvas()->GetGameObject());
+    holder->AddComponent<Engine::RectTransform>();
+    holder->SetActive(false);
+    Engine::GameObject* built = Engine::Instantiate(*prefab, holder);
+    ASSERT_NE(built, nullptr);
+    Engine::RemoveLogSink(sink);
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+    holder->SetActive(true);
+    auto* shown = built->GetComponent<DebugPanel>();
+    ASSERT_NE(shown, nullptr);
+    auto press = [&](const std::string& path) {
+        Engine::GameObject* target = built->Find(path);
+        ASSERT_NE(target, nullptr) << path;
+        target->GetComponent<Engine::Button>()->onClick.Invoke();
+    };
+    ASSERT_NE(shown->mPanel, nullptr);
+    EXPECT_FALSE(shown->mPanel->ActiveSelf()) << "the extra group starts hidden";
+    press("Frame/Btn_OnClickTest");
+    EXPECT_TRUE(shown->mPanel->ActiveSelf());
+    EXPECT_TRUE(shown->versionText->GetGameObject().ActiveSelf());
+    EXPECT_NE(shown->versionText->GetText().find("unlock func config v"), std::string::npos);
+    press("Frame/Increase");
+    EXPECT_EQ(shown->speedText->GetText(), "3 x 0.50 = 1.50");
+#if TAVOL_DEBUG_ENTRY
+    press("Frame/Btn_OnChangeGroupIndex");
+    EXPECT_EQ(shown->text_groupIndx->GetText(), "Group: 1");
+    press("Frame/Btn_OnClickShowJumpPanel");
+    EXPECT_TRUE(shown->mJumpPanel->ActiveSelf());
+#endif
 }
 
 #if TAVOL_DEBUG_ENTRY
