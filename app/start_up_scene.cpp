@@ -8,6 +8,7 @@
 #include "devtools/console/console_types.h"
 #include "devtools/console/runtime_console.h"
 #include "devtools/debug_panel.h"
+#include "devtools/profiler_test_panel.h"
 #include "framework/log_utils.h"
 #include "garage/download_truck_no_network_panel.h"
 #include "garage/prop_count_widget.h"
@@ -83,6 +84,7 @@ void RegisterGameComponentTypes() {
     RegisterLevelEndPanelTypes();
     RegisterDebugPanelType();
     VeyFramework::Console::RegisterConsoleTypes();
+    RegisterProfilerTestPanelType();
 }
 
 LoadingScene* BuildStartUpScene(Engine::Scene& scene) {
