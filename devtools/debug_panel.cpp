@@ -14,6 +14,7 @@
 #include "config/config_model.h"
 #include "config/config_utillity.h"
 #include "devtools/level_data_checker.h"
+#include "devtools/template_refs.h"
 #include "engine/time.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
@@ -32,6 +33,7 @@
 #if TAVOL_DEBUG_ENTRY
 #include "engine/kv_store.h"
 #include "garage/truck_commands.h"
+#include "hall/rate_us.h"
 #include "garage/truck_func.h"
 #include "garage/truck_manager.h"
 #include "garage/truck_model.h"
@@ -449,8 +451,7 @@ void DebugPanel::OnChangeGroupIndex() {
 }
 
 void DebugPanel::OnBtnOpenRateUsClick() {
-    // The rate-us flow lives with the settings; it installs how to open it.
-    if (RateUsOpener()) RateUsOpener()();
+    if (Framework::IArchitecture* a = Architecture()) a->SendCommand(PopRatePanelCommand());
 }
 
 void DebugPanel::OnChangePlan() {
@@ -612,11 +613,6 @@ void DebugPanel::OnClickSwitchEnglishLanguage() {
     Framework::Localization::SwitchLanguage(type);
 }
 
-std::function<void()>& DebugPanel::RateUsOpener() {
-    static std::function<void()> opener;
-    return opener;
-}
-
 #endif  // TAVOL_DEBUG_ENTRY
 
 }  // namespace Tavol::Common
@@ -628,14 +624,8 @@ namespace {
 
 using Engine::PropertyReader;
 
-template <class T>
-void ReadField(PropertyReader& p, std::string_view key, T*& out) {
-    p.ReadReference(key, std::function<void(T&)>([&out](T& target) { out = &target; }));
-}
-
-void ReadObject(PropertyReader& p, std::string_view key, Engine::GameObject*& out) {
-    p.ReadReference(key, std::function<void(Engine::GameObject&)>([&out](Engine::GameObject& o) { out = &o; }));
-}
+using DevTools::ReadObjectInto;
+using DevTools::ReadRefInto;
 
 using Handler = void (DebugPanel::*)();
 struct HandlerKey {
@@ -699,26 +689,26 @@ void RegisterDebugPanelType() {
     static std::once_flag once;
     std::call_once(once, [] {
         Engine::RegisterComponentType<DebugPanel>("DebugPanel", [](DebugPanel& c, PropertyReader& p) {
-            ReadObject(p, "mPanel", c.mPanel);
-            ReadObject(p, "mJumpPanel", c.mJumpPanel);
-            ReadField(p, "mJumpToLevel", c.mJumpToLevel);
-            ReadObject(p, "mCmpPanel", c.mCmpPanel);
-            ReadField(p, "mCmpTestId", c.mCmpTestId);
-            ReadField(p, "text_plan", c.text_plan);
-            ReadField(p, "text_plan2", c.text_plan2);
-            ReadField(p, "rateSlider", c.rateSlider);
-            ReadField(p, "speedText", c.speedText);
-            ReadField(p, "text_rewardState", c.text_rewardState);
-            ReadField(p, "text_switch_language", c.text_switch_language);
-            ReadField(p, "input_refitCount", c.input_refitCount);
-            ReadField(p, "input_normalCap", c.input_normalCap);
-            ReadField(p, "input_hardCap", c.input_hardCap);
-            ReadField(p, "input_supHardCap", c.input_supHardCap);
-            ReadField(p, "input_addPassLevelCount", c.input_addPassLevelCount);
-            ReadField(p, "versionText", c.versionText);
-            ReadField(p, "text_groupIndx", c.text_groupIndx);
-            ReadField(p, "text_dd", c.text_dd);
-            ReadField(p, "text_showChainToken", c.text_showChainToken);
+            ReadObjectInto(p, "mPanel", c.mPanel);
+            ReadObjectInto(p, "mJumpPanel", c.mJumpPanel);
+            ReadRefInto(p, "mJumpToLevel", c.mJumpToLevel);
+            ReadObjectInto(p, "mCmpPanel", c.mCmpPanel);
+            ReadRefInto(p, "mCmpTestId", c.mCmpTestId);
+            ReadRefInto(p, "text_plan", c.text_plan);
+            ReadRefInto(p, "text_plan2", c.text_plan2);
+            ReadRefInto(p, "rateSlider", c.rateSlider);
+            ReadRefInto(p, "speedText", c.speedText);
+            ReadRefInto(p, "text_rewardState", c.text_rewardState);
+            ReadRefInto(p, "text_switch_language", c.text_switch_language);
+            ReadRefInto(p, "input_refitCount", c.input_refitCount);
+            ReadRefInto(p, "input_normalCap", c.input_normalCap);
+            ReadRefInto(p, "input_hardCap", c.input_hardCap);
+            ReadRefInto(p, "input_supHardCap", c.input_supHardCap);
+            ReadRefInto(p, "input_addPassLevelCount", c.input_addPassLevelCount);
+            ReadRefInto(p, "versionText", c.versionText);
+            ReadRefInto(p, "text_groupIndx", c.text_groupIndx);
+            ReadRefInto(p, "text_dd", c.text_dd);
+            ReadRefInto(p, "text_showChainToken", c.text_showChainToken);
             for (const HandlerKey& entry : ButtonHandlers()) {
                 const Handler handler = entry.handler;
                 p.ReadReference(entry.key, std::function<void(Engine::Button&)>(

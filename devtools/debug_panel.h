@@ -148,8 +148,6 @@ public:
     void OnClickAddScrewNut();
     void OnClickAddScrewNut10();
     void OnClickSwitchEnglishLanguage();
-    // What opens the rate-us pop-up (the settings install it); unset, nothing.
-    static std::function<void()>& RateUsOpener();
 #endif
 
     // --- Pure helpers, shared with the tests

@@ -4,6 +4,7 @@
 #include <functional>
 #include <mutex>
 
+#include "devtools/template_refs.h"
 #include "engine/app.h"
 #include "engine/application.h"
 #include "engine/prefab.h"
@@ -160,33 +161,24 @@ void CommonProfilerTestPanel::OnRenderScaleValueChg(float value) {
 
 void CommonProfilerTestPanel::OnClickClose() { Engine::Destroy(&GetGameObject()); }
 
-namespace {
-
-template <class T>
-void Ref(Engine::PropertyReader& p, std::string_view key, T*& out) {
-    p.ReadReference(key, std::function<void(T&)>([&out](T& target) { out = &target; }));
-}
-
-}  // namespace
-
 void RegisterProfilerTestPanelType() {
     static std::once_flag once;
     std::call_once(once, [] {
         Engine::RegisterComponentType<CommonProfilerTestPanel>(
             "CommonProfilerTestPanel", [](CommonProfilerTestPanel& c, Engine::PropertyReader& p) {
-                Ref(p, "BtnCar", c.BtnCar);
-                Ref(p, "BtnHouse", c.BtnHouse);
-                Ref(p, "BtnHalfHouse", c.BtnHalfHouse);
-                Ref(p, "BtnGarage", c.BtnGarage);
-                Ref(p, "BtnContent", c.BtnContent);
-                Ref(p, "BtnCarShadow", c.BtnCarShadow);
-                Ref(p, "BtnProcessing", c.BtnProcessing);
-                Ref(p, "BtnAntialiasing", c.BtnAntialiasing);
-                Ref(p, "BtnFrameLimit", c.BtnFrameLimit);
-                Ref(p, "TxtRenderScale", c.TxtRenderScale);
-                Ref(p, "SliderRenderScale", c.SliderRenderScale);
-                Ref(p, "InputField", c.InputField);
-                Ref(p, "BtnControl", c.BtnControl);
+                DevTools::ReadRefInto(p, "BtnCar", c.BtnCar);
+                DevTools::ReadRefInto(p, "BtnHouse", c.BtnHouse);
+                DevTools::ReadRefInto(p, "BtnHalfHouse", c.BtnHalfHouse);
+                DevTools::ReadRefInto(p, "BtnGarage", c.BtnGarage);
+                DevTools::ReadRefInto(p, "BtnContent", c.BtnContent);
+                DevTools::ReadRefInto(p, "BtnCarShadow", c.BtnCarShadow);
+                DevTools::ReadRefInto(p, "BtnProcessing", c.BtnProcessing);
+                DevTools::ReadRefInto(p, "BtnAntialiasing", c.BtnAntialiasing);
+                DevTools::ReadRefInto(p, "BtnFrameLimit", c.BtnFrameLimit);
+                DevTools::ReadRefInto(p, "TxtRenderScale", c.TxtRenderScale);
+                DevTools::ReadRefInto(p, "SliderRenderScale", c.SliderRenderScale);
+                DevTools::ReadRefInto(p, "InputField", c.InputField);
+                DevTools::ReadRefInto(p, "BtnControl", c.BtnControl);
                 Engine::Handle<CommonProfilerTestPanel> self(&c);
                 p.ReadReference("BtnClose", std::function<void(Engine::Button&)>([self](Engine::Button& b) {
                     if (CommonProfilerTestPanel* panel = self.Get())

@@ -322,37 +322,20 @@ void ConsoleAll::RebuildShown() {
                      [](const auto& a, const auto& b) { return a->log.index() < b->log.index(); });
 }
 
-void ConsoleAll::ColourCount(Engine::Text* text, bool shown) {
-    if (text) text->SetColor(shown ? _ColTxtWhite : _ColTxtGray);
-}
-
-void ConsoleAll::OnTogLog(bool value) {
-    _IsLog = value;
+void ConsoleAll::SetKindShown(bool& flag, Engine::Text* count, bool shown) {
+    flag = shown;
     RebuildShown();
     UpdateData();
-    ColourCount(txtLogNum, value);
+    if (count) count->SetColor(shown ? _ColTxtWhite : _ColTxtGray);
 }
 
-void ConsoleAll::OnTogWarring(bool value) {
-    _IsWarring = value;
-    RebuildShown();
-    UpdateData();
-    ColourCount(txtWarringNum, value);
-}
+void ConsoleAll::OnTogLog(bool value) { SetKindShown(_IsLog, txtLogNum, value); }
 
-void ConsoleAll::OnTogError(bool value) {
-    _IsError = value;
-    RebuildShown();
-    UpdateData();
-    ColourCount(txtErrorNum, value);
-}
+void ConsoleAll::OnTogWarring(bool value) { SetKindShown(_IsWarring, txtWarringNum, value); }
 
-void ConsoleAll::OnTogAndroid(bool value) {
-    _IsAndroid = value;
-    RebuildShown();
-    UpdateData();
-    ColourCount(txtAndroidNum, value);
-}
+void ConsoleAll::OnTogError(bool value) { SetKindShown(_IsError, txtErrorNum, value); }
+
+void ConsoleAll::OnTogAndroid(bool value) { SetKindShown(_IsAndroid, txtAndroidNum, value); }
 
 void ConsoleAll::OnInputSearch(const std::string& text) {
     if (text.empty()) {

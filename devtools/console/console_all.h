@@ -184,7 +184,8 @@ protected:
 
 private:
     void RebuildShown();
-    void ColourCount(Engine::Text* text, bool shown);
+    // A kind toggle: the flag, the rebuilt list, and the kind's count text white or grey.
+    void SetKindShown(bool& flag, Engine::Text* count, bool shown);
     LogView* ViewShowing(const LogCache& cache) const;
 
     bool _IsLog = true, _IsWarring = true, _IsError = true, _IsAndroid = true;

@@ -8,6 +8,7 @@
 #include "devtools/console/console_mini.h"
 #include "devtools/console/loop_list.h"
 #include "devtools/console/runtime_console.h"
+#include "devtools/template_refs.h"
 #include "engine/log.h"
 #include "engine/prefab.h"
 #include "resources/template_asset.h"
@@ -17,14 +18,8 @@ namespace {
 
 using Engine::PropertyReader;
 
-template <class T>
-void Ref(PropertyReader& p, std::string_view key, T*& out) {
-    p.ReadReference(key, std::function<void(T&)>([&out](T& target) { out = &target; }));
-}
-
-void Obj(PropertyReader& p, std::string_view key, Engine::GameObject*& out) {
-    p.ReadReference(key, std::function<void(Engine::GameObject&)>([&out](Engine::GameObject& o) { out = &o; }));
-}
+using Tavol::DevTools::ReadObjectInto;
+using Tavol::DevTools::ReadRefInto;
 
 template <class T>
 T* FindBelow(Engine::GameObject& root) {
@@ -48,79 +43,79 @@ void RegisterConsoleTypes() {
             });
         Engine::RegisterComponentType<UILoopListMini::LoopListMini>(
             "LoopListMini", [](UILoopListMini::LoopListMini& c, PropertyReader& p) {
-                Obj(p, "item", c.item);
+                ReadObjectInto(p, "item", c.item);
                 p.Read("offset", c.offset);
             });
         Engine::RegisterComponentType<LogView>("LogView", [](LogView& c, PropertyReader& p) {
-            Ref(p, "btnContent", c.btnContent);
-            Ref(p, "btnImage", c.btnImage);
-            Ref(p, "txtContent", c.txtContent);
-            Ref(p, "imgType", c.imgType);
-            Obj(p, "imgFrame", c.imgFrame);
-            Obj(p, "imgMono", c.imgMono);
-            Ref(p, "txtFps", c.txtFps);
-            Ref(p, "txtMono", c.txtMono);
+            ReadRefInto(p, "btnContent", c.btnContent);
+            ReadRefInto(p, "btnImage", c.btnImage);
+            ReadRefInto(p, "txtContent", c.txtContent);
+            ReadRefInto(p, "imgType", c.imgType);
+            ReadObjectInto(p, "imgFrame", c.imgFrame);
+            ReadObjectInto(p, "imgMono", c.imgMono);
+            ReadRefInto(p, "txtFps", c.txtFps);
+            ReadRefInto(p, "txtMono", c.txtMono);
         });
         Engine::RegisterComponentType<ConsoleAll>("ConsoleAll", [](ConsoleAll& c, PropertyReader& p) {
-            Ref(p, "loopListMini", c.loopListMini);
-            Ref(p, "btnDelete", c.btnDelete);
-            Ref(p, "iptSearch", c.iptSearch);
-            Ref(p, "btnInfo", c.btnInfo);
-            Ref(p, "togLog", c.togLog);
-            Ref(p, "togWarring", c.togWarring);
-            Ref(p, "togError", c.togError);
-            Ref(p, "togAndroid", c.togAndroid);
-            Ref(p, "btnClose", c.btnClose);
-            Ref(p, "scrollRect", c.scrollRect);
-            Ref(p, "txtLogNum", c.txtLogNum);
-            Ref(p, "txtWarringNum", c.txtWarringNum);
-            Ref(p, "txtErrorNum", c.txtErrorNum);
-            Ref(p, "txtAndroidNum", c.txtAndroidNum);
-            Ref(p, "btnSelect", c.btnSelect);
-            Ref(p, "consoleBottom", c.consoleBottom);
+            ReadRefInto(p, "loopListMini", c.loopListMini);
+            ReadRefInto(p, "btnDelete", c.btnDelete);
+            ReadRefInto(p, "iptSearch", c.iptSearch);
+            ReadRefInto(p, "btnInfo", c.btnInfo);
+            ReadRefInto(p, "togLog", c.togLog);
+            ReadRefInto(p, "togWarring", c.togWarring);
+            ReadRefInto(p, "togError", c.togError);
+            ReadRefInto(p, "togAndroid", c.togAndroid);
+            ReadRefInto(p, "btnClose", c.btnClose);
+            ReadRefInto(p, "scrollRect", c.scrollRect);
+            ReadRefInto(p, "txtLogNum", c.txtLogNum);
+            ReadRefInto(p, "txtWarringNum", c.txtWarringNum);
+            ReadRefInto(p, "txtErrorNum", c.txtErrorNum);
+            ReadRefInto(p, "txtAndroidNum", c.txtAndroidNum);
+            ReadRefInto(p, "btnSelect", c.btnSelect);
+            ReadRefInto(p, "consoleBottom", c.consoleBottom);
         });
         Engine::RegisterComponentType<ConsoleBottom>("ConsoleBottom", [](ConsoleBottom& c, PropertyReader& p) {
-            Ref(p, "parentRect", c.parentRect);
-            Ref(p, "rect", c.rect);
-            Ref(p, "consoleAll", c.consoleAll);
-            Ref(p, "togMono", c.togMono);
-            Ref(p, "togFps", c.togFps);
-            Obj(p, "goLogFull", c.goLogFull);
-            Ref(p, "rectLogFull", c.rectLogFull);
-            Ref(p, "imgLogType", c.imgLogType);
-            Ref(p, "txtContent", c.txtContent);
-            Ref(p, "txtTime", c.txtTime);
-            Ref(p, "txtMono", c.txtMono);
-            Ref(p, "txtFps", c.txtFps);
-            Ref(p, "txtScene", c.txtScene);
-            Ref(p, "btnCopy", c.btnCopy);
-            Ref(p, "btnClose", c.btnClose);
+            ReadRefInto(p, "parentRect", c.parentRect);
+            ReadRefInto(p, "rect", c.rect);
+            ReadRefInto(p, "consoleAll", c.consoleAll);
+            ReadRefInto(p, "togMono", c.togMono);
+            ReadRefInto(p, "togFps", c.togFps);
+            ReadObjectInto(p, "goLogFull", c.goLogFull);
+            ReadRefInto(p, "rectLogFull", c.rectLogFull);
+            ReadRefInto(p, "imgLogType", c.imgLogType);
+            ReadRefInto(p, "txtContent", c.txtContent);
+            ReadRefInto(p, "txtTime", c.txtTime);
+            ReadRefInto(p, "txtMono", c.txtMono);
+            ReadRefInto(p, "txtFps", c.txtFps);
+            ReadRefInto(p, "txtScene", c.txtScene);
+            ReadRefInto(p, "btnCopy", c.btnCopy);
+            ReadRefInto(p, "btnClose", c.btnClose);
         });
         Engine::RegisterComponentType<BottomExt>("BottomExt", [](BottomExt& c, PropertyReader& p) {
-            Ref(p, "rect", c.rect);
-            Ref(p, "extRect", c.extRect);
-            Ref(p, "moveRect", c.moveRect);
-            Ref(p, "consoleAll", c.consoleAll);
+            ReadRefInto(p, "rect", c.rect);
+            ReadRefInto(p, "extRect", c.extRect);
+            ReadRefInto(p, "moveRect", c.moveRect);
+            ReadRefInto(p, "consoleAll", c.consoleAll);
         });
         Engine::RegisterComponentType<BottomMove>("BottomMove", [](BottomMove& c, PropertyReader& p) {
-            Ref(p, "rect", c.rect);
-            Ref(p, "startRect", c.startRect);
-            Ref(p, "moveRect", c.moveRect);
-            Ref(p, "consoleAll", c.consoleAll);
+            ReadRefInto(p, "rect", c.rect);
+            ReadRefInto(p, "startRect", c.startRect);
+            ReadRefInto(p, "moveRect", c.moveRect);
+            ReadRefInto(p, "consoleAll", c.consoleAll);
         });
         Engine::RegisterComponentType<ConsoleMini>("ConsoleMini", [](ConsoleMini& c, PropertyReader& p) {
-            Ref(p, "canvas", c.canvas);
-            Ref(p, "txtFps", c.txtFps);
-            Ref(p, "txtMono", c.txtMono);
-            Ref(p, "txtTime", c.txtTime);
-            Ref(p, "txtVersion", c.txtVersion);
-            Ref(p, "imgLogBg", c.imgLogBg);
-            Ref(p, "txtLog", c.txtLog);
-            Ref(p, "txtWarring", c.txtWarring);
-            Ref(p, "txtError", c.txtError);
-            Ref(p, "txtAndroid", c.txtAndroid);
-            Obj(p, "goAndroid", c.goAndroid);
-            Ref(p, "layoutGroup", c.layoutGroup);
+            ReadRefInto(p, "canvas", c.canvas);
+            ReadRefInto(p, "txtFps", c.txtFps);
+            ReadRefInto(p, "txtMono", c.txtMono);
+            ReadRefInto(p, "txtTime", c.txtTime);
+            ReadRefInto(p, "txtVersion", c.txtVersion);
+            ReadRefInto(p, "imgLogBg", c.imgLogBg);
+            ReadRefInto(p, "txtLog", c.txtLog);
+            ReadRefInto(p, "txtWarring", c.txtWarring);
+            ReadRefInto(p, "txtError", c.txtError);
+            ReadRefInto(p, "txtAndroid", c.txtAndroid);
+            ReadObjectInto(p, "goAndroid", c.goAndroid);
+            ReadRefInto(p, "layoutGroup", c.layoutGroup);
             p.Read("colNormal", c.colNormal);
             p.Read("colLog", c.colLog);
             p.Read("colWarring", c.colWarring);
@@ -128,13 +123,13 @@ void RegisterConsoleTypes() {
             p.Read("colAndroid", c.colAndroid);
         });
         Engine::RegisterComponentType<ConsoleInfo>("ConsoleInfo", [](ConsoleInfo& c, PropertyReader& p) {
-            Ref(p, "btnClose", c.btnClose);
-            Ref(p, "btnFresh", c.btnFresh);
-            Ref(p, "txtAppDes", c.txtAppDes);
-            Ref(p, "txtApp", c.txtApp);
-            Ref(p, "txtSysDes", c.txtSysDes);
-            Ref(p, "txtSys", c.txtSys);
-            Ref(p, "sldSize", c.sldSize);
+            ReadRefInto(p, "btnClose", c.btnClose);
+            ReadRefInto(p, "btnFresh", c.btnFresh);
+            ReadRefInto(p, "txtAppDes", c.txtAppDes);
+            ReadRefInto(p, "txtApp", c.txtApp);
+            ReadRefInto(p, "txtSysDes", c.txtSysDes);
+            ReadRefInto(p, "txtSys", c.txtSys);
+            ReadRefInto(p, "sldSize", c.sldSize);
         });
     });
 }
