@@ -160,8 +160,58 @@ void InstallGameServices() {
     InstallGameServices([] { return GameArchitecture::Interface(); });
 }
 
+bool GamePlayerStateSource::CanIgnoreRewardAd() const { return DebugPanel::IsIgnoringRewardAds(); }
+
+// --- The debug panel's profile
+
+UserModel* GameDebugPlayerProfile::User() const {
+    Tavol::Framework::IArchitecture* architecture = mArchitecture ? mArchitecture() : nullptr;
+    return architecture ? architecture->GetModel<UserModel>() : nullptr;
+}
+
+int GameDebugPlayerProfile::DevicePlan(int planIndex) const {
+    const UserModel* user = User();
+    if (!user) return 0;
+    return planIndex == 1 ? static_cast<int>(user->DevicePlan) : static_cast<int>(user->DevicePlan2);
+}
+
+void GameDebugPlayerProfile::FlipDevicePlan(int planIndex) {
+    UserModel* user = User();
+    if (!user) return;
+    if (planIndex == 1) {
+        if (user->DevicePlan == Tavol::Common::DevicePlan::planA) user->DevicePlan = Tavol::Common::DevicePlan::planB;
+        else if (user->DevicePlan == Tavol::Common::DevicePlan::planB) user->DevicePlan = Tavol::Common::DevicePlan::planA;
+    } else if (planIndex == 2) {
+        if (user->DevicePlan2 == DevicePlan2::planA) user->DevicePlan2 = DevicePlan2::planB;
+        else if (user->DevicePlan2 == DevicePlan2::planB) user->DevicePlan2 = DevicePlan2::planA;
+    }
+    user->SaveDevicePlan(planIndex);
+}
+
+int GameDebugPlayerProfile::Userid() const {
+    const UserModel* user = User();
+    return user ? user->Userid : 0;
+}
+
+int GameDebugPlayerProfile::PlayerGroup() const {
+    const UserModel* user = User();
+    return user ? user->playerGroup.Value() : 0;
+}
+
+void GameDebugPlayerProfile::SetPlayerGroup(int group) {
+    if (UserModel* user = User()) user->playerGroup.Value(group);
+}
+
+void GameDebugPlayerProfile::AddDay() {
+    UserModel* user = User();
+    if (!user) return;
+    user->dayCount.Value(user->dayCount.Value() + 1);
+    user->dayRewardTime.Value(user->dayRewardTime.Value() - 86400);
+}
+
 void InstallGameServices(GameArchitectureSource architecture) {
     PlayerState::Install(std::make_shared<GamePlayerStateSource>(architecture));
+    DebugPanel::SetPlayerProfile(std::make_shared<GameDebugPlayerProfile>(architecture));
     Tavol::Net::WebManager::SetIdentitySource(
         [architecture] { return GameWebClientIdentity(architecture ? architecture() : nullptr); });
     Tavol::Framework::ArchitectureLocator::Set(std::move(architecture));

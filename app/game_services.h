@@ -20,11 +20,14 @@
 #include <string_view>
 
 #include "framework/architecture.h"
+#include "devtools/debug_panel.h"
 #include "services/player_state_source.h"
 #include "services/web_manager.h"
 #include "framework/architecture_locator.h"
 
 namespace Tavol::Common {
+
+class UserModel;
 
 using GameArchitectureSource = std::function<Tavol::Framework::IArchitecture*()>;
 
@@ -45,8 +48,8 @@ public:
     int TableUnlockLevel(cfg::UnlockType type) const override;
     int LevelNum() const override;
     bool AdState() const override;
-    // No debug panel is built into this game yet: rewards always need an ad.
-    bool CanIgnoreRewardAd() const override { return false; }
+    // Only while the debug panel is open with its skip switched on.
+    bool CanIgnoreRewardAd() const override;
     // No tip panel is built yet: the text is logged.
     void ShowTip(std::string_view text) override;
 
@@ -60,6 +63,24 @@ private:
         Tavol::Framework::IArchitecture* architecture = mArchitecture ? mArchitecture() : nullptr;
         return architecture ? architecture->GetModel<M>() : nullptr;
     }
+
+    GameArchitectureSource mArchitecture;
+};
+
+// The debug panel's view of the player's profile, over the UserModel of an architecture.
+class GameDebugPlayerProfile final : public IDebugPlayerProfile {
+public:
+    explicit GameDebugPlayerProfile(GameArchitectureSource architecture) : mArchitecture(std::move(architecture)) {}
+
+    int DevicePlan(int planIndex) const override;
+    void FlipDevicePlan(int planIndex) override;
+    int Userid() const override;
+    int PlayerGroup() const override;
+    void SetPlayerGroup(int group) override;
+    void AddDay() override;
+
+private:
+    UserModel* User() const;
 
     GameArchitectureSource mArchitecture;
 };

@@ -1,5 +1,8 @@
 #include "app/loading_scene.h"
 
+#include "devtools/console/console_types.h"
+#include "devtools/console/runtime_console.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -99,7 +102,12 @@ void LoadingScene::InitDevice() {
 }
 
 void LoadingScene::OnRuntimeConsoleShowEvent(const RuntimeConsoleShowEvent& e) {
-    if (Engine::GameObject* console = RuntimeConsoleObj.Get()) console->SetActive(e.IsShow);
+    Engine::GameObject* console = RuntimeConsoleObj.Get();
+    if (!console) return;
+    // The views are built the first time the console is shown, once the bundles are up.
+    auto* root = console->GetComponent<VeyFramework::Console::RuntimeConsole>();
+    if (e.IsShow && root && !root->consoleMini) VeyFramework::Console::BuildConsoleViews(*console);
+    console->SetActive(e.IsShow);
 }
 
 void LoadingScene::InitCamera() {
@@ -137,6 +145,10 @@ void LoadingScene::RegisterEvent() {
         [self](const TruckAbDownLoadErrorEvent& e) {
             if (LoadingScene* scene = self.Get()) scene->OnTruckAbDownLoadError(e);
         }));
+    mConsoleShowHandle = Tavol::Framework::ICanRegisterEvent::RegisterEvent<RuntimeConsoleShowEvent>(
+        [self](const RuntimeConsoleShowEvent& e) {
+            if (LoadingScene* scene = self.Get()) scene->OnRuntimeConsoleShowEvent(e);
+        });
     mLeaveAppHandle =
         Tavol::Framework::ICanRegisterEvent::RegisterEvent<LeaveAppEvent>([self](const LeaveAppEvent& e) {
             if (LoadingScene* scene = self.Get()) scene->OnLevelAppEvent(e);
@@ -152,6 +164,7 @@ void LoadingScene::RegisterEvent() {
 void LoadingScene::OnDestroy() {
     UnRegisterTruckEvents();
     mLeaveAppHandle.UnRegister();
+    mConsoleShowHandle.UnRegister();
     mModelWatchers.clear();
     mAppSubscriptions.clear();
     mCanvasFade.Kill();

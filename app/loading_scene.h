@@ -99,7 +99,7 @@ public:
     void InitGame();
     void SpecialMinusHeart();
     void TryShowUpdatePanel() {}
-    // Shows or hides RuntimeConsoleObj; nothing registers it for the event.
+    // Shows or hides RuntimeConsoleObj (the debug panel's console switch).
     void OnRuntimeConsoleShowEvent(const RuntimeConsoleShowEvent& e);
     // UTC milliseconds since 1970-01-01 00:00:00, from the engine clock.
     static int64_t GetCurrentTimestamp();
@@ -202,6 +202,7 @@ private:
     std::function<void()> mOnHallReached;
     std::vector<Tavol::Framework::UnRegisterHandle> mTruckEventHandles;
     Tavol::Framework::UnRegisterHandle mLeaveAppHandle;
+    Tavol::Framework::UnRegisterHandle mConsoleShowHandle;
     std::vector<Tavol::Framework::UnRegisterHandle> mModelWatchers;
     std::vector<Engine::Subscription> mAppSubscriptions;
     Engine::Tween mCanvasFade;

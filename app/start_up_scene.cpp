@@ -5,6 +5,10 @@
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/game_object.h"
+#include "devtools/console/console_types.h"
+#include "devtools/console/runtime_console.h"
+#include "devtools/debug_panel.h"
+#include "devtools/profiler_test_panel.h"
 #include "framework/log_utils.h"
 #include "garage/download_truck_no_network_panel.h"
 #include "garage/prop_count_widget.h"
@@ -56,6 +60,14 @@ Engine::Camera* AddCamera(Engine::GameObject& parent, const char* name, float de
     return camera;
 }
 
+// The console's root object; its component hides it as it wakes.
+Engine::GameObject* BuildRuntimeConsole(Engine::Scene& scene) {
+    Engine::GameObject* console = scene.CreateObject("RuntimeConsole");
+    AddDesignCanvas(*console, 50);
+    console->AddComponent<VeyFramework::Console::RuntimeConsole>();
+    return console;
+}
+
 }  // namespace
 
 void RegisterGameComponentTypes() {
@@ -72,6 +84,9 @@ void RegisterGameComponentTypes() {
     RegisterPropCountWidgetType();
     RegisterHallTypes();
     RegisterLevelEndPanelTypes();
+    RegisterDebugPanelType();
+    VeyFramework::Console::RegisterConsoleTypes();
+    RegisterProfilerTestPanelType();
 }
 
 LoadingScene* BuildStartUpScene(Engine::Scene& scene) {
@@ -101,6 +116,9 @@ LoadingScene* BuildStartUpScene(Engine::Scene& scene) {
     Engine::GameObject* panelPhysic = scene.CreateObject("PanelPhysic");
     Engine::DontDestroyOnLoad(panelPhysic);
 
+    // The in-game log console: hidden until the debug panel shows it.
+    Engine::GameObject* console = BuildRuntimeConsole(scene);
+
     // Built inactive so that its references are in place when it wakes.
     Engine::GameObject* start = scene.CreateObject("LoadingScene");
     Engine::DontDestroyOnLoad(start);
@@ -110,6 +128,7 @@ LoadingScene* BuildStartUpScene(Engine::Scene& scene) {
     loading->GameLayer = gameLayer;
     loading->LoadingCanvas = loadingCanvasComponent;
     loading->PanelPhysicObj = panelPhysic;
+    loading->RuntimeConsoleObj = console;
     start->SetActive(true);
     return loading;
 }

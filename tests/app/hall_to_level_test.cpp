@@ -39,6 +39,10 @@
 #include "tests/app/start_up_fixture.h"
 #include "tests/support/puzzle_board_support.h"
 #include "ui/ui_kit.h"
+#include "devtools/debug_panel.h"
+#include "engine/input.h"
+#include "hall/setting_panel.h"
+#include "puzzle/difficulty/dynamic_diff_queries.h"
 
 namespace {
 
@@ -358,6 +362,58 @@ TEST_F(HallToLevelDrawnTest, TheLevelStartedFromTheHallIsDrawnOverTheGarage) {
     const glm::vec2 body = TapPosOf(*box.CurView()) + glm::vec2(0, 50);
     EXPECT_GT(body.y, 640.0f);
     EXPECT_TRUE(near(body, BoardTemplates::NailColor(box.BoxData().colorIndex))) << "the box under the garage";
+}
+
+// The developer's way to a level: the settings' hidden entry (ten taps and
+// the access code typed in), the debug panel, and its level jump to level 10,
+// which starts level 10 at once on the game layer.
+TEST_F(HallToLevelTest, TheDebugPanelsLevelJumpReachedThroughTheSettingsBuildsLevelTen) {
+    ASSERT_TRUE(DebugAccessCode::Set("devcode12345"));
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
+    const auto table = Game()->SendQuery(GetCurPlanTbLevelDifficultyDataMap());
+    ASSERT_NE(table, nullptr);
+    const cfg::LevelDifficulty* row = table->GetOrDefault(10);
+    ASSERT_NE(row, nullptr);
+    const auto config = Tavol::Testing::BuiltinLevelConfig();
+    ASSERT_TRUE(config.has_value());
+    const GameChildLevelData* tenth = config->Find(std::to_string(row->LevelId));
+    ASSERT_NE(tenth, nullptr);
+
+    auto* settings = dynamic_cast<SettingPanel*>(UIKit::OpenPanel(TemplateRes::SETTING_PANEL, Tavol::Framework::UILevel::Panel));
+    ASSERT_NE(settings, nullptr);
+    h.StepSeconds(0.6);
+    Engine::GameObject& root = settings->GetGameObject();
+    for (int i = 0; i < 10; ++i) {
+        h.Tap(TapPosOf(*root.Find("Frame/ActiveTest")));
+        h.StepSeconds(0.35);
+    }
+    Engine::GameObject* entry = root.Find("Frame/debugObj");
+    ASSERT_TRUE(entry && entry->ActiveInHierarchy()) << "ten taps show the code entry";
+    h.Tap(TapPosOf(*root.Find("Frame/debugObj/inputField")));
+    Engine::Input::QueueText("devcode12345");
+    h.StepFrames(2);
+    h.Tap(TapPosOf(*root.Find("Frame/debugObj/BtnShow")));
+    ASSERT_TRUE(StepUntil([] { return DebugPanel::OpenInstance() != nullptr; }, 120)) << "no debug panel";
+    h.StepSeconds(0.5);
+    DebugPanel* panel = DebugPanel::OpenInstance();
+    Engine::GameObject& debug = panel->GetGameObject();
+
+    h.Tap(TapPosOf(*debug.Find("Frame/Btn_OnClickShowJumpPanel")));
+    h.StepFrames(2);
+    ASSERT_TRUE(panel->mJumpPanel->ActiveInHierarchy());
+    h.Tap(TapPosOf(panel->mJumpToLevel->GetGameObject()));
+    Engine::Input::QueueText("10");
+    h.StepFrames(2);
+    ASSERT_EQ(panel->mJumpToLevel->GetText(), "10");
+    h.Tap(TapPosOf(*debug.Find("Frame/mJumpPanel/Jump")));
+    EXPECT_EQ(Levels()->GetLevelNum(), 10);
+    EXPECT_EQ(Levels()->GetNowLevelId(), std::to_string(row->LevelId));
+    EXPECT_TRUE(panel->mJumpToLevel->GetText().empty());
+    ASSERT_TRUE(StepUntil([&] { return SameIds(BoardScrewIds(), ScrewIdsOf(*tenth)); }, 600))
+        << "the jump built no level 10";
+    DebugAccessCode::Set(std::nullopt);
 }
 
 }  // namespace

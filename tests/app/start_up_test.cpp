@@ -103,19 +103,18 @@ TEST_F(StartUpTest, RunsItsStepsInTheFixedOrderUpToTheHall) {
     EXPECT_EQ(AdSdk::Instance()->GetCurBannerBlockCount(), 1);
 }
 
-// The console switch of the debug panel shows and hides the console's object;
-// nothing registers the handler, so the event alone changes nothing.
-TEST_F(StartUpTest, TheConsoleHandlerShowsAndHidesTheConsoleObject) {
+// The console switch of the debug panel shows and hides the console's root,
+// which the start-up scene builds hidden.
+TEST_F(StartUpTest, TheConsoleSwitchShowsAndHidesTheConsoleObject) {
     Boot();
     ASSERT_TRUE(ReachHall());
-    Engine::GameObject* console = Engine::GameObject::Create("RuntimeConsole");
-    loading->RuntimeConsoleObj = console;
-    loading->OnRuntimeConsoleShowEvent(RuntimeConsoleShowEvent{false});
+    Engine::GameObject* console = loading->RuntimeConsoleObj.Get();
+    ASSERT_NE(console, nullptr);
     EXPECT_FALSE(console->ActiveSelf());
     Game()->SendEvent(RuntimeConsoleShowEvent{true});
-    EXPECT_FALSE(console->ActiveSelf());
-    loading->OnRuntimeConsoleShowEvent(RuntimeConsoleShowEvent{true});
     EXPECT_TRUE(console->ActiveSelf());
+    Game()->SendEvent(RuntimeConsoleShowEvent{false});
+    EXPECT_FALSE(console->ActiveSelf());
 }
 
 TEST_F(StartUpTest, ProgressBarHoldsForTheAdLayerThenFillsInStepsOfTwoPercent) {

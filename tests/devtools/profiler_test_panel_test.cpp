@@ -1,0 +1,120 @@
+// The profiler overlay: its switches in the garage scene, and nothing at all elsewhere.
+#include "devtools/profiler_test_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/application.h"
+#include "engine/canvas.h"
+#include "engine/prefab.h"
+#include "engine/scene.h"
+#include "tests/support/harness.h"
+#include "tests/support/source_files.h"
+
+namespace {
+
+using namespace Tavol::Common;
+
+class ProfilerPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterProfilerTestPanelType();
+        const std::string file = "assets/common/UI/prefab/common/CommonProfilerTestPanel.prefab";
+        prefab = Engine::Prefab::Parse(Tavol::Testing::ReadSource(file), file);
+        ASSERT_NE(prefab, nullptr);
+    }
+    void TearDown() override {
+        MainCameraEffects::Current() = {};
+        Engine::Application::SetTargetFrameRate(60);
+    }
+    // A scene with a tagged vehicle (with or without its shadow) and house.
+    void LoadScene(const std::string& name, bool withShadow) {
+        h.App().Scenes().Register(name, [withShadow](Engine::Scene& scene) {
+            Engine::GameObject* car = scene.CreateObject("Truck1");
+            car->SetTag("Car");
+            Engine::GameObject* body = car->CreateChild("body");
+            if (withShadow) body->CreateChild("Truck1_head_shadow");
+            scene.CreateObject("House")->SetTag("warehouse");
+        });
+        ASSERT_TRUE(h.App().Scenes().Load(name));
+        h.StepFrames(1);
+    }
+    CommonProfilerTestPanel* Open() {
+        Engine::GameObject* built = Engine::Instantiate(*prefab, &h.MakeCanvas()->GetGameObject());
+        return built ? built->GetComponent<CommonProfilerTestPanel>() : nullptr;
+    }
+    Engine::GameObject* Find(const char* path) { return h.App().Scenes().ActiveScene().Find(path); }
+    static std::string Label(Engine::Button* b) {
+        return CommonProfilerTestPanel::FindChildByName(b->GetGameObject(), "text")->GetComponent<Engine::Text>()->GetText();
+    }
+
+    Tavol::Testing::Harness h;
+    std::shared_ptr<const Engine::Prefab> prefab;
+};
+
+TEST_F(ProfilerPanelTest, InTheGarageTheSwitchesFlipTheSceneAndTheCamera) {
+    LoadScene("Truck", true);
+    CommonProfilerTestPanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->CarObj, Find("Truck1"));
+    EXPECT_EQ(Label(panel->BtnCar), "Car(on)");
+    EXPECT_EQ(Label(panel->BtnProcessing), "Processing(off)");
+
+    panel->BtnCar->onClick.Invoke();
+    EXPECT_FALSE(Find("Truck1")->ActiveSelf());
+    EXPECT_EQ(Label(panel->BtnCar), "Car(off)");
+    panel->BtnHouse->onClick.Invoke();
+    EXPECT_EQ(Label(panel->BtnHouse), "House(off)");
+    panel->BtnCarShadow->onClick.Invoke();
+    EXPECT_EQ(Label(panel->BtnCarShadow), "Car Shadow(off)");
+    panel->BtnProcessing->onClick.Invoke();
+    EXPECT_TRUE(MainCameraEffects::Current().renderPostProcessing);
+    EXPECT_EQ(Label(panel->BtnProcessing), "Processing(on)");
+    panel->BtnAntialiasing->onClick.Invoke();
+    EXPECT_EQ(MainCameraEffects::Current().antialiasing,
+              MainCameraEffects::AntialiasingMode::FastApproximateAntialiasing);
+    EXPECT_EQ(Label(panel->BtnAntialiasing), "Antializasing(on)");
+
+    Engine::Application::SetTargetFrameRate(60);
+    panel->BtnFrameLimit->onClick.Invoke();
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 30);
+    panel->BtnFrameLimit->onClick.Invoke();
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
+
+    panel->SliderRenderScale->SetValue(0.5f);
+    EXPECT_EQ(panel->TxtRenderScale->GetText(), "RenderScale(0.5)");
+
+    // Closing keeps what was changed.
+    panel->OnClickClose();
+    h.StepFrames(1);
+    EXPECT_FALSE(Find("Truck1")->ActiveSelf());
+    EXPECT_TRUE(MainCameraEffects::Current().renderPostProcessing);
+}
+
+TEST_F(ProfilerPanelTest, WithoutAShadowItsLabelKeepsTheTemplateText) {
+    LoadScene("Truck", false);
+    CommonProfilerTestPanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->CarShadowObj, nullptr);
+    panel->BtnCarShadow->onClick.Invoke();
+    EXPECT_EQ(Label(panel->BtnCarShadow), "Car Shadow");
+}
+
+TEST_F(ProfilerPanelTest, OutsideTheGarageItHidesItsControlsAndChangesNothing) {
+    LoadScene("Hall", true);
+    CommonProfilerTestPanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    for (Engine::Button* b : {panel->BtnCar, panel->BtnHouse, panel->BtnCarShadow, panel->BtnProcessing,
+                              panel->BtnAntialiasing, panel->BtnFrameLimit})
+        EXPECT_FALSE(b->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(panel->SliderRenderScale->GetGameObject().Parent()->ActiveSelf());
+    EXPECT_EQ(panel->CarObj, nullptr);
+    panel->BtnCar->onClick.Invoke();
+    EXPECT_TRUE(Find("Truck1")->ActiveSelf());
+    EXPECT_TRUE(panel->BtnControl->GetGameObject().ActiveSelf());
+}
+
+}  // namespace
