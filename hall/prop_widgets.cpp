@@ -6,6 +6,7 @@
 #include "engine/prefab.h"
 #include "garage/download_truck_no_network_panel.h"
 #include "garage/truck_main_panel.h"
+#include "liveops/liveops_panel_types.h"
 
 namespace Tavol::Common {
 
@@ -25,6 +26,7 @@ void RegisterHallTypes() {
     std::call_once(once, [] {
         TruckMainPanel::RegisterTypes();
         DownloadTruckNoNetworkPanel::RegisterTypes();
+        RegisterLiveOpsPanelTypes();
         RegisterCounter<CoinWidget>("CoinWidget");
         RegisterCounter<HeartWidget>("HeartWidget");
     });
