@@ -19,6 +19,7 @@
 #include "garage/truck_func.h"
 #include "garage/truck_model.h"
 #include "hall/guide_model.h"
+#include "hall/nuts_pass_pop_panels.h"
 #include "hall/pay_util_sdk.h"
 #include "hall/setting_model.h"
 #include "liveops/free_pack_model.h"
@@ -179,6 +180,7 @@ void GameArchitecture::RegisterController() {
     RegisterController(std::make_shared<WebCommonController>());
     RegisterController(std::make_shared<LevelReportController>());
     RegisterController(std::make_shared<WinStreakController>());
+    RegisterController(std::make_shared<NutsPassPanelController>());
 }
 
 }  // namespace Tavol::Common

@@ -6,6 +6,7 @@
 #include "engine/prefab.h"
 #include "garage/download_truck_no_network_panel.h"
 #include "garage/truck_main_panel.h"
+#include "hall/nuts_pass_pop_panels.h"
 #include "liveops/liveops_panel_types.h"
 
 namespace Tavol::Common {
@@ -27,6 +28,7 @@ void RegisterHallTypes() {
         TruckMainPanel::RegisterTypes();
         DownloadTruckNoNetworkPanel::RegisterTypes();
         RegisterLiveOpsPanelTypes();
+        RegisterNutsPassPanelTypes();
         RegisterCounter<CoinWidget>("CoinWidget");
         RegisterCounter<HeartWidget>("HeartWidget");
     });
