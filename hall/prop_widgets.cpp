@@ -6,6 +6,7 @@
 #include "engine/prefab.h"
 #include "garage/download_truck_no_network_panel.h"
 #include "garage/truck_main_panel.h"
+#include "hall/hall_panel.h"
 #include "hall/nuts_pass_pop_panels.h"
 #include "liveops/liveops_panel_types.h"
 
@@ -29,6 +30,7 @@ void RegisterHallTypes() {
         DownloadTruckNoNetworkPanel::RegisterTypes();
         RegisterLiveOpsPanelTypes();
         RegisterNutsPassPanelTypes();
+        HallPanel::RegisterTypes();
         RegisterCounter<CoinWidget>("CoinWidget");
         RegisterCounter<HeartWidget>("HeartWidget");
     });
