@@ -258,4 +258,25 @@ TEST_F(WinStreakPanelTest, TheTimeTextReadsFinishedAtTheEnd) {
     EXPECT_EQ(panel->text_time->GetText(), WinStreakPanel::TimeText(7200));
 }
 
+TEST_F(WinStreakPanelTest, TheWidgetShowsWhileTheStreakCanBeShownAndReadsTheStreakOnce) {
+    Start(7);
+    Engine::GameObject* host =
+        Engine::GameObject::Create("widget", Root().LevelContainer(Tavol::Framework::UILevel::Panel));
+    host->SetActive(false);
+    Engine::GameObject* number = Engine::GameObject::Create("text_number", host);
+    auto* widget = host->AddComponent<WinStreakWidget>();
+    widget->text_number = number->AddComponent<Engine::Text>();
+    host->SetActive(true);
+    EXPECT_TRUE(host->ActiveSelf());
+    EXPECT_EQ(widget->text_number->GetText(), "7");
+    Streak().WinStreakLevelCount.Value(8);
+    Streak().WinStreakActivityEnable.Value(false);
+    EXPECT_FALSE(host->ActiveSelf()) << "the period is off";
+    Streak().WinStreakActivityEnable.Value(true);
+    EXPECT_TRUE(host->ActiveSelf());
+    EXPECT_EQ(widget->text_number->GetText(), "7") << "read when it first became active";
+    Engine::Destroy(host);
+    H().StepFrames(1);
+}
+
 }  // namespace
