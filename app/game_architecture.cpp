@@ -20,6 +20,7 @@
 #include "garage/truck_model.h"
 #include "hall/guide_model.h"
 #include "hall/nuts_pass_pop_panels.h"
+#include "hall/order_delivery.h"
 #include "hall/pay_util_sdk.h"
 #include "hall/setting_model.h"
 #include "liveops/free_pack_model.h"
@@ -177,10 +178,14 @@ void GameArchitecture::RegisterUtility() {
 
 void GameArchitecture::RegisterController() {
     RegisterController(std::make_shared<ConfigController>());
-    RegisterController(std::make_shared<WebCommonController>());
+    auto web = std::make_shared<WebCommonController>();
+    RegisterController(web);
     RegisterController(std::make_shared<LevelReportController>());
     RegisterController(std::make_shared<WinStreakController>());
     RegisterController(std::make_shared<NutsPassPanelController>());
+    // A purchase the store completes is delivered by the web controller
+    // through the goods of the product.
+    OrderDelivery::Install(this, web);
 }
 
 }  // namespace Tavol::Common

@@ -6,6 +6,14 @@
 // its main panel open (see app/headless_hall_shot.h).
 //
 //     tornaval [--headless] [--screenshot <file.png>] [--size WxH] [--safe-top N]
+//
+// TAVOL_DESKTOP_ADS=fail in the environment makes every desktop ad load fail.
+// `tornaval --editor [--editor-data <folder>]` opens the level editor
+// instead of the game (in a window only). It reads and saves
+// "<folder>/Resources/config/boardLevelConfig.json" and the board-template
+// file beside it; the folder defaults to the game's data folder.
+// `tornaval --editor --demo MyTest` (or TestScript) opens a demo scene of the
+// editor's recycling list instead.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,10 +24,14 @@
 #include "app/game_services.h"
 #include "app/headless_hall_shot.h"
 #include "app/loading_scene.h"
+#include "app/game_architecture.h"
 #include "app/start_up_scene.h"
+#include "devtools/editor_demo_scenes.h"
+#include "devtools/level_edit_panel.h"
 #include "engine/app.h"
 #include "engine/application.h"
 #include "engine/event_system.h"
+#include "engine/files.h"
 #include "engine/backends/gl_context.h"
 #include "engine/backends/gl_renderer.h"
 #include "engine/log.h"
@@ -27,16 +39,50 @@
 #include "engine/render_system.h"
 #include "engine/screen.h"
 #include "engine/backends/sdl_platform.h"
+#include "ui/desktop_ad_view.h"
 
 namespace {
 
 // How long the headless run may take to reach the hall and take its picture.
 constexpr double kHeadlessSeconds = 120.0;
+constexpr double kDesktopAdLoadSeconds = 1.5;
 
 std::filesystem::path ScreenshotPath(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--screenshot") == 0) return argv[i + 1];
     return std::filesystem::temp_directory_path() / "tornaval-hall.png";
+}
+
+bool HasFlag(int argc, char** argv, const char* flag) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0) return true;
+    return false;
+}
+
+std::filesystem::path EditorDataFolder(int argc, char** argv);
+
+const char* ArgAfter(int argc, char** argv, const char* flag) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0) return argv[i + 1];
+    return nullptr;
+}
+
+// Builds what --editor asks for; false when it names nothing we have.
+bool OpenEditor(int argc, char** argv) {
+    if (const char* demo = ArgAfter(argc, argv, "--demo")) {
+        if (std::strcmp(demo, "MyTest") == 0) return Tavol::DevTools::CreateMyTestScene() != nullptr;
+        if (std::strcmp(demo, "TestScript") == 0) return Tavol::DevTools::CreateTestScriptScene() != nullptr;
+        std::fprintf(stderr, "no demo scene \"%s\" (MyTest or TestScript)\n", demo);
+        return false;
+    }
+    Tavol::Framework::IArchitecture* architecture = Tavol::Common::GameArchitecture::Interface();
+    return architecture && Tavol::DevTools::CreateLevelEditScene(*architecture, EditorDataFolder(argc, argv));
+}
+
+std::filesystem::path EditorDataFolder(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--editor-data") == 0) return argv[i + 1];
+    return Engine::Files::PersistentDataPath();
 }
 
 }  // namespace
@@ -47,6 +93,11 @@ int main(int argc, char** argv) {
     Engine::SdlPlatform platform(options);
     if (!platform.Open()) return 1;
     const bool headless = platform.Options().headless;
+    const bool editor = HasFlag(argc, argv, "--editor");
+    if (editor && headless) {
+        std::fprintf(stderr, "the level editor needs a window (no display was found, or --headless was given)\n");
+        return 2;
+    }
     const std::filesystem::path screenshot = ScreenshotPath(argc, argv);
     int code = 0;
     std::optional<Tavol::Common::HeadlessHallShot> shot;
@@ -72,6 +123,12 @@ int main(int argc, char** argv) {
 
         Tavol::Common::RegisterGameComponentTypes();
         Tavol::Common::InstallGameServices();
+        if (editor) {
+            if (!OpenEditor(argc, argv)) return 1;
+            return platform.Run(app);
+        }
+        // The desktop ads show on screen and load after a short delay.
+        Tavol::Framework::DesktopAdView::InstallOnDesktopAds(kDesktopAdLoadSeconds);
         Tavol::Common::LoadingScene* loading = Tavol::Common::LoadStartUpScene();
         if (!loading) return 1;
 

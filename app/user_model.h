@@ -70,6 +70,15 @@ public:
 
     // --- Session and plans ---
     bool IsUserLogin() const { return !Sessionid.empty(); }
+
+    // --- Delivered purchases ---
+    // The transaction ids already delivered, stored as a JSON list under
+    // "UserModel.DeliverOrderList" (kept by the web controller, which writes
+    // it in the same store batch as the goods).
+    std::vector<std::string> DeliverOrderList() const;
+    bool CheckDeliverOrder(const std::string& transactionId) const;
+    // Adds an id not in the list yet and saves the list.
+    void AddDeliverOrder(const std::string& transactionId);
     // 1 stores DevicePlan, 2 stores DevicePlan2, anything else does nothing.
     void SaveDevicePlan(int planIndex);
     // DevicePlan x 10 + DevicePlan2, as the plans are now.

@@ -9,6 +9,8 @@ namespace Tavol::Common {
 namespace {
 
 constexpr int kCoinId = 1001;
+constexpr int kFirstOfferPackage = 12;
+constexpr int kLastOfferPackage = 18;
 
 void InsertUnique(ShopCfgMap& map, const cfg::ShopPurchasePackage& row, std::shared_ptr<const ShopCfg> cfg) {
     if (!map.Insert(row.ProductId, std::move(cfg)))
@@ -58,16 +60,28 @@ ShopCfgMap ShopConfig::InitShopConfigs(const cfg::Table<cfg::ShopPurchasePackage
                                   "shop catalogue: coin pack " + std::to_string(key) + " pays no coins (item 1001)");
         InsertUnique(map, row, std::make_shared<CoinShopCfg>(*coins));
     }
+    // The offer packages (newbie, treasure, pass) are sold again in every
+    // phase, so the store takes them as consumables whatever the row says;
+    // each is delivered by its own package rule. A table without them still
+    // builds: those offers just cannot be bought.
+    for (int key = kFirstOfferPackage; key <= kLastOfferPackage; ++key) {
+        const cfg::ShopPurchasePackage* row = table.GetOrDefault(key);
+        if (!row) continue;
+        InsertUnique(map, *row, std::make_shared<PackageShopCfg>(ToAwardPropList(row->Reward)));
+    }
     return map;
 }
 
 ShopPriceMap ShopConfig::InitShopPriceConfigs(const cfg::Table<cfg::ShopPurchasePackage>& table) {
     ShopPriceMap map;
-    for (int key = 1; key <= 11; ++key) {
-        const auto& row = table.Get(key);
+    auto insert = [&map](const cfg::ShopPurchasePackage& row) {
         if (!map.Insert(row.ProductId, ParsePrice(row.ProductPrice)))
             throw cfg::TableError(cfg::TableError::Kind::Argument,
                                   "shop prices: product id \"" + row.ProductId + "\" is used by two packages");
+    };
+    for (int key = 1; key <= 11; ++key) insert(table.Get(key));
+    for (int key = kFirstOfferPackage; key <= kLastOfferPackage; ++key) {
+        if (const cfg::ShopPurchasePackage* row = table.GetOrDefault(key)) insert(*row);
     }
     return map;
 }

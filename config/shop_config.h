@@ -58,10 +58,12 @@ using ShopPriceMap = cfg::OrderedMap<std::string, float>;
 
 class ShopConfig {
 public:
-    // Product id to product, for packages 1 to 11. Throws cfg::TableError when
-    // a package row is missing or a product id repeats.
+    // Product id to product, for packages 1 to 11 and those of the offer
+    // packages 12 to 18 the table holds (all consumables, the pass included:
+    // it is bought again every season). Throws cfg::TableError when one of
+    // packages 1 to 11 is missing or a product id repeats.
     static const ShopCfgMap& GetShopConfig();
-    // Product id to price, for packages 1 to 11.
+    // Product id to price, for the same packages.
     static const ShopPriceMap& GetShopPriceCfg();
 
     // The builds behind the two getters, from a given table.

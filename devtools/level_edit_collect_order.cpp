@@ -96,6 +96,20 @@ void LevelEditCollectOrder::ClearAllSortNail() {
     mSelected = -1;
 }
 
+Common::GameNailData* FindNailAt(Common::GameChildLevelData& level, const GameNailInLevelLocationData& at) {
+    std::vector<Common::GameNailData>* list = nullptr;
+    if (at.fatherBoardIndex == -1)
+        list = &level.allUnderNailData;
+    else if (at.fatherBoardIndex >= 0 && at.fatherBoardIndex < static_cast<int>(level.allGameBoard.size()))
+        list = &level.allGameBoard[at.fatherBoardIndex].allNailData;
+    if (!list || at.index < 0 || at.index >= static_cast<int>(list->size())) return nullptr;
+    return &(*list)[at.index];
+}
+
+const Common::GameNailData* FindNailAt(const Common::GameChildLevelData& level, const GameNailInLevelLocationData& at) {
+    return FindNailAt(const_cast<Common::GameChildLevelData&>(level), at);
+}
+
 bool LevelEditCollectOrder::ReloadAlreadyHaveNailData() {
     const Common::GameChildLevelData* level = mStore.Config().Find(mLevelId);
     if (!level) return false;
@@ -128,16 +142,7 @@ bool LevelEditCollectOrder::ApplyAllNail() {
         for (std::size_t i = 0; i < box.allNailHole.size(); ++i) {
             const std::string text = i < box.holeText.size() ? box.holeText[i] : std::string();
             auto location = ParseHoleLocation(text);
-            Common::GameNailData* nail = nullptr;
-            if (location) {
-                int board = location->fatherBoardIndex, index = location->index;
-                std::vector<Common::GameNailData>* list = nullptr;
-                if (board == -1)
-                    list = &level->allUnderNailData;
-                else if (board >= 0 && board < static_cast<int>(level->allGameBoard.size()))
-                    list = &level->allGameBoard[board].allNailData;
-                if (list && index >= 0 && index < static_cast<int>(list->size())) nail = &(*list)[index];
-            }
+            Common::GameNailData* nail = location ? FindNailAt(*level, *location) : nullptr;
             if (!nail) {
                 LogUtils::LogError("level editor: hole text \"" + text + "\" names no screw of level " + mLevelId +
                                    "; nothing applied");

@@ -27,6 +27,12 @@ std::optional<Common::GameNailInLevelLocationData> ParseHoleLocation(const std::
 // The hole text of a location: the index alone for a loose screw.
 std::string HoleLocationText(const Common::GameNailInLevelLocationData& location);
 
+// The level's screw at a location: the under-board list for board -1, else
+// that board's list; nullptr when the level has no such screw.
+Common::GameNailData* FindNailAt(Common::GameChildLevelData& level, const Common::GameNailInLevelLocationData& at);
+const Common::GameNailData* FindNailAt(const Common::GameChildLevelData& level,
+                                       const Common::GameNailInLevelLocationData& at);
+
 class LevelEditCollectOrder {
 public:
     explicit LevelEditCollectOrder(LevelEditConfigStore& store) : mStore(store) {}

@@ -109,28 +109,42 @@ void LevelEditModel::OnChangeColorIndex(GameNailData& nail, int delta) {
 
 bool LevelEditModel::RemoveNail(const std::string& id) {
     auto& layer = mLayers[mCurSelectLayerIndex];
-    bool removed = false;
-    for (auto it = layer.begin(); it != layer.end() && !removed; ++it) {
-        if (!it->isBoard && it->nail.nailId == id) {
-            int at = static_cast<int>(it - layer.begin());
-            if (mLastLayer == mCurSelectLayerIndex) {
-                if (at == mLastElement) mLastLayer = mLastElement = -1;
-                else if (at < mLastElement) --mLastElement;
-            }
-            layer.erase(it);
-            removed = true;
-            break;
-        }
-        if (it->isBoard) {
-            auto& nails = it->board.allNailData;
-            auto n = std::find_if(nails.begin(), nails.end(), [&](const GameNailData& x) { return x.nailId == id; });
-            if (n != nails.end()) {
-                nails.erase(n);
-                removed = true;
-            }
+    for (size_t at = 0; at < layer.size(); ++at) {
+        Element& e = layer[at];
+        if (!e.isBoard && e.nail.nailId == id)
+            return RemoveNailAt(mCurSelectLayerIndex, static_cast<int>(at), -1);
+        if (e.isBoard)
+            for (size_t n = 0; n < e.board.allNailData.size(); ++n)
+                if (e.board.allNailData[n].nailId == id)
+                    return RemoveNailAt(mCurSelectLayerIndex, static_cast<int>(at), static_cast<int>(n));
+    }
+    return false;
+}
+
+bool LevelEditModel::RemoveNailAt(int layer, int element, int nail) {
+    if (layer < 0 || layer >= kEditLayerCount || element < 0 ||
+        element >= static_cast<int>(mLayers[layer].size()))
+        return false;
+    Element& e = mLayers[layer][element];
+    std::string id;
+    if (nail < 0) {
+        if (e.isBoard) return false;
+        id = e.nail.nailId;
+        RemoveElement(layer, element);
+    } else {
+        if (!e.isBoard || nail >= static_cast<int>(e.board.allNailData.size())) return false;
+        id = e.board.allNailData[nail].nailId;
+        e.board.allNailData.erase(e.board.allNailData.begin() + nail);
+        if (mLastLayer == layer && mLastElement == element && mLastNail >= 0) {
+            if (mLastNail == nail) ForgetLastItem();
+            else if (mLastNail > nail) --mLastNail;
         }
     }
-    if (!removed || id.empty()) return removed;
+    if (!id.empty()) Unbind(id);
+    return true;
+}
+
+void LevelEditModel::Unbind(const std::string& id) {
     auto unbind = [&](GameNailData& n) {
         using Common::NailExternalType;
         if (n.nailExternalType != NailExternalType::Chained && n.nailExternalType != NailExternalType::Connected)
@@ -144,7 +158,36 @@ bool LevelEditModel::RemoveNail(const std::string& id) {
             else
                 for (GameNailData& n : e.board.allNailData) unbind(n);
         }
-    return true;
+}
+
+void LevelEditModel::ForgetLastItem() {
+    mLastLayer = mLastElement = mLastNail = -1;
+    mNailUndo.clear();
+}
+
+void LevelEditModel::RemoveElement(int layer, int element) {
+    auto& l = mLayers.at(layer);
+    if (element < 0 || element >= static_cast<int>(l.size())) return;
+    l.erase(l.begin() + element);
+    if (mLastLayer == layer) {
+        if (mLastElement == element) ForgetLastItem();
+        else if (mLastElement > element) --mLastElement;
+    }
+}
+
+int LevelEditModel::MoveBoardToLayer(int layer, int element, int target) {
+    Element& e = mLayers.at(layer).at(element);
+    if (target < 0 || target >= kEditLayerCount) {
+        LogUtils::LogError("level editor: no layer " + std::to_string(target));
+        return element;
+    }
+    Element moved = std::move(e);
+    moved.undo.clear();
+    RemoveElement(layer, element);
+    moved.board.belongLayer = target;
+    for (GameNailData& n : moved.board.allNailData) n.layerIndex = target;
+    mLayers[target].push_back(std::move(moved));
+    return static_cast<int>(mLayers[target].size()) - 1;
 }
 
 void LevelEditModel::RefreshShow(GameNailData& nail) {
@@ -192,10 +235,11 @@ void LevelEditModel::OnClickChangeVerticalCore(int layer, int element, bool add)
 void LevelEditModel::Drag(int layer, int element, float x, float y) {
     Element& e = mLayers.at(layer).at(element);
     Common::BoardVector& pos = e.isBoard ? e.board.pos : e.nail.localPos;
-    if (mLastLayer != layer || mLastElement != element) {
+    if (mLastLayer != layer || mLastElement != element || mLastNail != -1) {
         // Only the item dragged last can be undone.
         if (mLastLayer >= 0 && mLastElement < static_cast<int>(mLayers[mLastLayer].size()))
             mLayers[mLastLayer][mLastElement].undo.clear();
+        ForgetLastItem();
         mLastLayer = layer;
         mLastElement = element;
     }
@@ -204,9 +248,32 @@ void LevelEditModel::Drag(int layer, int element, float x, float y) {
     pos.y = y;
 }
 
+void LevelEditModel::DragNail(int layer, int element, int nail, float x, float y) {
+    GameBoardData& board = Board(layer, element);
+    GameNailData& n = board.allNailData.at(nail);
+    if (mLastLayer != layer || mLastElement != element || mLastNail != nail) {
+        if (mLastLayer >= 0 && mLastElement < static_cast<int>(mLayers[mLastLayer].size()))
+            mLayers[mLastLayer][mLastElement].undo.clear();
+        ForgetLastItem();
+        mLastLayer = layer;
+        mLastElement = element;
+        mLastNail = nail;
+    }
+    mNailUndo.push_back(n.localPos);
+    n.localPos.x = x;
+    n.localPos.y = y;
+}
+
 bool LevelEditModel::Undo() {
     if (mLastLayer < 0 || mLastElement >= static_cast<int>(mLayers[mLastLayer].size())) return false;
     Element& e = mLayers[mLastLayer][mLastElement];
+    if (mLastNail >= 0) {
+        if (mNailUndo.empty() || !e.isBoard || mLastNail >= static_cast<int>(e.board.allNailData.size()))
+            return false;
+        e.board.allNailData[mLastNail].localPos = mNailUndo.back();
+        mNailUndo.pop_back();
+        return true;
+    }
     if (e.undo.empty()) return false;
     (e.isBoard ? e.board.pos : e.nail.localPos) = e.undo.back();
     e.undo.pop_back();
@@ -253,7 +320,7 @@ std::optional<GameChildLevelData> LevelEditModel::BuildLevel() const {
 void LevelEditModel::ClearAll() {
     SelectLayer(0);
     for (auto& layer : mLayers) layer.clear();
-    mLastLayer = mLastElement = -1;
+    ForgetLastItem();
     mCurFreeHoleCount = Common::kDefaultFreeHoleCount;
     mBoxes.clear();
 }

@@ -74,7 +74,20 @@ public:
     // Dragging a board or loose screw to a new position; Undo walks back
     // through the drags of the item dragged last only.
     void Drag(int layer, int element, float x, float y);
+    // The same for screw `nail` of the board at (layer, element).
+    void DragNail(int layer, int element, int nail, float x, float y);
     bool Undo();
+
+    // The element itself, for the view (throws std::out_of_range when missing).
+    Element& At(int layer, int element) { return mLayers.at(layer).at(element); }
+    // OnChangeBoardLayerClick: the board becomes the last element of layer
+    // `target` at the same place, its screws with it; returns its new index.
+    int MoveBoardToLayer(int layer, int element, int target);
+    // DeleteBoard, or a loose screw's removal without unbinding.
+    void RemoveElement(int layer, int element);
+    // Deletes screw `nail` of the board at (layer, element), or the loose
+    // screw there when nail is -1, and unbinds its id as RemoveNail does.
+    bool RemoveNailAt(int layer, int element, int nail);
 
     int FreeHoleCount() const { return mCurFreeHoleCount; }
     void ChangeFreeHoleCount(int delta);  // clamped to 0..14
@@ -101,7 +114,12 @@ private:
     std::string mTimeText;
     std::vector<std::string> mInputCollectChains;
     int mNextNailId = 0;
+    void ForgetLastItem();
+    void Unbind(const std::string& id);
+
     int mLastLayer = -1, mLastElement = -1;  // the last-operated item
+    int mLastNail = -1;                      // a board screw of that element, or -1
+    std::vector<Common::BoardVector> mNailUndo;  // that board screw's positions
 };
 
 }  // namespace Tavol::DevTools

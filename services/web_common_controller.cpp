@@ -65,6 +65,8 @@ std::vector<std::string> ReadDeliverOrderList() {
 
 void WebCommonController::SetDelivery(WebDelivery delivery) { Delivery() = std::move(delivery); }
 
+std::vector<std::string> WebCommonController::DeliverOrderList() { return ReadDeliverOrderList(); }
+
 bool WebCommonController::CheckDeliverOrder(const std::string& transactionId) {
     const std::vector<std::string> list = ReadDeliverOrderList();
     return std::find(list.begin(), list.end(), transactionId) != list.end();
@@ -91,11 +93,7 @@ void WebCommonController::OnPurchaseComplete(const std::string& productId, const
     if (!CheckDeliverOrder(transactionId)) {
         // The goods and their record land together or not at all.
         Engine::KeyValueStore::Batch batch(Engine::Prefs());
-        if (Delivery().onClientDeliver) {
-            Delivery().onClientDeliver(result, revenueParam);
-        } else {
-            LogUtils::LogError("WebCommonController: no delivery installed; " + productId + " grants nothing");
-        }
+        onClientDeliver(result, revenueParam);
         AddDeliverOrder(transactionId);
         delivered = true;
     }
@@ -106,9 +104,7 @@ void WebCommonController::OnPurchaseComplete(const std::string& productId, const
                            " is not saved yet; the purchase stays unconfirmed");
         return;
     }
-    LogUtils::Log("WebCommonController: confirm " + transactionId + " (code " + std::to_string(result.code) + " " +
-                  result.reason + ")");
-    if (Delivery().confirmPendingPurchase) Delivery().confirmPendingPurchase(transactionId);
+    doSdkDeliver(result);
     if (delivered && revenueParam) {
         AddShopBuyMoney money;
         money.AddMoney = revenueParam->nValue;
@@ -116,6 +112,20 @@ void WebCommonController::OnPurchaseComplete(const std::string& productId, const
         if (Platform* platform = Platform::Instance())
             platform->ReportPurchase(revenueParam->nValue, revenueParam->sCurrency, *revenueParam);
     }
+}
+
+void WebCommonController::onClientDeliver(const Tavol::Net::OrderResult& result,
+                                          const std::optional<RevenueParam>& revenueParam) {
+    if (Delivery().onClientDeliver)
+        Delivery().onClientDeliver(result, revenueParam);
+    else
+        LogUtils::LogError("WebCommonController: no delivery installed; " + result.productid + " grants nothing");
+}
+
+void WebCommonController::doSdkDeliver(const Tavol::Net::OrderResult& result) {
+    LogUtils::Log("WebCommonController: confirm " + result.transactionid + " (code " + std::to_string(result.code) +
+                  " " + result.reason + ")");
+    if (Delivery().confirmPendingPurchase) Delivery().confirmPendingPurchase(result.transactionid);
 }
 
 void WebCommonController::SetLoginSource(WebLoginSource source) { LoginSource() = std::move(source); }

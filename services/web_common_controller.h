@@ -24,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/architecture.h"
 #include "services/platform.h"
@@ -81,6 +82,7 @@ public:
 
     // The delivered-transaction list in the store (an unreadable list reads
     // as empty, logged).
+    static std::vector<std::string> DeliverOrderList();
     static bool CheckDeliverOrder(const std::string& transactionId);
     static void AddDeliverOrder(const std::string& transactionId);
 
@@ -104,6 +106,12 @@ public:
     // transaction id is refused (logged).
     void OnPurchaseComplete(const std::string& productId, const std::string& transactionId,
                             const std::optional<RevenueParam>& revenueParam);
+    // The goods of result.productid and the payment record, through the
+    // installed delivery (nothing, logged, without one).
+    void onClientDeliver(const Tavol::Net::OrderResult& result, const std::optional<RevenueParam>& revenueParam);
+    // Finishes the transaction with the store: logs the result's code and
+    // reason and confirms result.transactionid.
+    void doSdkDeliver(const Tavol::Net::OrderResult& result);
     // The login reply: on code 0 the session reaches the login sink, then a
     // push token or push data that waited for the session is sent; any other
     // code (or a reply that does not parse) leaves the player logged out.

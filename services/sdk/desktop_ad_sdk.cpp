@@ -73,18 +73,34 @@ void DesktopAdSdk::ShowAd(AdFormat format, const std::string& unitId) {
     }
     mReady.erase(key);
     mShowing = true;
-    DesktopScheduler::Shared().After(0.0, [this, alive, key] {
+    std::shared_ptr<IDesktopAdView> view = mView;
+    DesktopScheduler::Shared().After(0.0, [this, alive, key, view] {
         if (alive.expired()) return;
         Engine::Application::NotifyPause();
         Notify([&](IAdSdkListener& l) { l.OnAdDisplayed(key.first, key.second); });
+        if (!view) return;
+        view->ShowFullScreen(key.first, mPlaceholderSeconds, [this, alive, key](bool watched) {
+            if (!alive.expired()) Close(key.first, key.second, watched);
+        });
     });
+    if (view) return;
     DesktopScheduler::Shared().After(mPlaceholderSeconds, [this, alive, key] {
-        if (alive.expired()) return;
-        mShowing = false;
-        Engine::Application::NotifyResume();
-        if (key.first == AdFormat::Rewarded) Notify([&](IAdSdkListener& l) { l.OnAdReceivedReward(key.first, key.second); });
-        Notify([&](IAdSdkListener& l) { l.OnAdHidden(key.first, key.second); });
+        if (!alive.expired()) Close(key.first, key.second, true);
     });
+}
+
+void DesktopAdSdk::Close(AdFormat format, const std::string& unitId, bool watched) {
+    if (!mShowing) return;
+    mShowing = false;
+    Engine::Application::NotifyResume();
+    if (format == AdFormat::Rewarded && watched)
+        Notify([&](IAdSdkListener& l) { l.OnAdReceivedReward(format, unitId); });
+    Notify([&](IAdSdkListener& l) { l.OnAdHidden(format, unitId); });
+}
+
+void DesktopAdSdk::SetView(std::shared_ptr<IDesktopAdView> view) {
+    mView = std::move(view);
+    if (mView) mView->SetBannerVisible(mBannerVisible);
 }
 
 void DesktopAdSdk::CreateBanner(const std::string& unitId) {
@@ -97,7 +113,14 @@ void DesktopAdSdk::CreateBanner(const std::string& unitId) {
     });
 }
 
-void DesktopAdSdk::ShowBanner(const std::string&) { mBannerVisible = mBannerCreated; }
-void DesktopAdSdk::HideBanner(const std::string&) { mBannerVisible = false; }
+void DesktopAdSdk::ShowBanner(const std::string&) {
+    mBannerVisible = mBannerCreated;
+    if (mView) mView->SetBannerVisible(mBannerVisible);
+}
+
+void DesktopAdSdk::HideBanner(const std::string&) {
+    mBannerVisible = false;
+    if (mView) mView->SetBannerVisible(false);
+}
 
 }  // namespace Tavol::Sdk

@@ -6,6 +6,7 @@
 // the outcome follows (the reward for a rewarded ad, then hidden). One
 // full-screen ad at a time; showing a unit that is not ready fails. Revenue is
 // never reported: a desktop impression earns nothing.
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,11 +16,26 @@
 
 namespace Tavol::Sdk {
 
+// What puts the desktop ads on screen (the UI installs one, see
+// ui/desktop_ad_view.h). Without a view an ad is the timed placeholder above.
+class IDesktopAdView {
+public:
+    virtual ~IDesktopAdView() = default;
+    // A full-screen ad counting down `seconds`; `closed(watched)` runs once,
+    // when the player closes it (watched: the countdown had run out).
+    virtual void ShowFullScreen(AdFormat format, double seconds, std::function<void(bool watched)> closed) = 0;
+    virtual void SetBannerVisible(bool visible) = 0;
+};
+
 class DesktopAdSdk final : public IAdSdk {
 public:
     static constexpr double kDefaultPlaceholderSeconds = 3.0;
 
     void SetPlaceholderSeconds(double seconds) { mPlaceholderSeconds = seconds; }
+    // With a view, a full-screen ad stays up until the player closes it; a
+    // rewarded ad closed before its countdown ran out earns nothing. The
+    // banner strip follows ShowBanner and HideBanner.
+    void SetView(std::shared_ptr<IDesktopAdView> view);
     // How long a load takes (0: the next frame).
     void SetLoadSeconds(double seconds) { mLoadSeconds = seconds < 0.0 ? 0.0 : seconds; }
     // While on, every full-screen load answers failed ("NO_FILL") instead.
@@ -51,7 +67,10 @@ private:
         if (auto listener = mListener.lock()) call(*listener);
     }
 
+    void Close(AdFormat format, const std::string& unitId, bool watched);
+
     std::weak_ptr<IAdSdkListener> mListener;
+    std::shared_ptr<IDesktopAdView> mView;
     double mPlaceholderSeconds = kDefaultPlaceholderSeconds;
     double mLoadSeconds = 0.0;
     bool mFailLoads = false;

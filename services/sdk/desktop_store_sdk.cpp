@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/application.h"
+#include "config/shop_config.h"
 #include "engine/crypto.h"
 #include "framework/log_utils.h"
 #include "services/sdk/desktop_scheduler.h"
@@ -21,7 +22,22 @@ std::string PriceText(double price, const std::string& currency) {
     return currency == "USD" ? "$" + amount : amount + " " + currency;
 }
 
+// The shop catalogue's price; 0.99 when it lists none (or cannot be built).
+double CataloguePrice(const std::string& productId) {
+    try {
+        const float* price = Tavol::Common::ShopConfig::GetShopPriceCfg().Find(productId);
+        if (price && *price > 0.0f) return *price;
+    } catch (const std::exception& e) {
+        LogUtils::LogWarning(std::string("DesktopStoreSdk: no shop prices (") + e.what() + "); 0.99 used");
+    }
+    return 0.99;
+}
+
 }  // namespace
+
+void DesktopStoreSdk::ScriptOutcomes(std::vector<DesktopPurchaseOutcome> outcomes) {
+    mScript.insert(mScript.end(), outcomes.begin(), outcomes.end());
+}
 
 void DesktopStoreSdk::SetSandboxPrice(const std::string& productId, double price, std::string currency) {
     mSandboxPrices[productId] = {price, std::move(currency)};
@@ -45,7 +61,7 @@ void DesktopStoreSdk::Initialize(const std::vector<StoreProductDefinition>& prod
             product.type = definition.type;
             product.availableToPurchase = true;
             auto price = mSandboxPrices.find(definition.id);
-            product.localizedPrice = price != mSandboxPrices.end() ? price->second.first : 0.99;
+            product.localizedPrice = price != mSandboxPrices.end() ? price->second.first : CataloguePrice(definition.id);
             product.isoCurrencyCode = price != mSandboxPrices.end() ? price->second.second : "USD";
             product.localizedPriceString = PriceText(product.localizedPrice, product.isoCurrencyCode);
             mProducts.push_back(std::move(product));
@@ -98,15 +114,41 @@ void DesktopStoreSdk::InitiatePurchase(std::string_view productId, std::string_v
     DesktopScheduler::Shared().After(0.0, [alive] {
         if (!alive.expired()) Engine::Application::NotifyPause();
     });
-    DesktopScheduler::Shared().After(mPurchaseSeconds, [this, alive, asked]() mutable {
+    DesktopPurchaseOutcome outcome = DesktopPurchaseOutcome::Complete;
+    if (!mScript.empty()) {
+        outcome = mScript.front();
+        mScript.pop_front();
+    }
+    DesktopScheduler::Shared().After(mPurchaseSeconds, [this, alive, asked, outcome]() mutable {
         if (alive.expired()) return;
         mPurchasing = false;
         Engine::Application::NotifyResume();
-        asked.transactionId = FreshTransactionId();
         auto listener = mListener.lock();
         if (!listener) return;
-        if (listener->ProcessPurchase(asked) == StorePurchaseResult::Pending) mPending[asked.id] = asked.transactionId;
+        if (outcome == DesktopPurchaseOutcome::Cancel || outcome == DesktopPurchaseOutcome::Fail) {
+            LogUtils::Log("DesktopStoreSdk: purchase of " + asked.id +
+                          (outcome == DesktopPurchaseOutcome::Cancel ? " cancelled" : " declined"));
+            listener->OnPurchaseFailed(asked, outcome == DesktopPurchaseOutcome::Cancel
+                                                  ? StorePurchaseFailure::UserCancelled
+                                                  : StorePurchaseFailure::PaymentDeclined);
+            return;
+        }
+        asked.transactionId = FreshTransactionId();
+        HandOver(*listener, asked);
+        if (outcome != DesktopPurchaseOutcome::RepeatCompletion) return;
+        // Reported once more, as after a restart before the confirmation.
+        DesktopScheduler::Shared().After(0.0, [this, alive, asked] {
+            if (alive.expired()) return;
+            LogUtils::Log("DesktopStoreSdk: " + asked.transactionId + " reported again");
+            if (auto again = mListener.lock()) HandOver(*again, asked);
+        });
     });
+}
+
+void DesktopStoreSdk::HandOver(IStoreListener& listener, const StoreProduct& product) {
+    // Pending from the hand-over on: a buyer may confirm it before answering.
+    mPending[product.id] = product.transactionId;
+    if (listener.ProcessPurchase(product) == StorePurchaseResult::Complete) mPending.erase(product.id);
 }
 
 void DesktopStoreSdk::ConfirmPendingPurchase(std::string_view productId) {

@@ -1,10 +1,17 @@
 #pragma once
 // The desktop stand-in for the store: a local sandbox catalogue. Every
-// registered product is on sale at its sandbox price (0.99 USD unless set).
+// registered product is on sale at its sandbox price (when none is set, its
+// price in the shop catalogue in USD, else 0.99 USD).
 // A purchase pauses the application on the next frame (the store's payment
 // sheet covers the game), resumes after PurchaseSeconds and hands the product
 // over with a fresh transaction id; one purchase at a time. A purchase the
 // listener leaves pending stays so until ConfirmPendingPurchase.
+//
+// A purchase can be scripted: the next purchases complete, are cancelled by
+// the player, fail (payment declined) or complete and are then reported once
+// more with the same transaction id (as a store does for a purchase left
+// unconfirmed); unscripted purchases complete.
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +22,8 @@
 
 namespace Tavol::Sdk {
 
+enum class DesktopPurchaseOutcome { Complete, Cancel, Fail, RepeatCompletion };
+
 class DesktopStoreSdk final : public IStoreSdk {
 public:
     static constexpr double kDefaultPurchaseSeconds = 2.0;
@@ -23,6 +32,8 @@ public:
     // Price and currency of one product in the sandbox catalogue.
     void SetSandboxPrice(const std::string& productId, double price, std::string currency = "USD");
     bool IsPurchasing() const { return mPurchasing; }
+    // Queues the outcomes of the coming purchases, in order.
+    void ScriptOutcomes(std::vector<DesktopPurchaseOutcome> outcomes);
     // Product id -> transaction id of the purchases waiting for confirmation.
     const std::map<std::string, std::string>& PendingPurchases() const { return mPending; }
 
@@ -35,12 +46,16 @@ public:
 
 private:
     void Fail(const StoreProduct& product, StorePurchaseFailure reason);
+    // Hands a completed purchase to the listener; it stays pending unless
+    // the listener answers Complete (it may confirm it during the call).
+    void HandOver(IStoreListener& listener, const StoreProduct& product);
     static std::string FreshTransactionId();
 
     std::weak_ptr<IStoreListener> mListener;
     std::map<std::string, std::pair<double, std::string>> mSandboxPrices;
     std::vector<StoreProduct> mProducts;
     std::map<std::string, std::string> mPending;
+    std::deque<DesktopPurchaseOutcome> mScript;
     double mPurchaseSeconds = kDefaultPurchaseSeconds;
     bool mInitialized = false;
     bool mPurchasing = false;

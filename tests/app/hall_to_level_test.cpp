@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,8 +19,12 @@
 #include "engine/event_system.h"
 #include "engine/game_object.h"
 #include "engine/graphic.h"
+#include "engine/http.h"
 #include "engine/input.h"
 #include "garage/truck_main_panel.h"
+#include "garage/truck_refit_panel.h"
+#include "hall/guide_panel.h"
+#include "ui/widgets/scale_ani_btn.h"
 #include "puzzle/board/board_templates.h"
 #include "puzzle/board/game_box_controller.h"
 #include "puzzle/board/game_logical_controller.h"
@@ -87,6 +92,42 @@ protected:
             return ::testing::AssertionFailure() << "the Play button stays covered";
         h.Tap(at);
         return ::testing::AssertionSuccess();
+    }
+
+    // Back in the hall after a win, the garage may ask the player to spend
+    // the wrenches first: the refit panel opens and the tutorial points at
+    // its row. Does what a player does (taps what the guide points at, then
+    // closes the refit panel) until the hall is free again.
+    ::testing::AssertionResult FollowTheHallUntilPlayIsFree() {
+        int freeFrames = 0;
+        for (int frame = 0; frame < 60 * 30; ++frame) {
+            h.StepFrame();
+            if (auto* guide = UIKit::GetPanel<GuidePanel>(TemplateRes::GUIDE_PANEL)) {
+                if (guide->IsWaitingForDelay() || !guide->mGuidePanelData) continue;
+                for (const auto& button : guide->mGuidePanelData->allBtn) {
+                    if (ScaleAniBtn* b = button.Get(); b && b->GetGameObject().ActiveInHierarchy()) {
+                        h.Tap(TapPosOf(b->GetGameObject()));
+                        break;
+                    }
+                }
+                continue;
+            }
+            if (auto* refit = UIKit::GetPanel<TruckRefitPanel>(TemplateRes::TRUCK_REFIT_PANEL)) {
+                if (Engine::GameObject* close = refit->GetGameObject().Find("btn_close");
+                    close && close->ActiveInHierarchy() && OnTop(*close, TapPosOf(*close))) {
+                    h.Tap(TapPosOf(*close));
+                }
+                continue;
+            }
+            // Free once Play has stayed uncovered for a second (the refit
+            // panel opens a moment after the hall is back).
+            Engine::GameObject* play =
+                MainPanel() && MainPanel()->HasEntered() ? MainPanel()->GetGameObject().Find(TruckMainPanel::kPlayButtonPath)
+                                                         : nullptr;
+            freeFrames = play && OnTop(*play, TapPosOf(*play)) ? freeFrames + 1 : 0;
+            if (freeFrames >= 60) return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the hall never came free";
     }
 
     // Whether a tap at `at` reaches `target` (or a child of it) first.
@@ -192,6 +233,7 @@ TEST_F(HallToLevelTest, PlayWinsLevelOneThroughTapsAndTheVictoryLeadsOnToLevelTw
     // label now names level 2; Play from there builds level 2.
     ASSERT_TRUE(StepUntil([this] { return MainPanel() && MainPanel()->HasEntered(); }, 60 * 20))
         << "no main panel after the victory";
+    ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
     Engine::GameObject* label = MainPanel()->GetGameObject().Find(TruckMainPanel::kLevelTextPath);
     ASSERT_NE(label, nullptr);
     ASSERT_NE(label->GetComponent<Engine::Text>(), nullptr);
@@ -203,6 +245,53 @@ TEST_F(HallToLevelTest, PlayWinsLevelOneThroughTapsAndTheVictoryLeadsOnToLevelTw
     ASSERT_TRUE(StepUntil([this] { return PlayingScreen() != nullptr; }, 120));
     ASSERT_NE(PlayingScreen()->mTextLevel, nullptr);
     EXPECT_TRUE(PlayingScreen()->mTextLevel->GetText().ends_with(" 2")) << PlayingScreen()->mTextLevel->GetText();
+}
+
+// A new player against a recording game server: the level started from the
+// hall and won is reported at its entry and its end, with the wire fields in
+// their order, and the win's inventory change follows.
+TEST_F(HallToLevelTest, ALevelPlayedFromTheHallIsReportedToTheServerAtItsEntryAndEnd) {
+    SeenRequests seen;  // outlives the server: reports may still arrive while it stops
+    Tavol::Testing::LoopbackHttpServer server;
+    server.Server().Post(".*", [&](const httplib::Request& req, httplib::Response& res) {
+        seen.Add(req);
+        if (req.path == "/account/login")
+            res.set_content(R"({"code":0,"reason":"","data":{"userid":7,"sessionid":"s-1"}})", "application/json");
+        else
+            res.set_content(R"({"code":1,"reason":"test server","data":null})", "application/json");
+    });
+    server.Server().Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+        seen.Add(req);
+        res.set_content(R"({"code":1,"reason":"test server","data":null})", "application/json");
+    });
+    UseServer(server.Url(""));
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    ASSERT_TRUE(TapPlay());
+    ASSERT_TRUE(StepUntil([this] { return !Board()->Logical().AllGameNail().empty(); }, 600));
+    h.StepFrames(2);
+    PlayToTheEnd();
+    ASSERT_TRUE(Board()->IsVictory());
+    // The bytes travel on real sockets: give them real time between frames.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!(seen.Has("/level/report/entry/") && seen.Has("/level/report/end/") && seen.Has("/inventory/report/")) &&
+           std::chrono::steady_clock::now() < limit) {
+        h.StepFrame();
+        Engine::HttpClient::Shared().WaitForActivity(0.01);
+    }
+    EXPECT_EQ(seen.FieldOrder("/level/report/entry/"),
+              (std::vector<std::string>{"level", "levelid", "leveltype", "mode", "remoteconfigjson"}));
+    EXPECT_EQ(seen.FieldOrder("/level/report/end/"),
+              (std::vector<std::string>{"level", "leveltype", "mode", "levelid", "duration", "moves", "failmode",
+                                        "validmoves", "deadend", "startat", "endat", "record_other_json"}));
+    EXPECT_EQ(seen.FieldOrder("/inventory/report/"),
+              (std::vector<std::string>{"propid", "debtid", "chgnum", "newnum", "timestamp"}));
+    EXPECT_TRUE(seen.Has("/event/report/"));
+    std::lock_guard guard(seen.lock);
+    for (size_t i = 0; i < seen.paths.size(); ++i) {
+        if (seen.paths[i] == "/level/report/entry/") EXPECT_EQ(seen.forms[i].find("level")->second, "1");
+        if (seen.paths[i] == "/level/report/end/") EXPECT_EQ(seen.forms[i].find("levelid")->second, "10001");
+    }
 }
 
 // The same path drawn with GL offscreen.

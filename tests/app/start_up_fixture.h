@@ -8,6 +8,7 @@
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -43,6 +45,44 @@
 #include "framework/architecture_locator.h"
 
 namespace StartUpTesting {
+
+// What a loopback game server was sent, from its own threads.
+struct SeenRequests {
+    std::mutex lock;
+    std::vector<std::string> paths;
+    std::vector<httplib::Headers> headers;
+    std::vector<httplib::Params> forms;
+    std::vector<std::string> bodies;  // the raw form, its fields in the order sent
+    void Add(const httplib::Request& req) {
+        std::lock_guard guard(lock);
+        paths.push_back(req.path);
+        headers.push_back(req.headers);
+        forms.push_back(req.params);
+        bodies.push_back(req.body);
+    }
+    bool Has(const std::string& path) {
+        std::lock_guard guard(lock);
+        return std::find(paths.begin(), paths.end(), path) != paths.end();
+    }
+    // The field names of the first post to the path, in the order sent.
+    std::vector<std::string> FieldOrder(const std::string& path) {
+        std::lock_guard guard(lock);
+        std::vector<std::string> names;
+        for (size_t i = 0; i < paths.size(); ++i) {
+            if (paths[i] != path) continue;
+            std::string_view body = bodies[i];
+            while (!body.empty()) {
+                const size_t amp = body.find('&');
+                const std::string_view field = body.substr(0, amp);
+                names.emplace_back(field.substr(0, field.find('=')));
+                if (amp == std::string_view::npos) break;
+                body.remove_prefix(amp + 1);
+            }
+            break;
+        }
+        return names;
+    }
+};
 
 using namespace Tavol::Common;
 

@@ -151,7 +151,7 @@ TEST_F(BuiltinData, StoreStreakAndPassTablesBuildTheirCatalogues) {
     cfg::Tables tables = BuildBuiltinTables();
     for (int key = 1; key <= 18; ++key) EXPECT_NE(tables.TbShopPurchasePackage()->GetOrDefault(key), nullptr) << key;
     auto shop = Tavol::Common::ShopConfig::InitShopConfigs(*tables.TbShopPurchasePackage());
-    EXPECT_EQ(shop.size(), 11u);
+    EXPECT_EQ(shop.size(), 18u);
     auto prices = Tavol::Common::ShopConfig::InitShopPriceConfigs(*tables.TbShopPurchasePackage());
     for (const auto& [id, price] : prices) EXPECT_GT(price, 0.0f) << id;
     for (int key = 12; key <= 18; ++key)

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ json ShopRow(int key, const std::string& id, const std::string& price, json rewa
     return {{"key", key}, {"product_id", id}, {"product_type", 0}, {"product_price", price}, {"reward", reward}};
 }
 
-// Packages 1 to 11 with distinct ids; `edit` changes the array before it is built.
+// Packages 1 to 11 with distinct ids, then the newbie offer 12 and the pass 18
+// (a non-consumable row); `edit` changes the array before it is built.
 cfg::TbShopPurchasePackage ShopTable(const std::function<void(json&)>& edit = {}) {
     json rows = json::array();
     rows.push_back(ShopRow(1, "no_ads_1", "2.99", json::array()));
@@ -34,14 +36,23 @@ cfg::TbShopPurchasePackage ShopTable(const std::function<void(json&)>& edit = {}
     for (int k = 6; k <= 11; ++k)
         rows.push_back(ShopRow(k, "coins_" + std::to_string(k), "0.99", json::array({json::array({1001, k * 100})})));
     rows.push_back(ShopRow(12, "newbie", "1.99", json::parse("[[1001, 300]]")));
+    json pass = ShopRow(18, "pass", "10.99", json::array());
+    pass["product_type"] = 1;
+    rows.push_back(pass);
     if (edit) edit(rows);
     return cfg::TbShopPurchasePackage(rows);
 }
 
 TEST(ShopConfig, KindAndGoodsFollowThePackageKey) {
     auto map = ShopConfig::InitShopConfigs(ShopTable());
-    ASSERT_EQ(map.size(), 11u);  // 12 and above are not in the catalogue
-    EXPECT_FALSE(map.Contains("newbie"));
+    ASSERT_EQ(map.size(), 13u);
+    // The offer packages are consumables with their row's goods, the pass too
+    // (bought again each season); their rules live in the delivery.
+    EXPECT_EQ((**map.Find("newbie")).ShopType, StoreProductType::Consumable);
+    EXPECT_EQ((**map.Find("newbie")).awardProps, (std::vector<AwardPropInfo>{{1001, 300}}));
+    EXPECT_EQ((**map.Find("pass")).ShopType, StoreProductType::Consumable);
+    EXPECT_EQ((**map.Find("pass")).awardProps, std::vector<AwardPropInfo>{});
+    EXPECT_EQ(std::prev(map.end())->first, "pass");
 
     const auto& noAds = **map.Find("no_ads_1");
     EXPECT_EQ(noAds.ShopType, StoreProductType::NonConsumable);
@@ -82,6 +93,8 @@ TEST(ShopConfig, IncompleteTablesFailTheBuild) {
          TableError::Kind::KeyNotFound},
         {"product id used twice", [](json& rows) { rows[10]["product_id"] = "coins_6"; },
          TableError::Kind::Argument},
+        {"offer package reusing a shop id", [](json& rows) { rows[11]["product_id"] = "bundle_3"; },
+         TableError::Kind::Argument},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,8 +120,9 @@ TEST(ShopConfig, PricesReadWithAFullStopWhateverTheLocale) {
     for (const Case& c : cases) EXPECT_FLOAT_EQ(ShopConfig::ParsePrice(c.text), c.price) << "\"" << c.text << "\"";
 
     auto prices = ShopConfig::InitShopPriceConfigs(ShopTable([](json& rows) { rows[3]["product_price"] = "USD"; }));
-    EXPECT_EQ(prices.size(), 11u);
+    EXPECT_EQ(prices.size(), 13u);
     EXPECT_FLOAT_EQ(*prices.Find("no_ads_1"), 2.99f);
+    EXPECT_FLOAT_EQ(*prices.Find("pass"), 10.99f);
     EXPECT_FLOAT_EQ(*prices.Find("bundle_4"), 0.0f);
 }
 
@@ -163,9 +177,9 @@ TEST(ShopConfig, CatalogueIsPublishedOnlyOnceComplete) {
 
     Tavol::Common::TableMgr::SetTextSource(Tavol::Common::TableMgr::DefaultTextSource());
     const auto& map = ShopConfig::GetShopConfig();
-    EXPECT_EQ(map.size(), 11u);
+    EXPECT_EQ(map.size(), 18u);
     EXPECT_EQ(&map, &ShopConfig::GetShopConfig());
-    EXPECT_EQ(ShopConfig::GetShopPriceCfg().size(), 11u);
+    EXPECT_EQ(ShopConfig::GetShopPriceCfg().size(), 18u);
     EXPECT_EQ(WinStreakConfig::GetWinStreakConfig().size(), 9u);
 }
 

@@ -71,6 +71,11 @@ TEST_F(PayUtilSdkTest, StartsTheStoreOnceWithEveryShopProduct) {
     for (const auto& [id, cfg] : ShopConfig::GetShopConfig()) {
         EXPECT_NE(calls[0].find(" " + id + ":"), std::string::npos) << id;
     }
+    // The offer packages are on sale too, the pass as a consumable (it is
+    // bought again every season); the remove-ads products once for good.
+    for (const char* product : {" bramelo_newbie_1_99:consumable", " bramelo_treasure_14_99:consumable",
+                                " bramelo_pass_10_99:consumable", " pellicord_no_ads_1:nonconsumable"})
+        EXPECT_NE(calls[0].find(product), std::string::npos) << product;
     EXPECT_EQ(pay.GetProducePriceString(ShopConfig::GetShopConfig().begin()->first), "");
 
     Tavol::Sdk::StoreProduct product;

@@ -266,6 +266,42 @@ TEST_F(DesktopStoreTest, APendingPurchaseWaitsForItsConfirmation) {
     EXPECT_TRUE(store.PendingPurchases().empty());
 }
 
+TEST_F(DesktopStoreTest, ScriptedPurchasesCompleteCancelFailOrAreReportedTwice) {
+    Initialise();
+    listener->result = StorePurchaseResult::Pending;
+    store.ScriptOutcomes({DesktopPurchaseOutcome::Cancel, DesktopPurchaseOutcome::Fail,
+                          DesktopPurchaseOutcome::RepeatCompletion});
+    const auto buy = [&] {
+        timeline.entries.clear();
+        store.InitiatePurchase("coins_1", "order");
+        h.StepSeconds(3.0);
+        return timeline.entries;
+    };
+    EXPECT_THAT(buy(), ElementsAre("pause", "resume", "failed coins_1 4"));
+    EXPECT_THAT(buy(), ElementsAre("pause", "resume", "failed coins_1 5"));
+    EXPECT_THAT(buy(), ElementsAre("pause", "resume", "bought coins_1", "bought coins_1"));
+    ASSERT_EQ(listener->bought.size(), 2u);
+    EXPECT_EQ(listener->bought[0].transactionId, listener->bought[1].transactionId);
+    EXPECT_FALSE(listener->bought[0].transactionId.empty());
+    EXPECT_EQ(store.PendingPurchases().at("coins_1"), listener->bought[0].transactionId);
+    // The script is used up: the next purchase completes once, afresh.
+    EXPECT_THAT(buy(), ElementsAre("pause", "resume", "bought coins_1"));
+    EXPECT_NE(listener->bought[2].transactionId, listener->bought[0].transactionId);
+}
+
+TEST(DesktopStoreCatalogueTest, UnpricedProductsSellAtTheirShopPrice) {
+    Harness h;
+    Timeline timeline;
+    auto listener = std::make_shared<StoreEvents>(timeline);
+    DesktopStoreSdk store;
+    store.Initialize({{"pellicord_coin_pack_3", StoreProductType::Consumable}, {"bramelo_pass_10_99", StoreProductType::Consumable}},
+                     listener);
+    h.StepFrames(1);
+    ASSERT_TRUE(store.IsInitialized());
+    EXPECT_EQ(store.FindProduct("pellicord_coin_pack_3")->localizedPriceString, "$9.99");
+    EXPECT_EQ(store.FindProduct("bramelo_pass_10_99")->localizedPriceString, "$10.99");
+}
+
 TEST(DesktopSchedulerTest, AnActionLeftFromAnEndedFrameLoopNeverRuns) {
     bool ran = false;
     {

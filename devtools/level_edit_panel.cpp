@@ -1,0 +1,1374 @@
+#include "devtools/level_edit_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "devtools/editor_widgets.h"
+#include "engine/canvas.h"
+#include "engine/graphic.h"
+#include "engine/pointer_events.h"
+#include "engine/rect_transform.h"
+#include "engine/scroll_rect.h"
+#include "framework/log_utils.h"
+#include "puzzle/board/board_shape.h"
+#include "puzzle/board/board_templates.h"
+#include "puzzle/board/gameplay_events.h"
+#include "puzzle/board/nail_cover_colour.h"
+#include "puzzle/board/nail_kind_marks.h"
+#include "puzzle/flow/game_func.h"
+#include "puzzle/flow/game_play_controller.h"
+
+namespace Tavol::DevTools {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::PointerEventData;
+using Engine::PointerEventType;
+using Tavol::Framework::LogUtils;
+using namespace EditorWidgets;
+namespace BT = Tavol::Common::BoardTemplates;
+using Common::GameNailData;
+using Common::NailExternalType;
+using Common::NailType;
+
+namespace {
+
+// The board colours the colour buttons apply.
+constexpr Color kBoardColors[] = {
+    {1, 1, 1, 1},          {0.96f, 0.80f, 0.55f, 1}, {0.62f, 0.82f, 0.96f, 1}, {0.72f, 0.92f, 0.66f, 1},
+    {0.96f, 0.66f, 0.70f, 1}, {0.82f, 0.72f, 0.96f, 1}, {0.98f, 0.94f, 0.60f, 1}, {0.70f, 0.70f, 0.74f, 1},
+};
+constexpr float kNormalOtherLayerAlpha = 0.3f;
+constexpr float kCellSide = 150;
+constexpr float kNailButton = 22;
+
+// Overlays draw above the screws' colour copies, which sort above the board.
+void RaiseAboveBoard(GameObject& go) {
+    auto* canvas = go.AddComponent<Engine::Canvas>();
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(Common::NailCoverColour::kSortingOrder + 10);
+}
+
+void SetAnchored(GameObject& go, glm::vec2 pos) { go.GetRectTransform()->SetAnchoredPosition(pos); }
+
+std::string FormatScale(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+Engine::Color ToColor(const Common::BoardVector& v) { return Color{v.x, v.y, v.z, v.w}; }
+
+}  // namespace
+
+// --- Set-up ------------------------------------------------------------------
+
+GameLevelEditPanel* CreateLevelEditScene(Tavol::Framework::IArchitecture& architecture,
+                                         const std::filesystem::path& dataFolder) {
+    GameObject* canvasObject = GameObject::Create("LevelEditCanvas");
+    auto* canvas = canvasObject->AddComponent<Engine::Canvas>();
+    canvasObject->AddComponent<Engine::CanvasScaler>()->screenMatchMode = Engine::ScreenMatchMode::Expand;
+    canvas->Refresh();
+    GameObject* root = Fill(canvasObject, "GameLevelEditPanel");
+    auto* panel = root->AddComponent<GameLevelEditPanel>();
+    panel->Init(architecture, dataFolder);
+    return panel;
+}
+
+void GameLevelEditPanel::Init(Tavol::Framework::IArchitecture& architecture, std::filesystem::path dataFolder) {
+    mArchitecture = &architecture;
+    mStore = std::make_unique<LevelEditConfigStore>(dataFolder);
+    mOrder = std::make_unique<LevelEditCollectOrder>(*mStore);
+    mTemplates = std::make_unique<LevelEditTemplateLibrary>(dataFolder);
+    mStore->LoadConfigData();
+    mTemplates->LoadConfigData();
+
+    GameObject* root = &GetGameObject();
+    auto* back = Fill(root, "img_background")->AddComponent<Engine::Image>();
+    back->SetColor(Color{0.18f, 0.20f, 0.24f, 1});
+    back->SetRaycastTarget(false);
+
+    ctn_selectEdit = Fill(root, "ctn_selectEdit");
+    GameObject* area = Place(ctn_selectEdit.Get(), "ctn_allBoardLayer", {0, kBoardAreaY},
+                             {2 * Common::kBoardAreaHalfWidth, 2 * Common::kBoardAreaHalfHeight});
+    auto* areaBack = Fill(area, "img_area")->AddComponent<Engine::Image>();
+    areaBack->SetColor(Color{0.10f, 0.11f, 0.14f, 1});
+    areaBack->SetRaycastTarget(false);
+    for (int i = 0; i < kEditLayerCount; ++i) {
+        GameObject* layer = i < Common::kBoardLayerCount
+                                ? Place(area, "ctn_boardLayer_" + std::to_string(i), {0, 0}, {0, 0})
+                                : Place(area, "ctn_underBoardLayer", {0, 0}, {0, 0});
+        if (i == kUnderBoardLayer) {
+            // Under every board layer, above the area's background.
+            layer->SetAsFirstSibling();
+            areaBack->GetGameObject().SetAsFirstSibling();
+        }
+        mLayerGroups.emplace_back(layer->AddComponent<Engine::CanvasGroup>());
+        mAllGameBoardLayerTrans.emplace_back(layer);
+    }
+    ctn_linePreview = Place(area, "ctn_linePreview", {0, 0}, {0, 0});
+
+    BuildTopRows(ctn_selectEdit.Get());
+    BuildBottomRows(ctn_selectEdit.Get());
+    BuildTestArea(root);
+    BuildOverlays(root);
+
+    mEditModeHandle = architecture.RegisterEvent<Common::GameEditModeDestroyNailEvent>(
+        Tavol::Framework::TypeEventSystem::Handler<Common::GameEditModeDestroyNailEvent>(
+            std::function<void(const Common::GameEditModeDestroyNailEvent&)>(
+                [this](const Common::GameEditModeDestroyNailEvent& e) {
+                    mOrder->OnGameEditModeDestroyNailEvent(e.gameNailInLevelLocationData);
+                    RefreshOrderArea();
+                })));
+
+    SelectLayer(0);
+    RefreshFreeHole();
+    Rebuild();
+}
+
+void GameLevelEditPanel::BuildTopRows(GameObject* root) {
+    // Layer buttons, each with "put" under it.
+    for (int i = 0; i < kEditLayerCount; ++i) {
+        const float x = -320 + 64.0f * i;
+        Engine::Button* b = MakeButton(root, "btn_layer_" + std::to_string(i), {x, 612}, {58, 40},
+                                       i == kUnderBoardLayer ? "U" : std::to_string(i), [this, i] { SelectLayer(i); },
+                                       mSubs, Engine::kWhite);
+        if (auto* t = b->GetGameObject().GetComponentInChildren<Engine::Text>()) t->SetColor(Engine::kBlack);
+        allSelectLayerBtn.emplace_back(b->GetGameObject().GetComponent<Engine::Image>());
+        MakeButton(root, "btn_putCurBoardInThisLayer_" + std::to_string(i), {x, 576}, {58, 26}, "put",
+                   [this, i] { OnChangeBoardLayerClick(i); }, mSubs);
+    }
+    // Free holes, undo and the views.
+    MakeButton(root, "btn_freeHoleMinus", {-330, 536}, {36, 34}, "-", [this] { OnChangeFreeHoleBtnClick(-1); }, mSubs);
+    mFreeHoleText = LabelAt(root, "text_freeHole", {-270, 536}, {80, 34}, "", 18);
+    MakeButton(root, "btn_freeHolePlus", {-210, 536}, {36, 34}, "+", [this] { OnChangeFreeHoleBtnClick(1); }, mSubs);
+    ctn_allFreeHole = Place(root, "ctn_allFreeHole", {-40, 536}, {280, 34});
+    for (int i = 0; i < kMaxFreeHoleCount; ++i) {
+        auto* hole = Place(ctn_allFreeHole.Get(), "free_hole_" + std::to_string(i), {-130 + 20.0f * i, 0}, {16, 16})
+                         ->AddComponent<Engine::Image>();
+        hole->shape = Engine::ImageShape::Circle;
+        hole->SetColor(BT::kFreeHoleRimColor);
+        hole->SetRaycastTarget(false);
+    }
+    MakeButton(root, "btn_undo", {140, 536}, {70, 34}, "undo", [this] { Undo(); }, mSubs);
+    Engine::Image* preview = Panel(root, "event_preview", {220, 536}, {80, 34}, kButtonColor);
+    Label(&preview->GetGameObject(), "preview", 16);
+    auto* trigger = preview->GetGameObject().AddComponent<Engine::EventTrigger>();
+    mSubs.push_back(trigger->AddListener(PointerEventType::PointerDown, [this](PointerEventData&) { OnPreview(); }));
+    mSubs.push_back(trigger->AddListener(PointerEventType::PointerUp, [this](PointerEventData&) { OnEndPreview(); }));
+    MakeButton(root, "btn_hideHigherLayer", {290, 536}, {50, 34}, "hide", [this] { HideHigherLayer(); }, mSubs);
+    MakeButton(root, "btn_inActiveAllEditLayer", {343, 536}, {50, 34}, "lock", [this] { InActiveAllEditLayer(); },
+               mSubs);
+
+    // Board colours and the screw picker.
+    const int colorCount = static_cast<int>(std::size(kBoardColors));
+    for (int i = 0; i < colorCount; ++i) {
+        const Color c = kBoardColors[i];
+        Engine::Button* b = MakeButton(root, "btn_setColor_" + std::to_string(i), {-335 + 36.0f * i, 492}, {32, 32}, "",
+                                       [this, c] { SetCurSelectBoardColor(c); }, mSubs);
+        auto* img = Place(&b->GetGameObject(), "img_board", {0, 0}, {24, 24})->AddComponent<Engine::Image>();
+        img->shape = Engine::ImageShape::RoundedRect;
+        img->cornerRadius = 5;
+        img->SetColor(c);
+        img->SetRaycastTarget(false);
+    }
+    LabelAt(root, "text_nails", {-16, 492}, {60, 32}, "screw", 16);
+    for (int i = 0; i < Common::kNailColorCount; ++i) {
+        Engine::Button* b = MakeButton(root, "btn_selectNail_" + std::to_string(i), {30 + 37.0f * i, 492}, {34, 34}, "",
+                                       [this, i] { CreateNail(i); }, mSubs);
+        auto* head = Place(&b->GetGameObject(), "img_nail", {0, 0}, {26, 26})->AddComponent<Engine::Image>();
+        head->shape = Engine::ImageShape::ScrewHead;
+        head->SetColor(BT::NailColor(i));
+        head->SetRaycastTarget(false);
+    }
+
+    // The selected board's controls.
+    ctn_boardControls = Place(root, "ctn_boardControls", {0, 450}, {720, 36});
+    GameObject* bc = ctn_boardControls.Get();
+    struct Ctl { const char* name; const char* text; void (GameLevelEditPanel::*op)(bool); bool add; };
+    const Ctl ctls[] = {
+        {"btn_scaleXMinus", "W-", &GameLevelEditPanel::OnClickChangeHorizontalScale, false},
+        {"btn_scaleXPlus", "W+", &GameLevelEditPanel::OnClickChangeHorizontalScale, true},
+        {"btn_scaleYMinus", "H-", &GameLevelEditPanel::OnClickChangeVerticalScale, false},
+        {"btn_scaleYPlus", "H+", &GameLevelEditPanel::OnClickChangeVerticalScale, true},
+        {"btn_coreXMinus", "cx-", &GameLevelEditPanel::OnClickChangeHorizontalCore, false},
+        {"btn_coreXPlus", "cx+", &GameLevelEditPanel::OnClickChangeHorizontalCore, true},
+        {"btn_coreYMinus", "cy-", &GameLevelEditPanel::OnClickChangeVerticalCore, false},
+        {"btn_coreYPlus", "cy+", &GameLevelEditPanel::OnClickChangeVerticalCore, true},
+    };
+    for (size_t k = 0; k < std::size(ctls); ++k) {
+        const Ctl c = ctls[k];
+        MakeButton(bc, c.name, {-330 + 46.0f * k, 0}, {42, 32}, c.text, [this, c] { (this->*c.op)(c.add); }, mSubs);
+    }
+    mScaleText = LabelAt(bc, "text_curScale", {80, 0}, {100, 32}, "", 16);
+    MakeButton(bc, "btn_delete", {165, 0}, {60, 32}, "del", [this] { DeleteBoard(); }, mSubs,
+               Color{0.6f, 0.2f, 0.2f, 1});
+    MakeButton(bc, "btn_saveAsTemplate", {240, 0}, {80, 32}, "to tmpl", [this] { SaveAsTemplate(); }, mSubs);
+    MakeButton(bc, "btn_boards", {320, 0}, {70, 32}, "boards", [this] { ShowBoardPicker(!scroll_board->ActiveSelf()); },
+               mSubs, Color{0.2f, 0.45f, 0.3f, 1});
+
+    // The selected screw's attributes.
+    ctn_inspector = Place(root, "ctn_inspector", {0, 408}, {720, 34});
+    GameObject* in = ctn_inspector.Get();
+    mInspectorText = LabelAt(in, "text_nail", {-255, 0}, {210, 32}, "", 14);
+    MakeButton(in, "btn_nailType", {-115, 0}, {60, 30}, "shape", [this] { CycleSelectedNailType(); }, mSubs);
+    MakeButton(in, "btn_nailKind", {-50, 0}, {60, 30}, "kind", [this] { CycleSelectedNailKind(); }, mSubs);
+    MakeButton(in, "btn_countDownMinus", {0, 0}, {32, 30}, "-", [this] { ChangeSelectedNailCountDown(-1); }, mSubs);
+    MakeButton(in, "btn_countDownPlus", {36, 0}, {32, 30}, "+", [this] { ChangeSelectedNailCountDown(1); }, mSubs);
+    MakeButton(in, "btn_shift", {88, 0}, {60, 30}, "shift", [this] { ToggleSelectedNailShift(); }, mSubs);
+    input_bindIds = MakeInput(in, "input_bindIds", {210, 0}, {170, 30}, "");
+    MakeButton(in, "btn_bind", {325, 0}, {56, 30}, "bind",
+               [this] { SetSelectedNailBindIds(input_bindIds->GetText()); }, mSubs);
+}
+
+void GameLevelEditPanel::BuildBottomRows(GameObject* root) {
+    const float y1 = -448, y2 = -492;
+    LabelAt(root, "text_export", {-330, y1}, {50, 34}, "out", 16);
+    input_exportLevel = MakeInput(root, "input_exportLevel", {-265, y1}, {80, 34}, kDefaultLevelId);
+    MakeButton(root, "btn_exportLevel", {-190, y1}, {66, 34}, "export", [this] { OnClickExportLevel(); }, mSubs);
+    input_inputLevel = MakeInput(root, "input_inputLevel", {-110, y1}, {80, 34}, kDefaultLevelId);
+    MakeButton(root, "btn_inputLevel", {-35, y1}, {66, 34}, "import", [this] { OnClickInputLevel(); }, mSubs);
+    LabelAt(root, "text_time", {28, y1}, {50, 34}, "time", 16);
+    input_time = MakeInput(root, "input_time", {85, y1}, {60, 34}, "");
+    toggle_cutLevel = MakeToggle(root, "toggle_cutLevel", {180, y1}, {110, 34}, "prune", false);
+    mSubs.push_back(toggle_cutLevel->onValueChanged.Add([this](bool on) { mStore->SetCutLevel(on); }));
+    MakeButton(root, "btn_templates", {300, y1}, {100, 34}, "templates",
+               [this] { ShowTemplateLibrary(!ctn_templates->ActiveSelf()); }, mSubs, Color{0.2f, 0.45f, 0.3f, 1});
+
+    LabelAt(root, "text_test", {-330, y2}, {50, 34}, "test", 16);
+    input_testLevel = MakeInput(root, "input_testLevel", {-265, y2}, {80, 34}, kDefaultLevelId);
+    MakeButton(root, "btn_startLevel", {-190, y2}, {66, 34}, "play", [this] { StartLevel(); }, mSubs,
+               Color{0.2f, 0.45f, 0.3f, 1});
+    toggle_changeGameMode = MakeToggle(root, "toggle_changeGameMode", {-85, y2}, {130, 34}, "edit mode", false);
+    mSubs.push_back(toggle_changeGameMode->onValueChanged.Add([this](bool) { ChangeGameMode(); }));
+    MakeButton(root, "btn_boxAdd", {40, y2}, {80, 34}, "+box", [this] { ChangeNailBoxCount(1); }, mSubs);
+    MakeButton(root, "btn_boxRemove", {125, y2}, {80, 34}, "-box", [this] { ChangeNailBoxCount(-1); }, mSubs);
+    ctn_allBox = Place(root, "ctn_allBox", {0, -580}, {720, 120});
+}
+
+void GameLevelEditPanel::BuildTestArea(GameObject* root) {
+    ctn_game = Fill(root, "ctn_game");
+    auto* back = Fill(ctn_game.Get(), "img_background")->AddComponent<Engine::Image>();
+    back->SetColor(Color{0.16f, 0.18f, 0.22f, 1});
+    back->SetRaycastTarget(false);
+    GameObject* host = Place(ctn_game.Get(), "PuzzleBoard", {0, 0}, {0, 0});
+    mTestRoot = host;
+    auto* play = host->AddComponent<Common::GamePlayController>();
+    // The editor has no level-end screens: the end of a test is logged.
+    Common::GamePlayController::Hooks hooks;
+    hooks.sendVictory = [] { LogUtils::Log("level editor: the test level is won"); };
+    hooks.sendFail = [](Common::GameFailType type) {
+        LogUtils::Log("level editor: the test level is lost (" + std::to_string(static_cast<int>(type)) + ")");
+    };
+    play->SetHooks(std::move(hooks));
+    play->Init(*mArchitecture);
+    MakeButton(ctn_game.Get(), "btn_exitTestLevel", {300, 610}, {100, 40}, "exit", [this] { ExitTestLevel(); }, mSubs,
+               Color{0.6f, 0.2f, 0.2f, 1});
+
+    ctn_order = Place(root, "ctn_order", {0, -520}, {720, 240});
+    GameObject* o = ctn_order.Get();
+    Panel(o, "img_back", {0, 0}, {720, 240}, kPanelColor)->SetRaycastTarget(false);
+    const float y = 96;
+    MakeButton(o, "btn_savaData", {-300, y}, {100, 34}, "save chain", [this] { OnBtnSavaDataClick(); }, mOrderSubs);
+    MakeButton(o, "btn_haveData", {-195, y}, {90, 34}, "reload", [this] { OnBtnHaveDataClick(); }, mOrderSubs);
+    MakeButton(o, "btn_clearData", {-100, y}, {80, 34}, "clear", [this] { OnBtnClearDataClick(); }, mOrderSubs);
+    MakeButton(o, "btn_apply", {-15, y}, {80, 34}, "apply", [this] { ApplyAllNail(); }, mOrderSubs,
+               Color{0.2f, 0.45f, 0.3f, 1});
+    MakeButton(o, "btn_orderBoxAdd", {70, y}, {70, 34}, "+box", [this] { ChangeOrderBoxCount(1); }, mOrderSubs);
+    MakeButton(o, "btn_orderBoxRemove", {145, y}, {70, 34}, "-box", [this] { ChangeOrderBoxCount(-1); }, mOrderSubs);
+    ctn_orderNails = Place(o, "ctn_allNail", {0, 50}, {720, 44});
+    ctn_orderBoxes = Place(o, "ctn_allBox", {0, -50}, {720, 130});
+    ctn_orderTip = &Panel(o, "ctn_confirm", {0, 0}, {420, 160})->GetGameObject();
+    mOrderTipText = LabelAt(ctn_orderTip.Get(), "text", {0, 30}, {400, 60}, "", 18);
+    ctn_orderTipButton = &
+        MakeButton(ctn_orderTip.Get(), "btn_confirm", {-70, -45}, {110, 40}, "confirm", [this] { OnBtnConfirmClick(); },
+                   mOrderSubs)->GetGameObject();
+    MakeButton(ctn_orderTip.Get(), "btn_cancel", {70, -45}, {110, 40}, "cancel", [this] { OnBtnCancelClick(); },
+               mOrderSubs);
+    ctn_orderTip->SetActive(false);
+    ctn_game->SetActive(false);
+    ctn_order->SetActive(false);
+}
+
+void GameLevelEditPanel::BuildOverlays(GameObject* root) {
+    // The board picker over the built-in plank shapes, four to a row.
+    scroll_board = &Panel(root, "scroll_board", {0, kBoardAreaY}, {640, 700})->GetGameObject();
+    auto* scroll = scroll_board->AddComponent<Engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll_board->AddComponent<Engine::RectMask>();
+    GameObject* content = Place(scroll_board.Get(), "content", {0, 0}, {600, 700});
+    scroll->SetContent(content->GetRectTransform());
+    const int shapes = static_cast<int>(Common::kBoardShapes.size());
+    const int rows = (shapes + 3) / 4;
+    content->GetRectTransform()->SetSizeDelta({600, std::max(700.0f, rows * kCellSide)});
+    for (int i = 0; i < shapes; ++i) {
+        const std::string id(Common::kBoardShapes[i].id);
+        const glm::vec2 pos{-225 + kCellSide * (i % 4), 350 - kCellSide / 2 - kCellSide * (i / 4)};
+        // GameLevelEditGameBoardSelectItem
+        Engine::Button* cell = MakeButton(content, "btn_select_" + id, pos, {kCellSide - 8, kCellSide - 8}, "",
+                                          [this, id] {
+                                              OnClickGameSelectBoard(id);
+                                              ShowBoardPicker(false);
+                                          },
+                                          mSubs, Color{0.2f, 0.22f, 0.27f, 1});
+        GameObject* holder = Place(&cell->GetGameObject(), "ctn_board", {0, 0}, {130, 130});
+        if (GameObject* piece = Common::GameFunc::Instance().GetBoardObj(id, holder, true)) {
+            const auto* s = Common::FindBoardShape(id);
+            const float c = LevelEditTemplateLibrary::ThumbnailFit(s->width, s->height);
+            piece->GetRectTransform()->SetSizeDelta({s->width * c, s->height * c});
+        }
+        LabelAt(&cell->GetGameObject(), "text_id", {-55, 55}, {30, 24}, id, 16);
+    }
+    RaiseAboveBoard(*scroll_board);
+    scroll_board->SetActive(false);
+
+    // The template library.
+    ctn_templates = &Panel(root, "ctn_templateLibrary", {0, kBoardAreaY}, {640, 700})->GetGameObject();
+    auto* tscroll = ctn_templates->AddComponent<Engine::ScrollRect>();
+    tscroll->horizontal = false;
+    ctn_templates->AddComponent<Engine::RectMask>();
+    ctn_templateCells = Place(ctn_templates.Get(), "content", {0, 0}, {600, 700});
+    tscroll->SetContent(ctn_templateCells->GetRectTransform());
+    RaiseAboveBoard(*ctn_templates);
+    ctn_templates->SetActive(false);
+
+    // The confirmation panel of the export.
+    ctn_confirm = &Panel(root, "ctn_confirm", {0, 0}, {460, 200})->GetGameObject();
+    mConfirmText = LabelAt(Place(ctn_confirm.Get(), "Image", {0, 40}, {440, 70}), "text", {0, 0}, {440, 70}, "", 20);
+    ctn_confirmButton = &MakeButton(ctn_confirm.Get(), "btn_confirm", {-80, -50}, {130, 44}, "confirm",
+                                   [this] { OnClickConfirmExportLevel(); }, mSubs)
+                            ->GetGameObject();
+    MakeButton(ctn_confirm.Get(), "btn_cancel", {80, -50}, {130, 44}, "cancel", [this] { OnClickCancelExportLevel(); },
+               mSubs);
+    RaiseAboveBoard(*ctn_confirm);
+    ctn_confirm->SetActive(false);
+}
+
+// --- Layers ------------------------------------------------------------------
+
+void GameLevelEditPanel::SelectLayer(int layerIndex) {
+    if (layerIndex < 0 || layerIndex >= kEditLayerCount) {
+        LogUtils::LogError("level editor: no layer " + std::to_string(layerIndex));
+        return;
+    }
+    if (mSel && mSel->first != layerIndex) mSel.reset();
+    if (mSelNail && mSelNail->layer != layerIndex) mSelNail.reset();
+    mModel.SelectLayer(layerIndex);
+    mHideHigher = false;
+    for (int i = 0; i < static_cast<int>(allSelectLayerBtn.size()); ++i)
+        if (allSelectLayerBtn[i]) allSelectLayerBtn[i]->SetColor(i == layerIndex ? Color{0, 1, 0, 1} : Engine::kWhite);
+    ApplyLayerLook();
+    ShowSelection();
+    RefreshInspector();
+}
+
+void GameLevelEditPanel::ApplyLayerLook() {
+    const int cur = mModel.CurLayer();
+    for (int i = 0; i < kEditLayerCount; ++i) {
+        Engine::CanvasGroup* g = mLayerGroups[i].Get();
+        if (!g) continue;
+        if (mPreview) g->alpha = 1;
+        else if (mHideHigher) g->alpha = i == cur ? 1.0f : (i < cur ? kNormalOtherLayerAlpha : 0.0f);
+        else g->alpha = i == cur ? 1.0f : kNormalOtherLayerAlpha;
+        // Only the current layer's boards and screws take the pointer.
+        g->blocksRaycasts = i == cur && !mPreview;
+    }
+}
+
+void GameLevelEditPanel::HideHigherLayer() {
+    mHideHigher = true;
+    ApplyLayerLook();
+}
+
+void GameLevelEditPanel::InActiveAllEditLayer() {
+    for (auto& g : mLayerGroups)
+        if (g) g->blocksRaycasts = false;
+}
+
+void GameLevelEditPanel::OnPreview() {
+    mPreview = true;
+    ApplyLayerLook();
+    for (auto& v : mNailViews)
+        if (GameObject* go = v.view.Get())
+            for (const char* name : {"btn_delete", "btn_addColor", "btn_reduceColor", "ctn_nailId"})
+                if (GameObject* part = go->Find(name)) part->SetActive(false);
+}
+
+void GameLevelEditPanel::OnEndPreview() {
+    mPreview = false;
+    ApplyLayerLook();
+    for (auto& v : mNailViews)
+        if (GameObject* go = v.view.Get()) {
+            for (const char* name : {"btn_delete", "btn_addColor", "btn_reduceColor"})
+                if (GameObject* part = go->Find(name)) part->SetActive(true);
+            if (GameObject* id = go->Find("ctn_nailId"))
+                if (const GameNailData* n = Nail(v.ref)) id->SetActive(!n->nailId.empty());
+        }
+}
+
+void GameLevelEditPanel::OnChangeBoardLayerClick(int layerIndex) {
+    if (!mSel || layerIndex < 0 || layerIndex >= kEditLayerCount) return;
+    const int at = mModel.MoveBoardToLayer(mSel->first, mSel->second, layerIndex);
+    mSel = std::make_pair(layerIndex, at);
+    mSelNail.reset();
+    const auto keep = mSel;
+    SelectLayer(layerIndex);
+    mSel = keep;
+    MarkDirty();
+}
+
+// --- Boards ------------------------------------------------------------------
+
+void GameLevelEditPanel::OnClickGameSelectBoard(const std::string& boardId) {
+    if (!Common::FindBoardShape(boardId)) {
+        LogUtils::LogError("level editor: no plank shape \"" + boardId + "\"");
+        return;
+    }
+    if (mModel.CurLayer() == kUnderBoardLayer) SelectLayer(0);
+    const int at = mModel.AddBoard(boardId);
+    mSel = std::make_pair(mModel.CurLayer(), at);
+    MarkDirty();
+}
+
+void GameLevelEditPanel::CreateBoardByBoardData(const Common::GameBoardData& record) {
+    if (mModel.CurLayer() == kUnderBoardLayer) SelectLayer(0);
+    const int at = mModel.CreateBoardByBoardData(record);
+    mSel = std::make_pair(mModel.CurLayer(), at);
+    MarkDirty();
+}
+
+void GameLevelEditPanel::SelectBoard(int layer, int element) {
+    mSel = std::make_pair(layer, element);
+    ShowSelection();
+}
+
+std::optional<std::pair<int, int>> GameLevelEditPanel::SelectedBoard() const { return mSel; }
+
+void GameLevelEditPanel::ShowSelection() {
+    if (mSel && (mSel->first < 0 || mSel->first >= kEditLayerCount || mSel->second < 0 ||
+                 mSel->second >= static_cast<int>(mModel.Layer(mSel->first).size()) ||
+                 !mModel.Layer(mSel->first)[mSel->second].isBoard))
+        mSel.reset();
+    for (BoardView& v : mBoardViews) {
+        const bool on = mSel && mSel->first == v.layer && mSel->second == v.element;
+        if (v.select) v.select->SetActive(on);
+        if (v.control) v.control->SetActive(on);
+    }
+    if (mScaleText) {
+        if (mSel) {
+            const auto& b = mModel.Board(mSel->first, mSel->second);
+            mScaleText->SetText(FormatScale(b.scale.x) + "，" + FormatScale(b.scale.y));
+        } else {
+            mScaleText->SetText("");
+        }
+    }
+}
+
+void GameLevelEditPanel::DeleteBoard() {
+    if (!mSel) return;
+    mModel.RemoveElement(mSel->first, mSel->second);
+    mSel.reset();
+    mSelNail.reset();
+    MarkDirty();
+}
+
+void GameLevelEditPanel::SetCurSelectBoardColor(Color c) {
+    if (!mSel) return;
+    mModel.Board(mSel->first, mSel->second).boardColor = Common::BoardVector(c.r, c.g, c.b, c.a);
+    MarkDirty();
+}
+
+void GameLevelEditPanel::RotateSelectedBoard(float previousX, float currentX) {
+    if (!mSel || mSel->first != mModel.CurLayer()) return;
+    auto& b = mModel.Board(mSel->first, mSel->second);
+    b.rotation += previousX - currentX;
+    for (BoardView& v : mBoardViews)
+        if (v.layer == mSel->first && v.element == mSel->second && v.item) {
+            v.item->GetTransform().SetLocalEulerAngles({0, 0, b.rotation});
+            // Screws stay upright on screen.
+            if (GameObject* nails = v.nails.Get())
+                for (size_t k = 0; k < nails->ChildCount(); ++k)
+                    nails->Child(k)->GetTransform().SetLocalEulerAngles({0, 0, -b.rotation});
+        }
+    DrawPreviewLines();
+}
+
+void GameLevelEditPanel::OnSelectedBoard(void (LevelEditModel::*op)(int, int, bool), bool add) {
+    if (!mSel) return;
+    (mModel.*op)(mSel->first, mSel->second, add);
+    MarkDirty();
+}
+
+void GameLevelEditPanel::OnClickChangeHorizontalScale(bool add) {
+    OnSelectedBoard(&LevelEditModel::OnClickChangeHorizontalScale, add);
+}
+void GameLevelEditPanel::OnClickChangeVerticalScale(bool add) {
+    OnSelectedBoard(&LevelEditModel::OnClickChangeVerticalScale, add);
+}
+void GameLevelEditPanel::OnClickChangeHorizontalCore(bool add) {
+    OnSelectedBoard(&LevelEditModel::OnClickChangeHorizontalCore, add);
+}
+void GameLevelEditPanel::OnClickChangeVerticalCore(bool add) {
+    OnSelectedBoard(&LevelEditModel::OnClickChangeVerticalCore, add);
+}
+
+std::vector<glm::vec2> GameLevelEditPanel::GetCurGameBoardShape(int layer, int element) {
+    if (layer < 0 || layer >= kEditLayerCount || element < 0 ||
+        element >= static_cast<int>(mModel.Layer(layer).size()) || !mModel.Layer(layer)[element].isBoard)
+        return {};
+    const Common::GameBoardData& b = mModel.Board(layer, element);
+    const Common::BoardShape* shape = Common::FindBoardShape(b.boardId);
+    if (!shape) return {};
+    const glm::vec2 half{shape->width * b.scale.x / 2, shape->height * b.scale.y / 2};
+    return {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+}
+
+void GameLevelEditPanel::SaveAsTemplate() {
+    if (!mSel) return;
+    mTemplates->SaveAsTemplate(mModel, mSel->first, mSel->second);
+    RefreshTemplateList();
+}
+
+// --- Screws ------------------------------------------------------------------
+
+GameNailData* GameLevelEditPanel::Nail(const NailRef& ref) {
+    if (ref.layer < 0 || ref.layer >= kEditLayerCount) return nullptr;
+    const auto& layer = mModel.Layer(ref.layer);
+    if (ref.element < 0 || ref.element >= static_cast<int>(layer.size())) return nullptr;
+    LevelEditModel::Element& e = mModel.At(ref.layer, ref.element);
+    if (ref.nail < 0) return e.isBoard ? nullptr : &e.nail;
+    if (!e.isBoard || ref.nail >= static_cast<int>(e.board.allNailData.size())) return nullptr;
+    return &e.board.allNailData[ref.nail];
+}
+
+void GameLevelEditPanel::CreateNail(int colorIndex) {
+    if (mSel) {
+        auto& n = mModel.AddNailToBoard(mSel->first, mSel->second, colorIndex, 0, 0);
+        (void)n;
+        const int idx = static_cast<int>(mModel.Board(mSel->first, mSel->second).allNailData.size()) - 1;
+        mSelNail = NailRef{mSel->first, mSel->second, idx};
+    } else {
+        mModel.AddLooseNail(colorIndex, 0, 0);
+        mSelNail = NailRef{mModel.CurLayer(), static_cast<int>(mModel.Layer(mModel.CurLayer()).size()) - 1, -1};
+    }
+    MarkDirty();
+}
+
+void GameLevelEditPanel::RemoveNail(const NailRef& ref) {
+    // Only a screw of the current layer is deleted.
+    if (ref.layer != mModel.CurLayer()) return;
+    if (!mModel.RemoveNailAt(ref.layer, ref.element, ref.nail)) return;
+    if (ref.nail < 0 && mSel && mSel->first == ref.layer && mSel->second > ref.element) --mSel->second;
+    mSelNail.reset();
+    MarkDirty();
+}
+
+void GameLevelEditPanel::ChangeNailColor(const NailRef& ref, int delta) {
+    if (ref.layer != mModel.CurLayer()) return;  // CanOperationStyle
+    if (GameNailData* n = Nail(ref)) {
+        LevelEditModel::OnChangeColorIndex(*n, delta);
+        MarkDirty();
+    }
+}
+
+void GameLevelEditPanel::SelectNail(const NailRef& ref) {
+    mSelNail = ref;
+    RefreshInspector();
+}
+
+void GameLevelEditPanel::RunNailRefresh(GameNailData& nail) {
+    mModel.RefreshShow(nail);
+    MarkDirty();
+}
+
+void GameLevelEditPanel::CycleSelectedNailType() {
+    if (!mSelNail) return;
+    if (GameNailData* n = Nail(*mSelNail)) {
+        n->nailType = static_cast<NailType>((static_cast<int>(n->nailType) + 1) % Common::kNailTypeCount);
+        RunNailRefresh(*n);
+    }
+}
+
+void GameLevelEditPanel::CycleSelectedNailKind() {
+    if (!mSelNail) return;
+    if (GameNailData* n = Nail(*mSelNail)) {
+        n->nailExternalType = static_cast<NailExternalType>((static_cast<int>(n->nailExternalType) + 1) %
+                                                            Common::kNailExternalTypeCount);
+        RunNailRefresh(*n);
+    }
+}
+
+void GameLevelEditPanel::ChangeSelectedNailCountDown(int delta) {
+    if (!mSelNail) return;
+    if (GameNailData* n = Nail(*mSelNail)) {
+        n->boomRound = std::max(0, n->boomRound + delta);
+        RunNailRefresh(*n);
+    }
+}
+
+void GameLevelEditPanel::ToggleSelectedNailShift() {
+    if (!mSelNail) return;
+    if (GameNailData* n = Nail(*mSelNail)) {
+        n->shiftOpenState = !n->shiftOpenState;
+        RunNailRefresh(*n);
+    }
+}
+
+void GameLevelEditPanel::SetSelectedNailBindIds(const std::string& commaSeparated) {
+    if (!mSelNail) return;
+    GameNailData* n = Nail(*mSelNail);
+    if (!n) return;
+    std::vector<std::string> ids;
+    std::stringstream in(commaSeparated);
+    for (std::string part; std::getline(in, part, ',');) {
+        part.erase(0, part.find_first_not_of(' '));
+        part.erase(part.find_last_not_of(' ') + 1);
+        if (!part.empty()) ids.push_back(part);
+    }
+    // Emptying a rope's ids empties its former partner's too.
+    if (ids.empty() && n->nailExternalType == NailExternalType::Connected && !n->bindNailId.empty())
+        if (GameNailData* partner = mModel.GetNaiById(n->bindNailId[0]))
+            if (partner != n) partner->bindNailId.clear();
+    n->bindNailId = std::move(ids);
+    RunNailRefresh(*n);
+}
+
+void GameLevelEditPanel::RefreshInspector() {
+    if (!mInspectorText) return;
+    const GameNailData* n = mSelNail ? Nail(*mSelNail) : nullptr;
+    if (!n) {
+        mInspectorText->SetText("no screw selected");
+        return;
+    }
+    std::string text = "#" + n->nailId + " " + std::string(Common::NailTypeName(n->nailType)) + " " +
+                       std::string(Common::NailExternalTypeName(n->nailExternalType));
+    if (n->nailExternalType == NailExternalType::Boom) text += " " + std::to_string(n->boomRound);
+    if (n->nailExternalType == NailExternalType::Shift) text += n->shiftOpenState ? " open" : " closed";
+    mInspectorText->SetText(text);
+    if (input_bindIds && !input_bindIds->IsFocused()) {
+        std::string ids;
+        for (const auto& id : n->bindNailId) ids += (ids.empty() ? "" : ",") + id;
+        input_bindIds->SetTextWithoutNotify(ids);
+    }
+}
+
+// --- Undo and free holes ---------------------------------------------------
+
+void GameLevelEditPanel::Undo() {
+    if (mModel.Undo()) MarkDirty();
+}
+
+void GameLevelEditPanel::OnChangeFreeHoleBtnClick(int deltaValue) {
+    mModel.ChangeFreeHoleCount(deltaValue);
+    RefreshFreeHole();
+}
+
+void GameLevelEditPanel::RefreshFreeHole() {
+    const int count = mModel.FreeHoleCount();
+    if (GameObject* row = ctn_allFreeHole.Get())
+        for (size_t i = 0; i < row->ChildCount(); ++i) row->Child(i)->SetActive(static_cast<int>(i) < count);
+    if (mFreeHoleText) mFreeHoleText->SetText("holes " + std::to_string(count));
+}
+
+// --- Export, import, test play ---------------------------------------------
+
+void GameLevelEditPanel::ExportLevel(bool withCheckRepeat) {
+    const std::string id = input_exportLevel ? input_exportLevel->GetText() : std::string();
+    if (id.empty()) {
+        ChangeConfirmShowState(true, 1);
+        return;
+    }
+    if (withCheckRepeat && mStore->Config().Find(id)) {
+        ChangeConfirmShowState(true, 0);
+        return;
+    }
+    mModel.TimeText() = input_time ? input_time->GetText() : std::string();
+    auto level = mModel.BuildLevel();
+    if (!level) return;  // a time that is not a whole number: logged, nothing changed
+    if (mStore->ExportLevel(id, *level, false) == LevelEditConfigStore::ExportResult::Exported) LogLine(kExportedText);
+}
+
+void GameLevelEditPanel::ChangeConfirmShowState(bool show, int des) {
+    if (!ctn_confirm) return;
+    ctn_confirm->SetActive(show);
+    if (!show) return;
+    mConfirmText->SetText(des == 1 ? kEmptyIdText : kOverwriteText);
+    ctn_confirmButton->SetActive(des != 1);
+}
+
+void GameLevelEditPanel::OnClickConfirmExportLevel() {
+    ChangeConfirmShowState(false, 0);
+    ExportLevel(false);
+}
+
+void GameLevelEditPanel::OnClickCancelExportLevel() { ChangeConfirmShowState(false, 0); }
+
+void GameLevelEditPanel::OnClickInputLevel() {
+    const std::string id = input_inputLevel ? input_inputLevel->GetText() : std::string();
+    const Common::GameChildLevelData* level = mStore->Config().Find(id);
+    if (!level) return;
+    ClearAll();
+    mModel.Import(*level);
+    if (input_time) input_time->SetTextWithoutNotify(mModel.TimeText());
+    // The current layer is the last board's.
+    SelectLayer(mModel.CurLayer());
+    RefreshFreeHole();
+    MarkDirty();
+}
+
+void GameLevelEditPanel::ClearAll() {
+    SelectLayer(0);
+    mModel.ClearAll();
+    mSel.reset();
+    mSelNail.reset();
+    RefreshFreeHole();
+    MarkDirty();
+}
+
+void GameLevelEditPanel::StartLevel() {
+    const std::string id = input_testLevel ? input_testLevel->GetText() : std::string();
+    const Common::GameChildLevelData* level = mStore->Config().Find(id);
+    if (!level) {
+        LogLine("没有 " + id + "  这个关卡");
+        return;
+    }
+    ShowBoardPicker(false);
+    ShowTemplateLibrary(false);
+    ctn_game->SetActive(true);
+    ctn_selectEdit->SetActive(false);
+    ctn_order->SetActive(true);
+    mTesting = true;
+    const bool edit = toggle_changeGameMode && toggle_changeGameMode->IsOn();
+    TestBoard()->StartLevel(*level, edit ? Common::GameMode::EditMode : Common::GameMode::Normal);
+    mOrder->StartLevel(id);
+    RefreshOrderArea();
+}
+
+void GameLevelEditPanel::ExitTestLevel() {
+    ctn_game->SetActive(false);
+    ctn_order->SetActive(false);
+    ctn_selectEdit->SetActive(true);
+    mTesting = false;
+}
+
+void GameLevelEditPanel::ChangeGameMode() {
+    const bool edit = toggle_changeGameMode && toggle_changeGameMode->IsOn();
+    mArchitecture->SendEvent(
+        Common::GameChangeGameModeEvent{edit ? Common::GameMode::EditMode : Common::GameMode::Normal});
+}
+
+Common::GamePlayController* GameLevelEditPanel::TestBoard() const {
+    return mTestRoot ? mTestRoot->GetComponent<Common::GamePlayController>() : nullptr;
+}
+
+// --- Box list ------------------------------------------------------------------
+
+void GameLevelEditPanel::ChangeNailBoxCount(int delta) {
+    auto& boxes = mModel.Boxes();
+    if (delta >= 0) boxes.push_back({0, std::vector<NailType>(3, NailType::Cross)});
+    else if (!boxes.empty()) boxes.pop_back();
+    RefreshBoxList();
+}
+
+void GameLevelEditPanel::AddBoxAfter(int box) {
+    auto& boxes = mModel.Boxes();
+    if (box < 0 || box >= static_cast<int>(boxes.size())) return;
+    // Right after it in the container, so right before it in the list.
+    boxes.insert(boxes.begin() + box, {0, std::vector<NailType>(3, NailType::Cross)});
+    RefreshBoxList();
+}
+
+void GameLevelEditPanel::DeleteBox(int box) {
+    auto& boxes = mModel.Boxes();
+    if (box < 0 || box >= static_cast<int>(boxes.size())) return;
+    boxes.erase(boxes.begin() + box);
+    RefreshBoxList();
+}
+
+void GameLevelEditPanel::ChangeBoxColor(int box, int colorIndex) {
+    auto& boxes = mModel.Boxes();
+    if (box < 0 || box >= static_cast<int>(boxes.size())) return;
+    boxes[box].colorIndex = colorIndex;
+    RefreshBoxList();
+}
+
+void GameLevelEditPanel::ChangeNailHoleCount(int box, int delta) {
+    auto& boxes = mModel.Boxes();
+    if (box < 0 || box >= static_cast<int>(boxes.size())) return;
+    auto& holes = boxes[box].allNailHole;
+    if (delta > 0) holes.push_back(NailType::Cross);
+    else if (!holes.empty()) holes.pop_back();
+    RefreshBoxList();
+}
+
+void GameLevelEditPanel::ChangeNailHoleType(int box, int hole) {
+    auto& boxes = mModel.Boxes();
+    if (box < 0 || box >= static_cast<int>(boxes.size())) return;
+    auto& holes = boxes[box].allNailHole;
+    if (hole < 0 || hole >= static_cast<int>(holes.size())) return;
+    holes[hole] = static_cast<NailType>((static_cast<int>(holes[hole]) + 1) % Common::kNailTypeCount);
+    RefreshBoxList();
+}
+
+namespace {
+
+// One box: its colour body, its holes (shape marks) and its buttons. Returns
+// the hole images' objects, in hole order.
+std::vector<GameObject*> BuildBoxView(GameObject* box, int colorIndex, const std::vector<NailType>& holes) {
+    auto* body = Place(box, "ctn_nailBox", {0, 10}, {150, 56})->AddComponent<Engine::Image>();
+    body->shape = Engine::ImageShape::RoundedRect;
+    body->cornerRadius = 10;
+    body->SetColor(BT::NailColor(colorIndex));
+    body->SetRaycastTarget(false);
+    std::vector<GameObject*> views;
+    const float step = holes.empty() ? 0 : std::min(40.0f, 140.0f / holes.size());
+    for (size_t h = 0; h < holes.size(); ++h) {
+        const float x = (static_cast<float>(h) - (holes.size() - 1) / 2.0f) * step;
+        auto* hole = Place(&body->GetGameObject(), "hole_" + std::to_string(h), {x, 0}, {step - 4, step - 4})
+                         ->AddComponent<Engine::Image>();
+        hole->shape = Engine::ImageShape::ScrewHead;
+        hole->screwHead = static_cast<Engine::ScrewHeadShape>(holes[h]);
+        hole->SetColor(Color{0.08f, 0.08f, 0.1f, 0.85f});
+        views.push_back(&hole->GetGameObject());
+    }
+    return views;
+}
+
+}  // namespace
+
+void GameLevelEditPanel::RefreshBoxList() {
+    mBoxSubs.clear();
+    GameObject* ctn = ctn_allBox.Get();
+    if (!ctn) return;
+    for (size_t i = ctn->ChildCount(); i-- > 0;) {
+        ctn->Child(i)->SetActive(false);
+        Engine::Destroy(ctn->Child(i));
+    }
+    const auto& boxes = mModel.Boxes();
+    // The last child is the first box.
+    for (int i = static_cast<int>(boxes.size()) - 1; i >= 0; --i) {
+        const float x = -270 + 180.0f * (i % 4);
+        const float y = i < 4 ? 20 : -50;
+        GameObject* box = Place(ctn, "box_" + std::to_string(i), {x, y}, {170, 66});
+        std::vector<GameObject*> holes = BuildBoxView(box, boxes[i].colorIndex, boxes[i].allNailHole);
+        for (size_t h = 0; h < holes.size(); ++h) {
+            auto* button = holes[h]->AddComponent<Engine::Button>();
+            const int hole = static_cast<int>(h);
+            mBoxSubs.push_back(button->onClick.Add([this, i, hole] { ChangeNailHoleType(i, hole); }));
+        }
+        const int next = (boxes[i].colorIndex + 1) % Common::kNailColorCount;
+        MakeButton(box, "btn_color", {-66, -30}, {34, 20}, "c", [this, i, next] { ChangeBoxColor(i, next); }, mBoxSubs);
+        MakeButton(box, "btn_holeAdd", {-28, -30}, {34, 20}, "h+", [this, i] { ChangeNailHoleCount(i, 1); }, mBoxSubs);
+        MakeButton(box, "btn_holeRemove", {10, -30}, {34, 20}, "h-", [this, i] { ChangeNailHoleCount(i, -1); },
+                   mBoxSubs);
+        MakeButton(box, "btn_add", {46, -30}, {26, 20}, "<", [this, i] { AddBoxAfter(i); }, mBoxSubs);
+        MakeButton(box, "btn_delete", {74, -30}, {26, 20}, "x", [this, i] { DeleteBox(i); }, mBoxSubs,
+                   Color{0.6f, 0.2f, 0.2f, 1});
+    }
+}
+
+// --- Collect-order area --------------------------------------------------------
+
+void GameLevelEditPanel::SelectRecordedNail(int index) {
+    mOrder->SelectNail(index);
+    RefreshOrderArea();
+}
+
+void GameLevelEditPanel::InsetNailFromOrderArea(int box, int hole) {
+    auto& boxes = mOrder->Boxes();
+    if (box < 0 || box >= static_cast<int>(boxes.size()) || hole < 0 ||
+        hole >= static_cast<int>(boxes[box].holeText.size()))
+        return;
+    if (!boxes[box].holeText[hole].empty()) return;
+    mOrder->PlaceSelectedNail(box, hole);
+    RefreshOrderArea();
+}
+
+void GameLevelEditPanel::OnBtnSavaDataClick() {
+    using R = LevelEditCollectOrder::ChainResult;
+    const R r = mOrder->ExportCollectChains(true);
+    auto tip = [this](const std::string& text, bool confirm) {
+        ctn_orderTip->SetActive(true);
+        mOrderTipText->SetText(text);
+        ctn_orderTipButton->SetActive(confirm);
+    };
+    switch (r) {
+    case R::NoLevel: tip(kEmptyIdText, false); break;
+    case R::CountMismatch: tip(LevelEditCollectOrder::kCountMismatchText, false); break;
+    case R::AlreadyExists: tip(LevelEditCollectOrder::AlreadyExistsText(input_testLevel->GetText()), true); break;
+    case R::Saved: break;
+    }
+}
+
+void GameLevelEditPanel::OnBtnConfirmClick() {
+    ctn_orderTip->SetActive(false);
+    mOrder->ExportCollectChains(false);
+}
+
+void GameLevelEditPanel::OnBtnCancelClick() { ctn_orderTip->SetActive(false); }
+
+void GameLevelEditPanel::OnBtnHaveDataClick() {
+    mOrder->ReloadAlreadyHaveNailData();
+    RefreshOrderArea();
+}
+
+void GameLevelEditPanel::OnBtnClearDataClick() {
+    mOrder->ClearAllSortNail();
+    mOrder->Boxes().clear();
+    RefreshOrderArea();
+}
+
+void GameLevelEditPanel::ApplyAllNail() {
+    mOrder->ApplyAllNail();
+    RefreshOrderArea();
+}
+
+void GameLevelEditPanel::ChangeOrderBoxCount(int delta) {
+    auto& boxes = mOrder->Boxes();
+    if (delta >= 0) boxes.push_back({0, std::vector<NailType>(3, NailType::Cross), std::vector<std::string>(3)});
+    else if (!boxes.empty()) boxes.pop_back();
+    RefreshOrderArea();
+}
+
+void GameLevelEditPanel::RefreshOrderArea() {
+    std::vector<Engine::Subscription> keep;
+    for (GameObject* ctn : {ctn_orderNails.Get(), ctn_orderBoxes.Get()}) {
+        if (!ctn) continue;
+        for (size_t i = ctn->ChildCount(); i-- > 0;) {
+            ctn->Child(i)->SetActive(false);
+            Engine::Destroy(ctn->Child(i));
+        }
+    }
+    const Common::GameChildLevelData* level = mStore->Config().Find(input_testLevel->GetText());
+    const auto& recorded = mOrder->Recorded();
+    const auto selected = mOrder->GetCurSelectNailId();
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const std::string text = HoleLocationText(recorded[i]);
+        const bool isSel = selected && *selected == text;
+        Engine::Button* b = MakeButton(ctn_orderNails.Get(), "recorded_" + std::to_string(i),
+                                       {-335 + 46.0f * (i % 15), 0}, {42, 40}, "", [this, index] {
+                                           SelectRecordedNail(index);
+                                       },
+                                       keep, isSel ? Color{0.9f, 0.8f, 0.2f, 1} : kButtonColor);
+        const GameNailData* n = level ? FindNailAt(*level, recorded[i]) : nullptr;
+        auto* head = Place(&b->GetGameObject(), "img_nail", {0, 4}, {28, 28})->AddComponent<Engine::Image>();
+        head->shape = Engine::ImageShape::ScrewHead;
+        head->SetRaycastTarget(false);
+        if (n) {
+            head->SetColor(BT::NailColor(n->colorIndex));
+            head->screwHead = static_cast<Engine::ScrewHeadShape>(n->nailType);
+        }
+        LabelAt(&b->GetGameObject(), "text_locationId", {0, -13}, {42, 14}, text, 11);
+    }
+    auto& boxes = mOrder->Boxes();
+    for (int i = static_cast<int>(boxes.size()) - 1; i >= 0; --i) {
+        const float x = -270 + 180.0f * (i % 4);
+        GameObject* box = Place(ctn_orderBoxes.Get(), "box_" + std::to_string(i), {x, 20}, {170, 90});
+        std::vector<GameObject*> holes = BuildBoxView(box, boxes[i].colorIndex, boxes[i].allNailHole);
+        for (size_t h = 0; h < holes.size(); ++h) {
+            const int hole = static_cast<int>(h);
+            const std::string& text = boxes[i].holeText[h];
+            // A hole shows the head of the screw placed in it.
+            if (level && !text.empty())
+                if (auto loc = ParseHoleLocation(text))
+                    if (const GameNailData* n = FindNailAt(*level, *loc))
+                        holes[h]->GetComponent<Engine::Image>()->screwHead =
+                            static_cast<Engine::ScrewHeadShape>(n->nailType);
+            auto* button = holes[h]->AddComponent<Engine::Button>();
+            keep.push_back(button->onClick.Add([this, i, hole] { InsetNailFromOrderArea(i, hole); }));
+            LabelAt(holes[h], "input_nailLocation", {0, -30}, {40, 14}, text.empty() ? "+" : text, 11);
+        }
+        const int next = (boxes[i].colorIndex + 1) % Common::kNailColorCount;
+        MakeButton(box, "btn_color", {-50, -44}, {40, 22}, "c",
+                   [this, i, next] {
+                       mOrder->Boxes()[i].colorIndex = next;
+                       RefreshOrderArea();
+                   },
+                   keep);
+        MakeButton(box, "btn_holeAdd", {0, -44}, {40, 22}, "h+",
+                   [this, i] {
+                       mOrder->Boxes()[i].allNailHole.push_back(NailType::Cross);
+                       mOrder->Boxes()[i].holeText.emplace_back();
+                       RefreshOrderArea();
+                   },
+                   keep);
+        MakeButton(box, "btn_holeRemove", {50, -44}, {40, 22}, "h-",
+                   [this, i] {
+                       auto& b = mOrder->Boxes()[i];
+                       if (!b.allNailHole.empty()) b.allNailHole.pop_back();
+                       if (!b.holeText.empty()) b.holeText.pop_back();
+                       RefreshOrderArea();
+                   },
+                   keep);
+    }
+    mOrderViewSubs = std::move(keep);
+}
+
+// --- Template library ------------------------------------------------------------
+
+void GameLevelEditPanel::ShowBoardPicker(bool show) {
+    if (scroll_board) scroll_board->SetActive(show);
+    if (show && ctn_templates) ctn_templates->SetActive(false);
+}
+
+void GameLevelEditPanel::ShowTemplateLibrary(bool show) {
+    if (ctn_templates) ctn_templates->SetActive(show);
+    if (show) {
+        if (scroll_board) scroll_board->SetActive(false);
+        RefreshTemplateList();
+    }
+}
+
+void GameLevelEditPanel::RefreshTemplateList() {
+    GameObject* content = ctn_templateCells.Get();
+    if (!content) return;
+    mTemplateSubs.clear();
+    for (size_t i = content->ChildCount(); i-- > 0;) {
+        content->Child(i)->SetActive(false);
+        Engine::Destroy(content->Child(i));
+    }
+    const auto& records = mTemplates->Templates();
+    const int rows = (static_cast<int>(records.size()) + 3) / 4;
+    content->GetRectTransform()->SetSizeDelta({600, std::max(700.0f, rows * (kCellSide + 30))});
+    const float top = std::max(700.0f, rows * (kCellSide + 30)) / 2;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Common::GameBoardData& record = records[i];
+        const glm::vec2 pos{-225 + kCellSide * (i % 4), top - (kCellSide + 30) / 2 - (kCellSide + 30) * (i / 4)};
+        // GameLevelEditTemplateBoard
+        GameObject* cell = Place(content, "template_" + std::to_string(i), pos, {kCellSide - 8, kCellSide + 22});
+        Panel(cell, "img_back", {0, 0}, {kCellSide - 8, kCellSide + 22}, Color{0.2f, 0.22f, 0.27f, 1})
+            ->SetRaycastTarget(false);
+        GameObject* holder = Place(cell, "ctn_board", {0, 14}, {130, 130});
+        if (GameObject* piece = Common::GameFunc::Instance().GetBoardObj(record.boardId, holder, true)) {
+            const glm::vec2 natural = piece->GetRectTransform()->SizeDelta();
+            const float c = LevelEditTemplateLibrary::ThumbnailFit(natural.x, natural.y);
+            piece->GetRectTransform()->SetSizeDelta(natural * c);
+            if (GameObject* img = piece->Find("ctn_view/img_board"))
+                img->GetComponent<Engine::Image>()->SetColor(ToColor(record.boardColor));
+            GameObject* nails = Place(piece, "ctn_nail", {0, 0}, {0, 0});
+            for (const GameNailData& n : record.allNailData) {
+                const float sx = record.scale.x != 0 ? record.scale.x : 1;
+                const float sy = record.scale.y != 0 ? record.scale.y : 1;
+                auto* dot = Place(nails, "img_nail", {n.localPos.x * c / sx, n.localPos.y * c / sy}, {20, 20})
+                                ->AddComponent<Engine::Image>();
+                dot->shape = Engine::ImageShape::Circle;
+                dot->SetColor(Color{0, 0, 0, 1});
+                dot->SetRaycastTarget(false);
+            }
+        }
+        const size_t index = i;
+        MakeButton(cell, "btn_select", {-30, -72}, {70, 24}, "place",
+                   [this, index] {
+                       const int at = mTemplates->OnClickSelectTemplateBoard(mModel, index);
+                       mSel = std::make_pair(mModel.CurLayer(), at);
+                       SelectLayer(mModel.CurLayer());
+                       mSel = std::make_pair(mModel.CurLayer(), at);
+                       ShowTemplateLibrary(false);
+                       MarkDirty();
+                   },
+                   mTemplateSubs, Color{0.2f, 0.45f, 0.3f, 1});
+        MakeButton(cell, "btn_delete", {42, -72}, {50, 24}, "del",
+                   [this, index] {
+                       mTemplates->DeleteTemplate(index);
+                       RefreshTemplateList();
+                   },
+                   mTemplateSubs, Color{0.6f, 0.2f, 0.2f, 1});
+    }
+}
+
+// --- The layers' views ----------------------------------------------------------
+
+void GameLevelEditPanel::LateUpdate() {
+    if (mDirty) Rebuild();
+}
+
+void GameLevelEditPanel::RebuildNow() { Rebuild(); }
+
+void GameLevelEditPanel::OnDestroy() {
+    mViewSubs.clear();
+    mBoxSubs.clear();
+    mOrderSubs.clear();
+    mOrderViewSubs.clear();
+    mTemplateSubs.clear();
+    mSubs.clear();
+}
+
+Engine::GameObject* GameLevelEditPanel::LayerContainer(int layer) const {
+    if (layer < 0 || layer >= static_cast<int>(mAllGameBoardLayerTrans.size())) return nullptr;
+    return mAllGameBoardLayerTrans[layer].Get();
+}
+
+Engine::GameObject* GameLevelEditPanel::ElementView(int layer, int element) const {
+    for (const BoardView& v : mBoardViews)
+        if (v.layer == layer && v.element == element) return v.item.Get();
+    return NailView({layer, element, -1});
+}
+
+Engine::GameObject* GameLevelEditPanel::NailView(const NailRef& ref) const {
+    for (const NailViewRef& v : mNailViews)
+        if (v.ref == ref) return v.view.Get();
+    return nullptr;
+}
+
+Engine::InputField* GameLevelEditPanel::Input(const std::string& name) const {
+    if (name == "input_exportLevel") return input_exportLevel.Get();
+    if (name == "input_inputLevel") return input_inputLevel.Get();
+    if (name == "input_testLevel") return input_testLevel.Get();
+    if (name == "input_time") return input_time.Get();
+    if (name == "input_bindIds") return input_bindIds.Get();
+    return nullptr;
+}
+
+Engine::Toggle* GameLevelEditPanel::Switch(const std::string& name) const {
+    if (name == "toggle_cutLevel") return toggle_cutLevel.Get();
+    if (name == "toggle_changeGameMode") return toggle_changeGameMode.Get();
+    return nullptr;
+}
+
+glm::vec2 GameLevelEditPanel::ToLocal(GameObject& container, glm::vec2 screen) const {
+    glm::vec2 local{0.0f};
+    if (auto* rt = container.GetRectTransform()) Engine::ScreenPointToLocalPoint(*rt, screen, local);
+    return local;
+}
+
+void GameLevelEditPanel::Rebuild() {
+    mDirty = false;
+    mViewSubs.clear();
+    mBoardViews.clear();
+    mNailViews.clear();
+    for (auto& layer : mAllGameBoardLayerTrans) {
+        GameObject* ctn = layer.Get();
+        if (!ctn) continue;
+        for (size_t i = ctn->ChildCount(); i-- > 0;) {
+            ctn->Child(i)->SetActive(false);
+            Engine::Destroy(ctn->Child(i));
+        }
+    }
+    for (int l = 0; l < kEditLayerCount; ++l) {
+        const auto& layer = mModel.Layer(l);
+        for (int e = 0; e < static_cast<int>(layer.size()); ++e) {
+            if (layer[e].isBoard) BuildBoardView(l, e);
+            else BuildNailView(LayerContainer(l), {l, e, -1}, layer[e].nail, false);
+        }
+    }
+    if (mSelNail && !Nail(*mSelNail)) mSelNail.reset();
+    DrawPreviewLines();
+    ShowSelection();  // drops a selection the model no longer has
+    RefreshInspector();
+    RefreshBoxList();
+    ApplyLayerLook();
+    if (mPreview) OnPreview();
+}
+
+void GameLevelEditPanel::BuildBoardView(int l, int e) {
+    const Common::GameBoardData& b = mModel.Layer(l)[e].board;
+    const Common::BoardShape* shape = Common::FindBoardShape(b.boardId);
+    if (!shape) {
+        LogUtils::LogError("level editor: the board shape \"" + b.boardId + "\" is not built in; not shown");
+        return;
+    }
+    const glm::vec2 natural{shape->width, shape->height};
+    GameObject* item = Place(LayerContainer(l), "board_item", {b.pos.x, b.pos.y}, natural * glm::vec2{b.scale.x, b.scale.y});
+    item->GetTransform().SetLocalEulerAngles({0, 0, b.rotation});
+    BoardView view;
+    view.layer = l;
+    view.element = e;
+    view.item = item;
+    auto* frame = Fill(item, "img_select")->AddComponent<Engine::Image>();
+    frame->shape = Engine::ImageShape::RoundedRect;
+    frame->cornerRadius = 12;
+    frame->border = 3;
+    frame->SetColor(Color{0.3f, 1, 0.4f, 1});
+    frame->SetRaycastTarget(false);
+    frame->GetGameObject().GetRectTransform()->SetSizeDelta({12, 12});
+    view.select = &frame->GetGameObject();
+    if (GameObject* piece = Common::GameFunc::Instance().GetBoardObj(b.boardId, item, true)) {
+        auto* rt = piece->GetRectTransform();
+        rt->SetAnchorMin({0, 0});
+        rt->SetAnchorMax({1, 1});
+        rt->SetSizeDelta({0, 0});
+        if (GameObject* shadow = piece->Find("ctn_view/img_border_shadow")) shadow->SetAsFirstSibling();
+        if (GameObject* light = piece->Find("ctn_view/img_border_light"))
+            light->GetComponent<Engine::Image>()->SetAlpha(1);
+        if (GameObject* img = piece->Find("ctn_view/img_board")) {
+            auto* image = img->GetComponent<Engine::Image>();
+            image->SetColor(ToColor(b.boardColor));
+            image->SetRaycastTarget(true);
+        }
+    }
+    auto* core = Place(item, "img_core", {b.centerOfMess.x, b.centerOfMess.y}, {12, 12})->AddComponent<Engine::Image>();
+    core->shape = Engine::ImageShape::Circle;
+    core->SetColor(Color{1, 0.3f, 0.3f, 0.9f});
+    core->SetRaycastTarget(false);
+
+    GameObject* nails = Place(item, "ctn_nail", {0, 0}, {0, 0});
+    view.nails = nails;
+
+    auto* trigger = item->AddComponent<Engine::EventTrigger>();
+    GameObject* layerCtn = LayerContainer(l);
+    mViewSubs.push_back(trigger->AddListener(PointerEventType::PointerDown, [this, l, e, item, layerCtn](PointerEventData& p) {
+        if (l != mModel.CurLayer()) return;
+        const glm::vec2 local = ToLocal(*layerCtn, p.position);
+        const glm::vec2 pos{item->GetRectTransform()->AnchoredPosition()};
+        mDragOffset = pos - local;
+        SelectBoard(l, e);
+    }));
+    mViewSubs.push_back(trigger->AddListener(PointerEventType::Drag, [this, l, item, layerCtn](PointerEventData& p) {
+        if (l != mModel.CurLayer()) return;
+        SetAnchored(*item, ToLocal(*layerCtn, p.position) + mDragOffset);
+        DrawPreviewLines();
+    }));
+    mViewSubs.push_back(trigger->AddListener(PointerEventType::EndDrag, [this, l, e, item](PointerEventData&) {
+        if (l != mModel.CurLayer()) return;
+        const glm::vec2 pos = item->GetRectTransform()->AnchoredPosition();
+        mModel.Drag(l, e, pos.x, pos.y);
+        MarkDirty();
+    }));
+
+    // The control group: the rotate handle above the board.
+    GameObject* control = Place(item, "ctn_control", {0, 0}, {0, 0});
+    view.control = control;
+    auto* handle = Place(control, "ctn_rotate", {0, natural.y * b.scale.y / 2 + 34}, {34, 34})->AddComponent<Engine::Image>();
+    handle->shape = Engine::ImageShape::Circle;
+    handle->SetColor(Color{0.3f, 0.8f, 1, 1});
+    auto* rotate = handle->GetGameObject().AddComponent<Engine::EventTrigger>();
+    mViewSubs.push_back(rotate->AddListener(PointerEventType::PointerDown, [this, l, e](PointerEventData& p) {
+        mLastRotateX = p.position.x;
+        SelectBoard(l, e);
+    }));
+    mViewSubs.push_back(rotate->AddListener(PointerEventType::Drag, [this](PointerEventData& p) {
+        RotateSelectedBoard(mLastRotateX, p.position.x);
+        mLastRotateX = p.position.x;
+    }));
+    mViewSubs.push_back(rotate->AddListener(PointerEventType::EndDrag, [this](PointerEventData&) { MarkDirty(); }));
+
+    for (int n = 0; n < static_cast<int>(b.allNailData.size()); ++n) {
+        GameObject* nv = BuildNailView(nails, {l, e, n}, b.allNailData[n], false);
+        if (nv) nv->GetTransform().SetLocalEulerAngles({0, 0, -b.rotation});
+    }
+    mBoardViews.push_back(std::move(view));
+}
+
+GameObject* GameLevelEditPanel::BuildNailView(GameObject* parent, const NailRef& ref, const GameNailData& nail,
+                                             bool forSetOrder) {
+    GameObject* view = BT::CreateNailView(parent);
+    SetAnchored(*view, {nail.localPos.x, nail.localPos.y});
+    if (GameObject* collider = view->Find("collider_nail")) {
+        collider->SetActive(false);
+        Engine::Destroy(collider);
+    }
+    Common::NailKindMarks::Build(*view, nail.nailExternalType);
+    GameObject* ctnView = view->Find("ctn_view");
+    for (int s = 0; s < Common::kNailTypeCount; ++s) {
+        const auto type = static_cast<NailType>(s);
+        if (GameObject* head = ctnView->Find("img_nail" + std::string(Common::NailTypeName(type)))) {
+            head->SetActive(type == nail.nailType);
+            head->GetComponent<Engine::Image>()->SetColor(BT::NailColor(nail.colorIndex));
+        }
+    }
+    for (int k = 1; k < Common::kNailExternalTypeCount; ++k) {
+        const auto kind = static_cast<NailExternalType>(k);
+        if (GameObject* mark = ctnView->Find("ctn_external" + std::string(Common::NailExternalTypeName(kind))))
+            mark->SetActive(kind == nail.nailExternalType);
+    }
+    if (nail.nailExternalType == NailExternalType::Shift)
+        if (GameObject* mark = ctnView->Find("ctn_externalShift"))
+            Common::NailKindMarks::ShowShiftState(*mark, nail.shiftOpenState);
+    if (nail.nailExternalType == NailExternalType::Boom)
+        if (GameObject* t = ctnView->Find("ctn_externalBoom/text_round"))
+            t->GetComponent<Engine::Text>()->SetText(std::to_string(nail.boomRound));
+    GameObject* idLabel = Place(view, "ctn_nailId", {0, -36}, {60, 18});
+    Label(idLabel, nail.nailId, 14, Color{1, 1, 0.6f, 1});
+    idLabel->SetActive(!nail.nailId.empty());
+    Place(view, "ctn_cordPreView", {0, 0}, {0, 0});
+    Place(view, "ctn_chainPreView", {0, 0}, {0, 0});
+    if (!forSetOrder) {
+        const bool selected = mSelNail && *mSelNail == ref;
+        if (selected) {
+            auto* ring = Place(view, "ctn_select", {0, 0}, {60, 60})->AddComponent<Engine::Image>();
+            ring->shape = Engine::ImageShape::Ring;
+            ring->border = 3;
+            ring->SetColor(Color{1, 0.9f, 0.2f, 1});
+            ring->SetRaycastTarget(false);
+            ring->GetGameObject().SetAsFirstSibling();
+        }
+        MakeButton(view, "btn_delete", {30, 30}, {kNailButton, kNailButton}, "x", [this, ref] { RemoveNail(ref); },
+                   mViewSubs, Color{0.7f, 0.2f, 0.2f, 1});
+        MakeButton(view, "btn_addColor", {30, 0}, {kNailButton, kNailButton}, "+",
+                   [this, ref] { ChangeNailColor(ref, 1); }, mViewSubs);
+        MakeButton(view, "btn_reduceColor", {30, -30}, {kNailButton, kNailButton}, "-",
+                   [this, ref] { ChangeNailColor(ref, -1); }, mViewSubs);
+        auto* trigger = view->AddComponent<Engine::EventTrigger>();
+        mViewSubs.push_back(trigger->AddListener(PointerEventType::PointerDown, [this, ref](PointerEventData&) {
+            if (ref.layer != mModel.CurLayer()) return;
+            SelectNail(ref);
+            DrawPreviewLines();
+        }));
+        mViewSubs.push_back(trigger->AddListener(PointerEventType::Drag, [this, ref, view, parent](PointerEventData& p) {
+            if (ref.layer != mModel.CurLayer()) return;
+            LogUtils::Log("Nail Drag ");
+            SetAnchored(*view, ToLocal(*parent, p.position));
+            DrawPreviewLines();
+        }));
+        mViewSubs.push_back(trigger->AddListener(PointerEventType::EndDrag, [this, ref, view](PointerEventData&) {
+            if (ref.layer != mModel.CurLayer()) return;
+            const glm::vec2 pos = view->GetRectTransform()->AnchoredPosition();
+            if (ref.nail < 0) mModel.Drag(ref.layer, ref.element, pos.x, pos.y);
+            else mModel.DragNail(ref.layer, ref.element, ref.nail, pos.x, pos.y);
+            MarkDirty();
+        }));
+    }
+    mNailViews.push_back({ref, view});
+    return view;
+}
+
+void GameLevelEditPanel::DrawPreviewLines() {
+    GameObject* lines = ctn_linePreview.Get();
+    if (!lines) return;
+    for (size_t i = lines->ChildCount(); i-- > 0;) {
+        lines->Child(i)->SetActive(false);
+        Engine::Destroy(lines->Child(i));
+    }
+    const glm::vec3 origin = lines->GetTransform().Position();
+    auto viewOf = [this](const std::string& id) -> GameObject* {
+        if (id.empty()) return nullptr;
+        for (const NailViewRef& v : mNailViews)
+            if (const GameNailData* n = Nail(v.ref))
+                if (n->nailId == id) return v.view.Get();
+        return nullptr;
+    };
+    auto line = [&](GameObject* from, GameObject* to, const std::string& name, Color color) {
+        const glm::vec3 a = from->GetTransform().Position() - origin;
+        const glm::vec3 b = to->GetTransform().Position() - origin;
+        const glm::vec2 d{a.x - b.x, a.y - b.y};
+        const float length = std::max(0.0f, glm::length(d) - 22.5f);
+        auto* img = Place(lines, name, {(a.x + b.x) / 2, (a.y + b.y) / 2}, {10, length})->AddComponent<Engine::Image>();
+        img->SetColor(color);
+        img->SetRaycastTarget(false);
+        img->GetGameObject().GetTransform().SetLocalEulerAngles({0, 0, -std::atan2(d.x, d.y) * 57.2957795f});
+    };
+    for (const NailViewRef& v : mNailViews) {
+        const GameNailData* n = Nail(v.ref);
+        GameObject* self = v.view.Get();
+        if (!n || !self) continue;
+        if (n->nailExternalType == NailExternalType::Connected && !n->bindNailId.empty())
+            if (GameObject* partner = viewOf(n->bindNailId[0])) {
+                // One line per rope: when both ends are rope screws, from the one whose id sorts first.
+                const GameNailData* other = mModel.GetNaiById(n->bindNailId[0]);
+                const bool otherDraws = other && other->nailExternalType == NailExternalType::Connected &&
+                                        !other->bindNailId.empty() && other->bindNailId[0] == n->nailId;
+                if (partner != self && (!otherDraws || n->nailId < other->nailId))
+                    line(self, partner, "ctn_cordPreView", Color{0.85f, 0.65f, 0.3f, 0.9f});
+            }
+        if (n->nailExternalType == NailExternalType::Chained)
+            for (int k = std::min<int>(3, static_cast<int>(n->bindNailId.size())) - 1; k >= 0; --k)
+                if (GameObject* partner = viewOf(n->bindNailId[k]))
+                    line(self, partner, "ctn_chainPreView_" + std::to_string(k), Color{0.6f, 0.6f, 0.7f, 0.9f});
+    }
+}
+
+void GameLevelEditPanel::LogLine(const std::string& text) { LogUtils::Log(text); }
+
+}  // namespace Tavol::DevTools
