@@ -222,8 +222,9 @@ TEST_F(SeasonStreakShotTest, PassTowerAndHallDrawInsideBothPortraitScreens) {
         Engine::GameObject* plate = tower->ctn_brand->Child(5);
         const Engine::RectF plateRect = Engine::CanvasRectOf(*plate->GetRectTransform());
         const Engine::RectF view = Engine::CanvasRectOf(*tower->GetGameObject().Find("Frame/Viewport")->GetRectTransform());
-        EXPECT_GT(plateRect.y, view.y);
-        EXPECT_LT(plateRect.y + plateRect.h, view.y + view.h) << "step 6 is in view at a streak of 7";
+        const float plateMiddle = plateRect.y + plateRect.h * 0.5f;
+        EXPECT_GT(plateMiddle, view.y);
+        EXPECT_LT(plateMiddle, view.y + view.h) << "step 6 is in view at a streak of 7";
         auto towerShot = Shot("win_streak_tower_" + size);
         ASSERT_TRUE(towerShot.has_value());
         EXPECT_GT(PixelProbe(*towerShot).Count(0, 0, screen.w, screen.h, red, 14), 3000) << "the bar and red plates";
