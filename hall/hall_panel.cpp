@@ -9,6 +9,7 @@
 #include "engine/tweens.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
+#include "liveops/panel_view.h"
 #include "hall/pop_panel_schedule.h"
 #include "hall/small_pop_commands.h"
 #include "liveops/win_streak_commands.h"
@@ -33,20 +34,9 @@ using Tavol::Framework::IArchitecture;
 using Tavol::Framework::LogUtils;
 namespace Tweens = Engine::Tweens;
 
+using namespace PanelView;
+
 namespace {
-
-const std::string kCommonBundle = "common.ab";
-
-std::string Decimal(long long value) {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
-
-void SetShown(Engine::GameObject* parent, std::string_view path, bool shown) {
-    if (!parent) return;
-    if (Engine::GameObject* child = parent->Find(path)) child->SetActive(shown);
-}
 
 }  // namespace
 

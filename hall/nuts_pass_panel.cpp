@@ -9,6 +9,7 @@
 #include "engine/tweens.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
+#include "liveops/panel_view.h"
 #include "hall/nuts_pass_pop_panels.h"
 #include "liveops/nuts_pass_commands.h"
 #include "puzzle/flow/game_func.h"
@@ -29,17 +30,9 @@ using Tavol::Framework::IArchitecture;
 using Tavol::Framework::LogUtils;
 namespace Tweens = Engine::Tweens;
 
+using namespace PanelView;
+
 namespace {
-
-const std::string kCommonBundle = "common.ab";
-
-std::string Decimal(long long value) {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
-
-void Sound(const std::string& name) { Framework::Audio::AudioKit::PlaySound(name, kCommonBundle); }
 
 IArchitecture* Arch(const char* who) {
     IArchitecture* arch = ArchitectureLocator::Get();
@@ -47,25 +40,12 @@ IArchitecture* Arch(const char* who) {
     return arch;
 }
 
-void SetShown(Engine::GameObject* parent, std::string_view path, bool shown) {
-    if (!parent) return;
-    if (Engine::GameObject* child = parent->Find(path)) child->SetActive(shown);
-}
-
-Engine::RectTransform* Rect(Engine::GameObject* object) { return object ? object->GetRectTransform() : nullptr; }
-
 void SetHeight(Engine::GameObject* object, float height) {
     if (Engine::RectTransform* rect = Rect(object)) rect->SetSizeDelta({rect->SizeDelta().x, height});
 }
 
 void SetWidth(Engine::GameObject* object, float width) {
     if (Engine::RectTransform* rect = Rect(object)) rect->SetSizeDelta({width, rect->SizeDelta().y});
-}
-
-void SetText(Engine::GameObject* parent, std::string_view path, std::string text) {
-    if (!parent) return;
-    if (Engine::GameObject* child = parent->Find(path))
-        if (auto* label = child->GetComponent<Engine::Text>()) label->SetText(std::move(text));
 }
 
 NutsPassRewardList ListOf(const cfg::RewardMap& map) {

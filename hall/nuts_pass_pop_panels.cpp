@@ -11,6 +11,7 @@
 #include "engine/tweens.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
+#include "liveops/panel_view.h"
 #include "framework/system_string_extension.h"
 #include "framework/time_utility.h"
 #include "hall/nuts_pass_panel.h"
@@ -44,12 +45,12 @@ using Tavol::Framework::UIKit;
 using Tavol::Framework::UILevel;
 namespace Tweens = Engine::Tweens;
 
+using namespace PanelView;
+
 namespace {
 
 const std::string kCommonBundle = "common.ab";
 constexpr int kCoinId = 1001;
-
-void Sound(const std::string& name) { Framework::Audio::AudioKit::PlaySound(name, kCommonBundle); }
 
 void OpenPassPanel(const std::string& path) {
     UIKit::OpenPanel(path, UILevel::Panel, PanelOpenAction::Scale, kCommonBundle);

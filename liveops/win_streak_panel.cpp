@@ -13,6 +13,7 @@
 #include "engine/tweens.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
+#include "liveops/panel_view.h"
 #include "framework/time_utility.h"
 #include "framework/unregister_on_destroy_trigger.h"
 #include "liveops/win_streak_commands.h"
@@ -29,15 +30,9 @@ namespace Tavol::Common {
 using Tavol::Framework::ArchitectureLocator;
 using Tavol::Framework::LogUtils;
 
+using namespace PanelView;
+
 namespace {
-
-const std::string kCommonBundle = "common.ab";
-
-std::string Decimal(long long value) {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
 
 void ClickSound() { Framework::Audio::AudioKit::PlaySound(AudioRes::BTN_CLICK, kCommonBundle); }
 
@@ -66,13 +61,6 @@ int HeartSecondsPerUnit() {
         return 300;
     }
 }
-
-void SetShown(Engine::GameObject* parent, std::string_view path, bool shown) {
-    if (!parent) return;
-    if (Engine::GameObject* child = parent->Find(path)) child->SetActive(shown);
-}
-
-Engine::RectTransform* Rect(Engine::GameObject* object) { return object ? object->GetRectTransform() : nullptr; }
 
 }  // namespace
 
