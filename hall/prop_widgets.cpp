@@ -16,6 +16,8 @@
 #include "hall/hall_panel.h"
 #include "hall/nuts_pass_pop_panels.h"
 #include "liveops/liveops_panel_types.h"
+#include "hall/shop_panel.h"
+#include "ui/panel_binding.h"
 
 namespace Tavol::Common {
 
@@ -29,6 +31,11 @@ void RegisterCounter(const char* name) {
 }
 
 }  // namespace
+
+void CoinWidget::OnClickShop() {
+    PlayClickSound();
+    OpenShopPanel(ShopPanelEnterType::Normal);
+}
 
 void HeartWidget::Awake() {
     PropCountWidget::Awake();
@@ -107,6 +114,7 @@ void RegisterHallTypes() {
             obj("heart_img", w.heart_img);
             obj("no_limit_heart_img", w.no_limit_heart_img);
         });
+        RegisterSettingsShopTypes();
     });
 }
 
