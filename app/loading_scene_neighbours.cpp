@@ -7,6 +7,7 @@
 #include "app/user_model.h"
 #include "framework/log_utils.h"
 #include "garage/download_truck_no_network_panel.h"
+#include "garage/truck_main_panel.h"
 #include "garage/truck_manager.h"
 #include "garage/truck_resource_load_controller.h"
 #include "hall/can_minus_user_heart.h"
@@ -15,6 +16,9 @@
 #include "app/device_plan_queries.h"
 #include "liveops/free_pack_commands.h"
 #include "hall/pay_util_sdk.h"
+#include "hall/pop_panel_schedule.h"
+#include "hall/setting_model.h"
+#include "resources/audio/audio_kit.h"
 #include "hall/setting_queries.h"
 #include "liveops/feature_timer_commands.h"
 #include "puzzle/flow/fly_prop_item_command.h"
@@ -160,12 +164,25 @@ void LoadingScene::StartTruckManager(std::function<void()> onFinished) {
         GameQuality* quality = GameQuality::Instance();
         if (!quality) return;
         quality->SetTargetFrameRate(TargetFrameRateLevel::Low);
-        switch (quality->GetPerformanceLevel()) {
-            case DevicePerformanceLevel::Ultra: quality->SetRenderPipelineRenderScale(0.8f); break;
-            case DevicePerformanceLevel::High: quality->SetRenderPipelineRenderScale(0.75f); break;
-            default: quality->SetRenderPipelineRenderScale(0.7f); break;
-        }
+        const DevicePerformanceLevel level = quality->GetPerformanceLevel();
+        LogUtils::Log("TruckManager.CheckTruckSceneQuality: performanceLevel = " +
+                      std::string(DevicePerformanceLevelName(level)));
+        quality->SetRenderPipelineRenderScale(TruckManager::RenderScaleForPerformanceLevel(static_cast<int>(level)));
     });
+    // What the hall asks of the layers above the garage.
+    TruckHallServices services;
+    services.onHallEnter = [] {
+        Tavol::Framework::IArchitecture* architecture = TruckManager::GetArchitecture();
+        if (!architecture) return;
+        if (auto* settings = architecture->GetModel<SettingModel>()) {
+            Tavol::Framework::Audio::AudioKit::Settings().IsMusicOn.SetValue(settings->isHallMusicOpen.Value());
+        }
+        architecture->SendCommand(CheckPopPanelInHallCommand{});
+    };
+    services.onLeaveGarage = [] {
+        if (GameQuality* quality = GameQuality::Instance()) quality->SetTargetFrameRate(TargetFrameRateLevel::Default);
+    };
+    TruckMainPanel::SetHallServices(std::move(services));
     // Leaving a level for the hall brings the garage up the same way.
     LevelEndScreens::Current().initGarage = [](std::function<void()> whenReady) {
         if (TruckManager* manager = TruckManager::Instance()) {

@@ -26,6 +26,7 @@
 #include "app/loading.h"
 #include "app/loading_scene.h"
 #include "app/start_up_scene.h"
+#include "bench/cold_game_support.h"
 #include "engine/app.h"
 #include "engine/clock.h"
 #include "engine/event_system.h"
@@ -48,13 +49,7 @@
 namespace {
 
 // The game's architecture made fresh for one run (the game's own lives once per process).
-class ColdGame final : public Tavol::Common::GameArchitecture {
-public:
-    ColdGame() {
-        Init();
-        InitPending();
-    }
-};
+using BenchSupport::ColdGame;
 
 enum class Until { LoadingPanel, Hall, HallDrawnWithGl };
 
@@ -97,17 +92,8 @@ void BM_ColdStart(benchmark::State& state, Until until) {
             state.SkipWithError("no temporary folder");
             break;
         }
-        Engine::Files::SetPersistentDataPath(pattern);
-        Engine::SetPrefs(Engine::KeyValueStore::Open(std::filesystem::path(pattern) / "prefs.db"));
         Engine::ManualClock clock;
-        Engine::SetClock(&clock);
-        Engine::Screen::SetSize(720, 1280);
-        Tavol::Common::Platform::Instance()->OnDestroy();
-        Tavol::Common::GuideManager::Instance()->OnDestroy();
-        Tavol::Framework::Timer::RemoveAll();
-        Tavol::Framework::UIKit::ClearUIPanelStack();
-        Tavol::Framework::UIKit::Table().Clear();
-        Tavol::Sdk::SdkLayers::UseDesktop();
+        BenchSupport::PrepareFreshRun(pattern, clock);
         {
             std::unique_ptr<ColdGame> game;
             auto source = [&game]() -> Tavol::Framework::IArchitecture* {

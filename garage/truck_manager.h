@@ -1,77 +1,134 @@
 #pragma once
-// TruckManager: brings the garage up whenever the "Truck" scene is entered.
-// Init runs its steps on successive frames:
-//   1. waits until the garage's root exists, then one more frame;
+// TruckManager: runs the garage scene ("Truck"), the game's hall. Every entry
+// into the garage sets the scene up over successive frames (Init):
+//   1. waits until the garage's root has handed itself over, then one frame;
 //   2. switches the background and game cameras off, applies the garage's
-//      quality, takes the current vehicle, puts the camera on its default
-//      view and opens the garage main panel;
-//   3. sets the current vehicle up in the workshop;
-//   4. sends TruckEnterEvent and lets the main panel enter;
+//      quality (30 fps, render scale by device level), takes the current
+//      vehicle, puts the camera on its default view and opens the garage
+//      main panel;
+//   3. builds the current vehicle in the workshop and gives the main panel
+//      the camera rig;
+//   4. sends TruckEnterEvent and lets the main panel Enter;
 //   5. runs onFinished, then starts the next vehicle's bundle download when
 //      one is due.
-// The manager keeps no progress between entries; each Init starts afresh
-// (an Init still running is dropped).
+// It owns the vehicle shown and the camera rig (the camera target
+// "CameraTarget" under the root's camera rig, the camera its first child at
+// local (0, 0, -distance)), moves the camera between poses (at once, or with
+// six tweens that hold the click block), answers which refit group the
+// player works on, plays the delivery of a finished vehicle and swaps the
+// vehicle in the workshop. It keeps no progress of its own.
 //
 // A scene singleton kept across scene switches. Frame loop only.
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include <glm/glm.hpp>
+
+#include "engine/camera.h"
 #include "engine/routine.h"
+#include "engine/tween_ease.h"
 #include "framework/architecture.h"
 #include "framework/scene_singleton.h"
 #include "garage/truck_config.h"
+#include "garage/truck_model.h"
+
+namespace Tavol::Framework {
+class UIPanel;
+}  // namespace Tavol::Framework
 
 namespace Tavol::Common {
 
+class Truck;
 class TruckRoot;
 class TruckMainPanel;
 
 class TruckManager final : public Tavol::Framework::SceneSingleton<TruckManager> {
 public:
-    // The architecture the garage talks to; unset, the platform bridge's.
+    static constexpr float DefaultFov = 78.0f;
+    static constexpr const char* kDeliverClipPrefix = "deliverCameraAni";
+
     static Tavol::Framework::IArchitecture* GetArchitecture();
     // The device-quality step of entering the garage (low frame rate, render
     // scale by performance level). It lives with the application's quality
     // settings, which install it; unset, the step is skipped.
     static void SetSceneQualityStep(std::function<void()> step) { sQualityStep = std::move(step); }
+    // The render scale the garage uses at a device performance level
+    // (GameQuality's DevicePerformanceLevel as an int: 3 High, 4 Ultra).
+    static float RenderScaleForPerformanceLevel(int level);
 
     void Init(std::function<void()> onFinished);
 
-    // The garage root hands itself over when its scene starts.
+    // The garage root hands itself over when its scenery is built.
     void SetTruckRoot(TruckRoot* root);
     TruckRoot* GetTruckRoot() const;
-    // The vehicle shown (0 before the first set-up).
-    int CurTruckId() const { return mCurTruckId; }
-    // Moves the camera back to the vehicle's default view over `seconds`
-    // (the camera rig puts it there at once for now) and calls onEnd when
-    // the move's time is up.
-    void SetDefaultView(float seconds, std::function<void()> onEnd);
-    // Takes the current vehicle again after the player moved on to the next one.
-    void RefreshTruckManager();
-    // The garage camera's present pose: the camera target's local height and
-    // depth, the camera's local Z, the target's pitch and yaw and the field
-    // of view (all zero while no garage is shown).
-    TruckCameraData GetCurTruckSceneCameraParamData() const;
-    // The main panel's component while it is open.
-    TruckMainPanel* GetTruckMainPanelScript() const;
+    // The camera rig of the root handed over (null while none).
+    Engine::Transform* CameraTarget() const;
+    Engine::Camera* TruckCamera() const;
 
-    // The next vehicle's bundle, when it has a row and needs a download or
-    // an update (on a network that allows it).
+    void RefreshTruckManager();
+    void CheckTruckSceneQuality();
+    void InitCurTruck();
+    void RefreshDefaultCameraArea(int truckId);
+    void SetDefaultViewImmediately();
+    void InitCameraArea();
+    void SetWaitTruckView();
+    // Tweens the camera to the default pose; onEnd when it has arrived.
+    void SetDefaultView(float duration, Engine::Ease ease, std::function<void()> callback);
+    void SetDefaultView(float duration, std::function<void()> callback) {
+        SetDefaultView(duration, Engine::Ease::InSine, std::move(callback));
+    }
+    void TruckCameraMove(float high, float z, float distance, float rotationX, float rotationY, float rotationZ,
+                         float fov, float duration, Engine::Ease ease, std::function<void()> callback);
+    void TruckCameraMove(const TruckCameraData& data, float duration, Engine::Ease ease,
+                         std::function<void()> callback);
+    TruckCameraData GetCurTruckSceneCameraParamData() const;
+
+    std::vector<int> GetCurRefitGroup(bool isIgnoreUIAnim);
+    // (step id, record) of the step bought last; (1, none) without records.
+    // Throws TruckConfigError "truckId not in TruckPerVehicleDatasDic" when
+    // the current vehicle has no record.
+    std::pair<int, const TruckPerStepData*> GetTruckVehicleLastStepData();
+    TruckPerVehicleData& GetTruckVehicleData(int truckId);
+    bool IsRefitPanelNextShowNeedPlayAnimation();
+
+    // Plays the delivery camera clip (of clipSeconds) and announces its end
+    // with TruckDeliverAniEndEvent; the click block is held meanwhile.
+    void ShowDeliverCameraMove(const std::string& deliverAnimation, float clipSeconds, int stepId);
     void CheckDownloadNextCar();
-    // 0 no network, 1 Wi-Fi or wired, 2 carrier data. A desktop is always on
-    // a wired or wireless network; a transfer that cannot connect fails and
-    // reports through the download's error.
-    static int GetTruckDownloadNetState() { return 1; }
+    void ClearTruckWorkShop();
+    void LoadOneVehicleByTruckId(int truckId);
+    void OpenNewRefitPanel();
+    TruckMainPanel* GetTruckMainPanelScript() const;
+    Tavol::Framework::UIPanel* GetTruckRefitPanelScript() const;
+
+    // --- State ---
+    int CurTruckId() const { return mCurTruckId; }
+    Truck* CurTruck() const;
+    float DefaultHigh = 1.54f;
+    float DefaultZ = 1.94f;
+    float DefaultDistance = 7.51f;
+    glm::vec3 DefaultRotation() const { return _defaultRotation; }
+    bool IsInitRunning() const { return mInitRunning; }
+    // 0 no network, 1 Wi-Fi or wired, 2 carrier data.
+    static int GetTruckDownloadNetState();
 
 private:
     Engine::Routine IEInit(std::function<void()> onFinished);
-    void SetDefaultViewImmediately();
-    void InitCurTruck();
+    Truck* BuildVehicle(int truckId);
+    void ChangeBlock(int delta);
 
     static inline std::function<void()> sQualityStep;
-    Engine::Handle<TruckRoot> mTruckRoot;
+    Engine::Handle<TruckRoot> truckRoot;
+    Engine::Handle<Engine::Camera> mTruckCamera;
+    Engine::Handle<Engine::Transform> mTruckCameraParentTrans;
+    int mCurTruckId = 0;
+    Engine::Handle<Truck> mCurTruck;
+    glm::vec3 _defaultRotation{6.639f, 147.433f, 0.0f};
+    Engine::Handle<TruckMainPanel> truckMainPanel;
     Engine::RoutineHandle mInitRoutine{};
     bool mInitRunning = false;
-    int mCurTruckId = 0;
 };
 
 }  // namespace Tavol::Common

@@ -170,11 +170,48 @@ std::filesystem::path AssetBundleDownload::DownloadFilePath(std::string_view bun
     return AssetBundleUtility::GetPersistentFilePath(name);
 }
 
+namespace {
+
+std::filesystem::path StagingPath(const std::filesystem::path& file) {
+    if (file.empty()) return file;
+    std::filesystem::path staged = file;
+    staged += std::string(AssetBundleDownload::kStagingSuffix);
+    return staged;
+}
+
+// Puts a checked download in place of the bundle; the error text, or empty.
+std::string InstallChecked(const DownloadInfo& info) {
+    const std::filesystem::path target = AssetBundleDownload::DownloadFilePath(info.abName);
+    const std::filesystem::path staged = StagingPath(target);
+    std::error_code ec;
+    std::string refused;
+    const auto size = std::filesystem::file_size(staged, ec);
+    if (ec) {
+        refused = "the received file is missing";
+    } else if (info.maxBytes > 0 && static_cast<int64_t>(size) > info.maxBytes) {
+        refused = "the received file is larger than " + std::to_string(info.maxBytes) + " bytes";
+    } else {
+        refused = info.verifyDownload(staged);
+    }
+    if (refused.empty()) {
+        std::filesystem::rename(staged, target, ec);
+        if (!ec) return {};
+        refused = "the received file could not be put in place: " + ec.message();
+    }
+    std::filesystem::remove(staged, ec);
+    LogUtils::LogError("AssetBundleDownload: " + info.url + " refused (" + refused + "); the bundle " + info.abName +
+                       " is kept as it was");
+    return refused;
+}
+
+}  // namespace
+
 std::shared_ptr<DownloadInfo> AssetBundleDownload::RequestAssetBundleAsync(std::shared_ptr<DownloadInfo> info) {
     if (!info || mDownloadRequesting.count(info->url)) return info;
     std::shared_ptr<ResourceWebRequester> requester = ResourceWebRequester::Get();
     requester->Init(info->abName, info->url, true, false, false);
-    requester->SetDownloadFile(DownloadFilePath(info->abName));
+    const std::filesystem::path file = DownloadFilePath(info->abName);
+    requester->SetDownloadFile(info->verifyDownload ? StagingPath(file) : file);
     info->requester = std::move(requester);
     mDownloadRequesting.emplace(info->url, info);
     mDownloadRequesterQueue.push_back(info);
@@ -213,6 +250,21 @@ bool AssetBundleDownload::IsAssetDownloading(std::string_view url) const {
     return mDownloadRequesting.count(std::string(url)) != 0;
 }
 
+bool AssetBundleDownload::Abort(const std::shared_ptr<DownloadInfo>& info) {
+    if (!info) return false;
+    auto found = mDownloadRequesting.find(info->url);
+    if (found == mDownloadRequesting.end() || found->second != info) return false;
+    auto queued = std::find(mDownloadRequesterQueue.begin(), mDownloadRequesterQueue.end(), info);
+    if (queued != mDownloadRequesterQueue.end()) {
+        mDownloadRequesterQueue.erase(queued);
+        mDownloadRequesting.erase(found);
+        if (MayCall(*info) && info->downloadErrorCallback) info->downloadErrorCallback("Request aborted");
+        return true;
+    }
+    if (info->requester) info->requester->Abort();
+    return true;
+}
+
 bool AssetBundleDownload::MayCall(const DownloadInfo& info) {
     return !info.dependObjDoCall || info.callbackObject.IsAlive();
 }
@@ -229,7 +281,13 @@ void AssetBundleDownload::Update() {
         InfoPtr info = mDownloadingWebRequester[index];
         ResourceWebRequester& requester = *info->requester;
         requester.Update();
-        const std::string error = requester.error();
+        if (!requester.IsDone() && info->maxBytes > 0 && requester.downloadedBytes() > info->maxBytes) {
+            LogUtils::LogError("AssetBundleDownload: " + info->url + " sends more than " +
+                               std::to_string(info->maxBytes) + " bytes; the transfer is stopped");
+            requester.Abort();
+        }
+        std::string error = requester.error();
+        if (requester.IsDone() && error.empty() && info->verifyDownload) error = InstallChecked(*info);
 
         if (requester.IsDone() && error.empty()) {
             // The file is already in place: the transfer renamed it there on completion.

@@ -18,6 +18,13 @@
 // off, a stall (no bytes for 30 s) or a file that cannot be written end as an
 // error and leave any older copy as it was.
 //
+// A download whose bytes come from outside the game's own build can be held
+// to a check before it is put into place (DownloadInfo::verifyDownload and
+// maxBytes): it is then received under the bundle's file name with
+// kStagingSuffix added, checked, and only a file that passes replaces the
+// bundle; one that fails is removed and ends as an error, so the bundle file
+// before it stays as it was.
+//
 // ResourceWebRequester wraps one HTTP request (engine/http.h) so that a
 // frame-loop routine, or a per-frame step like the one here, can poll it;
 // ResourceAsyncOperation is the base a routine can wait on.
@@ -146,6 +153,11 @@ struct DownloadInfo {
     Engine::Handle<Engine::GameObject> callbackObject;
     std::shared_ptr<AbstractCommand> completeCommand;  // sent after success
     bool dependObjDoCall = false;
+    // When set, the received file is handed to this check before it replaces
+    // the bundle: an empty answer accepts it, any other text is the error.
+    std::function<std::string(const std::filesystem::path& received)> verifyDownload;
+    // More than this many bytes ends the transfer as an error (0: no limit).
+    int64_t maxBytes = 0;
 };
 
 class AssetBundleDownload final : public SceneSingleton<AssetBundleDownload>, public ICanSendCommand {
@@ -170,6 +182,14 @@ public:
                                                           std::shared_ptr<AbstractCommand> completeCommand);
     // Whether a download for the URL is queued or running (false for an empty URL).
     bool IsAssetDownloading(std::string_view url) const;
+    // Ends this very request when it is still queued or running; it then
+    // reports "Request aborted" through its error callback (at once when it
+    // was queued, on the next step when it was running). A request that has
+    // already ended, or that was never made here, is left alone, so an old
+    // record never stops a later download. True when something was aborted.
+    bool Abort(const std::shared_ptr<DownloadInfo>& info);
+
+    static constexpr std::string_view kStagingSuffix = ".download";
 
     // The file a download of this bundle name is stored as (empty, logged,
     // when the name would leave the bundle folder).

@@ -79,16 +79,35 @@ protected:
     }
     LevelModel* Levels() { return Game()->GetModel<LevelModel>(); }
 
-    // Waits for the garage's main panel to show its content, then taps Play.
+    // Waits for the garage's main panel to show its content (after the
+    // vehicle has driven in), then taps Play.
     ::testing::AssertionResult TapPlay() {
-        if (!StepUntil([this] { return MainPanel() && MainPanel()->HasEntered(); }))
+        // A first vehicle drives in and its arrival dialogue opens: the
+        // player skips it, and the hall shows when it closes.
+        auto story = [] { return UIKit::GetPanel(TemplateRes::STORY_PANEL); };
+        if (!StepUntil([&] { return (MainPanel() && MainPanel()->IsContentShown()) || story(); }))
+            return ::testing::AssertionFailure() << "neither the hall nor the arrival dialogue showed";
+        if (story()) {
+            Engine::GameObject* skip = story()->GetGameObject().Find("btn_skip");
+            if (!skip) return ::testing::AssertionFailure() << "the dialogue has no skip button";
+            const glm::vec2 skipAt = TapPosOf(*skip);
+            StepUntil([&] { return OnTop(*skip, skipAt); }, 600);
+            h.Tap(skipAt);
+        }
+        if (!StepUntil([this] { return MainPanel() && MainPanel()->IsContentShown(); }))
             return ::testing::AssertionFailure() << "the main panel never entered";
         Engine::GameObject* play = MainPanel()->GetGameObject().Find(TruckMainPanel::kPlayButtonPath);
         if (!play || !play->ActiveInHierarchy()) return ::testing::AssertionFailure() << "no Play button shown";
         // A player taps once nothing lies over the button (the roller door
         // goes up after the garage is back).
         const glm::vec2 at = TapPosOf(*play);
-        if (!StepUntil([&] { return OnTop(*play, at); }, 600))
+        // Back from a won level the hall's pop-ups may open over it (the
+        // refit panel, a tutorial step): the player closes them first.
+        auto closePopUps = [] {
+            for (const std::string* name : {&TemplateRes::TRUCK_REFIT_PANEL, &TemplateRes::GUIDE_PANEL})
+                if (UIKit::GetPanel(*name)) UIKit::ClosePanel(*name);
+        };
+        if (!StepUntil([&] { closePopUps(); return OnTop(*play, at); }, 600))
             return ::testing::AssertionFailure() << "the Play button stays covered";
         h.Tap(at);
         return ::testing::AssertionSuccess();
@@ -231,7 +250,7 @@ TEST_F(HallToLevelTest, PlayWinsLevelOneThroughTapsAndTheVictoryLeadsOnToLevelTw
 
     // After the first level the player is taken back to the hall, whose
     // label now names level 2; Play from there builds level 2.
-    ASSERT_TRUE(StepUntil([this] { return MainPanel() && MainPanel()->HasEntered(); }, 60 * 20))
+    ASSERT_TRUE(StepUntil([this] { return MainPanel() && MainPanel()->IsContentShown(); }, 60 * 20))
         << "no main panel after the victory";
     ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
     Engine::GameObject* label = MainPanel()->GetGameObject().Find(TruckMainPanel::kLevelTextPath);

@@ -149,8 +149,13 @@ protected:
 TEST_P(ScreenLayoutTest, HallAndPlayingScreenKeepEveryControlOnScreenAndApart) {
     Boot();
     ASSERT_TRUE(ReachHall());
-    ASSERT_TRUE(StepUntil([this] { return MainPanel() && MainPanel()->HasEntered(); }));
+    // The first vehicle's arrival dialogue closes; then the hall shows.
+    ASSERT_TRUE(StepUntil([this] {
+        if (UIKit::GetPanel(TemplateRes::STORY_PANEL)) UIKit::ClosePanel(TemplateRes::STORY_PANEL);
+        return MainPanel() && MainPanel()->IsContentShown();
+    }));
     h.StepSeconds(1.0);
+    ExpectInsideSafeArea({{"refit button", MainPanel()->GetGameObject().Find(TruckMainPanel::kRefitButtonPath)}});
 
     // The hall's main panel.
     GameObject& hall = MainPanel()->GetGameObject();
@@ -167,7 +172,7 @@ TEST_P(ScreenLayoutTest, HallAndPlayingScreenKeepEveryControlOnScreenAndApart) {
     ExpectDoorGone("in the hall");
 
     // Play, and the level under the playing screen.
-    MainPanel()->OnClickPlay();
+    MainPanel()->OnEnterGameButtonClick();
     ASSERT_TRUE(StepUntil([this] { return PlayingScreen() && !Board()->Logical().AllGameNail().empty(); }, 600));
     h.StepSeconds(1.5);
     ExpectDoorGone("in the level");

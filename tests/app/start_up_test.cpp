@@ -97,9 +97,10 @@ TEST_F(StartUpTest, RunsItsStepsInTheFixedOrderUpToTheHall) {
     };
     EXPECT_LT(at("ProductAnalytics.Init"), at("Ads.Initialize"));
     EXPECT_LT(at("Ads.Initialize"), at("Attribution.Start"));
-    // The banner was kept off over the loading screen and let go once the hall opened.
+    // The loading screen's banner block is let go once the hall opened; the
+    // hall holds its own while it is open.
     ASSERT_NE(AdSdk::Instance(), nullptr);
-    EXPECT_EQ(AdSdk::Instance()->GetCurBannerBlockCount(), 0);
+    EXPECT_EQ(AdSdk::Instance()->GetCurBannerBlockCount(), 1);
 }
 
 // The console switch of the debug panel shows and hides the console's object;

@@ -183,15 +183,15 @@ TEST_F(GaragePanelsTest, InitWaitsForTheGarageThenTakesOneStepPerFrame) {
     EXPECT_FALSE(panel->HasEntered());
     EXPECT_FALSE(panel->GetGameObject().Find("AnimatedPanel/Content")->ActiveSelf());
 
-    H().StepFrames(1);  // the vehicle
-    ASSERT_EQ(root->CarEntity->ChildCount(), 1u);
-    EXPECT_EQ(root->CarEntity->Child(0)->Name(), "Truck_1");
+    H().StepFrames(1);  // the vehicle (its template is not in this test's bundles) and the camera rig
+    EXPECT_EQ(root->CarEntity->ChildCount(), 0u);
     EXPECT_EQ(entered, 0);
+    ASSERT_NE(panel->GetCameraController(), nullptr);
 
-    H().StepFrames(1);  // entered
+    H().StepFrames(1);  // entered; the hall shows once the first vehicle's drive-in time is over
     EXPECT_EQ(entered, 1);
     EXPECT_TRUE(panel->HasEntered());
-    EXPECT_TRUE(panel->GetGameObject().Find("AnimatedPanel/Content")->ActiveSelf());
+    EXPECT_FALSE(panel->IsContentShown());
     EXPECT_EQ(finished, 0);
 
     H().StepFrames(1);
@@ -199,6 +199,8 @@ TEST_F(GaragePanelsTest, InitWaitsForTheGarageThenTakesOneStepPerFrame) {
     H().StepFrames(5);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(entered, 1);
+    H().StepSeconds(3.0);
+    EXPECT_TRUE(panel->IsContentShown());
 }
 
 TEST_F(GaragePanelsTest, PlayStartsTheCurrentLevelAndThePanelLeavesWithTheLevel) {
@@ -223,7 +225,8 @@ TEST_F(GaragePanelsTest, PlayStartsTheCurrentLevelAndThePanelLeavesWithTheLevel)
     EXPECT_EQ(TextAt(panel->GetGameObject(), std::string(TruckMainPanel::kLevelTextPath)), "Level 7");
 
     Click(panel->GetGameObject(), std::string(TruckMainPanel::kPlayButtonPath));
-    H().StepFrames(2);
+    Click(panel->GetGameObject(), std::string(TruckMainPanel::kPlayButtonPath));  // while the door runs
+    H().StepSeconds(1.0);  // the door comes down, the level starts behind it
 
     const LevelModel& level = world->Model<LevelModel>();
     EXPECT_EQ(level.GetLevelEnterCount(7), 1);
@@ -249,7 +252,7 @@ TEST_F(GaragePanelsTest, APlayThatStartsNoLevelLeavesThePlayerInTheGarage) {
     ASSERT_NE(panel, nullptr);
 
     Click(panel->GetGameObject(), std::string(TruckMainPanel::kPlayButtonPath));  // no level file loaded
-    H().StepFrames(2);
+    H().StepSeconds(1.0);
 
     EXPECT_EQ(world->Model<LevelModel>().GetEnterGameType(), EnterGameType::HallPlay);
     EXPECT_NE(UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL), nullptr);

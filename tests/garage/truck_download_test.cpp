@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/asset_bundle_file.h"
 #include "engine/files.h"
 #include "engine/kv_store.h"
 #include "garage/truck_events.h"
@@ -19,6 +20,7 @@
 #include "garage/truck_vehicles_panel.h"
 #include "resources/asset_bundle_download.h"
 #include "resources/asset_bundle_utility.h"
+#include "resources/load_asset_bundle.h"
 #include "services/engine_util.h"
 #include "tests/garage/garage_world.h"
 #include "tests/support/harness.h"
@@ -39,12 +41,26 @@ struct Heard {
     std::vector<std::string> recordAtEnd;  // TruckModel's record when the end was heard
 };
 
+constexpr const char* kKey = "h2k5m8p1r4t7w0z3";
+
+// A vehicle bundle sealed with the test key: the vehicle's template and
+// `padding` bytes of texture data.
+std::string SealedBundle(size_t padding, const std::string& mark = "new") {
+    Engine::AssetBundleWriter writer;
+    writer.Add("truckAsset/truck_2/prefab/truck.prefab", Engine::AssetType::Template, "{\"name\":\"" + mark + "\"}");
+    std::string bytes(padding, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 1) & 0xFF);
+    writer.Add("truckAsset/truck_2/texture/body.png", Engine::AssetType::Bytes, std::move(bytes));
+    return writer.Seal(kKey);
+}
+
 class TruckDownloadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.Listening());
-        payload.assign(64 * 1024, '\0');
-        for (size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<char>((i * 7 + 1) & 0xFF);
+        Tavol::Framework::AssetBundles::LoadAssetBundle::Instance().SetDecryptKey(kKey);
+        payload = SealedBundle(64 * 1024);
+        ASSERT_FALSE(payload.empty());
         server.Server().Get("/truck_2.ab", [this](const httplib::Request&, httplib::Response& res) {
             ++hits;
             res.set_content(payload, "application/octet-stream");
@@ -67,9 +83,11 @@ protected:
             heard.errors.push_back(e.TruckId);
         }).KeepForever();
     }
-    void Rows(const std::string& truck2Url) {
-        TruckFunc::Instance()->SetTables(GarageTesting::VehicleTables({{1, "", 0}, {2, truck2Url, 1}, {3, "", 0}}));
+    void Rows(const std::string& truck2Url, int truck2Megabytes = 1) {
+        TruckFunc::Instance()->SetTables(
+            GarageTesting::VehicleTables({{1, "", 0}, {2, truck2Url, truck2Megabytes}, {3, "", 0}}));
     }
+    bool Settled() const { return !heard.ends.empty() || !heard.errors.empty(); }
     bool Pump(const std::function<bool()>& done) {
         return Tavol::Testing::PumpUntil(harness, Engine::HttpClient::Shared(), done);
     }
@@ -156,6 +174,119 @@ TEST_F(TruckDownloadTest, OnlyLaterVehiclesWithoutTheirFileNeedADownload) {
     EXPECT_FALSE(Loader().CheckTruckAssetBundleIsNeedDownloadByTruckId(1));  // ships with the game
     EXPECT_TRUE(Loader().CheckTruckAssetBundleIsNeedDownloadByTruckId(3));
     EXPECT_FALSE(Loader().CheckTruckAssetBundleIsNeedDownloadByTruckId(4));  // beyond the vehicle count
+}
+
+// What arrives is outside input: a bundle that was cut short, altered on the
+// way, too large for its row, or no bundle at all is refused; the bundle on
+// the device and its address record stay as they were.
+TEST_F(TruckDownloadTest, ABrokenBundleIsRefusedAndTheEarlierOneKept) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> body;
+    };
+    const std::vector<Case> cases = {
+        {"truncated", [this] { return payload.substr(0, payload.size() / 2); }},
+        {"bit-flipped", [this] { std::string b = payload; b[b.size() / 2] ^= 0x10; return b; }},
+        {"oversized", [] { return SealedBundle(3 * 1024 * 1024); }},  // the row allows 1 MB + 1
+        {"not a bundle", [] { return std::string(4096, 'x'); }},
+    };
+    const std::string older = SealedBundle(1024, "old");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard = {};
+        const std::string body = c.body();
+        const std::string path = std::string("/broken_") + std::to_string(&c - cases.data()) + ".ab";
+        server.Server().Get(path, [body](const httplib::Request&, httplib::Response& res) {
+            res.set_content(body, "application/octet-stream");
+        });
+        Rows(server.Url(path));
+        ASSERT_TRUE(Engine::Files::WriteFileAtomic(BundleFile(), older));
+        world.Model<TruckModel>().TruckAssetUrlDic[2] = "fingerprint-of-the-older-address";
+        ASSERT_TRUE(world.SendQuery(IsNeedTruckAssetBundleUpdateQuery(2)));
+
+        Loader().DownloadTruckAssetBundleByTruckId(2, TruckDownloadType::UserClick);
+        ASSERT_TRUE(Pump([this] { return Settled(); }));
+
+        EXPECT_EQ(heard.errors, std::vector<int>{2});
+        EXPECT_TRUE(heard.ends.empty());
+        EXPECT_EQ(Engine::Files::ReadFile(BundleFile()).value_or(""), older);
+        EXPECT_FALSE(fs::exists(fs::path(BundleFile()) += ".download"));
+        EXPECT_EQ(world.Model<TruckModel>().TruckAssetUrlDic[2], "fingerprint-of-the-older-address");
+        EXPECT_TRUE(world.SendQuery(IsNeedTruckAssetBundleUpdateQuery(2)));
+    }
+}
+
+// The record of a download is a handle on that request only: once it has
+// ended or failed, aborting through it touches nothing, not even a later
+// download of the same address.
+TEST_F(TruckDownloadTest, AbortingAnEndedRequestLeavesTheNextDownloadAlone) {
+    AssetBundleDownload& downloader = *AssetBundleDownload::Instance();
+    Rows(server.Url("/gone.ab"));
+    Loader().DownloadTruckAssetBundleByTruckId(2, TruckDownloadType::Auto);
+    const auto failed = Loader().TruckAssetDownloadInfo();
+    ASSERT_TRUE(Pump([this] { return Settled(); }));
+    ASSERT_EQ(heard.errors.size(), 1u);
+    EXPECT_EQ(Loader().TruckAssetDownloadInfo(), failed);  // kept until a download ends
+    EXPECT_FALSE(Loader().AbortTruckAssetDownload());
+
+    heard = {};
+    Rows(server.Url("/held.ab"));
+    Loader().DownloadTruckAssetBundleByTruckId(2, TruckDownloadType::Auto);
+    const auto running = Loader().TruckAssetDownloadInfo();
+    ASSERT_TRUE(Pump([&] { return hits.load() == 1; }));
+    EXPECT_FALSE(downloader.Abort(failed));
+    server.Release();
+    ASSERT_TRUE(Pump([this] { return Settled(); }));
+    EXPECT_EQ(heard.ends.size(), 1u);
+    EXPECT_TRUE(heard.errors.empty());
+    EXPECT_FALSE(downloader.Abort(running));
+    EXPECT_EQ(Loader().TruckAssetDownloadInfo(), nullptr);
+}
+
+TEST_F(TruckDownloadTest, AbortingARunningDownloadEndsItAsAnError) {
+    Rows(server.Url("/held.ab"));
+    Loader().DownloadTruckAssetBundleByTruckId(2, TruckDownloadType::UserClick);
+    ASSERT_TRUE(Pump([&] { return hits.load() == 1; }));
+    EXPECT_TRUE(Loader().AbortTruckAssetDownload());
+    ASSERT_TRUE(Pump([this] { return Settled(); }));
+    server.Release();
+    EXPECT_EQ(heard.errors, std::vector<int>{2});
+    EXPECT_TRUE(heard.ends.empty());
+    EXPECT_FALSE(fs::exists(BundleFile()));
+    EXPECT_FALSE(AssetBundleDownload::Instance()->IsAssetDownloading(server.Url("/held.ab")));
+}
+
+// The automatic fetch of the next vehicle waits for the level, the network
+// and a vehicle that still lacks its file.
+TEST(TruckAutoDownloadGate, StartsOnlyFromTheLevelOnWifiForAMissingNextBundle) {
+    struct Case {
+        int level;
+        NetworkReachability net;
+        int current;
+        bool starts;
+    };
+    const Case cases[] = {
+        {5, NetworkReachability::ReachableViaLocalAreaNetwork, 1, true},
+        {4, NetworkReachability::ReachableViaLocalAreaNetwork, 1, false},
+        {9, NetworkReachability::ReachableViaCarrierDataNetwork, 1, false},
+        {9, NetworkReachability::NotReachable, 1, false},
+        {9, NetworkReachability::ReachableViaLocalAreaNetwork, 3, false},  // the last vehicle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << " net " << static_cast<int>(c.net));
+        Tavol::Testing::Harness harness;
+        GarageTesting::World world{[](GarageTesting::World& w) { w.With<TruckModel>(); }};
+        TruckFunc::Instance()->SetTables(GarageTesting::VehicleTables(
+            {{1, "", 0}, {2, "http://127.0.0.1:9/t2.ab", 1}, {3, "http://127.0.0.1:9/t3.ab", 1}}));
+        world.Model<TruckModel>().TruckIndex = c.current;
+        TruckResourceLoadController::SetReachabilitySource([&c] { return c.net; });
+        TruckResourceLoadController::SetLevelSource([&c] { return c.level; });
+        TruckResourceLoadController::Instance()->DownloadAutoNextTruckAssetBundle(TruckDownloadType::Auto);
+        EXPECT_EQ(AssetBundleDownload::Instance()->RequestingCount(), c.starts ? 1u : 0u);
+        TruckResourceLoadController::SetReachabilitySource(nullptr);
+        TruckResourceLoadController::SetLevelSource(nullptr);
+    }
+    EXPECT_EQ(TruckResourceLoadController::GetTruckDownloadNetState(), 1);  // a desktop counts as wired
 }
 
 // The vehicles list's download tip: closing it while its download runs stops

@@ -1,0 +1,210 @@
+// The hand-over from a finished vehicle to the next, played headless on the
+// whole game: a profile one step short of finishing vehicle 1 buys that
+// step, the delivery runs, the workshop empties behind the door, the
+// new-vehicle button downloads vehicle 2's bundle from a real loopback
+// server with the download pop-up, vehicle 2 drives in, and accepting it
+// leads to its first refit group. A restart in the middle of the transit
+// comes back to the new-vehicle button.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/files.h"
+#include "garage/truck.h"
+#include "garage/truck_commands.h"
+#include "garage/truck_download_tip_panel.h"
+#include "garage/truck_events.h"
+#include "garage/truck_func.h"
+#include "garage/truck_main_panel.h"
+#include "garage/truck_manager.h"
+#include "garage/truck_model.h"
+#include "garage/truck_queries.h"
+#include "garage/truck_resource_load_controller.h"
+#include "garage/truck_root.h"
+#include "puzzle/flow/game_data_model.h"
+#include "resources/asset_bundle_download.h"
+#include "resources/resource_paths.h"
+#include "services/engine_util.h"
+#include "tests/app/start_up_fixture.h"
+#include "tests/support/loopback_http.h"
+#include "ui/ui_kit.h"
+#include "ui/widgets/scale_ani_btn.h"
+
+namespace {
+
+using namespace StartUpTesting;
+using namespace Tavol::Common;
+using Tavol::Framework::UIKit;
+
+class GarageHandOverTest : public StartUpFixture {
+protected:
+    void SetUp() override {
+        StartUpFixture::SetUp();
+        ASSERT_TRUE(server.Listening());
+        bundle = Engine::Files::ReadFile(std::filesystem::path(TAVOL_BINARY_DIR) / "download/truckasset/truck_2.ab")
+                     .value_or("");
+        ASSERT_FALSE(bundle.empty()) << "vehicle 2's download bundle is a build product";
+        server.Server().Get("/truck_2.ab", [this](const httplib::Request&, httplib::Response& res) {
+            ++hits;
+            res.set_content(bundle, "application/octet-stream");
+        });
+        url = server.Url("/truck_2.ab");
+    }
+    void TearDown() override {
+        TruckFunc::Instance()->RefreshConfigData();
+        StartUpFixture::TearDown();
+    }
+    // Vehicle 1 with every step bought and shown except its last (the delivery).
+    int OneStepShort() {
+        TruckFunc& func = *TruckFunc::Instance();
+        const TruckTables tables = func.Tables();
+        const auto& steps = tables.step.data.at(1);
+        int last = 0;
+        for (const auto& [id, row] : steps) last = std::max(last, id);
+        TruckModel& model = *Game()->GetModel<TruckModel>();
+        TruckPerVehicleData& record = model.TruckPerVehicleDatasDic[1];
+        record.truckId = 1;
+        record.needEnterTruck = false;
+        for (const auto& [id, row] : steps) {
+            if (id == last) continue;
+            TruckPerStepData step;
+            step.truckId = 1;
+            step.buildId = id;
+            step.stepType = row.type;
+            step.isFinished = true;
+            step.isUiAnimFinished = true;
+            record.truckPerStepDatasDic[id] = step;
+        }
+        model.Save();
+        Game()->GetModel<GameDataModel>()->SavePropCount(PropID::WrenchToken, 500);
+        return last;
+    }
+    // Vehicle 2 comes from the test's server.
+    void ServeVehicleTwo() {
+        TruckTables tables = TruckFunc::Instance()->Tables();
+        tables.region.data.at(2).abUrl = url;
+        TruckFunc::Instance()->SetTables(std::move(tables));
+    }
+    TruckMainPanel* Hall() { return UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL); }
+    bool HallShown() {
+        if (UIKit::GetPanel(TemplateRes::STORY_PANEL)) UIKit::ClosePanel(TemplateRes::STORY_PANEL);
+        return Hall() && Hall()->IsContentShown();
+    }
+    static void Click(Engine::GameObject& root, const std::string& path) {
+        Engine::GameObject* node = root.Find(path);
+        ASSERT_NE(node, nullptr) << path;
+        node->GetComponent<ScaleAniBtn>()->onClick.Invoke();
+    }
+    bool Pump(const std::function<bool()>& done, double wallSeconds = 20.0) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= limit) return false;
+            h.StepFrame();
+            Engine::HttpClient::Shared().WaitForActivity(0.002);
+        }
+        return true;
+    }
+
+    Tavol::Testing::LoopbackHttpServer server;
+    std::string bundle;
+    std::string url;
+    std::atomic<int> hits{0};
+};
+
+TEST_F(GarageHandOverTest, AFinishedVehicleIsDeliveredAndTheNextOneDownloadedAndDrivenIn) {
+    const int lastStep = OneStepShort();
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    ASSERT_TRUE(StepUntil([this] { return HallShown(); }));
+    ServeVehicleTwo();
+    TruckManager& garage = *TruckManager::Instance();
+    ASSERT_NE(garage.CurTruck(), nullptr) << "vehicle 1 stands in the workshop";
+    std::vector<std::string> seen;
+    Game()->RegisterEvent<TruckDeliverAniEndEvent>([&](const TruckDeliverAniEndEvent& e) {
+        seen.push_back("delivered " + std::to_string(e.truckId));
+    }).KeepForever();
+    Game()->RegisterEvent<TruckConvertOldToNewEvent>([&](const TruckConvertOldToNewEvent&) {
+        seen.push_back("convert");
+    }).KeepForever();
+    std::vector<std::string> progressTexts;
+
+    // The last step: the delivery plays, the finished list shows 3 s, then
+    // behind the door the workshop empties and the new-vehicle button shows.
+    Game()->SendCommand(CompleteCurTruckStepCommand(lastStep, 0, 0));
+    ASSERT_TRUE(StepUntil([&] { return !seen.empty(); }, 60 * 30)) << "the delivery never ended";
+    EXPECT_EQ(seen.front(), "delivered 1");
+    EXPECT_TRUE(Game()->SendQuery(TruckDataQueryIsTruckTransiting{}));
+    ASSERT_TRUE(StepUntil([&] { return seen.size() >= 2; }, 60 * 5));
+    EXPECT_EQ(seen[1], "convert");
+    ASSERT_TRUE(StepUntil([&] { return Hall()->IsNewVehicleButtonShown() && !garage.CurTruck(); }, 60 * 3));
+    EXPECT_EQ(garage.GetTruckRoot()->CarEntity->ChildCount(), 0u);
+    EXPECT_FALSE(Hall()->RefitBtn()->GetGameObject().ActiveSelf());
+
+    // The new-vehicle button: vehicle 2 is not on the device, so the download pop-up asks first.
+    ASSERT_TRUE(TruckResourceLoadController::Instance()->CheckTruckAssetBundleIsNeedDownloadByTruckId(2));
+    Hall()->OnNewVehicleButtonClick();
+    auto* tip = UIKit::GetPanel<TruckDownLoadTipPanel>(TemplateRes::TRUCK_RESOURCE_DOWNLOADPANEL);
+    ASSERT_NE(tip, nullptr);
+    Engine::GameObject& tipObject = tip->GetGameObject();
+    auto detail = [&tipObject] {
+        Engine::GameObject* node = tipObject.Find("Frame/textDetailInfo");
+        return node ? node->GetComponent<Engine::Text>()->GetText() : std::string();
+    };
+    progressTexts.push_back(detail());
+    Game()->RegisterEvent<TruckAbDownloadingEvent>([&](const TruckAbDownloadingEvent&) {
+        if (UIKit::GetPanel(TemplateRes::TRUCK_RESOURCE_DOWNLOADPANEL)) progressTexts.push_back(detail());
+    }).KeepForever();
+    Click(tipObject, "Frame/btnOk");
+    ASSERT_TRUE(Pump([this] { return !UIKit::GetPanel(TemplateRes::TRUCK_RESOURCE_DOWNLOADPANEL); }));
+    EXPECT_EQ(hits.load(), 1);
+    EXPECT_EQ(progressTexts.front(), TruckDownLoadTipPanel::SizeText(2400000.0f, 0.0f));
+    EXPECT_GE(progressTexts.size(), 2u);
+    TruckModel& model = *Game()->GetModel<TruckModel>();
+    ASSERT_NE(model.TruckAssetUrlDic.Find(2), nullptr);
+    EXPECT_EQ(*model.TruckAssetUrlDic.Find(2), EngineUtil::MD5Encrypt(url));
+    EXPECT_FALSE(TruckResourceLoadController::Instance()->CheckTruckAssetBundleIsNeedDownloadByTruckId(2));
+    EXPECT_FALSE(Game()->SendQuery(IsNeedTruckAssetBundleUpdateQuery(2)));
+
+    // Behind the door vehicle 2 is loaded and drives in; the index has not moved yet.
+    ASSERT_TRUE(StepUntil([&] { return garage.CurTruck() && garage.CurTruckId() == 2; }, 60 * 3));
+    EXPECT_EQ(Game()->SendQuery(GetCurTruckIndexQuery{}), 1);
+    EXPECT_FALSE(Hall()->IsContentShown());
+    h.StepSeconds(6.0);  // the drive-in
+
+    // Accepting it: the index advances and the hall shows vehicle 2's first group.
+    Game()->SendCommand(TruckNewVehicleDoItCommand{});
+    h.StepFrames(2);
+    EXPECT_EQ(Game()->SendQuery(GetCurTruckIndexQuery{}), 2);
+    EXPECT_FALSE(Game()->SendQuery(TruckDataQueryIsTruckTransiting{}));
+    EXPECT_EQ(garage.GetCurRefitGroup(false), (std::vector<int>{1, 2, 3}));
+    ASSERT_TRUE(StepUntil([this] { return HallShown(); }, 60 * 5));
+    EXPECT_FALSE(Hall()->IsNewVehicleButtonShown());
+    EXPECT_TRUE(Hall()->RefitBtn()->GetGameObject().ActiveSelf());
+    EXPECT_EQ(hits.load(), 1) << "nothing fetched vehicle 2 again";
+}
+
+TEST_F(GarageHandOverTest, ARestartDuringTheTransitComesBackToTheNewVehicleButton) {
+    OneStepShort();
+    TruckModel& model = *Game()->GetModel<TruckModel>();
+    // Every step bought (the delivery included), the transit flag stored.
+    TruckPerStepData delivery;
+    delivery.truckId = 1;
+    delivery.buildId = 8;
+    delivery.stepType = 8;
+    delivery.isFinished = true;
+    delivery.isUiAnimFinished = true;
+    model.TruckPerVehicleDatasDic[1].truckPerStepDatasDic[8] = delivery;
+    model.IsTruckTransiting = 1;
+    model.Save();
+
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    ASSERT_TRUE(StepUntil([this] { return HallShown(); }));
+    EXPECT_TRUE(Hall()->IsNewVehicleButtonShown());
+    EXPECT_FALSE(Hall()->RefitBtn()->GetGameObject().ActiveSelf());
+    EXPECT_EQ(Game()->SendQuery(GetCurTruckIndexQuery{}), 1);
+}
+
+}  // namespace
