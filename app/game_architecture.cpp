@@ -20,6 +20,7 @@
 #include "garage/truck_func.h"
 #include "garage/truck_model.h"
 #include "hall/guide_model.h"
+#include "hall/nuts_pass_pop_panels.h"
 #include "hall/order_delivery.h"
 #include "hall/pay_util_sdk.h"
 #include "hall/setting_model.h"
@@ -188,6 +189,7 @@ void GameArchitecture::RegisterController() {
     RegisterController(web);
     RegisterController(std::make_shared<LevelReportController>());
     RegisterController(std::make_shared<WinStreakController>());
+    RegisterController(std::make_shared<NutsPassPanelController>());
     // A purchase the store completes is delivered by the web controller
     // through the goods of the product.
     OrderDelivery::Install(this, web);

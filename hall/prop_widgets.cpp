@@ -13,6 +13,9 @@
 #include "resources/resource_paths.h"
 #include "ui/ui_kit.h"
 #include "ui/widgets/scale_ani_btn.h"
+#include "hall/hall_panel.h"
+#include "hall/nuts_pass_pop_panels.h"
+#include "liveops/liveops_panel_types.h"
 #include "hall/shop_panel.h"
 #include "ui/panel_binding.h"
 
@@ -94,6 +97,9 @@ void RegisterHallTypes() {
         TruckMainPanel::RegisterTypes();
         DownloadTruckNoNetworkPanel::RegisterTypes();
         RegisterGaragePanelTypes();
+        RegisterLiveOpsPanelTypes();
+        RegisterNutsPassPanelTypes();
+        HallPanel::RegisterTypes();
         RegisterCounter<CoinWidget>("CoinWidget");
         Engine::RegisterComponentType<HeartWidget>("HeartWidget", [](HeartWidget& w, Engine::PropertyReader& p) {
             auto text = [&p](std::string_view key, Engine::Text*& out) {

@@ -9,6 +9,7 @@
 #include "framework/time_utility.h"
 #include "liveops/feature_countdown.h"
 #include "liveops/feature_timer_commands.h"
+#include "liveops/nuts_pass_pop_commands.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/inventory_commands.h"
 #include "resources/resource_paths.h"
@@ -99,7 +100,7 @@ void CheckIsNeedEndNutsPassLastPhaseCommand::HandleModelData() {
     if (model->IsNeedEndNutsPassLastPhase.Value()) {
         SendCommand(UpdateUnclaimedRewardCommand());
         if (model->UnClaimedRewards.empty()) {
-            OpenPassPanel(TemplateRes::NUTS_PASS_PHASE_END_PANEL);
+            SendCommand(PopNutsPassPhaseEndPanelCommand());
         } else {
             const PropAmountList rewards(model->UnClaimedRewards.begin(), model->UnClaimedRewards.end());
             const bool coins = std::any_of(rewards.begin(), rewards.end(), [](auto& r) { return r.first == kCoin; });
@@ -111,10 +112,9 @@ void CheckIsNeedEndNutsPassLastPhaseCommand::HandleModelData() {
                 SendCommand(IncreasePropCountCommand(rewards, PropProduceType::NutsPass));
             }
             model->ClearUnClaimedRewardsStorage();
-            OpenPassPanel(TemplateRes::NUTS_PASS_UNCLAIMED_REWARD_POP_PANEL);
+            // The end flag is cleared and NutsPassPhaseEndEvent sent by the pop-up's command.
+            SendCommand(PopNutsPassUnclaimedRewardPanelCommand(model->UnClaimedRewards, true));
         }
-        model->IsNeedEndNutsPassLastPhase.Value(false);
-        SendEvent(NutsPassPhaseEndEvent{});
         return;
     }
     if (model->IsNeedTipEndNutsPassCurPhase.Value() && model->NutsPassActivityEnable.Value() &&

@@ -18,6 +18,7 @@
 #include "garage/story_func.h"
 #include "garage/truck_model.h"
 #include "hall/guide_model.h"
+#include "hall/nuts_pass_pop_panels.h"
 #include "hall/setting_model.h"
 #include "liveops/free_pack_model.h"
 #include "liveops/newbie_model.h"
@@ -77,7 +78,7 @@ const std::map<std::type_index, std::string>& KnownNames() {
         TAVOL_NAME(HallStorageModel),  TAVOL_NAME(StorageUtility),    TAVOL_NAME(ConfigUtillity),
         TAVOL_NAME(FileUtillity),      TAVOL_NAME(AnimEffectUtility), TAVOL_NAME(PuzzlePlayerProfile),
         TAVOL_NAME(ConfigController),  TAVOL_NAME(WebCommonController), TAVOL_NAME(LevelReportController),
-        TAVOL_NAME(WinStreakController),
+        TAVOL_NAME(WinStreakController), TAVOL_NAME(NutsPassPanelController),
         {std::type_index(typeid(Tavol::Framework::TimeUtility)), "TimeUtility"},
         {std::type_index(typeid(Tavol::Framework::SpriteUtility)), "SpriteUtility"},
 #undef TAVOL_NAME
@@ -225,12 +226,13 @@ TEST_F(GameArchitectureTest, RegistersInTheFixedOrderAndInitialisesControllersBe
     expected.insert(expected.end(), {"register ConfigController", "init ConfigController",
                                      "register WebCommonController", "init WebCommonController",
                                      "register LevelReportController", "init LevelReportController",
-                                     "register WinStreakController", "init WinStreakController"});
+                                     "register WinStreakController", "init WinStreakController",
+                                     "register NutsPassPanelController", "init NutsPassPanelController"});
     for (const auto& model : models) expected.push_back("init " + model);
     EXPECT_EQ(game.trace, expected);
     // Each controller, as it initialised, could already reach every model
     // and utility (none of the models had initialised yet, as the trace shows).
-    EXPECT_EQ(game.controllerSawEverything, (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(game.controllerSawEverything, (std::vector<bool>{true, true, true, true, true}));
     EXPECT_EQ(game.GetSystem<Tavol::Framework::AbstractSystem>(), nullptr);
 }
 
