@@ -107,7 +107,6 @@ void GameLevelEditPanel::Init(Tavol::Framework::IArchitecture& architecture, std
         mLayerGroups.emplace_back(layer->AddComponent<Engine::CanvasGroup>());
         mAllGameBoardLayerTrans.emplace_back(layer);
     }
-    ctn_linePreview = Place(area, "ctn_linePreview", {0, 0}, {0, 0});
 
     BuildTopRows(ctn_selectEdit.Get());
     BuildBottomRows(ctn_selectEdit.Get());
@@ -305,19 +304,11 @@ void GameLevelEditPanel::BuildOverlays(GameObject* root) {
     for (int i = 0; i < shapes; ++i) {
         const std::string id(Common::kBoardShapes[i].id);
         const glm::vec2 pos{-225 + kCellSide * (i % 4), 350 - kCellSide / 2 - kCellSide * (i / 4)};
-        // GameLevelEditGameBoardSelectItem
         Engine::Button* cell = MakeButton(content, "btn_select_" + id, pos, {kCellSide - 8, kCellSide - 8}, "",
-                                          [this, id] {
-                                              OnClickGameSelectBoard(id);
-                                              ShowBoardPicker(false);
-                                          },
-                                          mSubs, Color{0.2f, 0.22f, 0.27f, 1});
-        GameObject* holder = Place(&cell->GetGameObject(), "ctn_board", {0, 0}, {130, 130});
-        if (GameObject* piece = Common::GameFunc::Instance().GetBoardObj(id, holder, true)) {
-            const auto* s = Common::FindBoardShape(id);
-            const float c = LevelEditTemplateLibrary::ThumbnailFit(s->width, s->height);
-            piece->GetRectTransform()->SetSizeDelta({s->width * c, s->height * c});
-        }
+                                          [] {}, mSubs, Color{0.2f, 0.22f, 0.27f, 1});
+        auto* select = cell->GetGameObject().AddComponent<GameLevelEditGameBoardSelectItem>();
+        select->Init(*this, {130, 130});
+        select->Refresh(id);
         LabelAt(&cell->GetGameObject(), "text_id", {-55, 55}, {30, 24}, id, 16);
     }
     RaiseAboveBoard(*scroll_board);
@@ -389,22 +380,13 @@ void GameLevelEditPanel::InActiveAllEditLayer() {
 void GameLevelEditPanel::OnPreview() {
     mPreview = true;
     ApplyLayerLook();
-    for (auto& v : mNailViews)
-        if (GameObject* go = v.view.Get())
-            for (const char* name : {"btn_delete", "btn_addColor", "btn_reduceColor", "ctn_nailId"})
-                if (GameObject* part = go->Find(name)) part->SetActive(false);
+    for (GameLevelEditNail* nail : NailItems()) nail->OnChangePreviewState(true);
 }
 
 void GameLevelEditPanel::OnEndPreview() {
     mPreview = false;
     ApplyLayerLook();
-    for (auto& v : mNailViews)
-        if (GameObject* go = v.view.Get()) {
-            for (const char* name : {"btn_delete", "btn_addColor", "btn_reduceColor"})
-                if (GameObject* part = go->Find(name)) part->SetActive(true);
-            if (GameObject* id = go->Find("ctn_nailId"))
-                if (const GameNailData* n = Nail(v.ref)) id->SetActive(!n->nailId.empty());
-        }
+    for (GameLevelEditNail* nail : NailItems()) nail->OnChangePreviewState(false);
 }
 
 void GameLevelEditPanel::OnChangeBoardLayerClick(int layerIndex) {
@@ -450,10 +432,9 @@ void GameLevelEditPanel::ShowSelection() {
                  mSel->second >= static_cast<int>(mModel.Layer(mSel->first).size()) ||
                  !mModel.Layer(mSel->first)[mSel->second].isBoard))
         mSel.reset();
-    for (BoardView& v : mBoardViews) {
-        const bool on = mSel && mSel->first == v.layer && mSel->second == v.element;
-        if (v.select) v.select->SetActive(on);
-        if (v.control) v.control->SetActive(on);
+    for (GameLevelEditGameBoardItem* item : BoardItems()) {
+        if (mSel && mSel->first == item->ParentLayerIndex() && mSel->second == item->Element()) item->OnSelectBoard();
+        else item->OnCancelSelectBoard();
     }
     if (mScaleText) {
         if (mSel) {
@@ -481,16 +462,10 @@ void GameLevelEditPanel::SetCurSelectBoardColor(Color c) {
 
 void GameLevelEditPanel::RotateSelectedBoard(float previousX, float currentX) {
     if (!mSel || mSel->first != mModel.CurLayer()) return;
-    auto& b = mModel.Board(mSel->first, mSel->second);
-    b.rotation += previousX - currentX;
-    for (BoardView& v : mBoardViews)
-        if (v.layer == mSel->first && v.element == mSel->second && v.item) {
-            v.item->GetTransform().SetLocalEulerAngles({0, 0, b.rotation});
-            // Screws stay upright on screen.
-            if (GameObject* nails = v.nails.Get())
-                for (size_t k = 0; k < nails->ChildCount(); ++k)
-                    nails->Child(k)->GetTransform().SetLocalEulerAngles({0, 0, -b.rotation});
-        }
+    if (GameLevelEditGameBoardItem* item = BoardItem(mSel->first, mSel->second))
+        item->SetRotation(previousX - currentX);  // the screws stay upright on screen
+    else
+        mModel.Board(mSel->first, mSel->second).rotation += previousX - currentX;
     DrawPreviewLines();
 }
 
@@ -1100,15 +1075,34 @@ Engine::GameObject* GameLevelEditPanel::LayerContainer(int layer) const {
     return mAllGameBoardLayerTrans[layer].Get();
 }
 
+std::vector<GameLevelEditGameBoardItem*> GameLevelEditPanel::BoardItems() const {
+    std::vector<GameLevelEditGameBoardItem*> items;
+    for (const auto& h : mAllEditGameBoardItem)
+        if (GameLevelEditGameBoardItem* item = h.Get()) items.push_back(item);
+    return items;
+}
+
+std::vector<GameLevelEditNail*> GameLevelEditPanel::NailItems() const {
+    std::vector<GameLevelEditNail*> items;
+    for (const auto& h : mAllGameEditNail)
+        if (GameLevelEditNail* item = h.Get()) items.push_back(item);
+    return items;
+}
+
+GameLevelEditGameBoardItem* GameLevelEditPanel::BoardItem(int layer, int element) const {
+    for (GameLevelEditGameBoardItem* item : BoardItems())
+        if (item->ParentLayerIndex() == layer && item->Element() == element) return item;
+    return nullptr;
+}
+
 Engine::GameObject* GameLevelEditPanel::ElementView(int layer, int element) const {
-    for (const BoardView& v : mBoardViews)
-        if (v.layer == layer && v.element == element) return v.item.Get();
+    if (GameLevelEditGameBoardItem* item = BoardItem(layer, element)) return &item->GetGameObject();
     return NailView({layer, element, -1});
 }
 
 Engine::GameObject* GameLevelEditPanel::NailView(const NailRef& ref) const {
-    for (const NailViewRef& v : mNailViews)
-        if (v.ref == ref) return v.view.Get();
+    for (GameLevelEditNail* nail : NailItems())
+        if (nail->Ref() == ref) return &nail->GetGameObject();
     return nullptr;
 }
 
@@ -1136,8 +1130,8 @@ glm::vec2 GameLevelEditPanel::ToLocal(GameObject& container, glm::vec2 screen) c
 void GameLevelEditPanel::Rebuild() {
     mDirty = false;
     mViewSubs.clear();
-    mBoardViews.clear();
-    mNailViews.clear();
+    mAllEditGameBoardItem.clear();
+    mAllGameEditNail.clear();
     for (auto& layer : mAllGameBoardLayerTrans) {
         GameObject* ctn = layer.Get();
         if (!ctn) continue;
@@ -1150,7 +1144,7 @@ void GameLevelEditPanel::Rebuild() {
         const auto& layer = mModel.Layer(l);
         for (int e = 0; e < static_cast<int>(layer.size()); ++e) {
             if (layer[e].isBoard) BuildBoardView(l, e);
-            else BuildNailView(LayerContainer(l), {l, e, -1}, layer[e].nail, false);
+            else BuildNailView(LayerContainer(l), {l, e, -1}, false);
         }
     }
     if (mSelNail && !Nail(*mSelNail)) mSelNail.reset();
@@ -1163,209 +1157,28 @@ void GameLevelEditPanel::Rebuild() {
 }
 
 void GameLevelEditPanel::BuildBoardView(int l, int e) {
-    const Common::GameBoardData& b = mModel.Layer(l)[e].board;
-    const Common::BoardShape* shape = Common::FindBoardShape(b.boardId);
-    if (!shape) {
-        LogUtils::LogError("level editor: the board shape \"" + b.boardId + "\" is not built in; not shown");
+    GameObject* item = Place(LayerContainer(l), "board_item", {0, 0}, {0, 0});
+    auto* board = item->AddComponent<GameLevelEditGameBoardItem>();
+    if (!board->Init(*this, l, e)) {
+        item->SetActive(false);
+        Engine::Destroy(item);
         return;
     }
-    const glm::vec2 natural{shape->width, shape->height};
-    GameObject* item = Place(LayerContainer(l), "board_item", {b.pos.x, b.pos.y}, natural * glm::vec2{b.scale.x, b.scale.y});
-    item->GetTransform().SetLocalEulerAngles({0, 0, b.rotation});
-    BoardView view;
-    view.layer = l;
-    view.element = e;
-    view.item = item;
-    auto* frame = Fill(item, "img_select")->AddComponent<Engine::Image>();
-    frame->shape = Engine::ImageShape::RoundedRect;
-    frame->cornerRadius = 12;
-    frame->border = 3;
-    frame->SetColor(Color{0.3f, 1, 0.4f, 1});
-    frame->SetRaycastTarget(false);
-    frame->GetGameObject().GetRectTransform()->SetSizeDelta({12, 12});
-    view.select = &frame->GetGameObject();
-    if (GameObject* piece = Common::GameFunc::Instance().GetBoardObj(b.boardId, item, true)) {
-        auto* rt = piece->GetRectTransform();
-        rt->SetAnchorMin({0, 0});
-        rt->SetAnchorMax({1, 1});
-        rt->SetSizeDelta({0, 0});
-        if (GameObject* shadow = piece->Find("ctn_view/img_border_shadow")) shadow->SetAsFirstSibling();
-        if (GameObject* light = piece->Find("ctn_view/img_border_light"))
-            light->GetComponent<Engine::Image>()->SetAlpha(1);
-        if (GameObject* img = piece->Find("ctn_view/img_board")) {
-            auto* image = img->GetComponent<Engine::Image>();
-            image->SetColor(ToColor(b.boardColor));
-            image->SetRaycastTarget(true);
-        }
-    }
-    auto* core = Place(item, "img_core", {b.centerOfMess.x, b.centerOfMess.y}, {12, 12})->AddComponent<Engine::Image>();
-    core->shape = Engine::ImageShape::Circle;
-    core->SetColor(Color{1, 0.3f, 0.3f, 0.9f});
-    core->SetRaycastTarget(false);
-
-    GameObject* nails = Place(item, "ctn_nail", {0, 0}, {0, 0});
-    view.nails = nails;
-
-    auto* trigger = item->AddComponent<Engine::EventTrigger>();
-    GameObject* layerCtn = LayerContainer(l);
-    mViewSubs.push_back(trigger->AddListener(PointerEventType::PointerDown, [this, l, e, item, layerCtn](PointerEventData& p) {
-        if (l != mModel.CurLayer()) return;
-        const glm::vec2 local = ToLocal(*layerCtn, p.position);
-        const glm::vec2 pos{item->GetRectTransform()->AnchoredPosition()};
-        mDragOffset = pos - local;
-        SelectBoard(l, e);
-    }));
-    mViewSubs.push_back(trigger->AddListener(PointerEventType::Drag, [this, l, item, layerCtn](PointerEventData& p) {
-        if (l != mModel.CurLayer()) return;
-        SetAnchored(*item, ToLocal(*layerCtn, p.position) + mDragOffset);
-        DrawPreviewLines();
-    }));
-    mViewSubs.push_back(trigger->AddListener(PointerEventType::EndDrag, [this, l, e, item](PointerEventData&) {
-        if (l != mModel.CurLayer()) return;
-        const glm::vec2 pos = item->GetRectTransform()->AnchoredPosition();
-        mModel.Drag(l, e, pos.x, pos.y);
-        MarkDirty();
-    }));
-
-    // The control group: the rotate handle above the board.
-    GameObject* control = Place(item, "ctn_control", {0, 0}, {0, 0});
-    view.control = control;
-    auto* handle = Place(control, "ctn_rotate", {0, natural.y * b.scale.y / 2 + 34}, {34, 34})->AddComponent<Engine::Image>();
-    handle->shape = Engine::ImageShape::Circle;
-    handle->SetColor(Color{0.3f, 0.8f, 1, 1});
-    auto* rotate = handle->GetGameObject().AddComponent<Engine::EventTrigger>();
-    mViewSubs.push_back(rotate->AddListener(PointerEventType::PointerDown, [this, l, e](PointerEventData& p) {
-        mLastRotateX = p.position.x;
-        SelectBoard(l, e);
-    }));
-    mViewSubs.push_back(rotate->AddListener(PointerEventType::Drag, [this](PointerEventData& p) {
-        RotateSelectedBoard(mLastRotateX, p.position.x);
-        mLastRotateX = p.position.x;
-    }));
-    mViewSubs.push_back(rotate->AddListener(PointerEventType::EndDrag, [this](PointerEventData&) { MarkDirty(); }));
-
-    for (int n = 0; n < static_cast<int>(b.allNailData.size()); ++n) {
-        GameObject* nv = BuildNailView(nails, {l, e, n}, b.allNailData[n], false);
-        if (nv) nv->GetTransform().SetLocalEulerAngles({0, 0, -b.rotation});
-    }
-    mBoardViews.push_back(std::move(view));
+    mAllEditGameBoardItem.emplace_back(board);
 }
 
-GameObject* GameLevelEditPanel::BuildNailView(GameObject* parent, const NailRef& ref, const GameNailData& nail,
-                                             bool forSetOrder) {
+GameObject* GameLevelEditPanel::BuildNailView(GameObject* parent, const NailRef& ref, bool forSetOrder) {
     GameObject* view = BT::CreateNailView(parent);
-    SetAnchored(*view, {nail.localPos.x, nail.localPos.y});
-    if (GameObject* collider = view->Find("collider_nail")) {
-        collider->SetActive(false);
-        Engine::Destroy(collider);
-    }
-    Common::NailKindMarks::Build(*view, nail.nailExternalType);
-    GameObject* ctnView = view->Find("ctn_view");
-    for (int s = 0; s < Common::kNailTypeCount; ++s) {
-        const auto type = static_cast<NailType>(s);
-        if (GameObject* head = ctnView->Find("img_nail" + std::string(Common::NailTypeName(type)))) {
-            head->SetActive(type == nail.nailType);
-            head->GetComponent<Engine::Image>()->SetColor(BT::NailColor(nail.colorIndex));
-        }
-    }
-    for (int k = 1; k < Common::kNailExternalTypeCount; ++k) {
-        const auto kind = static_cast<NailExternalType>(k);
-        if (GameObject* mark = ctnView->Find("ctn_external" + std::string(Common::NailExternalTypeName(kind))))
-            mark->SetActive(kind == nail.nailExternalType);
-    }
-    if (nail.nailExternalType == NailExternalType::Shift)
-        if (GameObject* mark = ctnView->Find("ctn_externalShift"))
-            Common::NailKindMarks::ShowShiftState(*mark, nail.shiftOpenState);
-    if (nail.nailExternalType == NailExternalType::Boom)
-        if (GameObject* t = ctnView->Find("ctn_externalBoom/text_round"))
-            t->GetComponent<Engine::Text>()->SetText(std::to_string(nail.boomRound));
-    GameObject* idLabel = Place(view, "ctn_nailId", {0, -36}, {60, 18});
-    Label(idLabel, nail.nailId, 14, Color{1, 1, 0.6f, 1});
-    idLabel->SetActive(!nail.nailId.empty());
-    Place(view, "ctn_cordPreView", {0, 0}, {0, 0});
-    Place(view, "ctn_chainPreView", {0, 0}, {0, 0});
-    if (!forSetOrder) {
-        const bool selected = mSelNail && *mSelNail == ref;
-        if (selected) {
-            auto* ring = Place(view, "ctn_select", {0, 0}, {60, 60})->AddComponent<Engine::Image>();
-            ring->shape = Engine::ImageShape::Ring;
-            ring->border = 3;
-            ring->SetColor(Color{1, 0.9f, 0.2f, 1});
-            ring->SetRaycastTarget(false);
-            ring->GetGameObject().SetAsFirstSibling();
-        }
-        MakeButton(view, "btn_delete", {30, 30}, {kNailButton, kNailButton}, "x", [this, ref] { RemoveNail(ref); },
-                   mViewSubs, Color{0.7f, 0.2f, 0.2f, 1});
-        MakeButton(view, "btn_addColor", {30, 0}, {kNailButton, kNailButton}, "+",
-                   [this, ref] { ChangeNailColor(ref, 1); }, mViewSubs);
-        MakeButton(view, "btn_reduceColor", {30, -30}, {kNailButton, kNailButton}, "-",
-                   [this, ref] { ChangeNailColor(ref, -1); }, mViewSubs);
-        auto* trigger = view->AddComponent<Engine::EventTrigger>();
-        mViewSubs.push_back(trigger->AddListener(PointerEventType::PointerDown, [this, ref](PointerEventData&) {
-            if (ref.layer != mModel.CurLayer()) return;
-            SelectNail(ref);
-            DrawPreviewLines();
-        }));
-        mViewSubs.push_back(trigger->AddListener(PointerEventType::Drag, [this, ref, view, parent](PointerEventData& p) {
-            if (ref.layer != mModel.CurLayer()) return;
-            LogUtils::Log("Nail Drag ");
-            SetAnchored(*view, ToLocal(*parent, p.position));
-            DrawPreviewLines();
-        }));
-        mViewSubs.push_back(trigger->AddListener(PointerEventType::EndDrag, [this, ref, view](PointerEventData&) {
-            if (ref.layer != mModel.CurLayer()) return;
-            const glm::vec2 pos = view->GetRectTransform()->AnchoredPosition();
-            if (ref.nail < 0) mModel.Drag(ref.layer, ref.element, pos.x, pos.y);
-            else mModel.DragNail(ref.layer, ref.element, ref.nail, pos.x, pos.y);
-            MarkDirty();
-        }));
-    }
-    mNailViews.push_back({ref, view});
+    auto* nail = view->AddComponent<GameLevelEditNail>();
+    nail->Init(*this, ref, forSetOrder);
+    mAllGameEditNail.emplace_back(nail);
     return view;
 }
 
 void GameLevelEditPanel::DrawPreviewLines() {
-    GameObject* lines = ctn_linePreview.Get();
-    if (!lines) return;
-    for (size_t i = lines->ChildCount(); i-- > 0;) {
-        lines->Child(i)->SetActive(false);
-        Engine::Destroy(lines->Child(i));
-    }
-    const glm::vec3 origin = lines->GetTransform().Position();
-    auto viewOf = [this](const std::string& id) -> GameObject* {
-        if (id.empty()) return nullptr;
-        for (const NailViewRef& v : mNailViews)
-            if (const GameNailData* n = Nail(v.ref))
-                if (n->nailId == id) return v.view.Get();
-        return nullptr;
-    };
-    auto line = [&](GameObject* from, GameObject* to, const std::string& name, Color color) {
-        const glm::vec3 a = from->GetTransform().Position() - origin;
-        const glm::vec3 b = to->GetTransform().Position() - origin;
-        const glm::vec2 d{a.x - b.x, a.y - b.y};
-        const float length = std::max(0.0f, glm::length(d) - 22.5f);
-        auto* img = Place(lines, name, {(a.x + b.x) / 2, (a.y + b.y) / 2}, {10, length})->AddComponent<Engine::Image>();
-        img->SetColor(color);
-        img->SetRaycastTarget(false);
-        img->GetGameObject().GetTransform().SetLocalEulerAngles({0, 0, -std::atan2(d.x, d.y) * 57.2957795f});
-    };
-    for (const NailViewRef& v : mNailViews) {
-        const GameNailData* n = Nail(v.ref);
-        GameObject* self = v.view.Get();
-        if (!n || !self) continue;
-        if (n->nailExternalType == NailExternalType::Connected && !n->bindNailId.empty())
-            if (GameObject* partner = viewOf(n->bindNailId[0])) {
-                // One line per rope: when both ends are rope screws, from the one whose id sorts first.
-                const GameNailData* other = mModel.GetNaiById(n->bindNailId[0]);
-                const bool otherDraws = other && other->nailExternalType == NailExternalType::Connected &&
-                                        !other->bindNailId.empty() && other->bindNailId[0] == n->nailId;
-                if (partner != self && (!otherDraws || n->nailId < other->nailId))
-                    line(self, partner, "ctn_cordPreView", Color{0.85f, 0.65f, 0.3f, 0.9f});
-            }
-        if (n->nailExternalType == NailExternalType::Chained)
-            for (int k = std::min<int>(3, static_cast<int>(n->bindNailId.size())) - 1; k >= 0; --k)
-                if (GameObject* partner = viewOf(n->bindNailId[k]))
-                    line(self, partner, "ctn_chainPreView_" + std::to_string(k), Color{0.6f, 0.6f, 0.7f, 0.9f});
+    for (GameLevelEditNail* nail : NailItems()) {
+        nail->RefreshCord();
+        nail->RefreshChain();
     }
 }
 

@@ -448,10 +448,13 @@ TEST_F(EditorScreenTest, TheInspectorBindsRopesAndDrawsTheirLines) {
     auto kindPresses = [&](NailExternalType kind) {
         while (s.panel->Nail({0, 1, -1})->nailExternalType != kind) s.Press("btn_nailKind");
     };
+    // The lines each screw draws into its own previews.
     auto lines = [&] {
-        GameObject* ctn = FindDeep(&s.panel->GetGameObject(), "ctn_linePreview");
         int n = 0;
-        for (size_t i = 0; i < ctn->ChildCount(); ++i) n += ctn->Child(i)->ActiveSelf();
+        for (const GameLevelEditPanel::NailRef& ref : {GameLevelEditPanel::NailRef{0, 0, -1}, {0, 1, -1}})
+            for (const char* preview : {"ctn_cordPreView", "ctn_chainPreView"})
+                if (GameObject* ctn = s.panel->NailView(ref)->Find(preview))
+                    for (size_t i = 0; i < ctn->ChildCount(); ++i) n += ctn->Child(i)->ActiveSelf();
         return n;
     };
 
@@ -478,8 +481,10 @@ TEST_F(EditorScreenTest, TheInspectorBindsRopesAndDrawsTheirLines) {
     s.Press("btn_bind");
     EXPECT_EQ(s.panel->Nail({0, 0, -1})->bindNailId, std::vector<std::string>{second});  // the partner ties back
     EXPECT_EQ(lines(), 1);
-    GameObject* line = FindDeep(FindDeep(&s.panel->GetGameObject(), "ctn_linePreview"), "ctn_cordPreView");
-    ASSERT_NE(line, nullptr);
+    GameObject* cord = FindDeep(s.panel->NailView({0, 0, -1}), "ctn_cordPreView");
+    if (!cord || cord->ChildCount() == 0) cord = FindDeep(s.panel->NailView({0, 1, -1}), "ctn_cordPreView");
+    ASSERT_TRUE(cord && cord->ChildCount() == 1);
+    GameObject* line = cord->Child(0);
     EXPECT_NEAR(line->GetRectTransform()->SizeDelta().y, 300 - 22.5f, 1);
 
     // Emptying the rope's ids empties the partner's.
