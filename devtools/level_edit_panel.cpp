@@ -117,8 +117,7 @@ void GameLevelEditPanel::Init(Tavol::Framework::IArchitecture& architecture, std
         Tavol::Framework::TypeEventSystem::Handler<Common::GameEditModeDestroyNailEvent>(
             std::function<void(const Common::GameEditModeDestroyNailEvent&)>(
                 [this](const Common::GameEditModeDestroyNailEvent& e) {
-                    mOrder->OnGameEditModeDestroyNailEvent(e.gameNailInLevelLocationData);
-                    RefreshOrderArea();
+                    OrderArea().OnGameEditModeDestroyNailEvent(e.gameNailInLevelLocationData);
                 })));
 
     SelectLayer(0);
@@ -244,6 +243,8 @@ void GameLevelEditPanel::BuildBottomRows(GameObject* root) {
     MakeButton(root, "btn_boxAdd", {40, y2}, {80, 34}, "+box", [this] { ChangeNailBoxCount(1); }, mSubs);
     MakeButton(root, "btn_boxRemove", {125, y2}, {80, 34}, "-box", [this] { ChangeNailBoxCount(-1); }, mSubs);
     ctn_allBox = Place(root, "ctn_allBox", {0, -580}, {720, 120});
+    gameLevelEditNailBoxController = ctn_allBox->AddComponent<GameLevelEditNailBoxController>();
+    gameLevelEditNailBoxController->Init(*this, false);
 }
 
 void GameLevelEditPanel::BuildTestArea(GameObject* root) {
@@ -266,26 +267,8 @@ void GameLevelEditPanel::BuildTestArea(GameObject* root) {
                Color{0.6f, 0.2f, 0.2f, 1});
 
     ctn_order = Place(root, "ctn_order", {0, -520}, {720, 240});
-    GameObject* o = ctn_order.Get();
-    Panel(o, "img_back", {0, 0}, {720, 240}, kPanelColor)->SetRaycastTarget(false);
-    const float y = 96;
-    MakeButton(o, "btn_savaData", {-300, y}, {100, 34}, "save chain", [this] { OnBtnSavaDataClick(); }, mOrderSubs);
-    MakeButton(o, "btn_haveData", {-195, y}, {90, 34}, "reload", [this] { OnBtnHaveDataClick(); }, mOrderSubs);
-    MakeButton(o, "btn_clearData", {-100, y}, {80, 34}, "clear", [this] { OnBtnClearDataClick(); }, mOrderSubs);
-    MakeButton(o, "btn_apply", {-15, y}, {80, 34}, "apply", [this] { ApplyAllNail(); }, mOrderSubs,
-               Color{0.2f, 0.45f, 0.3f, 1});
-    MakeButton(o, "btn_orderBoxAdd", {70, y}, {70, 34}, "+box", [this] { ChangeOrderBoxCount(1); }, mOrderSubs);
-    MakeButton(o, "btn_orderBoxRemove", {145, y}, {70, 34}, "-box", [this] { ChangeOrderBoxCount(-1); }, mOrderSubs);
-    ctn_orderNails = Place(o, "ctn_allNail", {0, 50}, {720, 44});
-    ctn_orderBoxes = Place(o, "ctn_allBox", {0, -50}, {720, 130});
-    ctn_orderTip = &Panel(o, "ctn_confirm", {0, 0}, {420, 160})->GetGameObject();
-    mOrderTipText = LabelAt(ctn_orderTip.Get(), "text", {0, 30}, {400, 60}, "", 18);
-    ctn_orderTipButton = &
-        MakeButton(ctn_orderTip.Get(), "btn_confirm", {-70, -45}, {110, 40}, "confirm", [this] { OnBtnConfirmClick(); },
-                   mOrderSubs)->GetGameObject();
-    MakeButton(ctn_orderTip.Get(), "btn_cancel", {70, -45}, {110, 40}, "cancel", [this] { OnBtnCancelClick(); },
-               mOrderSubs);
-    ctn_orderTip->SetActive(false);
+    gameLevelEditNailOrderController = ctn_order->AddComponent<GameLevelEditNailOrderController>();
+    gameLevelEditNailOrderController->Init(*this);
     ctn_game->SetActive(false);
     ctn_order->SetActive(false);
 }
@@ -716,8 +699,7 @@ void GameLevelEditPanel::StartLevel() {
     mTesting = true;
     const bool edit = toggle_changeGameMode && toggle_changeGameMode->IsOn();
     TestBoard()->StartLevel(*level, edit ? Common::GameMode::EditMode : Common::GameMode::Normal);
-    mOrder->StartLevel(id);
-    RefreshOrderArea();
+    OrderArea().StartLevel(id);
 }
 
 void GameLevelEditPanel::ExitTestLevel() {
@@ -737,118 +719,30 @@ Common::GamePlayController* GameLevelEditPanel::TestBoard() const {
     return mTestRoot ? mTestRoot->GetComponent<Common::GamePlayController>() : nullptr;
 }
 
-// --- Box list ------------------------------------------------------------------
-
-void GameLevelEditPanel::ChangeNailBoxCount(int delta) {
-    auto& boxes = mModel.Boxes();
-    if (delta >= 0) boxes.push_back({0, std::vector<NailType>(3, NailType::Cross)});
-    else if (!boxes.empty()) boxes.pop_back();
-    RefreshBoxList();
+const Common::GameChildLevelData* GameLevelEditPanel::TestLevelData() const {
+    return input_testLevel ? mStore->Config().Find(input_testLevel->GetText()) : nullptr;
 }
+
+// --- Box list and collect-order area ----------------------------------------------
+
+void GameLevelEditPanel::ChangeNailBoxCount(int delta) { BoxList().ChangeNailBoxCount(delta); }
 
 void GameLevelEditPanel::AddBoxAfter(int box) {
-    auto& boxes = mModel.Boxes();
-    if (box < 0 || box >= static_cast<int>(boxes.size())) return;
     // Right after it in the container, so right before it in the list.
-    boxes.insert(boxes.begin() + box, {0, std::vector<NailType>(3, NailType::Cross)});
-    RefreshBoxList();
+    if (BoxList().Has(box)) BoxList().AddNailBox(box);
 }
 
-void GameLevelEditPanel::DeleteBox(int box) {
-    auto& boxes = mModel.Boxes();
-    if (box < 0 || box >= static_cast<int>(boxes.size())) return;
-    boxes.erase(boxes.begin() + box);
-    RefreshBoxList();
-}
+void GameLevelEditPanel::DeleteBox(int box) { BoxList().DeleteBox(box); }
 
-void GameLevelEditPanel::ChangeBoxColor(int box, int colorIndex) {
-    auto& boxes = mModel.Boxes();
-    if (box < 0 || box >= static_cast<int>(boxes.size())) return;
-    boxes[box].colorIndex = colorIndex;
-    RefreshBoxList();
-}
+void GameLevelEditPanel::ChangeBoxColor(int box, int colorIndex) { BoxList().ChangeBoxColor(box, colorIndex); }
 
-void GameLevelEditPanel::ChangeNailHoleCount(int box, int delta) {
-    auto& boxes = mModel.Boxes();
-    if (box < 0 || box >= static_cast<int>(boxes.size())) return;
-    auto& holes = boxes[box].allNailHole;
-    if (delta > 0) holes.push_back(NailType::Cross);
-    else if (!holes.empty()) holes.pop_back();
-    RefreshBoxList();
-}
+void GameLevelEditPanel::ChangeNailHoleCount(int box, int delta) { BoxList().ChangeNailHoleCount(box, delta); }
 
-void GameLevelEditPanel::ChangeNailHoleType(int box, int hole) {
-    auto& boxes = mModel.Boxes();
-    if (box < 0 || box >= static_cast<int>(boxes.size())) return;
-    auto& holes = boxes[box].allNailHole;
-    if (hole < 0 || hole >= static_cast<int>(holes.size())) return;
-    holes[hole] = static_cast<NailType>((static_cast<int>(holes[hole]) + 1) % Common::kNailTypeCount);
-    RefreshBoxList();
-}
+void GameLevelEditPanel::ChangeNailHoleType(int box, int hole) { BoxList().ChangeNailHoleType(box, hole); }
 
-namespace {
+void GameLevelEditPanel::RefreshBoxList() { BoxList().RefreshShow(); }
 
-// One box: its colour body, its holes (shape marks) and its buttons. Returns
-// the hole images' objects, in hole order.
-std::vector<GameObject*> BuildBoxView(GameObject* box, int colorIndex, const std::vector<NailType>& holes) {
-    auto* body = Place(box, "ctn_nailBox", {0, 10}, {150, 56})->AddComponent<Engine::Image>();
-    body->shape = Engine::ImageShape::RoundedRect;
-    body->cornerRadius = 10;
-    body->SetColor(BT::NailColor(colorIndex));
-    body->SetRaycastTarget(false);
-    std::vector<GameObject*> views;
-    const float step = holes.empty() ? 0 : std::min(40.0f, 140.0f / holes.size());
-    for (size_t h = 0; h < holes.size(); ++h) {
-        const float x = (static_cast<float>(h) - (holes.size() - 1) / 2.0f) * step;
-        auto* hole = Place(&body->GetGameObject(), "hole_" + std::to_string(h), {x, 0}, {step - 4, step - 4})
-                         ->AddComponent<Engine::Image>();
-        hole->shape = Engine::ImageShape::ScrewHead;
-        hole->screwHead = static_cast<Engine::ScrewHeadShape>(holes[h]);
-        hole->SetColor(Color{0.08f, 0.08f, 0.1f, 0.85f});
-        views.push_back(&hole->GetGameObject());
-    }
-    return views;
-}
-
-}  // namespace
-
-void GameLevelEditPanel::RefreshBoxList() {
-    mBoxSubs.clear();
-    GameObject* ctn = ctn_allBox.Get();
-    if (!ctn) return;
-    for (size_t i = ctn->ChildCount(); i-- > 0;) {
-        ctn->Child(i)->SetActive(false);
-        Engine::Destroy(ctn->Child(i));
-    }
-    const auto& boxes = mModel.Boxes();
-    // The last child is the first box.
-    for (int i = static_cast<int>(boxes.size()) - 1; i >= 0; --i) {
-        const float x = -270 + 180.0f * (i % 4);
-        const float y = i < 4 ? 20 : -50;
-        GameObject* box = Place(ctn, "box_" + std::to_string(i), {x, y}, {170, 66});
-        std::vector<GameObject*> holes = BuildBoxView(box, boxes[i].colorIndex, boxes[i].allNailHole);
-        for (size_t h = 0; h < holes.size(); ++h) {
-            auto* button = holes[h]->AddComponent<Engine::Button>();
-            const int hole = static_cast<int>(h);
-            mBoxSubs.push_back(button->onClick.Add([this, i, hole] { ChangeNailHoleType(i, hole); }));
-        }
-        const int next = (boxes[i].colorIndex + 1) % Common::kNailColorCount;
-        MakeButton(box, "btn_color", {-66, -30}, {34, 20}, "c", [this, i, next] { ChangeBoxColor(i, next); }, mBoxSubs);
-        MakeButton(box, "btn_holeAdd", {-28, -30}, {34, 20}, "h+", [this, i] { ChangeNailHoleCount(i, 1); }, mBoxSubs);
-        MakeButton(box, "btn_holeRemove", {10, -30}, {34, 20}, "h-", [this, i] { ChangeNailHoleCount(i, -1); },
-                   mBoxSubs);
-        MakeButton(box, "btn_add", {46, -30}, {26, 20}, "<", [this, i] { AddBoxAfter(i); }, mBoxSubs);
-        MakeButton(box, "btn_delete", {74, -30}, {26, 20}, "x", [this, i] { DeleteBox(i); }, mBoxSubs,
-                   Color{0.6f, 0.2f, 0.2f, 1});
-    }
-}
-
-// --- Collect-order area --------------------------------------------------------
-
-void GameLevelEditPanel::SelectRecordedNail(int index) {
-    mOrder->SelectNail(index);
-    RefreshOrderArea();
-}
+void GameLevelEditPanel::SelectRecordedNail(int index) { OrderArea().SelectNail(index); }
 
 void GameLevelEditPanel::InsetNailFromOrderArea(int box, int hole) {
     auto& boxes = mOrder->Boxes();
@@ -860,126 +754,14 @@ void GameLevelEditPanel::InsetNailFromOrderArea(int box, int hole) {
     RefreshOrderArea();
 }
 
-void GameLevelEditPanel::OnBtnSavaDataClick() {
-    using R = LevelEditCollectOrder::ChainResult;
-    const R r = mOrder->ExportCollectChains(true);
-    auto tip = [this](const std::string& text, bool confirm) {
-        ctn_orderTip->SetActive(true);
-        mOrderTipText->SetText(text);
-        ctn_orderTipButton->SetActive(confirm);
-    };
-    switch (r) {
-    case R::NoLevel: tip(kEmptyIdText, false); break;
-    case R::CountMismatch: tip(LevelEditCollectOrder::kCountMismatchText, false); break;
-    case R::AlreadyExists: tip(LevelEditCollectOrder::AlreadyExistsText(input_testLevel->GetText()), true); break;
-    case R::Saved: break;
-    }
-}
-
-void GameLevelEditPanel::OnBtnConfirmClick() {
-    ctn_orderTip->SetActive(false);
-    mOrder->ExportCollectChains(false);
-}
-
-void GameLevelEditPanel::OnBtnCancelClick() { ctn_orderTip->SetActive(false); }
-
-void GameLevelEditPanel::OnBtnHaveDataClick() {
-    mOrder->ReloadAlreadyHaveNailData();
-    RefreshOrderArea();
-}
-
-void GameLevelEditPanel::OnBtnClearDataClick() {
-    mOrder->ClearAllSortNail();
-    mOrder->Boxes().clear();
-    RefreshOrderArea();
-}
-
-void GameLevelEditPanel::ApplyAllNail() {
-    mOrder->ApplyAllNail();
-    RefreshOrderArea();
-}
-
-void GameLevelEditPanel::ChangeOrderBoxCount(int delta) {
-    auto& boxes = mOrder->Boxes();
-    if (delta >= 0) boxes.push_back({0, std::vector<NailType>(3, NailType::Cross), std::vector<std::string>(3)});
-    else if (!boxes.empty()) boxes.pop_back();
-    RefreshOrderArea();
-}
-
-void GameLevelEditPanel::RefreshOrderArea() {
-    std::vector<Engine::Subscription> keep;
-    for (GameObject* ctn : {ctn_orderNails.Get(), ctn_orderBoxes.Get()}) {
-        if (!ctn) continue;
-        for (size_t i = ctn->ChildCount(); i-- > 0;) {
-            ctn->Child(i)->SetActive(false);
-            Engine::Destroy(ctn->Child(i));
-        }
-    }
-    const Common::GameChildLevelData* level = mStore->Config().Find(input_testLevel->GetText());
-    const auto& recorded = mOrder->Recorded();
-    const auto selected = mOrder->GetCurSelectNailId();
-    for (size_t i = 0; i < recorded.size(); ++i) {
-        const int index = static_cast<int>(i);
-        const std::string text = HoleLocationText(recorded[i]);
-        const bool isSel = selected && *selected == text;
-        Engine::Button* b = MakeButton(ctn_orderNails.Get(), "recorded_" + std::to_string(i),
-                                       {-335 + 46.0f * (i % 15), 0}, {42, 40}, "", [this, index] {
-                                           SelectRecordedNail(index);
-                                       },
-                                       keep, isSel ? Color{0.9f, 0.8f, 0.2f, 1} : kButtonColor);
-        const GameNailData* n = level ? FindNailAt(*level, recorded[i]) : nullptr;
-        auto* head = Place(&b->GetGameObject(), "img_nail", {0, 4}, {28, 28})->AddComponent<Engine::Image>();
-        head->shape = Engine::ImageShape::ScrewHead;
-        head->SetRaycastTarget(false);
-        if (n) {
-            head->SetColor(BT::NailColor(n->colorIndex));
-            head->screwHead = static_cast<Engine::ScrewHeadShape>(n->nailType);
-        }
-        LabelAt(&b->GetGameObject(), "text_locationId", {0, -13}, {42, 14}, text, 11);
-    }
-    auto& boxes = mOrder->Boxes();
-    for (int i = static_cast<int>(boxes.size()) - 1; i >= 0; --i) {
-        const float x = -270 + 180.0f * (i % 4);
-        GameObject* box = Place(ctn_orderBoxes.Get(), "box_" + std::to_string(i), {x, 20}, {170, 90});
-        std::vector<GameObject*> holes = BuildBoxView(box, boxes[i].colorIndex, boxes[i].allNailHole);
-        for (size_t h = 0; h < holes.size(); ++h) {
-            const int hole = static_cast<int>(h);
-            const std::string& text = boxes[i].holeText[h];
-            // A hole shows the head of the screw placed in it.
-            if (level && !text.empty())
-                if (auto loc = ParseHoleLocation(text))
-                    if (const GameNailData* n = FindNailAt(*level, *loc))
-                        holes[h]->GetComponent<Engine::Image>()->screwHead =
-                            static_cast<Engine::ScrewHeadShape>(n->nailType);
-            auto* button = holes[h]->AddComponent<Engine::Button>();
-            keep.push_back(button->onClick.Add([this, i, hole] { InsetNailFromOrderArea(i, hole); }));
-            LabelAt(holes[h], "input_nailLocation", {0, -30}, {40, 14}, text.empty() ? "+" : text, 11);
-        }
-        const int next = (boxes[i].colorIndex + 1) % Common::kNailColorCount;
-        MakeButton(box, "btn_color", {-50, -44}, {40, 22}, "c",
-                   [this, i, next] {
-                       mOrder->Boxes()[i].colorIndex = next;
-                       RefreshOrderArea();
-                   },
-                   keep);
-        MakeButton(box, "btn_holeAdd", {0, -44}, {40, 22}, "h+",
-                   [this, i] {
-                       mOrder->Boxes()[i].allNailHole.push_back(NailType::Cross);
-                       mOrder->Boxes()[i].holeText.emplace_back();
-                       RefreshOrderArea();
-                   },
-                   keep);
-        MakeButton(box, "btn_holeRemove", {50, -44}, {40, 22}, "h-",
-                   [this, i] {
-                       auto& b = mOrder->Boxes()[i];
-                       if (!b.allNailHole.empty()) b.allNailHole.pop_back();
-                       if (!b.holeText.empty()) b.holeText.pop_back();
-                       RefreshOrderArea();
-                   },
-                   keep);
-    }
-    mOrderViewSubs = std::move(keep);
-}
+void GameLevelEditPanel::OnBtnSavaDataClick() { OrderArea().OnBtnSavaDataClick(); }
+void GameLevelEditPanel::OnBtnConfirmClick() { OrderArea().OnBtnConfirmClick(); }
+void GameLevelEditPanel::OnBtnCancelClick() { OrderArea().OnBtnCancelClick(); }
+void GameLevelEditPanel::OnBtnHaveDataClick() { OrderArea().OnBtnHaveDataClick(); }
+void GameLevelEditPanel::OnBtnClearDataClick() { OrderArea().OnBtnClearDataClick(); }
+void GameLevelEditPanel::ApplyAllNail() { OrderArea().ApplyAllNail(); }
+void GameLevelEditPanel::ChangeOrderBoxCount(int delta) { OrderArea().BoxList().ChangeNailBoxCount(delta); }
+void GameLevelEditPanel::RefreshOrderArea() { OrderArea().RefreshShow(); }
 
 // --- Template library ------------------------------------------------------------
 
@@ -1063,9 +845,6 @@ void GameLevelEditPanel::RebuildNow() { Rebuild(); }
 
 void GameLevelEditPanel::OnDestroy() {
     mViewSubs.clear();
-    mBoxSubs.clear();
-    mOrderSubs.clear();
-    mOrderViewSubs.clear();
     mTemplateSubs.clear();
     mSubs.clear();
 }

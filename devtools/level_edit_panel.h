@@ -33,6 +33,7 @@
 
 #include <glm/glm.hpp>
 
+#include "devtools/level_edit_boxes.h"
 #include "devtools/level_edit_collect_order.h"
 #include "devtools/level_edit_config_store.h"
 #include "devtools/level_edit_items.h"
@@ -183,6 +184,10 @@ public:
     LevelEditCollectOrder& Order() { return *mOrder; }
     LevelEditTemplateLibrary& Templates() { return *mTemplates; }
     Common::GamePlayController* TestBoard() const;
+    // The level under test ("input_testLevel") in the set, or nullptr.
+    const Common::GameChildLevelData* TestLevelData() const;
+    GameLevelEditNailBoxController& BoxList() const { return *gameLevelEditNailBoxController; }
+    GameLevelEditNailOrderController& OrderArea() const { return *gameLevelEditNailOrderController; }
     Engine::GameObject* LayerContainer(int layer) const;
     // The view of a board or loose screw (nail -1 for the element itself) or
     // of a board's screw; nullptr when not built.
@@ -207,6 +212,8 @@ private:
     // The items work on the level through the panel.
     friend class GameLevelEditGameBoardItem;
     friend class GameLevelEditNail;
+    friend class GameLevelEditNailBoxController;
+    friend class GameLevelEditNailOrderController;
 
     void BuildTopRows(Engine::GameObject* root);
     void BuildBottomRows(Engine::GameObject* root);
@@ -239,9 +246,11 @@ private:
     std::vector<Engine::Handle<Engine::CanvasGroup>> mLayerGroups;
     std::vector<Engine::Handle<Engine::Image>> allSelectLayerBtn;
     Engine::Handle<Engine::GameObject> ctn_allFreeHole, ctn_selectEdit, ctn_game, ctn_order, ctn_confirm,
-        ctn_confirmButton, scroll_board, ctn_templates, ctn_templateCells, ctn_allBox, ctn_orderNails, ctn_orderBoxes,
-        ctn_inspector, ctn_boardControls, ctn_orderTip, ctn_orderTipButton;
-    Engine::Handle<Engine::Text> mFreeHoleText, mConfirmText, mScaleText, mInspectorText, mOrderTipText;
+        ctn_confirmButton, scroll_board, ctn_templates, ctn_templateCells, ctn_allBox, ctn_inspector,
+        ctn_boardControls;
+    Engine::Handle<Engine::Text> mFreeHoleText, mConfirmText, mScaleText, mInspectorText;
+    Engine::Handle<GameLevelEditNailBoxController> gameLevelEditNailBoxController;
+    Engine::Handle<GameLevelEditNailOrderController> gameLevelEditNailOrderController;
     Engine::Handle<Engine::InputField> input_exportLevel, input_inputLevel, input_testLevel, input_time, input_bindIds;
     Engine::Handle<Engine::Toggle> toggle_cutLevel, toggle_changeGameMode;
     Engine::Handle<Engine::GameObject> mTestRoot;
@@ -257,7 +266,7 @@ private:
 
     std::vector<Engine::Subscription> mSubs;      // the screen's own controls
     std::vector<Engine::Subscription> mViewSubs;  // the rebuilt views' listeners
-    std::vector<Engine::Subscription> mBoxSubs, mOrderSubs, mOrderViewSubs, mTemplateSubs;
+    std::vector<Engine::Subscription> mTemplateSubs;
     Tavol::Framework::UnRegisterHandle mEditModeHandle;
 };
 
