@@ -304,6 +304,8 @@ void GameLevelEditPanel::BuildOverlays(GameObject* root) {
     ctn_templates->AddComponent<Engine::RectMask>();
     ctn_templateCells = Place(ctn_templates.Get(), "content", {0, 0}, {600, 700});
     tscroll->SetContent(ctn_templateCells->GetRectTransform());
+    gameLevelEditTemplateController = ctn_templates->AddComponent<GameLevelEditTemplateController>();
+    gameLevelEditTemplateController->Init(*this, *ctn_templateCells);
     RaiseAboveBoard(*ctn_templates);
     ctn_templates->SetActive(false);
 
@@ -778,62 +780,7 @@ void GameLevelEditPanel::ShowTemplateLibrary(bool show) {
     }
 }
 
-void GameLevelEditPanel::RefreshTemplateList() {
-    GameObject* content = ctn_templateCells.Get();
-    if (!content) return;
-    mTemplateSubs.clear();
-    for (size_t i = content->ChildCount(); i-- > 0;) {
-        content->Child(i)->SetActive(false);
-        Engine::Destroy(content->Child(i));
-    }
-    const auto& records = mTemplates->Templates();
-    const int rows = (static_cast<int>(records.size()) + 3) / 4;
-    content->GetRectTransform()->SetSizeDelta({600, std::max(700.0f, rows * (kCellSide + 30))});
-    const float top = std::max(700.0f, rows * (kCellSide + 30)) / 2;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const Common::GameBoardData& record = records[i];
-        const glm::vec2 pos{-225 + kCellSide * (i % 4), top - (kCellSide + 30) / 2 - (kCellSide + 30) * (i / 4)};
-        // GameLevelEditTemplateBoard
-        GameObject* cell = Place(content, "template_" + std::to_string(i), pos, {kCellSide - 8, kCellSide + 22});
-        Panel(cell, "img_back", {0, 0}, {kCellSide - 8, kCellSide + 22}, Color{0.2f, 0.22f, 0.27f, 1})
-            ->SetRaycastTarget(false);
-        GameObject* holder = Place(cell, "ctn_board", {0, 14}, {130, 130});
-        if (GameObject* piece = Common::GameFunc::Instance().GetBoardObj(record.boardId, holder, true)) {
-            const glm::vec2 natural = piece->GetRectTransform()->SizeDelta();
-            const float c = LevelEditTemplateLibrary::ThumbnailFit(natural.x, natural.y);
-            piece->GetRectTransform()->SetSizeDelta(natural * c);
-            if (GameObject* img = piece->Find("ctn_view/img_board"))
-                img->GetComponent<Engine::Image>()->SetColor(ToColor(record.boardColor));
-            GameObject* nails = Place(piece, "ctn_nail", {0, 0}, {0, 0});
-            for (const GameNailData& n : record.allNailData) {
-                const float sx = record.scale.x != 0 ? record.scale.x : 1;
-                const float sy = record.scale.y != 0 ? record.scale.y : 1;
-                auto* dot = Place(nails, "img_nail", {n.localPos.x * c / sx, n.localPos.y * c / sy}, {20, 20})
-                                ->AddComponent<Engine::Image>();
-                dot->shape = Engine::ImageShape::Circle;
-                dot->SetColor(Color{0, 0, 0, 1});
-                dot->SetRaycastTarget(false);
-            }
-        }
-        const size_t index = i;
-        MakeButton(cell, "btn_select", {-30, -72}, {70, 24}, "place",
-                   [this, index] {
-                       const int at = mTemplates->OnClickSelectTemplateBoard(mModel, index);
-                       mSel = std::make_pair(mModel.CurLayer(), at);
-                       SelectLayer(mModel.CurLayer());
-                       mSel = std::make_pair(mModel.CurLayer(), at);
-                       ShowTemplateLibrary(false);
-                       MarkDirty();
-                   },
-                   mTemplateSubs, Color{0.2f, 0.45f, 0.3f, 1});
-        MakeButton(cell, "btn_delete", {42, -72}, {50, 24}, "del",
-                   [this, index] {
-                       mTemplates->DeleteTemplate(index);
-                       RefreshTemplateList();
-                   },
-                   mTemplateSubs, Color{0.6f, 0.2f, 0.2f, 1});
-    }
-}
+void GameLevelEditPanel::RefreshTemplateList() { TemplateList().InitTemplateList(); }
 
 // --- The layers' views ----------------------------------------------------------
 
@@ -845,7 +792,6 @@ void GameLevelEditPanel::RebuildNow() { Rebuild(); }
 
 void GameLevelEditPanel::OnDestroy() {
     mViewSubs.clear();
-    mTemplateSubs.clear();
     mSubs.clear();
 }
 

@@ -38,6 +38,7 @@
 #include "devtools/level_edit_config_store.h"
 #include "devtools/level_edit_items.h"
 #include "devtools/level_edit_model.h"
+#include "devtools/level_edit_template_list.h"
 #include "devtools/level_edit_templates.h"
 #include "engine/game_object.h"
 #include "engine/input_field.h"
@@ -188,6 +189,7 @@ public:
     const Common::GameChildLevelData* TestLevelData() const;
     GameLevelEditNailBoxController& BoxList() const { return *gameLevelEditNailBoxController; }
     GameLevelEditNailOrderController& OrderArea() const { return *gameLevelEditNailOrderController; }
+    GameLevelEditTemplateController& TemplateList() const { return *gameLevelEditTemplateController; }
     Engine::GameObject* LayerContainer(int layer) const;
     // The view of a board or loose screw (nail -1 for the element itself) or
     // of a board's screw; nullptr when not built.
@@ -214,6 +216,7 @@ private:
     friend class GameLevelEditNail;
     friend class GameLevelEditNailBoxController;
     friend class GameLevelEditNailOrderController;
+    friend class GameLevelEditTemplateController;
 
     void BuildTopRows(Engine::GameObject* root);
     void BuildBottomRows(Engine::GameObject* root);
@@ -251,6 +254,7 @@ private:
     Engine::Handle<Engine::Text> mFreeHoleText, mConfirmText, mScaleText, mInspectorText;
     Engine::Handle<GameLevelEditNailBoxController> gameLevelEditNailBoxController;
     Engine::Handle<GameLevelEditNailOrderController> gameLevelEditNailOrderController;
+    Engine::Handle<GameLevelEditTemplateController> gameLevelEditTemplateController;
     Engine::Handle<Engine::InputField> input_exportLevel, input_inputLevel, input_testLevel, input_time, input_bindIds;
     Engine::Handle<Engine::Toggle> toggle_cutLevel, toggle_changeGameMode;
     Engine::Handle<Engine::GameObject> mTestRoot;
@@ -266,7 +270,6 @@ private:
 
     std::vector<Engine::Subscription> mSubs;      // the screen's own controls
     std::vector<Engine::Subscription> mViewSubs;  // the rebuilt views' listeners
-    std::vector<Engine::Subscription> mTemplateSubs;
     Tavol::Framework::UnRegisterHandle mEditModeHandle;
 };
 
