@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "devtools/editor_widgets.h"
+#include "devtools/level_edit_items.h"
 #include "devtools/level_edit_panel.h"
 #include "engine/graphic.h"
 #include "engine/rect_transform.h"
@@ -21,6 +22,7 @@ using Common::NailType;
 namespace {
 
 constexpr int kNewBoxHoles = 3;
+constexpr float kRecordedScale = 0.8f;
 
 void DestroyChildren(GameObject& parent) {
     for (size_t i = parent.ChildCount(); i-- > 0;) {
@@ -399,29 +401,21 @@ void GameLevelEditNailOrderController::ApplyAllNail() {
 void GameLevelEditNailOrderController::RefreshShow() {
     GameObject* nails = ctn_allNail.Get();
     if (!nails) return;
-    std::vector<Engine::Subscription> keep;
     DestroyChildren(*nails);
     const Common::GameChildLevelData* level = GetBoardPuzzleGameChildLevelData();
     const auto& recorded = gameLevelEditPanel->mOrder->Recorded();
     const auto selected = GetCurSelectNailId();
     for (size_t i = 0; i < recorded.size(); ++i) {
-        const int index = static_cast<int>(i);
-        const std::string text = HoleLocationText(recorded[i]);
-        const bool isSel = selected && *selected == text;
-        Engine::Button* b = MakeButton(nails, "recorded_" + std::to_string(i), {-335 + 46.0f * (i % 15), 0}, {42, 40},
-                                       "", [this, index] { SelectNail(index); }, keep,
-                                       isSel ? Color{0.9f, 0.8f, 0.2f, 1} : kButtonColor);
+        GameObject* view = BT::CreateNailView(nails);
+        view->SetName("recorded_" + std::to_string(i));
+        view->GetRectTransform()->SetAnchoredPosition({-335 + 46.0f * (i % 15), 4});
+        view->GetTransform().SetLocalScale({kRecordedScale, kRecordedScale, 1});
+        auto* nail = view->AddComponent<GameLevelEditNail>();
+        nail->InitRecorded(*this, static_cast<int>(i));
         const GameNailData* n = level ? FindNailAt(*level, recorded[i]) : nullptr;
-        auto* head = Place(&b->GetGameObject(), "img_nail", {0, 4}, {28, 28})->AddComponent<Engine::Image>();
-        head->shape = Engine::ImageShape::ScrewHead;
-        head->SetRaycastTarget(false);
-        if (n) {
-            head->SetColor(BT::NailColor(n->colorIndex));
-            head->screwHead = static_cast<Engine::ScrewHeadShape>(n->nailType);
-        }
-        LabelAt(&b->GetGameObject(), "text_locationId", {0, -13}, {42, 14}, text, 11);
+        nail->SetGameNailData(n ? *n : GameNailData{}, recorded[i], *this);
+        nail->ChangeSelectState(selected && *selected == HoleLocationText(recorded[i]));
     }
-    mNailSubs = std::move(keep);
     BoxList().RefreshShow();
 }
 

@@ -140,7 +140,7 @@ private:
     Engine::Handle<GameLevelEditNailBoxController> gameLevelEditNailBoxController;
     Engine::Handle<Engine::GameObject> ctn_allNail, ctn_confirm, ctn_confirmButton;
     Engine::Handle<Engine::Text> mTipText;
-    std::vector<Engine::Subscription> mSubs, mNailSubs;
+    std::vector<Engine::Subscription> mSubs;
 };
 
 }  // namespace Tavol::DevTools

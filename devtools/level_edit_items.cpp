@@ -321,6 +321,7 @@ void GameLevelEditGameBoardItem::SaveAsTemplate() {
 // --- Screw -----------------------------------------------------------------------
 
 GameNailData* GameLevelEditNail::Data() const {
+    if (forSetOrder) return &mRecordedData;
     return mGameLevelEditPanel ? mGameLevelEditPanel->Nail(mRef) : nullptr;
 }
 
@@ -330,7 +331,7 @@ int GameLevelEditNail::GetColorIndex() const {
 }
 
 std::vector<Common::BoardVector> GameLevelEditNail::LastOperatePos() const {
-    if (!Data()) return {};
+    if (forSetOrder || !Data()) return {};
     LevelEditModel& model = mGameLevelEditPanel->mModel;
     if (mRef.nail < 0) return model.At(mRef.layer, mRef.element).undo;
     return model.NailUndo(mRef.layer, mRef.element, mRef.nail);
@@ -342,21 +343,9 @@ void GameLevelEditNail::Init(GameLevelEditPanel& panel, const LevelEditNailRef& 
     forSetOrder = setOrder;
     const GameNailData* nail = Data();
     if (!nail) return;
+    SetAnchored(GetGameObject(), {nail->localPos.x, nail->localPos.y});
+    BuildCommonView(*nail);
     GameObject* view = &GetGameObject();
-    SetAnchored(*view, {nail->localPos.x, nail->localPos.y});
-    if (GameObject* collider = view->Find("collider_nail")) {
-        collider->SetActive(false);
-        Engine::Destroy(collider);
-    }
-    Common::NailKindMarks::Build(*view, nail->nailExternalType);
-    ctn_view = view->Find("ctn_view");
-    // The previews draw under the head.
-    ctn_cordPreView = Place(view, "ctn_cordPreView", {0, 0}, {0, 0});
-    ctn_chainPreView = Place(view, "ctn_chainPreView", {0, 0}, {0, 0});
-    ctn_chainPreView->SetAsFirstSibling();
-    ctn_cordPreView->SetAsFirstSibling();
-    ctn_nailId = Place(view, "ctn_nailId", {0, -36}, {60, 18});
-    Label(ctn_nailId.Get(), nail->nailId, 14, Color{1, 1, 0.6f, 1});
     if (!forSetOrder) {
         if (panel.SelectedNail() && *panel.SelectedNail() == ref) {
             auto* ring = Place(view, "ctn_select", {0, 0}, {60, 60})->AddComponent<Engine::Image>();
@@ -398,6 +387,62 @@ void GameLevelEditNail::Init(GameLevelEditPanel& panel, const LevelEditNailRef& 
     RefreshShow();
 }
 
+void GameLevelEditNail::BuildCommonView(const GameNailData& nail) {
+    GameObject* view = &GetGameObject();
+    if (GameObject* collider = view->Find("collider_nail")) {
+        collider->SetActive(false);
+        Engine::Destroy(collider);
+    }
+    Common::NailKindMarks::Build(*view, nail.nailExternalType);
+    ctn_view = view->Find("ctn_view");
+    // The previews draw under the head.
+    ctn_cordPreView = Place(view, "ctn_cordPreView", {0, 0}, {0, 0});
+    ctn_chainPreView = Place(view, "ctn_chainPreView", {0, 0}, {0, 0});
+    ctn_chainPreView->SetAsFirstSibling();
+    ctn_cordPreView->SetAsFirstSibling();
+    ctn_nailId = Place(view, "ctn_nailId", {0, -36}, {60, 18});
+    mIdText = Label(ctn_nailId.Get(), nail.nailId, 14, Color{1, 1, 0.6f, 1});
+}
+
+void GameLevelEditNail::InitRecorded(GameLevelEditNailOrderController& controller, int recordedIndex) {
+    forSetOrder = true;
+    mGameLevelEditNailOrderController = &controller;
+    GameObject* view = &GetGameObject();
+    BuildCommonView(mRecordedData);
+    auto* ring = Place(view, "ctn_select", {0, 0}, {60, 60})->AddComponent<Engine::Image>();
+    ring->shape = Engine::ImageShape::Ring;
+    ring->border = 3;
+    ring->SetColor(Color{1, 0.9f, 0.2f, 1});
+    ring->SetRaycastTarget(false);
+    ctn_select = &ring->GetGameObject();
+    ctn_select->SetActive(false);
+    ctn_locationId = Place(view, "ctn_locationId", {0, -30}, {50, 16});
+    text_locationId = LabelAt(ctn_locationId.Get(), "text_locationId", {0, 0}, {50, 16}, "", 12);
+    auto* trigger = view->AddComponent<Engine::EventTrigger>();
+    mSubs.push_back(trigger->AddListener(PointerEventType::PointerClick, [this, recordedIndex](PointerEventData&) {
+        mGameLevelEditNailOrderController->SelectNail(recordedIndex);
+    }));
+}
+
+void GameLevelEditNail::SetGameNailData(const GameNailData& gameNailData,
+                                        const Common::GameNailInLevelLocationData& location,
+                                        GameLevelEditNailOrderController& controller) {
+    mGameLevelEditNailOrderController = &controller;
+    mRecordedData = gameNailData;
+    gameNailInLevelLocationData = location;
+    if (Engine::Text* text = mIdText.Get()) text->SetText(mRecordedData.nailId);
+    RefreshShow();
+    RefreshLocationId();
+}
+
+void GameLevelEditNail::RefreshLocationId() {
+    GameObject* label = ctn_locationId.Get();
+    if (!label) return;
+    label->SetActive(gameNailInLevelLocationData.has_value());
+    if (!gameNailInLevelLocationData) return;
+    if (Engine::Text* t = text_locationId.Get()) t->SetText(HoleLocationText(*gameNailInLevelLocationData));
+}
+
 GameNailData GameLevelEditNail::GetGameNailData() const {
     if (const GameNailData* n = Data()) return *n;
     return {};
@@ -433,7 +478,15 @@ bool GameLevelEditNail::CanOperationStyle() const {
     return forSetOrder || (mGameLevelEditPanel && mRef.layer == mGameLevelEditPanel->GetCurLayerIndex());
 }
 
-void GameLevelEditNail::OnChangeColorIndex(int delta) { mGameLevelEditPanel->ChangeNailColor(mRef, delta); }
+void GameLevelEditNail::OnChangeColorIndex(int delta) {
+    if (forSetOrder) {
+        // A recorded screw's look only.
+        LevelEditModel::OnChangeColorIndex(mRecordedData, delta);
+        RefreshColor();
+        return;
+    }
+    mGameLevelEditPanel->ChangeNailColor(mRef, delta);
+}
 
 void GameLevelEditNail::OnClickDelete() {
     if (forSetOrder) return;

@@ -8,6 +8,7 @@
 // the level after each change, so an item lives until the next rebuild.
 //
 // Also the board picker's cell (GameLevelEditGameBoardSelectItem).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,15 @@
 #include "engine/subscription.h"
 #include "puzzle/board/level_data.h"
 
+namespace Engine {
+class Text;
+}
+
 namespace Tavol::DevTools {
 
 class GameLevelEditPanel;
 class GameLevelEditNail;
+class GameLevelEditNailOrderController;
 
 // A screw of the view: loose (nail -1) or screw `nail` of the board at
 // (layer, element).
@@ -120,6 +126,14 @@ public:
     // markers, the rope and chain previews, the id label and, in the editing
     // view, the delete and colour buttons and the pointer handlers.
     void Init(GameLevelEditPanel& panel, const LevelEditNailRef& ref, bool forSetOrder);
+    // A recorded screw of the collect-order area: it shows a copy of the
+    // level's screw at `location` with its location label; a click selects
+    // it there. It cannot be moved or deleted, and its colour buttons change
+    // only its look.
+    void InitRecorded(GameLevelEditNailOrderController& controller, int recordedIndex);
+    void SetGameNailData(const Common::GameNailData& gameNailData, const Common::GameNailInLevelLocationData& location,
+                         GameLevelEditNailOrderController& controller);
+    const std::optional<Common::GameNailInLevelLocationData>& Location() const { return gameNailInLevelLocationData; }
 
     const LevelEditNailRef& Ref() const { return mRef; }
     // The screw's record in the working level (nullptr once it is gone).
@@ -149,6 +163,7 @@ public:
     void RefreshColor();
     void RefreshId();
     void RefreshBoom();
+    void RefreshLocationId();
     // The preview lines, each drawn into this screw's own preview container
     // towards its partner's view.
     void RefreshCord();
@@ -158,9 +173,16 @@ private:
     Engine::GameObject* ViewOf(const std::string& id) const;
     void DrawLine(Engine::GameObject& line, Engine::GameObject& partner, Engine::Color color);
 
+    void BuildCommonView(const Common::GameNailData& nail);
+
     LevelEditNailRef mRef;
     bool forSetOrder = false;
-    Engine::Handle<Engine::GameObject> ctn_view, ctn_select, ctn_nailId, ctn_cordPreView, ctn_chainPreView;
+    std::optional<Common::GameNailInLevelLocationData> gameNailInLevelLocationData;
+    GameLevelEditNailOrderController* mGameLevelEditNailOrderController = nullptr;
+    mutable Common::GameNailData mRecordedData;  // a recorded screw's own copy
+    Engine::Handle<Engine::GameObject> ctn_view, ctn_select, ctn_nailId, ctn_locationId, ctn_cordPreView,
+        ctn_chainPreView;
+    Engine::Handle<Engine::Text> mIdText, text_locationId;
     Engine::Handle<GameLevelEditNail> mConnectNail;
 };
 
