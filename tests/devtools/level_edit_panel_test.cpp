@@ -1,6 +1,8 @@
 // The level editor's screen driven as a designer drives it: pointer presses
 // and drags on its buttons, boards and screws, then export, re-import and
 // test play on the game's own board.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -495,6 +497,81 @@ TEST_F(EditorScreenTest, TheInspectorBindsRopesAndDrawsTheirLines) {
     EXPECT_EQ(lines(), 0);
 }
 
+TEST_F(EditorScreenTest, AChainDrawsALineInItsOwnPreviewToEachBoundScrewThatExists) {
+    // Three loose screws in a row, 150 apart; the last becomes a chain.
+    for (int i = 0; i < 3; ++i) {
+        s.Press("btn_selectNail_" + std::to_string(i));
+        s.DragBy(s.panel->NailView({0, i, -1}), {-150 + 150.0f * i, 0});
+    }
+    const std::string first = s.panel->Nail({0, 0, -1})->nailId;
+    const std::string second = s.panel->Nail({0, 1, -1})->nailId;
+    s.panel->SelectNail({0, 2, -1});
+    while (s.panel->Nail({0, 2, -1})->nailExternalType != NailExternalType::Chained) s.Press("btn_nailKind");
+
+    struct Case {
+        std::string ids;
+        std::vector<float> lengths;  // of the shown lines, nearest first
+    };
+    const Case cases[] = {
+        {"", {}},
+        {first, {300 - 22.5f}},
+        {first + ",nobody," + second, {150 - 22.5f, 300 - 22.5f}},
+    };
+    for (const Case& c : cases) {
+        s.panel->Input("input_bindIds")->SetText(c.ids);
+        s.Press("btn_bind");
+        GameObject* chain = s.panel->NailView({0, 2, -1});
+        ASSERT_NE(chain, nullptr);
+        GameObject* preview = chain->Find("ctn_chainPreView");
+        ASSERT_NE(preview, nullptr) << c.ids;
+        std::vector<float> lengths;
+        for (size_t i = 0; i < preview->ChildCount(); ++i)
+            if (preview->Child(i)->ActiveSelf()) lengths.push_back(preview->Child(i)->GetRectTransform()->SizeDelta().y);
+        std::sort(lengths.begin(), lengths.end());
+        ASSERT_EQ(lengths.size(), c.lengths.size()) << c.ids;
+        for (size_t i = 0; i < lengths.size(); ++i) EXPECT_NEAR(lengths[i], c.lengths[i], 1) << c.ids;
+        // The other screws draw nothing.
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(s.panel->NailView({0, i, -1})->Find("ctn_chainPreView")->ChildCount(), 0u) << c.ids;
+    }
+}
+
+TEST_F(EditorScreenTest, ABoardItemHoldsItsBoardAndTurnsFromItsAngle) {
+    s.panel->OnClickGameSelectBoard("3");
+    s.panel->RebuildNow();
+    GameLevelEditGameBoardItem* item = s.panel->BoardItem(0, 0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->BoardId(), "3");
+    EXPECT_EQ(item->BoardScale(), glm::vec2(1, 1));
+    EXPECT_TRUE(item->GetGameObject().Find("img_select")->ActiveSelf());  // placed boards are selected
+
+    // A drag leaves the old position on the item's undo stack.
+    const glm::vec2 before = item->GetGameObject().GetRectTransform()->AnchoredPosition();
+    s.DragBy(&item->GetGameObject(), {60, 0});
+    item = s.panel->BoardItem(0, 0);
+    const auto undo = item->LastOperatePos();
+    ASSERT_EQ(undo.size(), 1u);
+    EXPECT_NEAR(undo[0].x, before.x, 0.5);
+
+    // SetRotation turns from the present angle; the screws turn back.
+    item->AddNail(4);
+    s.panel->RebuildNow();
+    item = s.panel->BoardItem(0, 0);
+    item->SetRotation(30);
+    item->SetRotation(15);
+    EXPECT_FLOAT_EQ(s.panel->Model().Board(0, 0).rotation, 45);
+    GameObject* nail = s.panel->NailView({0, 0, 0});
+    ASSERT_NE(nail, nullptr);
+    EXPECT_NEAR(std::fmod(nail->GetTransform().LocalEulerAngles().z + 360, 360), 315, 0.01);
+    EXPECT_EQ(item->GetCurBoardAllNailData().at(0).colorIndex, 4);
+
+    // The item's own delete removes that board.
+    item->OnClickDelete();
+    h.StepFrames(1);
+    EXPECT_TRUE(s.panel->Model().Layer(0).empty());
+    EXPECT_FALSE(s.panel->SelectedBoard());
+}
+
 TEST_F(EditorScreenTest, DeletingAScrewWithoutAnIdDeletesThatScrew) {
     // Imported screws may carry no id; the delete button names its own screw.
     GameChildLevelData level;
@@ -573,9 +650,25 @@ TEST_F(EditorScreenTest, RecordedScrewsGoIntoHolesAndApplyColoursThem) {
     h.Tap(Testing::ScreenPosUnderRoot(*host, first->CurView()->GetTransform().Position()));
     h.StepFrames(3);
     ASSERT_EQ(s.panel->Order().Recorded().size(), 1u);
+    GameObject* area = FindDeep(&s.panel->GetGameObject(), "ctn_order");
+    {
+        // The recorded screw shows the level's screw and its location; its
+        // colour buttons change its look only, and it cannot be deleted.
+        auto* recorded = area->Find("ctn_allNail/recorded_0")->GetComponent<GameLevelEditNail>();
+        ASSERT_NE(recorded, nullptr);
+        EXPECT_EQ(recorded->GetColorIndex(), 0);
+        EXPECT_TRUE(recorded->GetGameObject().Find("ctn_view/img_nailTriangle")->ActiveSelf());
+        GameObject* label = recorded->GetGameObject().Find("ctn_locationId");
+        ASSERT_TRUE(label && label->ActiveSelf());
+        EXPECT_EQ(label->Find("text_locationId")->GetComponentInChildren<Engine::Text>()->GetText(), "0");
+        recorded->OnChangeColorIndex(-1);
+        EXPECT_EQ(recorded->GetColorIndex(), 8);
+        recorded->OnClickDelete();
+        EXPECT_EQ(s.panel->Store().Config().Find("71")->allUnderNailData[0].colorIndex, 0);
+        EXPECT_EQ(s.panel->Order().Recorded().size(), 1u);
+    }
 
     s.Press("btn_orderBoxAdd");
-    GameObject* area = FindDeep(&s.panel->GetGameObject(), "ctn_order");
     s.TapIn(area, "ctn_allNail/recorded_0");
     s.TapIn(area, "ctn_allBox/box_0/ctn_nailBox/hole_2");
     EXPECT_TRUE(s.panel->Order().Recorded().empty());  // placing takes it from the list
