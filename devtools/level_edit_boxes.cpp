@@ -24,13 +24,6 @@ namespace {
 constexpr int kNewBoxHoles = 3;
 constexpr float kRecordedScale = 0.8f;
 
-void DestroyChildren(GameObject& parent) {
-    for (size_t i = parent.ChildCount(); i-- > 0;) {
-        parent.Child(i)->SetActive(false);
-        Engine::Destroy(parent.Child(i));
-    }
-}
-
 }  // namespace
 
 // --- Box -------------------------------------------------------------------------

@@ -37,13 +37,6 @@ void SetAnchored(GameObject& go, glm::vec2 pos) { go.GetRectTransform()->SetAnch
 
 Color ToColor(const Common::BoardVector& v) { return Color{v.x, v.y, v.z, v.w}; }
 
-void DestroyChildren(GameObject& parent) {
-    for (size_t i = parent.ChildCount(); i-- > 0;) {
-        parent.Child(i)->SetActive(false);
-        Engine::Destroy(parent.Child(i));
-    }
-}
-
 }  // namespace
 
 // --- Board item ----------------------------------------------------------------
@@ -286,25 +279,23 @@ void GameLevelEditGameBoardItem::OnChangePreviewState(bool preview) {
             if (auto* nail = nails->Child(k)->GetComponent<GameLevelEditNail>()) nail->OnChangePreviewState(preview);
 }
 
-void GameLevelEditGameBoardItem::OnClickChangeHorizontalScale(bool add) {
+void GameLevelEditGameBoardItem::RunBoardControl(void (LevelEditModel::*op)(int, int, bool), bool add) {
     if (!Record()) return;
-    mGameLevelEditPanel->mModel.OnClickChangeHorizontalScale(mParentLayerIndex, mElement, add);
+    (mGameLevelEditPanel->mModel.*op)(mParentLayerIndex, mElement, add);
     mGameLevelEditPanel->MarkDirty();
+}
+
+void GameLevelEditGameBoardItem::OnClickChangeHorizontalScale(bool add) {
+    RunBoardControl(&LevelEditModel::OnClickChangeHorizontalScale, add);
 }
 void GameLevelEditGameBoardItem::OnClickChangeVerticalScale(bool add) {
-    if (!Record()) return;
-    mGameLevelEditPanel->mModel.OnClickChangeVerticalScale(mParentLayerIndex, mElement, add);
-    mGameLevelEditPanel->MarkDirty();
+    RunBoardControl(&LevelEditModel::OnClickChangeVerticalScale, add);
 }
 void GameLevelEditGameBoardItem::OnClickChangeHorizontalCore(bool add) {
-    if (!Record()) return;
-    mGameLevelEditPanel->mModel.OnClickChangeHorizontalCore(mParentLayerIndex, mElement, add);
-    mGameLevelEditPanel->MarkDirty();
+    RunBoardControl(&LevelEditModel::OnClickChangeHorizontalCore, add);
 }
 void GameLevelEditGameBoardItem::OnClickChangeVerticalCore(bool add) {
-    if (!Record()) return;
-    mGameLevelEditPanel->mModel.OnClickChangeVerticalCore(mParentLayerIndex, mElement, add);
-    mGameLevelEditPanel->MarkDirty();
+    RunBoardControl(&LevelEditModel::OnClickChangeVerticalCore, add);
 }
 
 void GameLevelEditGameBoardItem::OnClickDelete() {

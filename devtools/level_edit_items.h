@@ -27,6 +27,7 @@ namespace Tavol::DevTools {
 
 class GameLevelEditPanel;
 class GameLevelEditNail;
+class LevelEditModel;
 class GameLevelEditNailOrderController;
 
 // A screw of the view: loose (nail -1) or screw `nail` of the board at
@@ -101,6 +102,7 @@ public:
 
 private:
     Common::GameBoardData* Record() const;
+    void RunBoardControl(void (LevelEditModel::*op)(int, int, bool), bool add);
     void OnPointerDown(glm::vec2 screen);
     void OnDrag(glm::vec2 screen);
     void OnEndDrag();

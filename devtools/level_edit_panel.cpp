@@ -857,14 +857,8 @@ void GameLevelEditPanel::Rebuild() {
     mViewSubs.clear();
     mAllEditGameBoardItem.clear();
     mAllGameEditNail.clear();
-    for (auto& layer : mAllGameBoardLayerTrans) {
-        GameObject* ctn = layer.Get();
-        if (!ctn) continue;
-        for (size_t i = ctn->ChildCount(); i-- > 0;) {
-            ctn->Child(i)->SetActive(false);
-            Engine::Destroy(ctn->Child(i));
-        }
-    }
+    for (auto& layer : mAllGameBoardLayerTrans)
+        if (GameObject* ctn = layer.Get()) DestroyChildren(*ctn);
     for (int l = 0; l < kEditLayerCount; ++l) {
         const auto& layer = mModel.Layer(l);
         for (int e = 0; e < static_cast<int>(layer.size()); ++e) {

@@ -79,10 +79,7 @@ void GameLevelEditTemplateController::Init(GameLevelEditPanel& panel, GameObject
 void GameLevelEditTemplateController::InitTemplateList() {
     GameObject* content = mContent.Get();
     if (!content) return;
-    for (size_t i = content->ChildCount(); i-- > 0;) {
-        content->Child(i)->SetActive(false);
-        Engine::Destroy(content->Child(i));
-    }
+    DestroyChildren(*content);
     const auto& records = gameLevelEditPanel->mTemplates->Templates();
     const int rows = (static_cast<int>(records.size()) + 3) / 4;
     const float height = std::max(700.0f, rows * (kCellSide + kCellExtra));
