@@ -325,8 +325,16 @@ void GameLevelEditNailOrderController::StartLevel(const std::string& levelId) {
 
 void GameLevelEditNailOrderController::OnGameEditModeDestroyNailEvent(
     const Common::GameNailInLevelLocationData& location) {
+    GenerateTempNail(location);
+}
+
+GameLevelEditNail* GameLevelEditNailOrderController::GenerateTempNail(
+    const Common::GameNailInLevelLocationData& location) {
     gameLevelEditPanel->mOrder->OnGameEditModeDestroyNailEvent(location);
     RefreshShow();
+    GameObject* nails = ctn_allNail.Get();
+    if (!nails || nails->ChildCount() == 0) return nullptr;
+    return nails->Child(nails->ChildCount() - 1)->GetComponent<GameLevelEditNail>();
 }
 
 void GameLevelEditNailOrderController::SelectNail(int recordedIndex) {

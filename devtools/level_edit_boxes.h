@@ -23,6 +23,7 @@ namespace Tavol::DevTools {
 
 class GameLevelEditPanel;
 class GameLevelEditNailBoxController;
+class GameLevelEditNail;
 
 // Location -> the colour and shape a screw takes from the hole that names
 // it, in the order the holes were read (two holes may name one screw).
@@ -116,6 +117,8 @@ public:
 
     void StartLevel(const std::string& levelId);
     void OnGameEditModeDestroyNailEvent(const Common::GameNailInLevelLocationData& location);
+    // Appends a recorded screw for that location; returns its view's item.
+    GameLevelEditNail* GenerateTempNail(const Common::GameNailInLevelLocationData& location);
     void SelectNail(int recordedIndex);
     std::optional<std::string> GetCurSelectNailId() const;
     void ClearAllSortNail();

@@ -185,6 +185,13 @@ void GameLevelEditGameBoardItem::OnCancelSelectBoard() {
     if (ctn_control) ctn_control->SetActive(false);
 }
 
+void GameLevelEditGameBoardItem::SetParentLayer(int layerIndex) {
+    if (!Record() || layerIndex < 0 || layerIndex >= kEditLayerCount) return;
+    mElement = mGameLevelEditPanel->mModel.MoveBoardToLayer(mParentLayerIndex, mElement, layerIndex);
+    mParentLayerIndex = layerIndex;
+    mGameLevelEditPanel->MarkDirty();
+}
+
 void GameLevelEditGameBoardItem::SetPos(float x, float y) {
     if (Common::GameBoardData* b = Record()) {
         b->pos.x = x;

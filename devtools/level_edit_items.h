@@ -72,6 +72,9 @@ public:
     void OnSelectBoard();
     void OnCancelSelectBoard();
 
+    // The board becomes the last element of that layer at the same place on
+    // screen, its screws with it.
+    void SetParentLayer(int layerIndex);
     void SetPos(float x, float y);
     // Turns the board by `degrees` from its present angle.
     void SetRotation(float degrees);

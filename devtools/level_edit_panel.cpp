@@ -127,14 +127,15 @@ void GameLevelEditPanel::Init(Tavol::Framework::IArchitecture& architecture, std
 
 void GameLevelEditPanel::BuildTopRows(GameObject* root) {
     // Layer buttons, each with "put" under it.
+    GameObject* layerButtons = Fill(root, "ctn_allSelectBoardLayerBtn");
     for (int i = 0; i < kEditLayerCount; ++i) {
         const float x = -320 + 64.0f * i;
-        Engine::Button* b = MakeButton(root, "btn_layer_" + std::to_string(i), {x, 612}, {58, 40},
+        Engine::Button* b = MakeButton(layerButtons, "btn_layer_" + std::to_string(i), {x, 612}, {58, 40},
                                        i == kUnderBoardLayer ? "U" : std::to_string(i), [this, i] { SelectLayer(i); },
                                        mSubs, Engine::kWhite);
         if (auto* t = b->GetGameObject().GetComponentInChildren<Engine::Text>()) t->SetColor(Engine::kBlack);
         allSelectLayerBtn.emplace_back(b->GetGameObject().GetComponent<Engine::Image>());
-        MakeButton(root, "btn_putCurBoardInThisLayer_" + std::to_string(i), {x, 576}, {58, 26}, "put",
+        MakeButton(layerButtons, "btn_putCurBoardInThisLayer_" + std::to_string(i), {x, 576}, {58, 26}, "put",
                    [this, i] { OnChangeBoardLayerClick(i); }, mSubs);
     }
     // Free holes, undo and the views.
@@ -161,9 +162,10 @@ void GameLevelEditPanel::BuildTopRows(GameObject* root) {
 
     // Board colours and the screw picker.
     const int colorCount = static_cast<int>(std::size(kBoardColors));
+    GameObject* colorButtons = Fill(root, "ctn_allSetColorBtn");
     for (int i = 0; i < colorCount; ++i) {
         const Color c = kBoardColors[i];
-        Engine::Button* b = MakeButton(root, "btn_setColor_" + std::to_string(i), {-335 + 36.0f * i, 492}, {32, 32}, "",
+        Engine::Button* b = MakeButton(colorButtons, "btn_setColor_" + std::to_string(i), {-335 + 36.0f * i, 492}, {32, 32}, "",
                                        [this, c] { SetCurSelectBoardColor(c); }, mSubs);
         auto* img = Place(&b->GetGameObject(), "img_board", {0, 0}, {24, 24})->AddComponent<Engine::Image>();
         img->shape = Engine::ImageShape::RoundedRect;
@@ -172,8 +174,9 @@ void GameLevelEditPanel::BuildTopRows(GameObject* root) {
         img->SetRaycastTarget(false);
     }
     LabelAt(root, "text_nails", {-16, 492}, {60, 32}, "screw", 16);
+    GameObject* nailButtons = Fill(root, "ctn_allSelectNailBtn");
     for (int i = 0; i < Common::kNailColorCount; ++i) {
-        Engine::Button* b = MakeButton(root, "btn_selectNail_" + std::to_string(i), {30 + 37.0f * i, 492}, {34, 34}, "",
+        Engine::Button* b = MakeButton(nailButtons, "btn_selectNail_" + std::to_string(i), {30 + 37.0f * i, 492}, {34, 34}, "",
                                        [this, i] { CreateNail(i); }, mSubs);
         auto* head = Place(&b->GetGameObject(), "img_nail", {0, 0}, {26, 26})->AddComponent<Engine::Image>();
         head->shape = Engine::ImageShape::ScrewHead;

@@ -83,6 +83,7 @@ public:
     void SelectLayer(int layerIndex);
     void OnChangeBoardLayerClick(int layerIndex);
     int GetCurLayerIndex() const { return mModel.CurLayer(); }
+    const Common::GameLevelConfig& GetCurBoardPuzzleGameLevelConfig() const { return mStore->Config(); }
     void HideHigherLayer();
     void InActiveAllEditLayer();
     void OnPreview();
