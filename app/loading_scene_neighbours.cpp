@@ -11,6 +11,9 @@
 #include "garage/truck_resource_load_controller.h"
 #include "hall/can_minus_user_heart.h"
 #include "hall/guide_manager.h"
+#include "hall/hall_panels.h"
+#include "app/device_plan_queries.h"
+#include "liveops/free_pack_commands.h"
 #include "hall/pay_util_sdk.h"
 #include "hall/setting_queries.h"
 #include "liveops/feature_timer_commands.h"
@@ -109,6 +112,13 @@ void LoadingScene::InitGuide() {
     if (GuideManager* guide = GuideManager::Instance()) {
         guide->Init();
     }
+    // The hall's feature panels open from the pop-up scheduler; the free pack
+    // asks the player's A/B group through the device plan.
+    InstallHallPanelPopUps();
+    Tavol::Framework::IArchitecture* architecture = GetArchitecture();
+    FreePackAbSource::Install([architecture] {
+        return architecture ? architecture->SendQuery(CheckIsBigABTestQuery{}) : 1;
+    });
 }
 
 void LoadingScene::StartTruckDownload(int truckId) {

@@ -16,6 +16,7 @@
 #include "engine/kv_store.h"
 #include "engine/prefab.h"
 #include "resources/template_asset.h"
+#include "bench/memory_panel_loader.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
 
@@ -49,30 +50,7 @@ std::string PanelOf200Nodes() {
     return root.dump();
 }
 
-// Hands out the one parsed template; nothing to count or release.
-class MemoryLoader : public IPanelLoader {
-public:
-    explicit MemoryLoader(std::shared_ptr<TemplateAsset> asset) : mAsset(std::move(asset)) {}
-    std::shared_ptr<TemplateAsset> LoadPanelTemplate(const PanelSearchKeys&) override { return mAsset; }
-    void LoadPanelTemplateAsync(const PanelSearchKeys&, std::function<void(std::shared_ptr<TemplateAsset>)> cb) override {
-        cb(mAsset);
-    }
-    void Unload(const std::string&, const std::string&) override {}
-
-private:
-    std::shared_ptr<TemplateAsset> mAsset;
-};
-
-class MemoryLoaderPool : public AbstractPanelLoaderPool {
-public:
-    explicit MemoryLoaderPool(std::shared_ptr<TemplateAsset> asset) : mAsset(std::move(asset)) {}
-
-protected:
-    std::unique_ptr<IPanelLoader> CreatePanelLoader() override { return std::make_unique<MemoryLoader>(mAsset); }
-
-private:
-    std::shared_ptr<TemplateAsset> mAsset;
-};
+using BenchSupport::MemoryLoaderPool;
 
 void BM_OpenAndClosePanelOf200Nodes(benchmark::State& state) {
     Engine::SetPrefs(nullptr);

@@ -16,19 +16,21 @@
 //   TruckClickEnterLevelEvent    not-enough-tokens panel's play -> main panel
 //   TruckBeginToRefitEvent       refit row, token flight landed -> refit panel
 //   TruckMulSelectClickedEvent   choice option buttons, choice panel -> both
+//   OpenForceMultipleSelectionOnePanelEvent  choice panel, options made -> tutorial
 //   TruckHallNavigationEvent     navigation tabs, preview panel -> navigation bar
 //   TruckAbDownloadingEvent      bundle downloader, progress -> tip panel, new-vehicle button, start-up
 //   TruckAbDownloadEndEvent      bundle downloader, saved -> the downloader first, then the same three
 //   TruckAbDownLoadErrorEvent    bundle downloader, failed -> the same three
 //   TruckLoadEvent               nothing sends it; the garage root listens
 #include <string>
+#include <vector>
 
 #include "garage/truck_config.h"
 #include "puzzle/flow/level_model.h"
 
 namespace Tavol::Common {
 
-class TruckRefitContentItem;  // a row of the refit panel
+class TruckRefitPanelContentItem;  // a row of the refit panel
 
 struct TruckEnterEvent {};
 
@@ -70,13 +72,20 @@ struct TruckClickEnterLevelEvent {
 };
 
 struct TruckBeginToRefitEvent {
-    TruckRefitContentItem* contentItem = nullptr;  // the row that was paid
+    TruckRefitPanelContentItem* contentItem = nullptr;  // the row that was paid
 };
 
 struct TruckMulSelectClickedEvent {
     int SelectIndex = 0;
     int Type = 0;  // the step's TruckStepType
     bool IsDefaultSelect = false;
+};
+
+class TruckMainPanelMulChoiceContentItem;  // an option of the choice panel
+
+// The choice panel's options exist (for the tutorial's pointer).
+struct OpenForceMultipleSelectionOnePanelEvent {
+    std::vector<TruckMainPanelMulChoiceContentItem*> allItem;
 };
 
 struct TruckHallNavigationEvent {

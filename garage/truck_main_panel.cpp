@@ -5,6 +5,7 @@
 #include "engine/graphic.h"
 #include "engine/prefab.h"
 #include "framework/log_utils.h"
+#include "garage/garage_ui.h"
 #include "garage/prop_count_widget.h"
 #include "garage/truck_manager.h"
 #include "garage/truck_root.h"
@@ -47,6 +48,10 @@ void TruckMainPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
         mPlayClick = play->onClick.Add([this] { OnClickPlay(); });
     } else {
         LogUtils::LogError("TruckMainPanel: the template has no play button at " + std::string(kPlayButtonPath));
+    }
+    Engine::GameObject* refitNode = GetGameObject().Find(kRefitButtonPath);
+    if (ScaleAniBtn* refit = refitNode ? refitNode->GetComponent<ScaleAniBtn>() : nullptr) {
+        mRefitClick = refit->onClick.Add([this] { OpenTruckRefitPanel(TruckRefitPanelOpenType::Unknown); });
     }
     if (Tavol::Framework::IArchitecture* architecture = PropCountWidget::GetArchitecture()) {
         mStartGameHandle = architecture->RegisterEvent<StartGameEvent>(this, &TruckMainPanel::OnStartGame);
@@ -107,6 +112,7 @@ void TruckMainPanel::OnStartGame(const StartGameEvent&) {
 void TruckMainPanel::Unsubscribe() {
     mStartGameHandle.UnRegister();
     mPlayClick = {};
+    mRefitClick = {};
 }
 
 void TruckMainPanel::OnClose() {

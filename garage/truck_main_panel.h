@@ -12,7 +12,8 @@
 //
 // Template: TemplateRes::TRUCK_MAIN_PANEL in "common.ab"; under
 // "AnimatedPanel/Content": "NormalArea/LevelText", "NormalArea/btn_play" and
-// "NormalArea/weight_items/{widget_coin,widget_heart,widget_wrench_token}".
+// "NormalArea/weight_items/{widget_coin,widget_heart,widget_wrench_token}";
+// "NormalArea/refitBtn" opens the refit panel (the tutorial points at it).
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,7 @@ public:
     static constexpr std::string_view kContentPath = "AnimatedPanel/Content";
     static constexpr std::string_view kLevelTextPath = "AnimatedPanel/Content/NormalArea/LevelText";
     static constexpr std::string_view kPlayButtonPath = "AnimatedPanel/Content/NormalArea/btn_play";
+    static constexpr std::string_view kRefitButtonPath = "AnimatedPanel/Content/NormalArea/refitBtn";
     static constexpr std::string_view kLevelKey = "truck_main_level";
     static constexpr std::string_view kPlayKey = "truck_main_play";
 
@@ -62,6 +64,7 @@ private:
     void Unsubscribe();
 
     Engine::Subscription mPlayClick;
+    Engine::Subscription mRefitClick;
     Tavol::Framework::UnRegisterHandle mStartGameHandle;
     bool mEntered = false;
     TruckRefitPanelOpenType mLastRefitOpenType = TruckRefitPanelOpenType::Unknown;

@@ -5,7 +5,14 @@
 
 #include "engine/prefab.h"
 #include "garage/download_truck_no_network_panel.h"
+#include "garage/garage_panel_types.h"
 #include "garage/truck_main_panel.h"
+#include "framework/time_utility.h"
+#include "puzzle/flow/game_data_model.h"
+#include "resources/localization.h"
+#include "resources/resource_paths.h"
+#include "ui/ui_kit.h"
+#include "ui/widgets/scale_ani_btn.h"
 
 namespace Tavol::Common {
 
@@ -20,13 +27,80 @@ void RegisterCounter(const char* name) {
 
 }  // namespace
 
+void HeartWidget::Awake() {
+    PropCountWidget::Awake();
+    Tavol::Framework::IArchitecture* architecture = GetArchitecture();
+    GameDataModel* data = architecture ? architecture->GetModel<GameDataModel>() : nullptr;
+    if (!data) return;
+    ShowNextTime(data->heartNextTime.Value());
+    mNoLimitBinding = data->displayNoLimitHeartNextTime.RegisterWithInitValue(
+        [this](const int64_t& left) { ShowNoLimit(left); });
+    if (ScaleAniBtn* button = GetGameObject().GetComponentInChildren<ScaleAniBtn>()) {
+        mClick = button->onClick.Add([this] { OnClickAddHeart(); });
+    }
+}
+
+void HeartWidget::Update() {
+    Tavol::Framework::IArchitecture* architecture = GetArchitecture();
+    GameDataModel* data = architecture ? architecture->GetModel<GameDataModel>() : nullptr;
+    if (data && data->heartNextTime.Value() != mShownNext) ShowNextTime(data->heartNextTime.Value());
+}
+
+void HeartWidget::ShowNextTime(int64_t next) {
+    mShownNext = next;
+    if (!text_time) return;
+    if (next < 0) {
+        const std::string full = Tavol::Framework::Localization::GetString("hall_full");
+        text_time->SetText(full.empty() ? "hall_full" : full);
+    } else {
+        text_time->SetText(Tavol::Framework::TimeUtility::FormatMMSS(next));
+    }
+}
+
+void HeartWidget::ShowNoLimit(int64_t secondsLeft) {
+    mState = secondsLeft != 0 ? DisplayState::NoLimitHeart : DisplayState::LimitHeart;
+    const bool limited = mState == DisplayState::LimitHeart;
+    if (CountText) CountText->GetGameObject().SetActive(limited);
+    if (heart_img) heart_img->SetActive(limited);
+    if (text_time) text_time->GetGameObject().SetActive(limited);
+    if (text_no_limit_time) {
+        text_no_limit_time->GetGameObject().SetActive(!limited);
+        text_no_limit_time->SetText(Tavol::Framework::TimeUtility::FormatTwoTime(std::max<int64_t>(0, secondsLeft)));
+    }
+    if (no_limit_heart_img) no_limit_heart_img->SetActive(!limited);
+}
+
+void HeartWidget::OnClickAddHeart() {
+    Tavol::Framework::UIKit::OpenPanel(TemplateRes::SHOP_PANEL, Tavol::Framework::UILevel::Panel,
+                                       Tavol::Framework::PanelOpenAction::Scale, "common.ab");
+}
+
+void HeartWidget::OnDestroy() {
+    mNoLimitBinding.UnRegister();
+    mClick = {};
+    PropCountWidget::OnDestroy();
+}
+
 void RegisterHallTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         TruckMainPanel::RegisterTypes();
         DownloadTruckNoNetworkPanel::RegisterTypes();
+        RegisterGaragePanelTypes();
         RegisterCounter<CoinWidget>("CoinWidget");
-        RegisterCounter<HeartWidget>("HeartWidget");
+        Engine::RegisterComponentType<HeartWidget>("HeartWidget", [](HeartWidget& w, Engine::PropertyReader& p) {
+            auto text = [&p](std::string_view key, Engine::Text*& out) {
+                p.ReadReference(key, std::function<void(Engine::Text&)>([&out](Engine::Text& t) { out = &t; }));
+            };
+            auto obj = [&p](std::string_view key, Engine::GameObject*& out) {
+                p.ReadReference(key, std::function<void(Engine::GameObject&)>([&out](Engine::GameObject& o) { out = &o; }));
+            };
+            text("CountText", w.CountText);
+            text("text_time", w.text_time);
+            text("text_no_limit_time", w.text_no_limit_time);
+            obj("heart_img", w.heart_img);
+            obj("no_limit_heart_img", w.no_limit_heart_img);
+        });
     });
 }
 

@@ -502,7 +502,9 @@ void InitFreePackTimerCommand::HandleModelData() {
     if (!model) return;
     StartEventCountdown(std::make_shared<EventCountdown>(
         EventCountdown{GetArchitecture(), FreshTimer(model->FirstRewardTimer), &model->FreePackActivityEnable,
-                       &model->EndTime, &model->CurRemainingTime, FreePackModel::FirstRewardCD, {}}));
+                       &model->EndTime, &model->CurRemainingTime, FreePackModel::FirstRewardCD,
+                       // The hour's end brings the timed reward back; the event stays on.
+                       [model](bool) { model->ResetDataWhenTimeIsUp(); }}));
 }
 
 }  // namespace Tavol::Common

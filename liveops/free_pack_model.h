@@ -68,6 +68,27 @@ public:
         EndTime.Value(now);
         ResetStorageConfig();
         CanClaimFreeRewardIndex.Value(1);
+        // The badge follows the fresh day at once, not at the next countdown end.
+        RefreshCanClaimRewardCount();
+    }
+
+    // The timed reward is back: the countdown starts over when it is claimed.
+    void ResetDataWhenTimeIsUp() {
+        CurRemainingTime.Value(FirstRewardCD);
+        IsFirstRewardCanClaim.Value(true);
+        const int next = CanClaimFreeRewardIndex.Value();
+        const int entries = static_cast<int>(FreePackRewardConfig.size());
+        if (next > 0 && entries >= next) CanClaimRewardCount.Value(entries - next);
+        CanClaimRewardCount.Value(CanClaimRewardCount.Value() + 1);
+    }
+
+    // The unclaimed ad rewards (from the next one to the last) plus the timed
+    // reward when it is available.
+    void RefreshCanClaimRewardCount() {
+        const int next = CanClaimFreeRewardIndex.Value();
+        const int entries = static_cast<int>(FreePackRewardConfig.size());
+        const int ads = next > 0 && entries >= next ? entries - next : 0;
+        CanClaimRewardCount.Value(ads + (IsFirstRewardCanClaim.Value() ? 1 : 0));
     }
 
     static std::string RewardConfigToJson(const std::map<FreePackIndex, FreePackRewardItem>& config) {

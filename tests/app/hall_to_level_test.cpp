@@ -22,6 +22,9 @@
 #include "engine/http.h"
 #include "engine/input.h"
 #include "garage/truck_main_panel.h"
+#include "garage/truck_refit_panel.h"
+#include "hall/guide_panel.h"
+#include "ui/widgets/scale_ani_btn.h"
 #include "puzzle/board/board_templates.h"
 #include "puzzle/board/game_box_controller.h"
 #include "puzzle/board/game_logical_controller.h"
@@ -89,6 +92,42 @@ protected:
             return ::testing::AssertionFailure() << "the Play button stays covered";
         h.Tap(at);
         return ::testing::AssertionSuccess();
+    }
+
+    // Back in the hall after a win, the garage may ask the player to spend
+    // the wrenches first: the refit panel opens and the tutorial points at
+    // its row. Does what a player does (taps what the guide points at, then
+    // closes the refit panel) until the hall is free again.
+    ::testing::AssertionResult FollowTheHallUntilPlayIsFree() {
+        int freeFrames = 0;
+        for (int frame = 0; frame < 60 * 30; ++frame) {
+            h.StepFrame();
+            if (auto* guide = UIKit::GetPanel<GuidePanel>(TemplateRes::GUIDE_PANEL)) {
+                if (guide->IsWaitingForDelay() || !guide->mGuidePanelData) continue;
+                for (const auto& button : guide->mGuidePanelData->allBtn) {
+                    if (ScaleAniBtn* b = button.Get(); b && b->GetGameObject().ActiveInHierarchy()) {
+                        h.Tap(TapPosOf(b->GetGameObject()));
+                        break;
+                    }
+                }
+                continue;
+            }
+            if (auto* refit = UIKit::GetPanel<TruckRefitPanel>(TemplateRes::TRUCK_REFIT_PANEL)) {
+                if (Engine::GameObject* close = refit->GetGameObject().Find("btn_close");
+                    close && close->ActiveInHierarchy() && OnTop(*close, TapPosOf(*close))) {
+                    h.Tap(TapPosOf(*close));
+                }
+                continue;
+            }
+            // Free once Play has stayed uncovered for a second (the refit
+            // panel opens a moment after the hall is back).
+            Engine::GameObject* play =
+                MainPanel() && MainPanel()->HasEntered() ? MainPanel()->GetGameObject().Find(TruckMainPanel::kPlayButtonPath)
+                                                         : nullptr;
+            freeFrames = play && OnTop(*play, TapPosOf(*play)) ? freeFrames + 1 : 0;
+            if (freeFrames >= 60) return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the hall never came free";
     }
 
     // Whether a tap at `at` reaches `target` (or a child of it) first.
@@ -194,6 +233,7 @@ TEST_F(HallToLevelTest, PlayWinsLevelOneThroughTapsAndTheVictoryLeadsOnToLevelTw
     // label now names level 2; Play from there builds level 2.
     ASSERT_TRUE(StepUntil([this] { return MainPanel() && MainPanel()->HasEntered(); }, 60 * 20))
         << "no main panel after the victory";
+    ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
     Engine::GameObject* label = MainPanel()->GetGameObject().Find(TruckMainPanel::kLevelTextPath);
     ASSERT_NE(label, nullptr);
     ASSERT_NE(label->GetComponent<Engine::Text>(), nullptr);

@@ -25,6 +25,7 @@
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/puzzle_layer.h"
+#include "services/ad_commands.h"
 #include "services/report_model.h"
 #include "engine/bitmap.h"
 #include "engine/canvas.h"
@@ -315,6 +316,52 @@ TEST_F(StartUpTest, LoginAndBothConfigRequestsReachTheGameServerWithTheProfilesI
     }
     // The start report goes through the hub to the server's event report.
     EXPECT_NE(std::find(seen.paths.begin(), seen.paths.end(), "/event/report/"), seen.paths.end());
+}
+
+// After a successful login: push data that arrived before it is reported
+// once, and an ad request's reports reach the server's ad report.
+TEST_F(StartUpTest, AfterLoginEarlyPushDataIsReportedOnceAndAdReportsReachTheServer) {
+    SeenRequests seen;  // outlives the server: reports may still arrive while it stops
+    Tavol::Testing::LoopbackHttpServer server;
+    auto answer = [&](const httplib::Request& req, httplib::Response& res) {
+        seen.Add(req);
+        if (req.path == "/account/login")
+            res.set_content(R"({"code":0,"reason":"","data":{"userid":7,"sessionid":"s-1"}})", "application/json");
+        else
+            res.set_content(R"({"code":1,"reason":"test server","data":null})", "application/json");
+    };
+    server.Server().Post(".*", answer);
+    server.Server().Get(".*", answer);
+    UseServer(server.Url(""));
+    const std::string push = R"({"campaign":"push-marker-31"})";
+    Game()->GetModel<UserModel>()->FirebaseNotifyData = push;  // arrived before any session
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    Game()->SendCommand(ShowRewardAdCommand(ENUM_AD_LOCATION::RewardUseHole, [] {}));
+    const auto countPush = [&] {
+        std::lock_guard guard(seen.lock);
+        int n = 0;
+        for (size_t i = 0; i < seen.paths.size(); ++i) {
+            if (seen.paths[i] == "/event/report/" && seen.bodies[i].find("push-marker-31") != std::string::npos) ++n;
+        }
+        return n;
+    };
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!(countPush() > 0 && seen.Has("/adshow/report")) && std::chrono::steady_clock::now() < limit) {
+        h.StepFrame();
+        Engine::HttpClient::Shared().WaitForActivity(0.01);
+    }
+    h.StepFrames(30);  // a second report would have had time to go out
+    EXPECT_EQ(countPush(), 1);
+    EXPECT_TRUE(Game()->GetModel<UserModel>()->FirebaseNotifyData.empty());
+    ASSERT_TRUE(seen.Has("/adshow/report"));
+    EXPECT_EQ(seen.FieldOrder("/adshow/report"),
+              (std::vector<std::string>{"type", "adtype", "adlocation", "typecount", "locationcount", "extra1",
+                                        "extra2", "extra3"}));
+    std::lock_guard guard(seen.lock);
+    for (size_t i = 0; i < seen.paths.size(); ++i) {
+        if (seen.paths[i] == "/adshow/report") EXPECT_EQ(seen.forms[i].find("adlocation")->second, "2350");
+    }
 }
 
 TEST_F(StartUpTest, WithTheServerDownTheGameStillReachesTheHall) {

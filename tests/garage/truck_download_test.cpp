@@ -16,6 +16,7 @@
 #include "garage/truck_model.h"
 #include "garage/truck_queries.h"
 #include "garage/truck_resource_load_controller.h"
+#include "garage/truck_vehicles_panel.h"
 #include "resources/asset_bundle_download.h"
 #include "resources/asset_bundle_utility.h"
 #include "services/engine_util.h"
@@ -155,6 +156,29 @@ TEST_F(TruckDownloadTest, OnlyLaterVehiclesWithoutTheirFileNeedADownload) {
     EXPECT_FALSE(Loader().CheckTruckAssetBundleIsNeedDownloadByTruckId(1));  // ships with the game
     EXPECT_TRUE(Loader().CheckTruckAssetBundleIsNeedDownloadByTruckId(3));
     EXPECT_FALSE(Loader().CheckTruckAssetBundleIsNeedDownloadByTruckId(4));  // beyond the vehicle count
+}
+
+// The vehicles list's download tip: closing it while its download runs stops
+// that download only, not the next vehicle's automatic one started since.
+TEST_F(TruckDownloadTest, ClosingTheViewTipStopsOnlyItsOwnDownload) {
+    std::atomic<int> laterHits{0};
+    server.Server().Get("/truck_3.ab", [&](const httplib::Request&, httplib::Response& res) {
+        ++laterHits;
+        res.set_content(payload, "application/octet-stream");
+    });
+    TruckFunc::Instance()->SetTables(GarageTesting::VehicleTables(
+        {{1, "", 0}, {2, server.Url("/held.ab"), 1}, {3, server.Url("/truck_3.ab"), 1}}));
+    TruckViewDownloadActions tip = MakeTruckViewDownloadActions(2);
+    tip.ok();
+    ASSERT_TRUE(Pump([&] { return hits.load() == 1; }));
+    Loader().DownloadTruckAssetBundleByTruckId(3, TruckDownloadType::Auto);  // now the "last started" request
+    tip.downloadingClose();
+    server.Release();
+    ASSERT_TRUE(Pump([&] { return heard.ends.size() + heard.errors.size() >= 2; }));
+    EXPECT_EQ(heard.errors, std::vector<int>{2});
+    ASSERT_EQ(heard.ends.size(), 1u);
+    EXPECT_EQ(heard.ends[0].TruckId, 3);
+    EXPECT_EQ(laterHits.load(), 1);
 }
 
 }  // namespace

@@ -195,6 +195,8 @@ struct Countdown {
     // The end found at start-up waits for the first tick (and then starts
     // the event over with a full clock) instead of ending at once.
     bool endsAtFirstTick = false;
+    // The free pack's hour ends with its timed reward back, the event still on.
+    bool endSwitchesOff = true;
 };
 
 Countdown WinStreak() {
@@ -222,7 +224,9 @@ Countdown FreePack() {
             [](GarageTesting::World& w) -> auto& { return w.Model<FreePackModel>().CurRemainingTime; },
             [](GarageTesting::World& w) { return w.Model<FreePackModel>().FirstRewardTimer; },
             [](GarageTesting::World& w) { w.SendCommand(InitFreePackTimerCommand()); },
-            FreePackModel::FirstRewardCD};
+            FreePackModel::FirstRewardCD,
+            false,
+            false};
 }
 
 class EventCountdownTest : public FeatureTimersTest, public ::testing::WithParamInterface<Countdown> {};
@@ -253,15 +257,26 @@ TEST_P(EventCountdownTest, AnEventThatEndedWhileAwayIsSwitchedOff) {
     c.enable(*world).Value(true);
     c.endTime(*world).Value(Now() - 60);
     c.init(*world);
-    EXPECT_EQ(c.remaining(*world).Value(), 0);
     if (c.endsAtFirstTick) {
+        EXPECT_EQ(c.remaining(*world).Value(), 0);
         EXPECT_TRUE(c.enable(*world).Value());
         EXPECT_TRUE(Running(c.timer(*world)));
         harness.StepSeconds(1.1);
+        EXPECT_EQ(c.remaining(*world).Value(), c.cap);
+        EXPECT_FALSE(c.enable(*world).Value());
     }
-    EXPECT_EQ(c.remaining(*world).Value(), c.endsAtFirstTick ? c.cap : 0);
-    EXPECT_FALSE(c.enable(*world).Value());
     EXPECT_FALSE(Running(c.timer(*world)));
+    if (c.endsAtFirstTick) return;
+    if (c.endSwitchesOff) {
+        EXPECT_EQ(c.remaining(*world).Value(), 0);
+        EXPECT_FALSE(c.enable(*world).Value());
+        return;
+    }
+    // The timed reward is back and waits for its claim to start the next hour.
+    FreePackModel& pack = world->Model<FreePackModel>();
+    EXPECT_TRUE(c.enable(*world).Value());
+    EXPECT_EQ(c.remaining(*world).Value(), FreePackModel::FirstRewardCD);
+    EXPECT_TRUE(pack.IsFirstRewardCanClaim.Value());
 }
 
 TEST_P(EventCountdownTest, AnEventSwitchedOffWaitsAndRunsWhenSwitchedOn) {

@@ -1,0 +1,148 @@
+// Opening the refit panel from its real template with one bought step whose
+// completion has not been shown, so every open fills the rows, sets the bar
+// and starts the display sequence (the row's flash). Timed: the open alone;
+// the close and the frame that frees the panel run outside the timing. The
+// template is parsed once, as the bundle loader's cache does. The goal: a
+// median under 5 ms per open.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/clock.h"
+#include "engine/files.h"
+#include "engine/kv_store.h"
+#include "engine/log.h"
+#include "engine/prefab.h"
+#include "framework/architecture.h"
+#include "framework/architecture_locator.h"
+#include "framework/storage_utility.h"
+#include "framework/time_utility.h"
+#include "garage/garage_panel_types.h"
+#include "garage/story_func.h"
+#include "garage/truck_commands.h"
+#include "garage/truck_func.h"
+#include "garage/truck_model.h"
+#include "garage/truck_refit_panel.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/inventory_commands.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/puzzle_player_profile.h"
+#include "resources/resource_paths.h"
+#include "resources/template_asset.h"
+#include "tests/support/source_files.h"
+#include "bench/memory_panel_loader.h"
+#include "ui/ui_kit.h"
+#include "ui/ui_root.h"
+
+namespace {
+
+using namespace Tavol::Framework;
+using namespace Tavol::Common;
+
+class GarageArchitecture final : public ArchitectureBase {
+public:
+    GarageArchitecture() {
+        Init();
+        InitPending();
+    }
+
+protected:
+    void Init() override {
+        RegisterUtility(std::make_shared<StorageUtility>());
+        RegisterUtility(std::make_shared<TimeUtility>());
+        auto profile = std::make_shared<PuzzlePlayerProfile>();
+        profile->userGroupIndex = [] { return 1; };
+        RegisterUtility(profile);
+        RegisterModel(std::make_shared<LevelModel>());
+        RegisterModel(std::make_shared<GameDataModel>());
+        RegisterModel(std::make_shared<TruckModel>());
+    }
+};
+
+// One vehicle of two groups of four steps each.
+TruckTables Tables() {
+    TruckTables tables;
+    TruckRegionConfigData region;
+    region.id = 1;
+    region.truckstep = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    region.name = "Bench Pickup";
+    region.storyId = "1";
+    tables.region.data[1] = region;
+    for (int id = 1; id <= 8; ++id) {
+        TruckStepConfigData step;
+        step.buildid = id;
+        step.type = 2;
+        step.tokenCount = 5;
+        step.name = "step_" + std::to_string(id);
+        step.stepIconName = "icon_" + std::to_string(id);
+        step.relateModel = {"p1"};
+        tables.step.data[1][id] = step;
+    }
+    tables.part.data[1]["p1"] = TruckPartConfigData{"p1", {}, "p1", "", ""};
+    return tables;
+}
+
+using BenchSupport::MemoryLoaderPool;
+
+void BM_OpenRefitPanelWithItsPendingRow(benchmark::State& state) {
+    Engine::SetLogToStderr(false);
+    Engine::SetPrefs(nullptr);
+    Engine::Files::SetBuiltinPath(TAVOL_SOURCE_DIR "/assets/resources");
+    Engine::ManualClock clock;
+    Engine::SetClock(&clock);
+    {
+        Engine::App app;
+        RegisterUIKitComponentTypes();
+        RegisterGaragePanelTypes();
+        GarageArchitecture architecture;
+        ArchitectureLocator::Set(&architecture);
+        StoryConfigData story;
+        story.data["1"] = StoryData{"1", {{"1", "1", "line"}}};
+        RoleConfigData role;
+        role.data["1"] = RoleData{"1", "name", 1, "common/texture/role/mechanic.png"};
+        StoryFunc::instance().SetConfig(std::move(story), std::move(role));
+        TruckFunc::Instance()->SetTables(Tables());
+        architecture.SendCommand(IncreasePropCountCommand(1007, 5, PropProduceType::Unknown));
+        architecture.SendCommand(CompleteCurTruckStepCommand(1, 0, 0));
+
+        const std::string text = Tavol::Testing::ReadSource("assets/" + TemplateRes::TRUCK_REFIT_PANEL);
+        auto asset = std::make_shared<TemplateAsset>(TemplateRes::TRUCK_REFIT_PANEL, text,
+                                                     Engine::Prefab::Parse(text, TemplateRes::TRUCK_REFIT_PANEL));
+        UIKit::Config().SetPanelLoaderPool(std::make_unique<MemoryLoaderPool>(asset));
+        if (!UIRoot::Instance()) {
+            state.SkipWithError("no panel root");
+            return;
+        }
+        clock.Advance(1.0 / 60.0);
+        app.RunFrame();
+        for (auto _ : state) {
+            auto data = std::make_shared<TruckRefitPanelData>();
+            UIPanel* panel = UIKit::OpenPanel(TemplateRes::TRUCK_REFIT_PANEL, UILevel::Panel, PanelOpenAction::Scale,
+                                              "common.ab", data, false);
+            benchmark::DoNotOptimize(panel);
+            state.PauseTiming();
+            auto* refit = dynamic_cast<TruckRefitPanel*>(panel);
+            if (!refit || !refit->IsAnimating()) {
+                state.SkipWithError("the display sequence did not start");
+                break;
+            }
+            UIKit::ClosePanel(TemplateRes::TRUCK_REFIT_PANEL, false, false, false);
+            clock.Advance(1.0 / 60.0);
+            app.RunFrame();
+            state.ResumeTiming();
+        }
+        UIKit::Config().SetPanelLoaderPool(std::make_unique<DefaultPanelLoaderPool>());
+        ArchitectureLocator::Reset();
+    }
+    Engine::SetClock(nullptr);
+    Engine::Files::SetBuiltinPath({});
+}
+
+BENCHMARK(BM_OpenRefitPanelWithItsPendingRow)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

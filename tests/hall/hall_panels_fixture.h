@@ -1,0 +1,184 @@
+#pragma once
+// A hall world for the hall's panels: the real templates of the panels under
+// test and the garage's main panel packed into "common.ab", a refit panel
+// stand-in with two step rows, and a small architecture with the models the
+// panels read. Taps go through the event system like a player's.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/input.h"
+#include "engine/rect_transform.h"
+#include "garage/truck_main_panel.h"
+#include "garage/truck_model.h"
+#include "hall/guide_manager.h"
+#include "hall/guide_model.h"
+#include "hall/guide_panel.h"
+#include "hall/hall_panel_kit.h"
+#include "hall/hall_panels.h"
+#include "ui/common_pop_panel.h"
+#include "ui/prop_fly.h"
+#include "ui/ui_root.h"
+#include "liveops/free_pack_model.h"
+#include "hall/prop_widgets.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/puzzle_player_profile.h"
+#include "resources/resource_paths.h"
+#include "tests/garage/garage_world.h"
+#include "tests/ui/ui_kit_fixture.h"
+#include "ui/ui_kit.h"
+#include "ui/widgets/scale_ani_btn.h"
+
+namespace HallPanelsTesting {
+
+using namespace Tavol::Common;
+using Tavol::Framework::PanelOpenAction;
+using Tavol::Framework::UIKit;
+using Tavol::Framework::UILevel;
+
+// Rows "Content/List/row_N", each with its buy button "btn_refit".
+inline std::string RefitPanelStandIn() {
+    std::string rows;
+    for (int i = 0; i < 2; ++i) {
+        if (i) rows += ",";
+        rows += R"({"name": "row_)" + std::to_string(i) + R"(", "rect": {"size": [600, 180], "pos": [0, )" +
+                std::to_string(200 - i * 220) + R"(]},
+                  "components": [{"type": "Image", "color": "#F4EBDD"}],
+                  "children": [{"name": "btn_refit", "rect": {"size": [200, 100], "pos": [180, 0]},
+                                "components": [{"type": "Image", "color": "#4CAF50"}, {"type": "ScaleAniBtn", "targetGraphic": "."}]}]})";
+    }
+    return R"({"name": "TruckRefitPanel", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+               "components": [{"type": "RecordingPanel"}],
+               "children": [{"name": "Content", "rect": {"size": [700, 900]},
+                             "children": [{"name": "List", "rect": {"size": [700, 900]}, "children": [)" + rows + "]}]}]}";
+}
+
+class HallPanelsFixture : public UIKitTesting::UIKitFixture {
+protected:
+    void SetUp() override {
+        RegisterHallTypes();
+        RegisterHallPanelTypes();
+        Tavol::Common::RegisterCommonPopupTypes();
+        HallPanelKit::RewardAd() = [this](int placement, std::function<void()> onReward) {
+            adPlacements.push_back(placement);
+            pendingAds.push_back(std::move(onReward));
+        };
+        UIKitFixture::SetUp();
+        if (Rendered()) {
+            ASSERT_TRUE(H().UseRealRenderer()) << "GL must start offscreen (SDL_VIDEODRIVER=offscreen, Mesa)";
+        }
+        for (const char* folder : {"fonts", "luban_export", "config"}) {
+            std::error_code ec;
+            std::filesystem::create_directory_symlink(std::filesystem::path(TAVOL_BINARY_DIR) / "builtin" / folder,
+                                                      mRoot / "builtin" / folder, ec);
+        }
+        mPreviousCwd = std::filesystem::current_path();
+        std::filesystem::current_path(mRoot / "builtin");
+        world = std::make_unique<GarageTesting::World>([](GarageTesting::World& w) {
+            auto profile = std::make_shared<PuzzlePlayerProfile>();
+            profile->userGroupIndex = [] { return 1; };
+            w.RegisterUtility(profile);
+            w.With<LevelModel>().With<GameDataModel>().With<TruckModel>().With<GuideModel>().With<FreePackModel>();
+        });
+        // Rewards fly in the root's animation layers, as in the game.
+        Tavol::Framework::UIRoot* root = Tavol::Framework::UIRoot::Instance();
+        Engine::GameObject* host = Engine::GameObject::Create("PropFly", root->LevelContainer(UILevel::AnimationOn));
+        auto* fly = host->AddComponent<Tavol::Common::PropFly>();
+        fly->AnimationUnder = root->LevelContainer(UILevel::AnimationUnder);
+        fly->AnimationOn = root->LevelContainer(UILevel::AnimationOn);
+        H().StepFrames(1);
+    }
+    void TearDown() override {
+        HallPanelKit::RewardAd() = nullptr;
+        GuideManager::Instance()->OnDestroy();
+        std::error_code ec;
+        std::filesystem::current_path(mPreviousCwd, ec);
+        UIKitFixture::TearDown();
+        world.reset();
+    }
+    // The real templates go in before the fixture packs its own.
+    bool WithDoor() const override {
+        auto* self = const_cast<HallPanelsFixture*>(this);
+        for (const std::string& path : Templates()) self->Source(path, UIKitTesting::ReadSource("assets/" + path));
+        self->Source(TemplateRes::TRUCK_REFIT_PANEL, RefitPanelStandIn());
+        return true;
+    }
+    virtual bool Rendered() const { return false; }
+    virtual std::vector<std::string> Templates() const {
+        return {TemplateRes::TRUCK_MAIN_PANEL,     TemplateRes::GUIDE_PANEL,      TemplateRes::COMMON_GUIDE_HAND_PANEL,
+                TemplateRes::COMMON_TIP,           TemplateRes::ADD_HEART_PANEL,  TemplateRes::DAY_REWARD_PANEL,
+                TemplateRes::SPIN_PANEL,           TemplateRes::FREE_PACK_PANEL,  TemplateRes::UNLOCK_PROP_PANEL,
+                TemplateRes::UNLOCK_NEW_FEATURE_PANEL, TemplateRes::UNLOCK_NEW_FEATURE_GUIDE_PANEL,
+                TemplateRes::GAIN_REWARD_PANEL};
+    }
+
+    TruckMainPanel* OpenMainPanel() {
+        auto* panel = dynamic_cast<TruckMainPanel*>(
+            UIKit::OpenPanel(TemplateRes::TRUCK_MAIN_PANEL, UILevel::Menu, PanelOpenAction::Normal, "common.ab"));
+        if (panel) panel->Enter();
+        H().StepFrames(2);
+        return panel;
+    }
+
+    // Where Harness::Tap must press to hit the object's rect centre.
+    static glm::vec2 TapPosOf(const Engine::GameObject& object) {
+        Engine::Canvas* canvas = object.GetComponentInParent<Engine::Canvas>();
+        if (!canvas) return {-1, -1};
+        canvas = canvas->RootCanvas();
+        const Engine::RectF r = Engine::CanvasRectOf(*object.GetRectTransform());
+        return Engine::Input::ScreenToDesign(glm::vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f} * canvas->ScaleFactor());
+    }
+    void TapOn(const Engine::GameObject* object) {
+        ASSERT_NE(object, nullptr);
+        H().Tap(TapPosOf(*object));
+        H().StepFrames(1);
+    }
+    static Engine::RectF CanvasRect(const Engine::GameObject& object) {
+        return Engine::CanvasRectOf(*object.GetRectTransform());
+    }
+
+    // Pays the oldest ad asked for.
+    void WatchAd() {
+        ASSERT_FALSE(pendingAds.empty()) << "no ad was asked for";
+        auto reward = std::move(pendingAds.front());
+        pendingAds.erase(pendingAds.begin());
+        reward();
+    }
+    template <class P>
+    P* Open(const std::string& path, Tavol::Framework::UIDataPtr data = nullptr) {
+        auto* panel = dynamic_cast<P*>(UIKit::OpenPanel(path, UILevel::Panel, PanelOpenAction::Normal, "common.ab", data));
+        H().StepFrames(2);
+        return panel;
+    }
+    void Click(Tavol::Framework::UIPanel& panel, const std::string& path) {
+        Engine::GameObject* node = panel.GetGameObject().Find(path);
+        ASSERT_NE(node, nullptr) << path;
+        ScaleAniBtn* button = node->GetComponent<ScaleAniBtn>();
+        ASSERT_NE(button, nullptr) << path;
+        button->onClick.Invoke();
+        H().StepFrames(1);
+    }
+    static bool ActiveAt(Tavol::Framework::UIPanel& panel, const std::string& path) {
+        Engine::GameObject* node = panel.GetGameObject().Find(path);
+        return node && node->ActiveSelf();
+    }
+    static std::string TextAt(Tavol::Framework::UIPanel& panel, const std::string& path) {
+        Engine::GameObject* node = panel.GetGameObject().Find(path);
+        Engine::Text* text = node ? node->GetComponent<Engine::Text>() : nullptr;
+        return text ? text->GetText() : "<none>";
+    }
+    GameDataModel& Data() { return world->Model<GameDataModel>(); }
+    int OpenCount() { return world->Model<LevelModel>().OpenPanelCountInGamingPanel.Value(); }
+
+    std::unique_ptr<GarageTesting::World> world;
+    std::filesystem::path mPreviousCwd;
+    std::vector<int> adPlacements;
+    std::vector<std::function<void()>> pendingAds;
+};
+
+}  // namespace HallPanelsTesting
