@@ -41,7 +41,6 @@ constexpr Color kBoardColors[] = {
 };
 constexpr float kNormalOtherLayerAlpha = 0.3f;
 constexpr float kCellSide = 150;
-constexpr float kNailButton = 22;
 
 // Overlays draw above the screws' colour copies, which sort above the board.
 void RaiseAboveBoard(GameObject& go) {
@@ -50,15 +49,11 @@ void RaiseAboveBoard(GameObject& go) {
     canvas->SetSortingOrder(Common::NailCoverColour::kSortingOrder + 10);
 }
 
-void SetAnchored(GameObject& go, glm::vec2 pos) { go.GetRectTransform()->SetAnchoredPosition(pos); }
-
 std::string FormatScale(float v) {
     std::ostringstream out;
     out << v;
     return out.str();
 }
-
-Engine::Color ToColor(const Common::BoardVector& v) { return Color{v.x, v.y, v.z, v.w}; }
 
 }  // namespace
 
