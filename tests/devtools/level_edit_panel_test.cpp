@@ -572,6 +572,37 @@ TEST_F(EditorScreenTest, ABoardItemHoldsItsBoardAndTurnsFromItsAngle) {
     EXPECT_FALSE(s.panel->SelectedBoard());
 }
 
+TEST_F(EditorScreenTest, TheOrderBoxListReadsItsHolesInListOrder) {
+    // Two boxes naming loose screw 3 and screw 2 of board 0; the second box
+    // names loose screw 3 again, so its entry comes later and wins on apply.
+    auto& boxes = s.panel->Order().Boxes();
+    boxes.push_back({1, {NailType::Triangle, NailType::Cross}, {"3", "0_2"}});
+    boxes.push_back({5, {NailType::Hexagonal, NailType::Cross}, {"", "3"}});
+    GameLevelEditNailBoxController& list = s.panel->OrderArea().BoxList();
+    list.RefreshShow();
+    const LevelEditNailLocationMap map = list.GetAllNailLocationIdToColorIndexMap();
+    ASSERT_EQ(map.size(), 3u);
+    struct Want {
+        int board, index, color;
+        NailType type;
+    };
+    const Want want[] = {{-1, 3, 1, NailType::Triangle}, {0, 2, 1, NailType::Cross}, {-1, 3, 5, NailType::Cross}};
+    for (size_t i = 0; i < map.size(); ++i) {
+        EXPECT_EQ(map[i].first.fatherBoardIndex, want[i].board) << i;
+        EXPECT_EQ(map[i].first.index, want[i].index) << i;
+        EXPECT_EQ(map[i].second.colorIndex, want[i].color) << i;
+        EXPECT_EQ(map[i].second.nailType, want[i].type) << i;
+    }
+    // The records come back in list order, and the views in reverse child order.
+    const auto records = list.GetCurGameNailBoxData();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].colorIndex, 1);
+    EXPECT_EQ(records[1].colorIndex, 5);
+    GameObject* ctn = &list.GetGameObject();
+    ASSERT_EQ(ctn->ChildCount(), 2u);
+    EXPECT_EQ(ctn->Child(1)->GetComponent<GameLevelEditNailBox>()->Index(), 0);
+}
+
 TEST_F(EditorScreenTest, DeletingAScrewWithoutAnIdDeletesThatScrew) {
     // Imported screws may carry no id; the delete button names its own screw.
     GameChildLevelData level;
