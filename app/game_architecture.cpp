@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/device_plan_queries.h"
+#include "app/hall_profile_source.h"
 #include "app/hall_storage_model.h"
 #include "app/user_model.h"
 #include "framework/log_utils.h"
@@ -22,6 +23,7 @@
 #include "hall/order_delivery.h"
 #include "hall/pay_util_sdk.h"
 #include "hall/setting_model.h"
+#include "hall/terms_panels.h"
 #include "liveops/free_pack_model.h"
 #include "liveops/newbie_model.h"
 #include "liveops/nuts_pass_model.h"
@@ -128,6 +130,11 @@ void GameArchitecture::Init() {
     RegisterStorageModel();
     RegisterUtility();
     RegisterController();
+
+    // The settings, rate-us and feedback panels read the profile through
+    // this view; the config controller's update notice opens the update panel.
+    HallProfile::Install(GameHallProfile());
+    InstallUpdatePanelOpener(*this);
 }
 
 void GameArchitecture::RegisterMemoryModel() {

@@ -13,6 +13,8 @@
 #include "resources/resource_paths.h"
 #include "ui/ui_kit.h"
 #include "ui/widgets/scale_ani_btn.h"
+#include "hall/shop_panel.h"
+#include "ui/panel_binding.h"
 
 namespace Tavol::Common {
 
@@ -26,6 +28,11 @@ void RegisterCounter(const char* name) {
 }
 
 }  // namespace
+
+void CoinWidget::OnClickShop() {
+    PlayClickSound();
+    OpenShopPanel(ShopPanelEnterType::Normal);
+}
 
 void HeartWidget::Awake() {
     PropCountWidget::Awake();
@@ -101,6 +108,7 @@ void RegisterHallTypes() {
             obj("heart_img", w.heart_img);
             obj("no_limit_heart_img", w.no_limit_heart_img);
         });
+        RegisterSettingsShopTypes();
     });
 }
 

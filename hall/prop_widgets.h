@@ -10,6 +10,8 @@ class CoinWidget : public PropCountWidget {
 public:
     static constexpr int kPropId = 1001;
     int PropId() const override { return kPropId; }
+    // Click sound, then the shop as Normal.
+    void OnClickShop();
 };
 
 // The heart counter also shows the time to the next heart ("text_time",
@@ -47,8 +49,13 @@ private:
 };
 
 // Makes the hall's components known to templates ("CoinWidget",
-// "HeartWidget", and the garage's panels and counters they sit with);
-// idempotent. Must run before the garage's main panel first opens.
+// "HeartWidget", and the garage's panels and counters they sit with, the
+// settings, rate-us, shop and offer panels and widgets); idempotent. Must run
+// before the garage's main panel first opens.
 void RegisterHallTypes();
+
+// The settings, rate-us, shop and offer panels and widgets
+// (hall/settings_shop_types.cpp); RegisterHallTypes runs it.
+void RegisterSettingsShopTypes();
 
 }  // namespace Tavol::Common

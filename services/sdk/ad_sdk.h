@@ -61,6 +61,12 @@ public:
     virtual bool IsInitialized() const = 0;
     // The player is in the region whose privacy rules need a consent form.
     virtual bool IsConsentFormRegion() const = 0;
+    // Shows the consent flow again to a player who has answered it before; the
+    // completion gets 0 and "" on success, else the SDK's error code and
+    // message. An SDK without one completes at once.
+    virtual void ShowConsentFlowAgain(std::function<void(int errorCode, const std::string& message)> onComplete) {
+        if (onComplete) onComplete(0, "");
+    }
 
     // --- Full-screen ads (rewarded and interstitial)
     virtual bool IsAdReady(AdFormat format, const std::string& unitId) const = 0;
