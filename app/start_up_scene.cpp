@@ -8,6 +8,7 @@
 #include "framework/log_utils.h"
 #include "garage/download_truck_no_network_panel.h"
 #include "garage/prop_count_widget.h"
+#include "garage/truck.h"
 #include "garage/truck_main_panel.h"
 #include "garage/truck_root.h"
 #include "hall/prop_widgets.h"
@@ -67,6 +68,7 @@ void RegisterGameComponentTypes() {
     RegisterLoadingSceneTypes();
     DownloadTruckNoNetworkPanel::RegisterTypes();
     TruckMainPanel::RegisterTypes();
+    RegisterTruckViewComponents();
     RegisterPropCountWidgetType();
     RegisterHallTypes();
     RegisterLevelEndPanelTypes();

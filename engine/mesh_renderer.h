@@ -60,6 +60,9 @@ public:
     // scale (x, y) and offset (z, w) of its lightmap coordinates.
     int lightmapIndex = -1;
     glm::vec4 lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
+    // Where the renderer's light probes are sampled from (its own object
+    // when unset). Kept for the lighting; the frame's light does not read it.
+    Handle<GameObject> lightProbeAnchor;
 
     // Enabled renderers on active objects, in the order they became active.
     static std::vector<MeshRenderer*> ActiveRenderers();

@@ -1,5 +1,9 @@
 #include "garage/truck_func.h"
 
+#include "engine/material.h"
+#include "engine/mesh_renderer.h"
+#include "garage/truck_material_file.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -467,6 +471,31 @@ std::string TruckFunc::GetTruckThemeTexturePath(int truckId, const std::string& 
     }
     throw TruckConfigError("theme \"" + themeId + "\" of vehicle " + std::to_string(truckId) +
                            " has no texture for the part \"" + modelId + "\"");
+}
+
+std::shared_ptr<const Engine::Material> TruckFunc::GetTruckDefaultMaterial(int truckId) {
+    if (auto it = mTruckDefaultMaterial.find(truckId); it != mTruckDefaultMaterial.end()) return it->second;
+    const std::string folder = GetTruckAssetFolder(truckId);
+    const std::string bundle = GetTruckAssetBundleName(truckId);
+    const std::string path = folder + "material/defaultMaterial.mat";
+    std::optional<std::string> text = mAssetSource.readText ? mAssetSource.readText(path, bundle) : std::nullopt;
+    if (!text) {
+        LogUtils::LogError("TruckFunc: vehicle " + std::to_string(truckId) + " has no " + path);
+        return nullptr;
+    }
+    std::shared_ptr<Engine::Material> material = ParseTruckMaterial(*text, path, [&](const std::string& texture) {
+        auto asset = Tavol::Framework::ResourcesLoad::Instance().GetAsset<Tavol::Framework::TextureAsset>(
+            texture, bundle);
+        return asset ? asset->Texture() : nullptr;
+    });
+    if (material) mTruckDefaultMaterial.emplace(truckId, material);
+    return material;
+}
+
+void TruckFunc::TruckMeshAddCommonMaterial(int truckId, Engine::MeshRenderer& renderer) {
+    std::shared_ptr<const Engine::Material> material = GetTruckDefaultMaterial(truckId);
+    if (!material) return;
+    renderer.AppendMaterial(std::make_shared<Engine::Material>(*material));
 }
 
 std::shared_ptr<Tavol::Framework::TextureAsset> TruckFunc::GetTruckThemeTexture(int truckId, const std::string& themeId,

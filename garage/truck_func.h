@@ -44,7 +44,9 @@
 
 namespace Engine {
 class Image;
-}
+class Material;
+class MeshRenderer;
+}  // namespace Engine
 namespace Tavol::Framework {
 class Asset;
 class TextureAsset;
@@ -178,6 +180,12 @@ public:
     std::string GetTruckThemeTexturePath(int truckId, const std::string& themeId, const std::string& modelId) const;
     std::shared_ptr<Tavol::Framework::TextureAsset> GetTruckThemeTexture(int truckId, const std::string& themeId,
                                                                          const std::string& modelId) const;
+    // Appends a new copy of the vehicle's "material/defaultMaterial.mat" to
+    // the renderer's slots (each call one more). The file is read once per
+    // vehicle; without it (logged) nothing is appended.
+    void TruckMeshAddCommonMaterial(int truckId, Engine::MeshRenderer& renderer);
+    // The vehicle's default material as read (null when it cannot be read).
+    std::shared_ptr<const Engine::Material> GetTruckDefaultMaterial(int truckId);
     // "locked", "doing", "done"; none for None and Forward.
     static std::optional<std::string> GetTruckListStateImgName(VehicleItemState state);
     // The vehicle-list picture: from listIconUrl + "/<name>.png" through the
@@ -219,6 +227,7 @@ private:
     std::map<int, PendingImage> mTruckIdToImgMap;
     int mNextImageRequest = 0;
     std::map<int, std::map<std::string, std::map<std::string, std::string>>> mAllTruckStory;
+    std::map<int, std::shared_ptr<const Engine::Material>> mTruckDefaultMaterial;
     std::map<VehicleItemState, std::string> mTruckListStateToImgNameMap{{VehicleItemState::UnDownload, "locked"},
                                                                         {VehicleItemState::Lock, "locked"},
                                                                         {VehicleItemState::UnComplete, "doing"},

@@ -10,6 +10,7 @@
 #include "engine/mesh_renderer.h"
 #include "framework/log_utils.h"
 #include "framework/timer.h"
+#include "garage/truck.h"
 #include "garage/truck_events.h"
 #include "garage/truck_func.h"
 #include "garage/truck_guard.h"
@@ -18,6 +19,7 @@
 #include "garage/truck_resource_load_controller.h"
 #include "garage/truck_root.h"
 #include "resources/resource_paths.h"
+#include "resources/template_asset.h"
 #include "services/platform.h"
 #include "ui/camera_controller.h"
 #include "ui/ui_kit.h"
@@ -97,9 +99,18 @@ void TruckManager::InitCurTruck() {
     TruckRoot* root = GetTruckRoot();
     if (!root || !root->CarEntity) return;
     for (size_t i = 0; i < root->CarEntity->ChildCount(); ++i) Engine::Destroy(root->CarEntity->Child(i));
-    // The vehicle models come with the garage's bundles; until then a plain
-    // body stands in for the current vehicle.
-    Engine::GameObject* truck = root->CarEntity->CreateChild("Truck_" + std::to_string(mCurTruckId));
+    // The vehicle's template from its bundle, brought to its recorded state.
+    RegisterTruckViewComponents();
+    Engine::GameObject* truck = Tavol::Framework::InstantiateTemplate(
+        TruckFunc::GetTruckAssetPath(mCurTruckId), TruckFunc::GetTruckAssetBundleName(mCurTruckId), root->CarEntity);
+    if (truck) {
+        truck->SetName("Truck_" + std::to_string(mCurTruckId));
+        if (Truck* view = truck->GetComponent<Truck>()) view->InitTruck(mCurTruckId);
+        else LogUtils::LogError("TruckManager: the template of vehicle " + std::to_string(mCurTruckId) + " has no Truck");
+        return;
+    }
+    // Without its bundle a plain body stands in for the current vehicle.
+    truck = root->CarEntity->CreateChild("Truck_" + std::to_string(mCurTruckId));
     truck->GetTransform().SetLocalPosition({0.0f, 0.9f, 0.0f});
     auto* body = truck->AddComponent<Engine::MeshRenderer>();
     body->mesh = Engine::Mesh::Box({2.2f, 1.4f, 4.4f});

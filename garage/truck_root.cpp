@@ -5,65 +5,111 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/material.h"
-#include "engine/mesh.h"
 #include "engine/mesh_renderer.h"
+#include "framework/architecture_locator.h"
+#include "framework/log_utils.h"
+#include "garage/truck.h"
+#include "garage/truck_events.h"
 #include "garage/truck_manager.h"
+#include "resources/resource_paths.h"
+#include "resources/template_asset.h"
 
 namespace Tavol::Common {
 
+using Tavol::Framework::LogUtils;
+
 namespace {
 
-std::shared_ptr<Engine::Material> Coloured(const Engine::Color& color) {
-    auto material = std::make_shared<Engine::Material>();
-    material->SetColor("_Color", color);
-    return material;
-}
-
-Engine::GameObject* Slab(Engine::GameObject& parent, const std::string& name, std::shared_ptr<const Engine::Mesh> mesh,
-                         const Engine::Color& color, glm::vec3 position) {
-    Engine::GameObject* slab = Engine::GameObject::Create(name);
-    slab->SetParent(&parent, false);
-    slab->GetTransform().SetLocalPosition(position);
-    auto* renderer = slab->AddComponent<Engine::MeshRenderer>();
-    renderer->mesh = std::move(mesh);
-    renderer->SetMaterial(Coloured(color));
-    return slab;
+Engine::GameObject* Child(Engine::GameObject* parent, std::string_view name) {
+    if (!parent) return nullptr;
+    for (size_t i = 0; i < parent->ChildCount(); ++i)
+        if (parent->Child(i)->Name() == name) return parent->Child(i);
+    return nullptr;
 }
 
 }  // namespace
 
+Tavol::Framework::IArchitecture* TruckRoot::GetArchitecture() const {
+    return Tavol::Framework::ArchitectureLocator::Get();
+}
+
 TruckRoot* TruckRoot::Build(Engine::Scene& scene) {
+    RegisterTruckViewComponents();
     Engine::GameObject* root = scene.CreateObject(std::string(kRootName));
     auto* truckRoot = root->AddComponent<TruckRoot>();
+    truckRoot->dissolveMat = std::make_shared<Engine::Material>(std::string(Engine::kDissolveShader));
+    truckRoot->truckVolume = "TruckVolume";
 
-    Slab(*root, "Floor", Engine::Mesh::Plane(30.0f, 30.0f), Engine::Color{0.42f, 0.44f, 0.48f, 1.0f}, {0, 0, 0});
-    Slab(*root, "Backdrop", Engine::Mesh::Box({30.0f, 12.0f, 0.2f}), Engine::Color{0.78f, 0.70f, 0.58f, 1.0f},
-         {0, 6.0f, 8.0f});
-
-    Engine::GameObject* light = Engine::GameObject::Create("Light");
-    light->SetParent(root, false);
-    light->GetTransform().SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
-    light->AddComponent<Engine::Light>();
-
-    Engine::GameObject* carEntity = Engine::GameObject::Create("CarEntity");
-    carEntity->SetParent(root, false);
-    truckRoot->CarEntity = carEntity;
-
-    Engine::GameObject* cameraObject = Engine::GameObject::Create("TruckCamera");
-    cameraObject->SetParent(root, false);
+    Engine::GameObject* warehouse = root->CreateChild("Warehouse");
+    warehouse->CreateChild("Environment");
+    Engine::GameObject* rig = warehouse->CreateChild("TruckCamera");
+    Engine::GameObject* target = rig->CreateChild("CameraTarget");
+    Engine::GameObject* cameraObject = target->CreateChild("TruckSceneCamera");
     auto* camera = cameraObject->AddComponent<Engine::Camera>();
     camera->SetBackgroundColor(Engine::Color{0.20f, 0.22f, 0.26f, 1.0f});
     camera->SetFieldOfView(78.0f);
+    camera->SetClipPlanes(0.1f, 200.0f);
     // After the start-up scene's main camera (and the background and game
     // cameras it stacks, which the garage switches off), before the panels'
     // camera; it clears what the main camera drew.
     camera->SetDepth(1.5f);
     truckRoot->TruckCamera = camera;
+    truckRoot->baseCamera = Engine::Handle<Engine::Camera>(camera);
+
+    truckRoot->warehouseRoot = warehouse;
+    truckRoot->warehouseOutSideRoot = root->CreateChild("WarehouseOutSide");
+    Engine::GameObject* car = root->CreateChild("WarehouseCar");
+    car->CreateChild("Particle");
+    Engine::GameObject* light = car->CreateChild("Light");
+    light->GetTransform().SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
+    light->AddComponent<Engine::Light>()->intensity = 1.05f;
+    car->CreateChild("Entity");
+    truckRoot->warehouseCarRoot = car;
+    truckRoot->truckCameraRoot = root->CreateChild("TruckCameraRoot");
+    truckRoot->FindChildren();
     return truckRoot;
 }
 
+void TruckRoot::FindChildren() {
+    mWarehouseDecoration = Child(warehouseRoot, "Environment");
+    mCarParticle = Child(warehouseCarRoot, "Particle");
+    mCarLight = Child(warehouseCarRoot, "Light");
+    CarEntity = Child(warehouseCarRoot, "Entity");
+    truckHouseCameraObj = Child(warehouseRoot, "TruckCamera");
+}
+
+void TruckRoot::WarehouseActive(bool active) {
+    if (warehouseRoot) warehouseRoot->SetActive(active);
+}
+
+void TruckRoot::WarehouseOutSideActive(bool active) {
+    if (warehouseOutSideRoot) warehouseOutSideRoot->SetActive(active);
+}
+
 void TruckRoot::Start() {
+    FindChildren();
+    StartRoutine(IEBuild());
+    if (Tavol::Framework::IArchitecture* architecture = GetArchitecture()) {
+        mLoadHandle = architecture->RegisterEvent<TruckLoadEvent>([this](const TruckLoadEvent&) {
+            if (TruckManager* manager = TruckManager::Instance()) manager->SetTruckRoot(this);
+            StartRoutine(IEBuild());
+        });
+    }
+}
+
+void TruckRoot::OnDestroy() { mLoadHandle.UnRegister(); }
+
+Engine::Routine TruckRoot::IEBuild() {
+    co_await Engine::NextFrame{};
+    co_await Engine::NextFrame{};
+    if (!Tavol::Framework::InstantiateTemplate(TemplateRes::TRUCK_ENV, "", mWarehouseDecoration))
+        LogUtils::LogError("TruckRoot: the garage decoration " + TemplateRes::TRUCK_ENV + " is missing from the build");
+    co_await Engine::NextFrame{};
+    if (!Tavol::Framework::InstantiateTemplate(TemplateRes::TRUCK_HOUSE_OUTSIDE, "truck_house_outside.ab",
+                                               warehouseOutSideRoot))
+        LogUtils::LogError("TruckRoot: the garage outside " + TemplateRes::TRUCK_HOUSE_OUTSIDE +
+                           " is missing from the build");
+    ++mHandOvers;
     if (TruckManager* manager = TruckManager::Instance()) manager->SetTruckRoot(this);
 }
 

@@ -79,6 +79,7 @@ PackReport PackAssetFolders(const fs::path& assetsDir, const fs::path& outDir, s
     // Optional description of groups and dependencies.
     std::set<std::string> groups;
     std::map<std::string, std::vector<std::string>> declared;
+    std::vector<std::string> remote;
     if (fs::path desc = assetsDir / "bundles.json"; fs::exists(desc, ec)) {
         std::optional<std::string> text = Engine::Files::ReadFile(desc);
         std::string why = "not an object";
@@ -90,6 +91,13 @@ PackReport PackAssetFolders(const fs::path& assetsDir, const fs::path& outDir, s
             for (const auto& g : doc["folderGroups"]) {
                 if (!g.is_string()) return Fail("folderGroups must be a list of folder names");
                 groups.insert(g.get<std::string>());
+            }
+        }
+        if (doc.contains("remoteBundles")) {
+            if (!doc["remoteBundles"].is_array()) return Fail("remoteBundles must be a list of bundle names");
+            for (const auto& r : doc["remoteBundles"]) {
+                if (!r.is_string()) return Fail("remoteBundles must be a list of bundle names");
+                remote.push_back(r.get<std::string>());
             }
         }
         if (doc.contains("dependencies")) {
@@ -125,6 +133,8 @@ PackReport PackAssetFolders(const fs::path& assetsDir, const fs::path& outDir, s
     }
     if (ec) return Fail("cannot list " + assetsDir.string() + ": " + ec.message());
 
+    for (const std::string& name : remote)
+        if (sources.count(name)) return Fail("the remote bundle " + name + " is also a folder here");
     for (const auto& [name, deps] : declared) {
         auto it = sources.find(name);
         if (it == sources.end()) return Fail("dependencies name the unknown bundle " + name);
@@ -184,7 +194,10 @@ PackReport PackAssetFolders(const fs::path& assetsDir, const fs::path& outDir, s
         if (!writer.WriteFile(outDir / name, key)) return Fail("cannot write " + (outDir / name).string());
         report.bundles.push_back(ManifestEntry{name, closure[name]});
     }
-    if (!WriteBundleManifest(outDir / std::string(manifestName), report.bundles, key))
+    // Bundles downloaded at run time: named by the manifest, not packed here.
+    std::vector<ManifestEntry> listed = report.bundles;
+    for (const std::string& name : remote) listed.push_back(ManifestEntry{name, {}});
+    if (!WriteBundleManifest(outDir / std::string(manifestName), listed, key))
         return Fail("cannot write the manifest " + (outDir / std::string(manifestName)).string());
     report.ok = true;
     return report;

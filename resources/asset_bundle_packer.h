@@ -8,7 +8,9 @@
 // listed in "folderGroups" of assets/bundles.json holds one bundle per
 // subfolder instead ("truckAsset/truck_1/" becomes "truckasset/truck_1.ab").
 // "dependencies" there maps a bundle to the bundles it needs; the manifest
-// carries the full list of each, direct and through others. The folder
+// carries the full list of each, direct and through others. "remoteBundles"
+// names bundles that are downloaded at run time (packed elsewhere): the
+// manifest lists them, without dependencies, so a downloaded copy opens. The folder
 // "resources" (copied as it stands by the build) and loose files are not packed.
 #include <filesystem>
 #include <string>

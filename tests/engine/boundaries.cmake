@@ -22,7 +22,8 @@ set(allowed_backends
   "^engine/physics_world_2d\\.cpp:box2d/box2d\\.h"
   "^engine/internal/physics_internal_2d\\.h:box2d/box2d\\.h"
   "^engine/bitmap\\.cpp:stb_image(_write)?\\.h"
-  "^tools/icongen/main\\.cpp:stb_image_write\\.h")
+  "^tools/icongen/main\\.cpp:stb_image_write\\.h"
+  "^tools/truckgen/main\\.cpp:stb_image_write\\.h")
 set(engine_log_call "Engine::Log(Info|Warning|Error|WithType)?[ \t]*\\(")
 
 set(breaches 0)

@@ -172,8 +172,9 @@ TEST_F(GaragePanelsTest, InitWaitsForTheGarageThenTakesOneStepPerFrame) {
     EXPECT_EQ(UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL), nullptr);
     EnterGarage();
 
-    // The frame after the root appeared waits; the next opens the panel.
-    for (int i = 0; i < 3 && !UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL); ++i) H().StepFrames(1);
+    // The root hands itself over once its scenery is built (three frames),
+    // the manager waits one frame more, then opens the panel.
+    for (int i = 0; i < 8 && !UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL); ++i) H().StepFrames(1);
     auto* panel = UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL);
     ASSERT_NE(panel, nullptr);
     TruckRoot* root = TruckManager::Instance()->GetTruckRoot();

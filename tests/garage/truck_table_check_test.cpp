@@ -17,6 +17,8 @@
 #include "resources/localization.h"
 #include "resources/resources_load.h"
 #include "tests/garage/garage_world.h"
+#include "tests/garage/truck_view_support.h"
+#include "tests/support/download_bundles.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -119,11 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
 class BuiltinTruckTablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Tavol::Framework::AssetBundles::LoadAssetBundle::Instance().SetDecryptKey(
-            std::string(AppConfig::AssetBundleEncryptKey));
-        Tavol::Framework::ResourcesLoad::Instance().Init(std::string(AppConfig::PlatFromName));
-        StoryFunc::instance().RefreshConfigData();
-        TruckFunc::Instance()->RefreshConfigData();
+        // Vehicle 2 is a download; its texts are read as after the download.
+        ASSERT_TRUE(Tavol::Testing::InstallDownloadedBundle("truckasset/truck_2.ab"));
+        GarageTesting::LoadShippedGarageContent();
     }
     void TearDown() override { Tavol::Framework::Localization::SwitchLanguage(Tavol::Framework::LanguageType::en); }
 

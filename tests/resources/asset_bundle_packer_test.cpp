@@ -85,6 +85,29 @@ TEST_F(PackerTest, PackedBundlesOpenThroughResourcesLoadAndCloseAgain) {
     res.Init("Android");  // leave the shared loader empty for other tests
 }
 
+// A bundle downloaded at run time is packed on its own; the built-in manifest
+// names it, so the downloaded copy in the persistent folder opens.
+TEST_F(PackerTest, ARemoteBundleOpensOnceItsDownloadedCopyIsThere) {
+    Source("common/a.txt", "a");
+    Source("bundles.json", R"({"folderGroups": ["truckAsset"], "remoteBundles": ["truckasset/truck_2.ab"]})");
+    ASSERT_TRUE(Engine::Files::WriteFileAtomic(mRoot / "remote/truckAsset/truck_2/story.json", R"({"en":{}})"));
+    ASSERT_TRUE(Engine::Files::WriteFileAtomic(mRoot / "remote/bundles.json", R"({"folderGroups": ["truckAsset"]})"));
+    PackReport report = PackAssetFolders(mRoot / "src", BuiltinBundles(), kKey);
+    ASSERT_TRUE(report.ok) << report.error;
+    EXPECT_FALSE(Engine::Files::Exists(BuiltinBundles() / "truckasset" / "truck_2.ab"));
+    ASSERT_TRUE(PackAssetFolders(mRoot / "remote", mRoot / "remote_out", kKey, "download").ok);
+
+    LoadAssetBundle::Instance().SetDecryptKey(kKey);
+    ResourcesLoad& res = ResourcesLoad::Instance();
+    res.Init("Android");
+    EXPECT_FALSE(res.GetAsset<TextAsset>("truckAsset/truck_2/story.json", "truckasset/truck_2.ab"))
+        << "not downloaded yet";
+    std::filesystem::create_directories(PersistentBundles() / "truckasset");
+    std::filesystem::copy_file(mRoot / "remote_out/truckasset/truck_2.ab", PersistentBundles() / "truckasset/truck_2.ab");
+    EXPECT_TRUE(res.GetAsset<TextAsset>("truckAsset/truck_2/story.json", "truckasset/truck_2.ab"));
+    res.Init("Android");
+}
+
 TEST_F(PackerTest, InconsistentSourcesWriteNothing) {
     struct Case {
         const char* what;
@@ -100,6 +123,8 @@ TEST_F(PackerTest, InconsistentSourcesWriteNothing) {
         {"two folders, one bundle name", "{}", {"Common"}, "two folders"},
         {"not JSON", "{nope", {}, "not a JSON object"},
         {"groups not a list", R"({"folderGroups": "truckAsset"})", {}, "folderGroups"},
+        {"remote bundle packed here too", R"({"remoteBundles": ["font.ab"]})", {}, "remote bundle font.ab"},
+        {"remote bundles not names", R"({"remoteBundles": [3]})", {}, "remoteBundles"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
