@@ -56,6 +56,13 @@ Engine::Text* Label(GameObject* parent, const std::string& text, int fontSize, E
 }
 
 
+void DestroyChildren(GameObject& parent) {
+    for (size_t i = parent.ChildCount(); i-- > 0;) {
+        parent.Child(i)->SetActive(false);
+        Engine::Destroy(parent.Child(i));
+    }
+}
+
 Engine::Text* LabelAt(GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
                       const std::string& text, int fontSize) {
     return Label(Place(parent, name, pos, size), text, fontSize);

@@ -25,6 +25,8 @@ inline constexpr Engine::Color kPanelColor{0.12f, 0.13f, 0.16f, 0.96f};
 
 // A rect child centred at `pos` (anchors and pivot at the middle).
 Engine::GameObject* Place(Engine::GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size);
+// Hides and destroys every child of `parent` (a view about to be rebuilt).
+void DestroyChildren(Engine::GameObject& parent);
 // A rect child filling its parent.
 Engine::GameObject* Fill(Engine::GameObject* parent, const std::string& name);
 Engine::Image* Panel(Engine::GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,

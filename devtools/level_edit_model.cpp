@@ -264,6 +264,11 @@ void LevelEditModel::DragNail(int layer, int element, int nail, float x, float y
     n.localPos.y = y;
 }
 
+std::vector<Common::BoardVector> LevelEditModel::NailUndo(int layer, int element, int nail) const {
+    if (layer != mLastLayer || element != mLastElement || nail != mLastNail || nail < 0) return {};
+    return mNailUndo;
+}
+
 bool LevelEditModel::Undo() {
     if (mLastLayer < 0 || mLastElement >= static_cast<int>(mLayers[mLastLayer].size())) return false;
     Element& e = mLayers[mLastLayer][mLastElement];

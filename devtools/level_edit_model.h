@@ -77,6 +77,9 @@ public:
     // The same for screw `nail` of the board at (layer, element).
     void DragNail(int layer, int element, int nail, float x, float y);
     bool Undo();
+    // The positions Undo would give screw `nail` of the board at (layer,
+    // element), newest last; empty unless it is the item dragged last.
+    std::vector<Common::BoardVector> NailUndo(int layer, int element, int nail) const;
 
     // The element itself, for the view (throws std::out_of_range when missing).
     Element& At(int layer, int element) { return mLayers.at(layer).at(element); }

@@ -41,7 +41,6 @@ constexpr Color kBoardColors[] = {
 };
 constexpr float kNormalOtherLayerAlpha = 0.3f;
 constexpr float kCellSide = 150;
-constexpr float kNailButton = 22;
 
 // Overlays draw above the screws' colour copies, which sort above the board.
 void RaiseAboveBoard(GameObject& go) {
@@ -50,15 +49,11 @@ void RaiseAboveBoard(GameObject& go) {
     canvas->SetSortingOrder(Common::NailCoverColour::kSortingOrder + 10);
 }
 
-void SetAnchored(GameObject& go, glm::vec2 pos) { go.GetRectTransform()->SetAnchoredPosition(pos); }
-
 std::string FormatScale(float v) {
     std::ostringstream out;
     out << v;
     return out.str();
 }
-
-Engine::Color ToColor(const Common::BoardVector& v) { return Color{v.x, v.y, v.z, v.w}; }
 
 }  // namespace
 
@@ -107,7 +102,6 @@ void GameLevelEditPanel::Init(Tavol::Framework::IArchitecture& architecture, std
         mLayerGroups.emplace_back(layer->AddComponent<Engine::CanvasGroup>());
         mAllGameBoardLayerTrans.emplace_back(layer);
     }
-    ctn_linePreview = Place(area, "ctn_linePreview", {0, 0}, {0, 0});
 
     BuildTopRows(ctn_selectEdit.Get());
     BuildBottomRows(ctn_selectEdit.Get());
@@ -118,8 +112,7 @@ void GameLevelEditPanel::Init(Tavol::Framework::IArchitecture& architecture, std
         Tavol::Framework::TypeEventSystem::Handler<Common::GameEditModeDestroyNailEvent>(
             std::function<void(const Common::GameEditModeDestroyNailEvent&)>(
                 [this](const Common::GameEditModeDestroyNailEvent& e) {
-                    mOrder->OnGameEditModeDestroyNailEvent(e.gameNailInLevelLocationData);
-                    RefreshOrderArea();
+                    OrderArea().OnGameEditModeDestroyNailEvent(e.gameNailInLevelLocationData);
                 })));
 
     SelectLayer(0);
@@ -129,14 +122,15 @@ void GameLevelEditPanel::Init(Tavol::Framework::IArchitecture& architecture, std
 
 void GameLevelEditPanel::BuildTopRows(GameObject* root) {
     // Layer buttons, each with "put" under it.
+    GameObject* layerButtons = Fill(root, "ctn_allSelectBoardLayerBtn");
     for (int i = 0; i < kEditLayerCount; ++i) {
         const float x = -320 + 64.0f * i;
-        Engine::Button* b = MakeButton(root, "btn_layer_" + std::to_string(i), {x, 612}, {58, 40},
+        Engine::Button* b = MakeButton(layerButtons, "btn_layer_" + std::to_string(i), {x, 612}, {58, 40},
                                        i == kUnderBoardLayer ? "U" : std::to_string(i), [this, i] { SelectLayer(i); },
                                        mSubs, Engine::kWhite);
         if (auto* t = b->GetGameObject().GetComponentInChildren<Engine::Text>()) t->SetColor(Engine::kBlack);
         allSelectLayerBtn.emplace_back(b->GetGameObject().GetComponent<Engine::Image>());
-        MakeButton(root, "btn_putCurBoardInThisLayer_" + std::to_string(i), {x, 576}, {58, 26}, "put",
+        MakeButton(layerButtons, "btn_putCurBoardInThisLayer_" + std::to_string(i), {x, 576}, {58, 26}, "put",
                    [this, i] { OnChangeBoardLayerClick(i); }, mSubs);
     }
     // Free holes, undo and the views.
@@ -163,9 +157,10 @@ void GameLevelEditPanel::BuildTopRows(GameObject* root) {
 
     // Board colours and the screw picker.
     const int colorCount = static_cast<int>(std::size(kBoardColors));
+    GameObject* colorButtons = Fill(root, "ctn_allSetColorBtn");
     for (int i = 0; i < colorCount; ++i) {
         const Color c = kBoardColors[i];
-        Engine::Button* b = MakeButton(root, "btn_setColor_" + std::to_string(i), {-335 + 36.0f * i, 492}, {32, 32}, "",
+        Engine::Button* b = MakeButton(colorButtons, "btn_setColor_" + std::to_string(i), {-335 + 36.0f * i, 492}, {32, 32}, "",
                                        [this, c] { SetCurSelectBoardColor(c); }, mSubs);
         auto* img = Place(&b->GetGameObject(), "img_board", {0, 0}, {24, 24})->AddComponent<Engine::Image>();
         img->shape = Engine::ImageShape::RoundedRect;
@@ -174,8 +169,9 @@ void GameLevelEditPanel::BuildTopRows(GameObject* root) {
         img->SetRaycastTarget(false);
     }
     LabelAt(root, "text_nails", {-16, 492}, {60, 32}, "screw", 16);
+    GameObject* nailButtons = Fill(root, "ctn_allSelectNailBtn");
     for (int i = 0; i < Common::kNailColorCount; ++i) {
-        Engine::Button* b = MakeButton(root, "btn_selectNail_" + std::to_string(i), {30 + 37.0f * i, 492}, {34, 34}, "",
+        Engine::Button* b = MakeButton(nailButtons, "btn_selectNail_" + std::to_string(i), {30 + 37.0f * i, 492}, {34, 34}, "",
                                        [this, i] { CreateNail(i); }, mSubs);
         auto* head = Place(&b->GetGameObject(), "img_nail", {0, 0}, {26, 26})->AddComponent<Engine::Image>();
         head->shape = Engine::ImageShape::ScrewHead;
@@ -245,6 +241,8 @@ void GameLevelEditPanel::BuildBottomRows(GameObject* root) {
     MakeButton(root, "btn_boxAdd", {40, y2}, {80, 34}, "+box", [this] { ChangeNailBoxCount(1); }, mSubs);
     MakeButton(root, "btn_boxRemove", {125, y2}, {80, 34}, "-box", [this] { ChangeNailBoxCount(-1); }, mSubs);
     ctn_allBox = Place(root, "ctn_allBox", {0, -580}, {720, 120});
+    gameLevelEditNailBoxController = ctn_allBox->AddComponent<GameLevelEditNailBoxController>();
+    gameLevelEditNailBoxController->Init(*this, false);
 }
 
 void GameLevelEditPanel::BuildTestArea(GameObject* root) {
@@ -267,26 +265,8 @@ void GameLevelEditPanel::BuildTestArea(GameObject* root) {
                Color{0.6f, 0.2f, 0.2f, 1});
 
     ctn_order = Place(root, "ctn_order", {0, -520}, {720, 240});
-    GameObject* o = ctn_order.Get();
-    Panel(o, "img_back", {0, 0}, {720, 240}, kPanelColor)->SetRaycastTarget(false);
-    const float y = 96;
-    MakeButton(o, "btn_savaData", {-300, y}, {100, 34}, "save chain", [this] { OnBtnSavaDataClick(); }, mOrderSubs);
-    MakeButton(o, "btn_haveData", {-195, y}, {90, 34}, "reload", [this] { OnBtnHaveDataClick(); }, mOrderSubs);
-    MakeButton(o, "btn_clearData", {-100, y}, {80, 34}, "clear", [this] { OnBtnClearDataClick(); }, mOrderSubs);
-    MakeButton(o, "btn_apply", {-15, y}, {80, 34}, "apply", [this] { ApplyAllNail(); }, mOrderSubs,
-               Color{0.2f, 0.45f, 0.3f, 1});
-    MakeButton(o, "btn_orderBoxAdd", {70, y}, {70, 34}, "+box", [this] { ChangeOrderBoxCount(1); }, mOrderSubs);
-    MakeButton(o, "btn_orderBoxRemove", {145, y}, {70, 34}, "-box", [this] { ChangeOrderBoxCount(-1); }, mOrderSubs);
-    ctn_orderNails = Place(o, "ctn_allNail", {0, 50}, {720, 44});
-    ctn_orderBoxes = Place(o, "ctn_allBox", {0, -50}, {720, 130});
-    ctn_orderTip = &Panel(o, "ctn_confirm", {0, 0}, {420, 160})->GetGameObject();
-    mOrderTipText = LabelAt(ctn_orderTip.Get(), "text", {0, 30}, {400, 60}, "", 18);
-    ctn_orderTipButton = &
-        MakeButton(ctn_orderTip.Get(), "btn_confirm", {-70, -45}, {110, 40}, "confirm", [this] { OnBtnConfirmClick(); },
-                   mOrderSubs)->GetGameObject();
-    MakeButton(ctn_orderTip.Get(), "btn_cancel", {70, -45}, {110, 40}, "cancel", [this] { OnBtnCancelClick(); },
-               mOrderSubs);
-    ctn_orderTip->SetActive(false);
+    gameLevelEditNailOrderController = ctn_order->AddComponent<GameLevelEditNailOrderController>();
+    gameLevelEditNailOrderController->Init(*this);
     ctn_game->SetActive(false);
     ctn_order->SetActive(false);
 }
@@ -305,19 +285,11 @@ void GameLevelEditPanel::BuildOverlays(GameObject* root) {
     for (int i = 0; i < shapes; ++i) {
         const std::string id(Common::kBoardShapes[i].id);
         const glm::vec2 pos{-225 + kCellSide * (i % 4), 350 - kCellSide / 2 - kCellSide * (i / 4)};
-        // GameLevelEditGameBoardSelectItem
         Engine::Button* cell = MakeButton(content, "btn_select_" + id, pos, {kCellSide - 8, kCellSide - 8}, "",
-                                          [this, id] {
-                                              OnClickGameSelectBoard(id);
-                                              ShowBoardPicker(false);
-                                          },
-                                          mSubs, Color{0.2f, 0.22f, 0.27f, 1});
-        GameObject* holder = Place(&cell->GetGameObject(), "ctn_board", {0, 0}, {130, 130});
-        if (GameObject* piece = Common::GameFunc::Instance().GetBoardObj(id, holder, true)) {
-            const auto* s = Common::FindBoardShape(id);
-            const float c = LevelEditTemplateLibrary::ThumbnailFit(s->width, s->height);
-            piece->GetRectTransform()->SetSizeDelta({s->width * c, s->height * c});
-        }
+                                          [] {}, mSubs, Color{0.2f, 0.22f, 0.27f, 1});
+        auto* select = cell->GetGameObject().AddComponent<GameLevelEditGameBoardSelectItem>();
+        select->Init(*this, {130, 130});
+        select->Refresh(id);
         LabelAt(&cell->GetGameObject(), "text_id", {-55, 55}, {30, 24}, id, 16);
     }
     RaiseAboveBoard(*scroll_board);
@@ -330,6 +302,8 @@ void GameLevelEditPanel::BuildOverlays(GameObject* root) {
     ctn_templates->AddComponent<Engine::RectMask>();
     ctn_templateCells = Place(ctn_templates.Get(), "content", {0, 0}, {600, 700});
     tscroll->SetContent(ctn_templateCells->GetRectTransform());
+    gameLevelEditTemplateController = ctn_templates->AddComponent<GameLevelEditTemplateController>();
+    gameLevelEditTemplateController->Init(*this, *ctn_templateCells);
     RaiseAboveBoard(*ctn_templates);
     ctn_templates->SetActive(false);
 
@@ -389,22 +363,13 @@ void GameLevelEditPanel::InActiveAllEditLayer() {
 void GameLevelEditPanel::OnPreview() {
     mPreview = true;
     ApplyLayerLook();
-    for (auto& v : mNailViews)
-        if (GameObject* go = v.view.Get())
-            for (const char* name : {"btn_delete", "btn_addColor", "btn_reduceColor", "ctn_nailId"})
-                if (GameObject* part = go->Find(name)) part->SetActive(false);
+    for (GameLevelEditNail* nail : NailItems()) nail->OnChangePreviewState(true);
 }
 
 void GameLevelEditPanel::OnEndPreview() {
     mPreview = false;
     ApplyLayerLook();
-    for (auto& v : mNailViews)
-        if (GameObject* go = v.view.Get()) {
-            for (const char* name : {"btn_delete", "btn_addColor", "btn_reduceColor"})
-                if (GameObject* part = go->Find(name)) part->SetActive(true);
-            if (GameObject* id = go->Find("ctn_nailId"))
-                if (const GameNailData* n = Nail(v.ref)) id->SetActive(!n->nailId.empty());
-        }
+    for (GameLevelEditNail* nail : NailItems()) nail->OnChangePreviewState(false);
 }
 
 void GameLevelEditPanel::OnChangeBoardLayerClick(int layerIndex) {
@@ -450,10 +415,9 @@ void GameLevelEditPanel::ShowSelection() {
                  mSel->second >= static_cast<int>(mModel.Layer(mSel->first).size()) ||
                  !mModel.Layer(mSel->first)[mSel->second].isBoard))
         mSel.reset();
-    for (BoardView& v : mBoardViews) {
-        const bool on = mSel && mSel->first == v.layer && mSel->second == v.element;
-        if (v.select) v.select->SetActive(on);
-        if (v.control) v.control->SetActive(on);
+    for (GameLevelEditGameBoardItem* item : BoardItems()) {
+        if (mSel && mSel->first == item->ParentLayerIndex() && mSel->second == item->Element()) item->OnSelectBoard();
+        else item->OnCancelSelectBoard();
     }
     if (mScaleText) {
         if (mSel) {
@@ -481,16 +445,10 @@ void GameLevelEditPanel::SetCurSelectBoardColor(Color c) {
 
 void GameLevelEditPanel::RotateSelectedBoard(float previousX, float currentX) {
     if (!mSel || mSel->first != mModel.CurLayer()) return;
-    auto& b = mModel.Board(mSel->first, mSel->second);
-    b.rotation += previousX - currentX;
-    for (BoardView& v : mBoardViews)
-        if (v.layer == mSel->first && v.element == mSel->second && v.item) {
-            v.item->GetTransform().SetLocalEulerAngles({0, 0, b.rotation});
-            // Screws stay upright on screen.
-            if (GameObject* nails = v.nails.Get())
-                for (size_t k = 0; k < nails->ChildCount(); ++k)
-                    nails->Child(k)->GetTransform().SetLocalEulerAngles({0, 0, -b.rotation});
-        }
+    if (GameLevelEditGameBoardItem* item = BoardItem(mSel->first, mSel->second))
+        item->SetRotation(previousX - currentX);  // the screws stay upright on screen
+    else
+        mModel.Board(mSel->first, mSel->second).rotation += previousX - currentX;
     DrawPreviewLines();
 }
 
@@ -741,8 +699,7 @@ void GameLevelEditPanel::StartLevel() {
     mTesting = true;
     const bool edit = toggle_changeGameMode && toggle_changeGameMode->IsOn();
     TestBoard()->StartLevel(*level, edit ? Common::GameMode::EditMode : Common::GameMode::Normal);
-    mOrder->StartLevel(id);
-    RefreshOrderArea();
+    OrderArea().StartLevel(id);
 }
 
 void GameLevelEditPanel::ExitTestLevel() {
@@ -762,118 +719,30 @@ Common::GamePlayController* GameLevelEditPanel::TestBoard() const {
     return mTestRoot ? mTestRoot->GetComponent<Common::GamePlayController>() : nullptr;
 }
 
-// --- Box list ------------------------------------------------------------------
-
-void GameLevelEditPanel::ChangeNailBoxCount(int delta) {
-    auto& boxes = mModel.Boxes();
-    if (delta >= 0) boxes.push_back({0, std::vector<NailType>(3, NailType::Cross)});
-    else if (!boxes.empty()) boxes.pop_back();
-    RefreshBoxList();
+const Common::GameChildLevelData* GameLevelEditPanel::TestLevelData() const {
+    return input_testLevel ? mStore->Config().Find(input_testLevel->GetText()) : nullptr;
 }
+
+// --- Box list and collect-order area ----------------------------------------------
+
+void GameLevelEditPanel::ChangeNailBoxCount(int delta) { BoxList().ChangeNailBoxCount(delta); }
 
 void GameLevelEditPanel::AddBoxAfter(int box) {
-    auto& boxes = mModel.Boxes();
-    if (box < 0 || box >= static_cast<int>(boxes.size())) return;
     // Right after it in the container, so right before it in the list.
-    boxes.insert(boxes.begin() + box, {0, std::vector<NailType>(3, NailType::Cross)});
-    RefreshBoxList();
+    if (BoxList().Has(box)) BoxList().AddNailBox(box);
 }
 
-void GameLevelEditPanel::DeleteBox(int box) {
-    auto& boxes = mModel.Boxes();
-    if (box < 0 || box >= static_cast<int>(boxes.size())) return;
-    boxes.erase(boxes.begin() + box);
-    RefreshBoxList();
-}
+void GameLevelEditPanel::DeleteBox(int box) { BoxList().DeleteBox(box); }
 
-void GameLevelEditPanel::ChangeBoxColor(int box, int colorIndex) {
-    auto& boxes = mModel.Boxes();
-    if (box < 0 || box >= static_cast<int>(boxes.size())) return;
-    boxes[box].colorIndex = colorIndex;
-    RefreshBoxList();
-}
+void GameLevelEditPanel::ChangeBoxColor(int box, int colorIndex) { BoxList().ChangeBoxColor(box, colorIndex); }
 
-void GameLevelEditPanel::ChangeNailHoleCount(int box, int delta) {
-    auto& boxes = mModel.Boxes();
-    if (box < 0 || box >= static_cast<int>(boxes.size())) return;
-    auto& holes = boxes[box].allNailHole;
-    if (delta > 0) holes.push_back(NailType::Cross);
-    else if (!holes.empty()) holes.pop_back();
-    RefreshBoxList();
-}
+void GameLevelEditPanel::ChangeNailHoleCount(int box, int delta) { BoxList().ChangeNailHoleCount(box, delta); }
 
-void GameLevelEditPanel::ChangeNailHoleType(int box, int hole) {
-    auto& boxes = mModel.Boxes();
-    if (box < 0 || box >= static_cast<int>(boxes.size())) return;
-    auto& holes = boxes[box].allNailHole;
-    if (hole < 0 || hole >= static_cast<int>(holes.size())) return;
-    holes[hole] = static_cast<NailType>((static_cast<int>(holes[hole]) + 1) % Common::kNailTypeCount);
-    RefreshBoxList();
-}
+void GameLevelEditPanel::ChangeNailHoleType(int box, int hole) { BoxList().ChangeNailHoleType(box, hole); }
 
-namespace {
+void GameLevelEditPanel::RefreshBoxList() { BoxList().RefreshShow(); }
 
-// One box: its colour body, its holes (shape marks) and its buttons. Returns
-// the hole images' objects, in hole order.
-std::vector<GameObject*> BuildBoxView(GameObject* box, int colorIndex, const std::vector<NailType>& holes) {
-    auto* body = Place(box, "ctn_nailBox", {0, 10}, {150, 56})->AddComponent<Engine::Image>();
-    body->shape = Engine::ImageShape::RoundedRect;
-    body->cornerRadius = 10;
-    body->SetColor(BT::NailColor(colorIndex));
-    body->SetRaycastTarget(false);
-    std::vector<GameObject*> views;
-    const float step = holes.empty() ? 0 : std::min(40.0f, 140.0f / holes.size());
-    for (size_t h = 0; h < holes.size(); ++h) {
-        const float x = (static_cast<float>(h) - (holes.size() - 1) / 2.0f) * step;
-        auto* hole = Place(&body->GetGameObject(), "hole_" + std::to_string(h), {x, 0}, {step - 4, step - 4})
-                         ->AddComponent<Engine::Image>();
-        hole->shape = Engine::ImageShape::ScrewHead;
-        hole->screwHead = static_cast<Engine::ScrewHeadShape>(holes[h]);
-        hole->SetColor(Color{0.08f, 0.08f, 0.1f, 0.85f});
-        views.push_back(&hole->GetGameObject());
-    }
-    return views;
-}
-
-}  // namespace
-
-void GameLevelEditPanel::RefreshBoxList() {
-    mBoxSubs.clear();
-    GameObject* ctn = ctn_allBox.Get();
-    if (!ctn) return;
-    for (size_t i = ctn->ChildCount(); i-- > 0;) {
-        ctn->Child(i)->SetActive(false);
-        Engine::Destroy(ctn->Child(i));
-    }
-    const auto& boxes = mModel.Boxes();
-    // The last child is the first box.
-    for (int i = static_cast<int>(boxes.size()) - 1; i >= 0; --i) {
-        const float x = -270 + 180.0f * (i % 4);
-        const float y = i < 4 ? 20 : -50;
-        GameObject* box = Place(ctn, "box_" + std::to_string(i), {x, y}, {170, 66});
-        std::vector<GameObject*> holes = BuildBoxView(box, boxes[i].colorIndex, boxes[i].allNailHole);
-        for (size_t h = 0; h < holes.size(); ++h) {
-            auto* button = holes[h]->AddComponent<Engine::Button>();
-            const int hole = static_cast<int>(h);
-            mBoxSubs.push_back(button->onClick.Add([this, i, hole] { ChangeNailHoleType(i, hole); }));
-        }
-        const int next = (boxes[i].colorIndex + 1) % Common::kNailColorCount;
-        MakeButton(box, "btn_color", {-66, -30}, {34, 20}, "c", [this, i, next] { ChangeBoxColor(i, next); }, mBoxSubs);
-        MakeButton(box, "btn_holeAdd", {-28, -30}, {34, 20}, "h+", [this, i] { ChangeNailHoleCount(i, 1); }, mBoxSubs);
-        MakeButton(box, "btn_holeRemove", {10, -30}, {34, 20}, "h-", [this, i] { ChangeNailHoleCount(i, -1); },
-                   mBoxSubs);
-        MakeButton(box, "btn_add", {46, -30}, {26, 20}, "<", [this, i] { AddBoxAfter(i); }, mBoxSubs);
-        MakeButton(box, "btn_delete", {74, -30}, {26, 20}, "x", [this, i] { DeleteBox(i); }, mBoxSubs,
-                   Color{0.6f, 0.2f, 0.2f, 1});
-    }
-}
-
-// --- Collect-order area --------------------------------------------------------
-
-void GameLevelEditPanel::SelectRecordedNail(int index) {
-    mOrder->SelectNail(index);
-    RefreshOrderArea();
-}
+void GameLevelEditPanel::SelectRecordedNail(int index) { OrderArea().SelectNail(index); }
 
 void GameLevelEditPanel::InsetNailFromOrderArea(int box, int hole) {
     auto& boxes = mOrder->Boxes();
@@ -885,126 +754,14 @@ void GameLevelEditPanel::InsetNailFromOrderArea(int box, int hole) {
     RefreshOrderArea();
 }
 
-void GameLevelEditPanel::OnBtnSavaDataClick() {
-    using R = LevelEditCollectOrder::ChainResult;
-    const R r = mOrder->ExportCollectChains(true);
-    auto tip = [this](const std::string& text, bool confirm) {
-        ctn_orderTip->SetActive(true);
-        mOrderTipText->SetText(text);
-        ctn_orderTipButton->SetActive(confirm);
-    };
-    switch (r) {
-    case R::NoLevel: tip(kEmptyIdText, false); break;
-    case R::CountMismatch: tip(LevelEditCollectOrder::kCountMismatchText, false); break;
-    case R::AlreadyExists: tip(LevelEditCollectOrder::AlreadyExistsText(input_testLevel->GetText()), true); break;
-    case R::Saved: break;
-    }
-}
-
-void GameLevelEditPanel::OnBtnConfirmClick() {
-    ctn_orderTip->SetActive(false);
-    mOrder->ExportCollectChains(false);
-}
-
-void GameLevelEditPanel::OnBtnCancelClick() { ctn_orderTip->SetActive(false); }
-
-void GameLevelEditPanel::OnBtnHaveDataClick() {
-    mOrder->ReloadAlreadyHaveNailData();
-    RefreshOrderArea();
-}
-
-void GameLevelEditPanel::OnBtnClearDataClick() {
-    mOrder->ClearAllSortNail();
-    mOrder->Boxes().clear();
-    RefreshOrderArea();
-}
-
-void GameLevelEditPanel::ApplyAllNail() {
-    mOrder->ApplyAllNail();
-    RefreshOrderArea();
-}
-
-void GameLevelEditPanel::ChangeOrderBoxCount(int delta) {
-    auto& boxes = mOrder->Boxes();
-    if (delta >= 0) boxes.push_back({0, std::vector<NailType>(3, NailType::Cross), std::vector<std::string>(3)});
-    else if (!boxes.empty()) boxes.pop_back();
-    RefreshOrderArea();
-}
-
-void GameLevelEditPanel::RefreshOrderArea() {
-    std::vector<Engine::Subscription> keep;
-    for (GameObject* ctn : {ctn_orderNails.Get(), ctn_orderBoxes.Get()}) {
-        if (!ctn) continue;
-        for (size_t i = ctn->ChildCount(); i-- > 0;) {
-            ctn->Child(i)->SetActive(false);
-            Engine::Destroy(ctn->Child(i));
-        }
-    }
-    const Common::GameChildLevelData* level = mStore->Config().Find(input_testLevel->GetText());
-    const auto& recorded = mOrder->Recorded();
-    const auto selected = mOrder->GetCurSelectNailId();
-    for (size_t i = 0; i < recorded.size(); ++i) {
-        const int index = static_cast<int>(i);
-        const std::string text = HoleLocationText(recorded[i]);
-        const bool isSel = selected && *selected == text;
-        Engine::Button* b = MakeButton(ctn_orderNails.Get(), "recorded_" + std::to_string(i),
-                                       {-335 + 46.0f * (i % 15), 0}, {42, 40}, "", [this, index] {
-                                           SelectRecordedNail(index);
-                                       },
-                                       keep, isSel ? Color{0.9f, 0.8f, 0.2f, 1} : kButtonColor);
-        const GameNailData* n = level ? FindNailAt(*level, recorded[i]) : nullptr;
-        auto* head = Place(&b->GetGameObject(), "img_nail", {0, 4}, {28, 28})->AddComponent<Engine::Image>();
-        head->shape = Engine::ImageShape::ScrewHead;
-        head->SetRaycastTarget(false);
-        if (n) {
-            head->SetColor(BT::NailColor(n->colorIndex));
-            head->screwHead = static_cast<Engine::ScrewHeadShape>(n->nailType);
-        }
-        LabelAt(&b->GetGameObject(), "text_locationId", {0, -13}, {42, 14}, text, 11);
-    }
-    auto& boxes = mOrder->Boxes();
-    for (int i = static_cast<int>(boxes.size()) - 1; i >= 0; --i) {
-        const float x = -270 + 180.0f * (i % 4);
-        GameObject* box = Place(ctn_orderBoxes.Get(), "box_" + std::to_string(i), {x, 20}, {170, 90});
-        std::vector<GameObject*> holes = BuildBoxView(box, boxes[i].colorIndex, boxes[i].allNailHole);
-        for (size_t h = 0; h < holes.size(); ++h) {
-            const int hole = static_cast<int>(h);
-            const std::string& text = boxes[i].holeText[h];
-            // A hole shows the head of the screw placed in it.
-            if (level && !text.empty())
-                if (auto loc = ParseHoleLocation(text))
-                    if (const GameNailData* n = FindNailAt(*level, *loc))
-                        holes[h]->GetComponent<Engine::Image>()->screwHead =
-                            static_cast<Engine::ScrewHeadShape>(n->nailType);
-            auto* button = holes[h]->AddComponent<Engine::Button>();
-            keep.push_back(button->onClick.Add([this, i, hole] { InsetNailFromOrderArea(i, hole); }));
-            LabelAt(holes[h], "input_nailLocation", {0, -30}, {40, 14}, text.empty() ? "+" : text, 11);
-        }
-        const int next = (boxes[i].colorIndex + 1) % Common::kNailColorCount;
-        MakeButton(box, "btn_color", {-50, -44}, {40, 22}, "c",
-                   [this, i, next] {
-                       mOrder->Boxes()[i].colorIndex = next;
-                       RefreshOrderArea();
-                   },
-                   keep);
-        MakeButton(box, "btn_holeAdd", {0, -44}, {40, 22}, "h+",
-                   [this, i] {
-                       mOrder->Boxes()[i].allNailHole.push_back(NailType::Cross);
-                       mOrder->Boxes()[i].holeText.emplace_back();
-                       RefreshOrderArea();
-                   },
-                   keep);
-        MakeButton(box, "btn_holeRemove", {50, -44}, {40, 22}, "h-",
-                   [this, i] {
-                       auto& b = mOrder->Boxes()[i];
-                       if (!b.allNailHole.empty()) b.allNailHole.pop_back();
-                       if (!b.holeText.empty()) b.holeText.pop_back();
-                       RefreshOrderArea();
-                   },
-                   keep);
-    }
-    mOrderViewSubs = std::move(keep);
-}
+void GameLevelEditPanel::OnBtnSavaDataClick() { OrderArea().OnBtnSavaDataClick(); }
+void GameLevelEditPanel::OnBtnConfirmClick() { OrderArea().OnBtnConfirmClick(); }
+void GameLevelEditPanel::OnBtnCancelClick() { OrderArea().OnBtnCancelClick(); }
+void GameLevelEditPanel::OnBtnHaveDataClick() { OrderArea().OnBtnHaveDataClick(); }
+void GameLevelEditPanel::OnBtnClearDataClick() { OrderArea().OnBtnClearDataClick(); }
+void GameLevelEditPanel::ApplyAllNail() { OrderArea().ApplyAllNail(); }
+void GameLevelEditPanel::ChangeOrderBoxCount(int delta) { OrderArea().BoxList().ChangeNailBoxCount(delta); }
+void GameLevelEditPanel::RefreshOrderArea() { OrderArea().RefreshShow(); }
 
 // --- Template library ------------------------------------------------------------
 
@@ -1021,62 +778,7 @@ void GameLevelEditPanel::ShowTemplateLibrary(bool show) {
     }
 }
 
-void GameLevelEditPanel::RefreshTemplateList() {
-    GameObject* content = ctn_templateCells.Get();
-    if (!content) return;
-    mTemplateSubs.clear();
-    for (size_t i = content->ChildCount(); i-- > 0;) {
-        content->Child(i)->SetActive(false);
-        Engine::Destroy(content->Child(i));
-    }
-    const auto& records = mTemplates->Templates();
-    const int rows = (static_cast<int>(records.size()) + 3) / 4;
-    content->GetRectTransform()->SetSizeDelta({600, std::max(700.0f, rows * (kCellSide + 30))});
-    const float top = std::max(700.0f, rows * (kCellSide + 30)) / 2;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const Common::GameBoardData& record = records[i];
-        const glm::vec2 pos{-225 + kCellSide * (i % 4), top - (kCellSide + 30) / 2 - (kCellSide + 30) * (i / 4)};
-        // GameLevelEditTemplateBoard
-        GameObject* cell = Place(content, "template_" + std::to_string(i), pos, {kCellSide - 8, kCellSide + 22});
-        Panel(cell, "img_back", {0, 0}, {kCellSide - 8, kCellSide + 22}, Color{0.2f, 0.22f, 0.27f, 1})
-            ->SetRaycastTarget(false);
-        GameObject* holder = Place(cell, "ctn_board", {0, 14}, {130, 130});
-        if (GameObject* piece = Common::GameFunc::Instance().GetBoardObj(record.boardId, holder, true)) {
-            const glm::vec2 natural = piece->GetRectTransform()->SizeDelta();
-            const float c = LevelEditTemplateLibrary::ThumbnailFit(natural.x, natural.y);
-            piece->GetRectTransform()->SetSizeDelta(natural * c);
-            if (GameObject* img = piece->Find("ctn_view/img_board"))
-                img->GetComponent<Engine::Image>()->SetColor(ToColor(record.boardColor));
-            GameObject* nails = Place(piece, "ctn_nail", {0, 0}, {0, 0});
-            for (const GameNailData& n : record.allNailData) {
-                const float sx = record.scale.x != 0 ? record.scale.x : 1;
-                const float sy = record.scale.y != 0 ? record.scale.y : 1;
-                auto* dot = Place(nails, "img_nail", {n.localPos.x * c / sx, n.localPos.y * c / sy}, {20, 20})
-                                ->AddComponent<Engine::Image>();
-                dot->shape = Engine::ImageShape::Circle;
-                dot->SetColor(Color{0, 0, 0, 1});
-                dot->SetRaycastTarget(false);
-            }
-        }
-        const size_t index = i;
-        MakeButton(cell, "btn_select", {-30, -72}, {70, 24}, "place",
-                   [this, index] {
-                       const int at = mTemplates->OnClickSelectTemplateBoard(mModel, index);
-                       mSel = std::make_pair(mModel.CurLayer(), at);
-                       SelectLayer(mModel.CurLayer());
-                       mSel = std::make_pair(mModel.CurLayer(), at);
-                       ShowTemplateLibrary(false);
-                       MarkDirty();
-                   },
-                   mTemplateSubs, Color{0.2f, 0.45f, 0.3f, 1});
-        MakeButton(cell, "btn_delete", {42, -72}, {50, 24}, "del",
-                   [this, index] {
-                       mTemplates->DeleteTemplate(index);
-                       RefreshTemplateList();
-                   },
-                   mTemplateSubs, Color{0.6f, 0.2f, 0.2f, 1});
-    }
-}
+void GameLevelEditPanel::RefreshTemplateList() { TemplateList().InitTemplateList(); }
 
 // --- The layers' views ----------------------------------------------------------
 
@@ -1088,10 +790,6 @@ void GameLevelEditPanel::RebuildNow() { Rebuild(); }
 
 void GameLevelEditPanel::OnDestroy() {
     mViewSubs.clear();
-    mBoxSubs.clear();
-    mOrderSubs.clear();
-    mOrderViewSubs.clear();
-    mTemplateSubs.clear();
     mSubs.clear();
 }
 
@@ -1100,15 +798,34 @@ Engine::GameObject* GameLevelEditPanel::LayerContainer(int layer) const {
     return mAllGameBoardLayerTrans[layer].Get();
 }
 
+std::vector<GameLevelEditGameBoardItem*> GameLevelEditPanel::BoardItems() const {
+    std::vector<GameLevelEditGameBoardItem*> items;
+    for (const auto& h : mAllEditGameBoardItem)
+        if (GameLevelEditGameBoardItem* item = h.Get()) items.push_back(item);
+    return items;
+}
+
+std::vector<GameLevelEditNail*> GameLevelEditPanel::NailItems() const {
+    std::vector<GameLevelEditNail*> items;
+    for (const auto& h : mAllGameEditNail)
+        if (GameLevelEditNail* item = h.Get()) items.push_back(item);
+    return items;
+}
+
+GameLevelEditGameBoardItem* GameLevelEditPanel::BoardItem(int layer, int element) const {
+    for (GameLevelEditGameBoardItem* item : BoardItems())
+        if (item->ParentLayerIndex() == layer && item->Element() == element) return item;
+    return nullptr;
+}
+
 Engine::GameObject* GameLevelEditPanel::ElementView(int layer, int element) const {
-    for (const BoardView& v : mBoardViews)
-        if (v.layer == layer && v.element == element) return v.item.Get();
+    if (GameLevelEditGameBoardItem* item = BoardItem(layer, element)) return &item->GetGameObject();
     return NailView({layer, element, -1});
 }
 
 Engine::GameObject* GameLevelEditPanel::NailView(const NailRef& ref) const {
-    for (const NailViewRef& v : mNailViews)
-        if (v.ref == ref) return v.view.Get();
+    for (GameLevelEditNail* nail : NailItems())
+        if (nail->Ref() == ref) return &nail->GetGameObject();
     return nullptr;
 }
 
@@ -1136,21 +853,15 @@ glm::vec2 GameLevelEditPanel::ToLocal(GameObject& container, glm::vec2 screen) c
 void GameLevelEditPanel::Rebuild() {
     mDirty = false;
     mViewSubs.clear();
-    mBoardViews.clear();
-    mNailViews.clear();
-    for (auto& layer : mAllGameBoardLayerTrans) {
-        GameObject* ctn = layer.Get();
-        if (!ctn) continue;
-        for (size_t i = ctn->ChildCount(); i-- > 0;) {
-            ctn->Child(i)->SetActive(false);
-            Engine::Destroy(ctn->Child(i));
-        }
-    }
+    mAllEditGameBoardItem.clear();
+    mAllGameEditNail.clear();
+    for (auto& layer : mAllGameBoardLayerTrans)
+        if (GameObject* ctn = layer.Get()) DestroyChildren(*ctn);
     for (int l = 0; l < kEditLayerCount; ++l) {
         const auto& layer = mModel.Layer(l);
         for (int e = 0; e < static_cast<int>(layer.size()); ++e) {
             if (layer[e].isBoard) BuildBoardView(l, e);
-            else BuildNailView(LayerContainer(l), {l, e, -1}, layer[e].nail, false);
+            else BuildNailView(LayerContainer(l), {l, e, -1}, false);
         }
     }
     if (mSelNail && !Nail(*mSelNail)) mSelNail.reset();
@@ -1163,209 +874,28 @@ void GameLevelEditPanel::Rebuild() {
 }
 
 void GameLevelEditPanel::BuildBoardView(int l, int e) {
-    const Common::GameBoardData& b = mModel.Layer(l)[e].board;
-    const Common::BoardShape* shape = Common::FindBoardShape(b.boardId);
-    if (!shape) {
-        LogUtils::LogError("level editor: the board shape \"" + b.boardId + "\" is not built in; not shown");
+    GameObject* item = Place(LayerContainer(l), "board_item", {0, 0}, {0, 0});
+    auto* board = item->AddComponent<GameLevelEditGameBoardItem>();
+    if (!board->Init(*this, l, e)) {
+        item->SetActive(false);
+        Engine::Destroy(item);
         return;
     }
-    const glm::vec2 natural{shape->width, shape->height};
-    GameObject* item = Place(LayerContainer(l), "board_item", {b.pos.x, b.pos.y}, natural * glm::vec2{b.scale.x, b.scale.y});
-    item->GetTransform().SetLocalEulerAngles({0, 0, b.rotation});
-    BoardView view;
-    view.layer = l;
-    view.element = e;
-    view.item = item;
-    auto* frame = Fill(item, "img_select")->AddComponent<Engine::Image>();
-    frame->shape = Engine::ImageShape::RoundedRect;
-    frame->cornerRadius = 12;
-    frame->border = 3;
-    frame->SetColor(Color{0.3f, 1, 0.4f, 1});
-    frame->SetRaycastTarget(false);
-    frame->GetGameObject().GetRectTransform()->SetSizeDelta({12, 12});
-    view.select = &frame->GetGameObject();
-    if (GameObject* piece = Common::GameFunc::Instance().GetBoardObj(b.boardId, item, true)) {
-        auto* rt = piece->GetRectTransform();
-        rt->SetAnchorMin({0, 0});
-        rt->SetAnchorMax({1, 1});
-        rt->SetSizeDelta({0, 0});
-        if (GameObject* shadow = piece->Find("ctn_view/img_border_shadow")) shadow->SetAsFirstSibling();
-        if (GameObject* light = piece->Find("ctn_view/img_border_light"))
-            light->GetComponent<Engine::Image>()->SetAlpha(1);
-        if (GameObject* img = piece->Find("ctn_view/img_board")) {
-            auto* image = img->GetComponent<Engine::Image>();
-            image->SetColor(ToColor(b.boardColor));
-            image->SetRaycastTarget(true);
-        }
-    }
-    auto* core = Place(item, "img_core", {b.centerOfMess.x, b.centerOfMess.y}, {12, 12})->AddComponent<Engine::Image>();
-    core->shape = Engine::ImageShape::Circle;
-    core->SetColor(Color{1, 0.3f, 0.3f, 0.9f});
-    core->SetRaycastTarget(false);
-
-    GameObject* nails = Place(item, "ctn_nail", {0, 0}, {0, 0});
-    view.nails = nails;
-
-    auto* trigger = item->AddComponent<Engine::EventTrigger>();
-    GameObject* layerCtn = LayerContainer(l);
-    mViewSubs.push_back(trigger->AddListener(PointerEventType::PointerDown, [this, l, e, item, layerCtn](PointerEventData& p) {
-        if (l != mModel.CurLayer()) return;
-        const glm::vec2 local = ToLocal(*layerCtn, p.position);
-        const glm::vec2 pos{item->GetRectTransform()->AnchoredPosition()};
-        mDragOffset = pos - local;
-        SelectBoard(l, e);
-    }));
-    mViewSubs.push_back(trigger->AddListener(PointerEventType::Drag, [this, l, item, layerCtn](PointerEventData& p) {
-        if (l != mModel.CurLayer()) return;
-        SetAnchored(*item, ToLocal(*layerCtn, p.position) + mDragOffset);
-        DrawPreviewLines();
-    }));
-    mViewSubs.push_back(trigger->AddListener(PointerEventType::EndDrag, [this, l, e, item](PointerEventData&) {
-        if (l != mModel.CurLayer()) return;
-        const glm::vec2 pos = item->GetRectTransform()->AnchoredPosition();
-        mModel.Drag(l, e, pos.x, pos.y);
-        MarkDirty();
-    }));
-
-    // The control group: the rotate handle above the board.
-    GameObject* control = Place(item, "ctn_control", {0, 0}, {0, 0});
-    view.control = control;
-    auto* handle = Place(control, "ctn_rotate", {0, natural.y * b.scale.y / 2 + 34}, {34, 34})->AddComponent<Engine::Image>();
-    handle->shape = Engine::ImageShape::Circle;
-    handle->SetColor(Color{0.3f, 0.8f, 1, 1});
-    auto* rotate = handle->GetGameObject().AddComponent<Engine::EventTrigger>();
-    mViewSubs.push_back(rotate->AddListener(PointerEventType::PointerDown, [this, l, e](PointerEventData& p) {
-        mLastRotateX = p.position.x;
-        SelectBoard(l, e);
-    }));
-    mViewSubs.push_back(rotate->AddListener(PointerEventType::Drag, [this](PointerEventData& p) {
-        RotateSelectedBoard(mLastRotateX, p.position.x);
-        mLastRotateX = p.position.x;
-    }));
-    mViewSubs.push_back(rotate->AddListener(PointerEventType::EndDrag, [this](PointerEventData&) { MarkDirty(); }));
-
-    for (int n = 0; n < static_cast<int>(b.allNailData.size()); ++n) {
-        GameObject* nv = BuildNailView(nails, {l, e, n}, b.allNailData[n], false);
-        if (nv) nv->GetTransform().SetLocalEulerAngles({0, 0, -b.rotation});
-    }
-    mBoardViews.push_back(std::move(view));
+    mAllEditGameBoardItem.emplace_back(board);
 }
 
-GameObject* GameLevelEditPanel::BuildNailView(GameObject* parent, const NailRef& ref, const GameNailData& nail,
-                                             bool forSetOrder) {
+GameObject* GameLevelEditPanel::BuildNailView(GameObject* parent, const NailRef& ref, bool forSetOrder) {
     GameObject* view = BT::CreateNailView(parent);
-    SetAnchored(*view, {nail.localPos.x, nail.localPos.y});
-    if (GameObject* collider = view->Find("collider_nail")) {
-        collider->SetActive(false);
-        Engine::Destroy(collider);
-    }
-    Common::NailKindMarks::Build(*view, nail.nailExternalType);
-    GameObject* ctnView = view->Find("ctn_view");
-    for (int s = 0; s < Common::kNailTypeCount; ++s) {
-        const auto type = static_cast<NailType>(s);
-        if (GameObject* head = ctnView->Find("img_nail" + std::string(Common::NailTypeName(type)))) {
-            head->SetActive(type == nail.nailType);
-            head->GetComponent<Engine::Image>()->SetColor(BT::NailColor(nail.colorIndex));
-        }
-    }
-    for (int k = 1; k < Common::kNailExternalTypeCount; ++k) {
-        const auto kind = static_cast<NailExternalType>(k);
-        if (GameObject* mark = ctnView->Find("ctn_external" + std::string(Common::NailExternalTypeName(kind))))
-            mark->SetActive(kind == nail.nailExternalType);
-    }
-    if (nail.nailExternalType == NailExternalType::Shift)
-        if (GameObject* mark = ctnView->Find("ctn_externalShift"))
-            Common::NailKindMarks::ShowShiftState(*mark, nail.shiftOpenState);
-    if (nail.nailExternalType == NailExternalType::Boom)
-        if (GameObject* t = ctnView->Find("ctn_externalBoom/text_round"))
-            t->GetComponent<Engine::Text>()->SetText(std::to_string(nail.boomRound));
-    GameObject* idLabel = Place(view, "ctn_nailId", {0, -36}, {60, 18});
-    Label(idLabel, nail.nailId, 14, Color{1, 1, 0.6f, 1});
-    idLabel->SetActive(!nail.nailId.empty());
-    Place(view, "ctn_cordPreView", {0, 0}, {0, 0});
-    Place(view, "ctn_chainPreView", {0, 0}, {0, 0});
-    if (!forSetOrder) {
-        const bool selected = mSelNail && *mSelNail == ref;
-        if (selected) {
-            auto* ring = Place(view, "ctn_select", {0, 0}, {60, 60})->AddComponent<Engine::Image>();
-            ring->shape = Engine::ImageShape::Ring;
-            ring->border = 3;
-            ring->SetColor(Color{1, 0.9f, 0.2f, 1});
-            ring->SetRaycastTarget(false);
-            ring->GetGameObject().SetAsFirstSibling();
-        }
-        MakeButton(view, "btn_delete", {30, 30}, {kNailButton, kNailButton}, "x", [this, ref] { RemoveNail(ref); },
-                   mViewSubs, Color{0.7f, 0.2f, 0.2f, 1});
-        MakeButton(view, "btn_addColor", {30, 0}, {kNailButton, kNailButton}, "+",
-                   [this, ref] { ChangeNailColor(ref, 1); }, mViewSubs);
-        MakeButton(view, "btn_reduceColor", {30, -30}, {kNailButton, kNailButton}, "-",
-                   [this, ref] { ChangeNailColor(ref, -1); }, mViewSubs);
-        auto* trigger = view->AddComponent<Engine::EventTrigger>();
-        mViewSubs.push_back(trigger->AddListener(PointerEventType::PointerDown, [this, ref](PointerEventData&) {
-            if (ref.layer != mModel.CurLayer()) return;
-            SelectNail(ref);
-            DrawPreviewLines();
-        }));
-        mViewSubs.push_back(trigger->AddListener(PointerEventType::Drag, [this, ref, view, parent](PointerEventData& p) {
-            if (ref.layer != mModel.CurLayer()) return;
-            LogUtils::Log("Nail Drag ");
-            SetAnchored(*view, ToLocal(*parent, p.position));
-            DrawPreviewLines();
-        }));
-        mViewSubs.push_back(trigger->AddListener(PointerEventType::EndDrag, [this, ref, view](PointerEventData&) {
-            if (ref.layer != mModel.CurLayer()) return;
-            const glm::vec2 pos = view->GetRectTransform()->AnchoredPosition();
-            if (ref.nail < 0) mModel.Drag(ref.layer, ref.element, pos.x, pos.y);
-            else mModel.DragNail(ref.layer, ref.element, ref.nail, pos.x, pos.y);
-            MarkDirty();
-        }));
-    }
-    mNailViews.push_back({ref, view});
+    auto* nail = view->AddComponent<GameLevelEditNail>();
+    nail->Init(*this, ref, forSetOrder);
+    mAllGameEditNail.emplace_back(nail);
     return view;
 }
 
 void GameLevelEditPanel::DrawPreviewLines() {
-    GameObject* lines = ctn_linePreview.Get();
-    if (!lines) return;
-    for (size_t i = lines->ChildCount(); i-- > 0;) {
-        lines->Child(i)->SetActive(false);
-        Engine::Destroy(lines->Child(i));
-    }
-    const glm::vec3 origin = lines->GetTransform().Position();
-    auto viewOf = [this](const std::string& id) -> GameObject* {
-        if (id.empty()) return nullptr;
-        for (const NailViewRef& v : mNailViews)
-            if (const GameNailData* n = Nail(v.ref))
-                if (n->nailId == id) return v.view.Get();
-        return nullptr;
-    };
-    auto line = [&](GameObject* from, GameObject* to, const std::string& name, Color color) {
-        const glm::vec3 a = from->GetTransform().Position() - origin;
-        const glm::vec3 b = to->GetTransform().Position() - origin;
-        const glm::vec2 d{a.x - b.x, a.y - b.y};
-        const float length = std::max(0.0f, glm::length(d) - 22.5f);
-        auto* img = Place(lines, name, {(a.x + b.x) / 2, (a.y + b.y) / 2}, {10, length})->AddComponent<Engine::Image>();
-        img->SetColor(color);
-        img->SetRaycastTarget(false);
-        img->GetGameObject().GetTransform().SetLocalEulerAngles({0, 0, -std::atan2(d.x, d.y) * 57.2957795f});
-    };
-    for (const NailViewRef& v : mNailViews) {
-        const GameNailData* n = Nail(v.ref);
-        GameObject* self = v.view.Get();
-        if (!n || !self) continue;
-        if (n->nailExternalType == NailExternalType::Connected && !n->bindNailId.empty())
-            if (GameObject* partner = viewOf(n->bindNailId[0])) {
-                // One line per rope: when both ends are rope screws, from the one whose id sorts first.
-                const GameNailData* other = mModel.GetNaiById(n->bindNailId[0]);
-                const bool otherDraws = other && other->nailExternalType == NailExternalType::Connected &&
-                                        !other->bindNailId.empty() && other->bindNailId[0] == n->nailId;
-                if (partner != self && (!otherDraws || n->nailId < other->nailId))
-                    line(self, partner, "ctn_cordPreView", Color{0.85f, 0.65f, 0.3f, 0.9f});
-            }
-        if (n->nailExternalType == NailExternalType::Chained)
-            for (int k = std::min<int>(3, static_cast<int>(n->bindNailId.size())) - 1; k >= 0; --k)
-                if (GameObject* partner = viewOf(n->bindNailId[k]))
-                    line(self, partner, "ctn_chainPreView_" + std::to_string(k), Color{0.6f, 0.6f, 0.7f, 0.9f});
+    for (GameLevelEditNail* nail : NailItems()) {
+        nail->RefreshCord();
+        nail->RefreshChain();
     }
 }
 

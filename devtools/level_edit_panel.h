@@ -33,9 +33,12 @@
 
 #include <glm/glm.hpp>
 
+#include "devtools/level_edit_boxes.h"
 #include "devtools/level_edit_collect_order.h"
 #include "devtools/level_edit_config_store.h"
+#include "devtools/level_edit_items.h"
 #include "devtools/level_edit_model.h"
+#include "devtools/level_edit_template_list.h"
 #include "devtools/level_edit_templates.h"
 #include "engine/game_object.h"
 #include "engine/input_field.h"
@@ -69,12 +72,7 @@ public:
     // Where the board area's centre sits on the 720 x 1280 design canvas.
     static constexpr float kBoardAreaY = -40;
 
-    // A screw of the view: loose (nail -1) or screw `nail` of the board at
-    // (layer, element).
-    struct NailRef {
-        int layer = -1, element = -1, nail = -1;
-        bool operator==(const NailRef&) const = default;
-    };
+    using NailRef = LevelEditNailRef;
 
     // Builds the screen under this component's object (a rect on a canvas)
     // and loads the level set and the template library from `dataFolder`.
@@ -85,6 +83,7 @@ public:
     void SelectLayer(int layerIndex);
     void OnChangeBoardLayerClick(int layerIndex);
     int GetCurLayerIndex() const { return mModel.CurLayer(); }
+    const Common::GameLevelConfig& GetCurBoardPuzzleGameLevelConfig() const { return mStore->Config(); }
     void HideHigherLayer();
     void InActiveAllEditLayer();
     void OnPreview();
@@ -187,11 +186,21 @@ public:
     LevelEditCollectOrder& Order() { return *mOrder; }
     LevelEditTemplateLibrary& Templates() { return *mTemplates; }
     Common::GamePlayController* TestBoard() const;
+    // The level under test ("input_testLevel") in the set, or nullptr.
+    const Common::GameChildLevelData* TestLevelData() const;
+    GameLevelEditNailBoxController& BoxList() const { return *gameLevelEditNailBoxController; }
+    GameLevelEditNailOrderController& OrderArea() const { return *gameLevelEditNailOrderController; }
+    GameLevelEditTemplateController& TemplateList() const { return *gameLevelEditTemplateController; }
     Engine::GameObject* LayerContainer(int layer) const;
     // The view of a board or loose screw (nail -1 for the element itself) or
     // of a board's screw; nullptr when not built.
     Engine::GameObject* ElementView(int layer, int element) const;
     Engine::GameObject* NailView(const NailRef& ref) const;
+    // The items of the built views: boards (mAllEditGameBoardItem) and every
+    // screw of the editing view, in building order.
+    std::vector<GameLevelEditGameBoardItem*> BoardItems() const;
+    std::vector<GameLevelEditNail*> NailItems() const;
+    GameLevelEditGameBoardItem* BoardItem(int layer, int element) const;
     Engine::InputField* Input(const std::string& name) const;
     Engine::Toggle* Switch(const std::string& name) const;
     // Rebuilds the layers from the model now (it otherwise runs at the end of
@@ -203,14 +212,12 @@ protected:
     void OnDestroy() override;
 
 private:
-    struct BoardView {
-        int layer = 0, element = 0;
-        Engine::Handle<Engine::GameObject> item, select, control, nails;
-    };
-    struct NailViewRef {
-        NailRef ref;
-        Engine::Handle<Engine::GameObject> view;
-    };
+    // The items work on the level through the panel.
+    friend class GameLevelEditGameBoardItem;
+    friend class GameLevelEditNail;
+    friend class GameLevelEditNailBoxController;
+    friend class GameLevelEditNailOrderController;
+    friend class GameLevelEditTemplateController;
 
     void BuildTopRows(Engine::GameObject* root);
     void BuildBottomRows(Engine::GameObject* root);
@@ -221,8 +228,7 @@ private:
     void OnSelectedBoard(void (LevelEditModel::*op)(int, int, bool), bool add);
     void Rebuild();
     void BuildBoardView(int layer, int element);
-    Engine::GameObject* BuildNailView(Engine::GameObject* parent, const NailRef& ref, const Common::GameNailData& nail,
-                                      bool forSetOrder);
+    Engine::GameObject* BuildNailView(Engine::GameObject* parent, const NailRef& ref, bool forSetOrder);
     void DrawPreviewLines();
     void RefreshBoxList();
     void RefreshOrderArea();
@@ -244,28 +250,27 @@ private:
     std::vector<Engine::Handle<Engine::CanvasGroup>> mLayerGroups;
     std::vector<Engine::Handle<Engine::Image>> allSelectLayerBtn;
     Engine::Handle<Engine::GameObject> ctn_allFreeHole, ctn_selectEdit, ctn_game, ctn_order, ctn_confirm,
-        ctn_confirmButton, scroll_board, ctn_templates, ctn_templateCells, ctn_allBox, ctn_orderNails, ctn_orderBoxes,
-        ctn_inspector, ctn_boardControls, ctn_linePreview, ctn_orderTip, ctn_orderTipButton;
-    Engine::Handle<Engine::Text> mFreeHoleText, mConfirmText, mScaleText, mInspectorText, mOrderTipText;
+        ctn_confirmButton, scroll_board, ctn_templates, ctn_templateCells, ctn_allBox, ctn_inspector,
+        ctn_boardControls;
+    Engine::Handle<Engine::Text> mFreeHoleText, mConfirmText, mScaleText, mInspectorText;
+    Engine::Handle<GameLevelEditNailBoxController> gameLevelEditNailBoxController;
+    Engine::Handle<GameLevelEditNailOrderController> gameLevelEditNailOrderController;
+    Engine::Handle<GameLevelEditTemplateController> gameLevelEditTemplateController;
     Engine::Handle<Engine::InputField> input_exportLevel, input_inputLevel, input_testLevel, input_time, input_bindIds;
     Engine::Handle<Engine::Toggle> toggle_cutLevel, toggle_changeGameMode;
     Engine::Handle<Engine::GameObject> mTestRoot;
 
-    std::vector<BoardView> mBoardViews;
-    std::vector<NailViewRef> mNailViews;
+    std::vector<Engine::Handle<GameLevelEditGameBoardItem>> mAllEditGameBoardItem;
+    std::vector<Engine::Handle<GameLevelEditNail>> mAllGameEditNail;
     std::optional<std::pair<int, int>> mSel;  // mCurGameLevelEditGameBoardItem
     std::optional<NailRef> mSelNail;
     bool mPreview = false;
     bool mHideHigher = false;
     bool mDirty = false;
     bool mTesting = false;
-    // Drag state of the item under the pointer.
-    glm::vec2 mDragOffset{0.0f};
-    float mLastRotateX = 0;
 
     std::vector<Engine::Subscription> mSubs;      // the screen's own controls
     std::vector<Engine::Subscription> mViewSubs;  // the rebuilt views' listeners
-    std::vector<Engine::Subscription> mBoxSubs, mOrderSubs, mOrderViewSubs, mTemplateSubs;
     Tavol::Framework::UnRegisterHandle mEditModeHandle;
 };
 

@@ -15,7 +15,7 @@ using Tavol::Framework::LogUtils;
 using Json = nlohmann::ordered_json;
 
 bool LevelEditTemplateLibrary::LoadConfigData() {
-    mGameBoardData.clear();
+    mConfig.gameBoardData.clear();
     mWriteRefused = false;
     std::string error;
     auto text = Engine::Files::ReadFile(FilePath(), error);
@@ -38,13 +38,13 @@ bool LevelEditTemplateLibrary::LoadConfigData() {
     Json wrapped = {{"data", {{"templates", {{"allGameBoard", *list}}}}}};
     auto config = Common::ParseLevelConfig(wrapped.dump(), &why);
     if (!config || !config->Find("templates")) return refuse("does not hold board records (" + why + ")");
-    mGameBoardData = config->Find("templates")->allGameBoard;
+    mConfig.gameBoardData = config->Find("templates")->allGameBoard;
     return true;
 }
 
 std::string LevelEditTemplateLibrary::ToJsonText() const {
     Common::GameChildLevelData holder;
-    holder.allGameBoard = mGameBoardData;
+    holder.allGameBoard = mConfig.gameBoardData;
     Json root = Json::object();
     root["gameBoardData"] = Common::LevelDataToJson(holder)["allGameBoard"];
     return root.dump();
@@ -55,13 +55,13 @@ bool LevelEditTemplateLibrary::RefreshTemplateConfig() {
 }
 
 bool LevelEditTemplateLibrary::AddTemplate(GameBoardData record) {
-    mGameBoardData.push_back(std::move(record));
+    mConfig.gameBoardData.push_back(std::move(record));
     return RefreshTemplateConfig();
 }
 
 bool LevelEditTemplateLibrary::DeleteTemplate(std::size_t index) {
-    if (index >= mGameBoardData.size()) return false;
-    mGameBoardData.erase(mGameBoardData.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index >= mConfig.gameBoardData.size()) return false;
+    mConfig.gameBoardData.erase(mConfig.gameBoardData.begin() + static_cast<std::ptrdiff_t>(index));
     return RefreshTemplateConfig();
 }
 
@@ -75,7 +75,7 @@ bool LevelEditTemplateLibrary::SaveAsTemplate(const LevelEditModel& model, int l
 }
 
 int LevelEditTemplateLibrary::OnClickSelectTemplateBoard(LevelEditModel& model, std::size_t index) const {
-    return model.CreateBoardByBoardData(mGameBoardData.at(index));
+    return model.CreateBoardByBoardData(mConfig.gameBoardData.at(index));
 }
 
 float LevelEditTemplateLibrary::ThumbnailFit(float width, float height) {

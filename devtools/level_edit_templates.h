@@ -13,6 +13,11 @@
 
 namespace Tavol::DevTools {
 
+// The template file.
+struct GameBoardTemplateConfig {
+    std::vector<Common::GameBoardData> gameBoardData;
+};
+
 class LevelEditTemplateLibrary {
 public:
     static constexpr const char* kRelativePath = "Resources/config/gameBoardTemplateConfig.json";
@@ -22,7 +27,8 @@ public:
     std::filesystem::path FilePath() const { return mDataFolder / kRelativePath; }
 
     bool LoadConfigData();
-    const std::vector<Common::GameBoardData>& Templates() const { return mGameBoardData; }
+    const std::vector<Common::GameBoardData>& Templates() const { return mConfig.gameBoardData; }
+    const GameBoardTemplateConfig& Config() const { return mConfig; }
 
     // SaveAsTemplate of a placed board: its record with belongLayer 0, added
     // at the end; the file is written.
@@ -42,7 +48,7 @@ public:
 
 private:
     std::filesystem::path mDataFolder;
-    std::vector<Common::GameBoardData> mGameBoardData;
+    GameBoardTemplateConfig mConfig;
     bool mWriteRefused = false;
 };
 

@@ -1,6 +1,8 @@
 // The level editor's screen driven as a designer drives it: pointer presses
 // and drags on its buttons, boards and screws, then export, re-import and
 // test play on the game's own board.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -448,10 +450,13 @@ TEST_F(EditorScreenTest, TheInspectorBindsRopesAndDrawsTheirLines) {
     auto kindPresses = [&](NailExternalType kind) {
         while (s.panel->Nail({0, 1, -1})->nailExternalType != kind) s.Press("btn_nailKind");
     };
+    // The lines each screw draws into its own previews.
     auto lines = [&] {
-        GameObject* ctn = FindDeep(&s.panel->GetGameObject(), "ctn_linePreview");
         int n = 0;
-        for (size_t i = 0; i < ctn->ChildCount(); ++i) n += ctn->Child(i)->ActiveSelf();
+        for (const GameLevelEditPanel::NailRef& ref : {GameLevelEditPanel::NailRef{0, 0, -1}, {0, 1, -1}})
+            for (const char* preview : {"ctn_cordPreView", "ctn_chainPreView"})
+                if (GameObject* ctn = s.panel->NailView(ref)->Find(preview))
+                    for (size_t i = 0; i < ctn->ChildCount(); ++i) n += ctn->Child(i)->ActiveSelf();
         return n;
     };
 
@@ -478,8 +483,10 @@ TEST_F(EditorScreenTest, TheInspectorBindsRopesAndDrawsTheirLines) {
     s.Press("btn_bind");
     EXPECT_EQ(s.panel->Nail({0, 0, -1})->bindNailId, std::vector<std::string>{second});  // the partner ties back
     EXPECT_EQ(lines(), 1);
-    GameObject* line = FindDeep(FindDeep(&s.panel->GetGameObject(), "ctn_linePreview"), "ctn_cordPreView");
-    ASSERT_NE(line, nullptr);
+    GameObject* cord = FindDeep(s.panel->NailView({0, 0, -1}), "ctn_cordPreView");
+    if (!cord || cord->ChildCount() == 0) cord = FindDeep(s.panel->NailView({0, 1, -1}), "ctn_cordPreView");
+    ASSERT_TRUE(cord && cord->ChildCount() == 1);
+    GameObject* line = cord->Child(0);
     EXPECT_NEAR(line->GetRectTransform()->SizeDelta().y, 300 - 22.5f, 1);
 
     // Emptying the rope's ids empties the partner's.
@@ -488,6 +495,112 @@ TEST_F(EditorScreenTest, TheInspectorBindsRopesAndDrawsTheirLines) {
     EXPECT_TRUE(s.panel->Nail({0, 1, -1})->bindNailId.empty());
     EXPECT_TRUE(s.panel->Nail({0, 0, -1})->bindNailId.empty());
     EXPECT_EQ(lines(), 0);
+}
+
+TEST_F(EditorScreenTest, AChainDrawsALineInItsOwnPreviewToEachBoundScrewThatExists) {
+    // Three loose screws in a row, 150 apart; the last becomes a chain.
+    for (int i = 0; i < 3; ++i) {
+        s.Press("btn_selectNail_" + std::to_string(i));
+        s.DragBy(s.panel->NailView({0, i, -1}), {-150 + 150.0f * i, 0});
+    }
+    const std::string first = s.panel->Nail({0, 0, -1})->nailId;
+    const std::string second = s.panel->Nail({0, 1, -1})->nailId;
+    s.panel->SelectNail({0, 2, -1});
+    while (s.panel->Nail({0, 2, -1})->nailExternalType != NailExternalType::Chained) s.Press("btn_nailKind");
+
+    struct Case {
+        std::string ids;
+        std::vector<float> lengths;  // of the shown lines, nearest first
+    };
+    const Case cases[] = {
+        {"", {}},
+        {first, {300 - 22.5f}},
+        {first + ",nobody," + second, {150 - 22.5f, 300 - 22.5f}},
+    };
+    for (const Case& c : cases) {
+        s.panel->Input("input_bindIds")->SetText(c.ids);
+        s.Press("btn_bind");
+        GameObject* chain = s.panel->NailView({0, 2, -1});
+        ASSERT_NE(chain, nullptr);
+        GameObject* preview = chain->Find("ctn_chainPreView");
+        ASSERT_NE(preview, nullptr) << c.ids;
+        std::vector<float> lengths;
+        for (size_t i = 0; i < preview->ChildCount(); ++i)
+            if (preview->Child(i)->ActiveSelf()) lengths.push_back(preview->Child(i)->GetRectTransform()->SizeDelta().y);
+        std::sort(lengths.begin(), lengths.end());
+        ASSERT_EQ(lengths.size(), c.lengths.size()) << c.ids;
+        for (size_t i = 0; i < lengths.size(); ++i) EXPECT_NEAR(lengths[i], c.lengths[i], 1) << c.ids;
+        // The other screws draw nothing.
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(s.panel->NailView({0, i, -1})->Find("ctn_chainPreView")->ChildCount(), 0u) << c.ids;
+    }
+}
+
+TEST_F(EditorScreenTest, ABoardItemHoldsItsBoardAndTurnsFromItsAngle) {
+    s.panel->OnClickGameSelectBoard("3");
+    s.panel->RebuildNow();
+    GameLevelEditGameBoardItem* item = s.panel->BoardItem(0, 0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->BoardId(), "3");
+    EXPECT_EQ(item->BoardScale(), glm::vec2(1, 1));
+    EXPECT_TRUE(item->GetGameObject().Find("img_select")->ActiveSelf());  // placed boards are selected
+
+    // A drag leaves the old position on the item's undo stack.
+    const glm::vec2 before = item->GetGameObject().GetRectTransform()->AnchoredPosition();
+    s.DragBy(&item->GetGameObject(), {60, 0});
+    item = s.panel->BoardItem(0, 0);
+    const auto undo = item->LastOperatePos();
+    ASSERT_EQ(undo.size(), 1u);
+    EXPECT_NEAR(undo[0].x, before.x, 0.5);
+
+    // SetRotation turns from the present angle; the screws turn back.
+    item->AddNail(4);
+    s.panel->RebuildNow();
+    item = s.panel->BoardItem(0, 0);
+    item->SetRotation(30);
+    item->SetRotation(15);
+    EXPECT_FLOAT_EQ(s.panel->Model().Board(0, 0).rotation, 45);
+    GameObject* nail = s.panel->NailView({0, 0, 0});
+    ASSERT_NE(nail, nullptr);
+    EXPECT_NEAR(std::fmod(nail->GetTransform().LocalEulerAngles().z + 360, 360), 315, 0.01);
+    EXPECT_EQ(item->GetCurBoardAllNailData().at(0).colorIndex, 4);
+
+    // The item's own delete removes that board.
+    item->OnClickDelete();
+    h.StepFrames(1);
+    EXPECT_TRUE(s.panel->Model().Layer(0).empty());
+    EXPECT_FALSE(s.panel->SelectedBoard());
+}
+
+TEST_F(EditorScreenTest, TheOrderBoxListReadsItsHolesInListOrder) {
+    // Two boxes naming loose screw 3 and screw 2 of board 0; the second box
+    // names loose screw 3 again, so its entry comes later and wins on apply.
+    auto& boxes = s.panel->Order().Boxes();
+    boxes.push_back({1, {NailType::Triangle, NailType::Cross}, {"3", "0_2"}});
+    boxes.push_back({5, {NailType::Hexagonal, NailType::Cross}, {"", "3"}});
+    GameLevelEditNailBoxController& list = s.panel->OrderArea().BoxList();
+    list.RefreshShow();
+    const LevelEditNailLocationMap map = list.GetAllNailLocationIdToColorIndexMap();
+    ASSERT_EQ(map.size(), 3u);
+    struct Want {
+        int board, index, color;
+        NailType type;
+    };
+    const Want want[] = {{-1, 3, 1, NailType::Triangle}, {0, 2, 1, NailType::Cross}, {-1, 3, 5, NailType::Cross}};
+    for (size_t i = 0; i < map.size(); ++i) {
+        EXPECT_EQ(map[i].first.fatherBoardIndex, want[i].board) << i;
+        EXPECT_EQ(map[i].first.index, want[i].index) << i;
+        EXPECT_EQ(map[i].second.colorIndex, want[i].color) << i;
+        EXPECT_EQ(map[i].second.nailType, want[i].type) << i;
+    }
+    // The records come back in list order, and the views in reverse child order.
+    const auto records = list.GetCurGameNailBoxData();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].colorIndex, 1);
+    EXPECT_EQ(records[1].colorIndex, 5);
+    GameObject* ctn = &list.GetGameObject();
+    ASSERT_EQ(ctn->ChildCount(), 2u);
+    EXPECT_EQ(ctn->Child(1)->GetComponent<GameLevelEditNailBox>()->Index(), 0);
 }
 
 TEST_F(EditorScreenTest, DeletingAScrewWithoutAnIdDeletesThatScrew) {
@@ -568,9 +681,25 @@ TEST_F(EditorScreenTest, RecordedScrewsGoIntoHolesAndApplyColoursThem) {
     h.Tap(Testing::ScreenPosUnderRoot(*host, first->CurView()->GetTransform().Position()));
     h.StepFrames(3);
     ASSERT_EQ(s.panel->Order().Recorded().size(), 1u);
+    GameObject* area = FindDeep(&s.panel->GetGameObject(), "ctn_order");
+    {
+        // The recorded screw shows the level's screw and its location; its
+        // colour buttons change its look only, and it cannot be deleted.
+        auto* recorded = area->Find("ctn_allNail/recorded_0")->GetComponent<GameLevelEditNail>();
+        ASSERT_NE(recorded, nullptr);
+        EXPECT_EQ(recorded->GetColorIndex(), 0);
+        EXPECT_TRUE(recorded->GetGameObject().Find("ctn_view/img_nailTriangle")->ActiveSelf());
+        GameObject* label = recorded->GetGameObject().Find("ctn_locationId");
+        ASSERT_TRUE(label && label->ActiveSelf());
+        EXPECT_EQ(label->Find("text_locationId")->GetComponentInChildren<Engine::Text>()->GetText(), "0");
+        recorded->OnChangeColorIndex(-1);
+        EXPECT_EQ(recorded->GetColorIndex(), 8);
+        recorded->OnClickDelete();
+        EXPECT_EQ(s.panel->Store().Config().Find("71")->allUnderNailData[0].colorIndex, 0);
+        EXPECT_EQ(s.panel->Order().Recorded().size(), 1u);
+    }
 
     s.Press("btn_orderBoxAdd");
-    GameObject* area = FindDeep(&s.panel->GetGameObject(), "ctn_order");
     s.TapIn(area, "ctn_allNail/recorded_0");
     s.TapIn(area, "ctn_allBox/box_0/ctn_nailBox/hole_2");
     EXPECT_TRUE(s.panel->Order().Recorded().empty());  // placing takes it from the list
