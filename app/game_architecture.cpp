@@ -138,6 +138,8 @@ void GameArchitecture::Init() {
     InstallUpdatePanelOpener(*this);
 }
 
+GameArchitecture::~GameArchitecture() { OrderDelivery::UninstallFor(this); }
+
 void GameArchitecture::RegisterMemoryModel() {
     RegisterModel(std::make_shared<ConfigModel>());
     RegisterModel(std::make_shared<LevelModel>());

@@ -36,6 +36,9 @@ public:
     using Tavol::Framework::IArchitecture::RegisterUtility;
     using Tavol::Framework::IArchitecture::RegisterController;
 
+public:
+    ~GameArchitecture() override;
+
 protected:
     GameArchitecture() = default;
     void Init() override;

@@ -27,6 +27,7 @@
 #include "puzzle/flow/init_level_command.h"
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/puzzle_layer.h"
+#include "framework/architecture_locator.h"
 #include "resources/resource_paths.h"
 #include "services/platform.h"
 #include "ui/prop_fly.h"
@@ -40,40 +41,36 @@ using Tavol::Framework::LogUtils;
 namespace {
 
 // The free-claim timers count today's claims on the player's profile.
-void InstallFreeClaimCounters(Tavol::Framework::IArchitecture* architecture) {
-    FreeClaimCounters::Install([architecture](FreeClaimFamily family) {
+void InstallFreeClaimCounters(Tavol::Framework::IArchitecture*) {
+    // The counters outlive any one architecture (they are process-wide, and
+    // tests build several games in one run), so every call looks the profile
+    // up afresh rather than keeping a pointer to it.
+    const auto user = [] {
+        Tavol::Framework::IArchitecture* architecture = Tavol::Framework::ArchitectureLocator::Get();
+        return architecture ? architecture->GetModel<UserModel>() : nullptr;
+    };
+    const auto counted = [user](auto count, auto unlock) {
         FreeClaimCounters counters;
-        UserModel* user = architecture ? architecture->GetModel<UserModel>() : nullptr;
-        if (!user) return counters;
-        switch (family) {
-            case FreeClaimFamily::Coin:
-                counters.todayCount = [user] { return user->freeCoinTodayReceiveCount.Value(); };
-                counters.setTodayCount = [user](int count) { user->freeCoinTodayReceiveCount.Value(count); };
-                counters.unlocked = [user] { return user->btnFreeCoinUnlock.Value(); };
-                counters.setUnlocked = [user](bool on) { user->btnFreeCoinUnlock.Value(on); };
-                break;
-            case FreeClaimFamily::Heart:
-                counters.todayCount = [user] { return user->freeHeartTodayReceiveCount.Value(); };
-                counters.setTodayCount = [user](int count) { user->freeHeartTodayReceiveCount.Value(count); };
-                counters.unlocked = [user] { return user->btnFreeHeartUnlock.Value(); };
-                counters.setUnlocked = [user](bool on) { user->btnFreeHeartUnlock.Value(on); };
-                break;
-            case FreeClaimFamily::Spin:
-                counters.todayCount = [user] { return user->spinTodayUseCount.Value(); };
-                counters.setTodayCount = [user](int count) { user->spinTodayUseCount.Value(count); };
-                counters.unlocked = [user] { return user->btnFreeSpinUnlock.Value(); };
-                counters.setUnlocked = [user](bool on) { user->btnFreeSpinUnlock.Value(on); };
-                break;
-        }
+        counters.todayCount = [user, count] { UserModel* u = user(); return u ? (u->*count).Value() : 0; };
+        counters.setTodayCount = [user, count](int value) { if (UserModel* u = user()) (u->*count).Value(value); };
+        counters.unlocked = [user, unlock] { UserModel* u = user(); return u && (u->*unlock).Value(); };
+        counters.setUnlocked = [user, unlock](bool on) { if (UserModel* u = user()) (u->*unlock).Value(on); };
         return counters;
+    };
+    FreeClaimCounters::Install([counted](FreeClaimFamily family) {
+        switch (family) {
+            case FreeClaimFamily::Coin: return counted(&UserModel::freeCoinTodayReceiveCount, &UserModel::btnFreeCoinUnlock);
+            case FreeClaimFamily::Heart:
+                return counted(&UserModel::freeHeartTodayReceiveCount, &UserModel::btnFreeHeartUnlock);
+            case FreeClaimFamily::Spin: return counted(&UserModel::spinTodayUseCount, &UserModel::btnFreeSpinUnlock);
+        }
+        return FreeClaimCounters{};
     });
     // The 7-day reward's counter lives on the profile as well.
-    UserModel* user = architecture ? architecture->GetModel<UserModel>() : nullptr;
-    if (!user) return;
-    DayRewardRecord::Install({[user] { return user->dayRewardCount.Value(); },
-                              [user](int count) { user->dayRewardCount.Value(count); },
-                              [user] { return user->dayRewardTime.Value(); },
-                              [user](int64_t time) { user->dayRewardTime.Value(time); }});
+    DayRewardRecord::Install({[user] { UserModel* u = user(); return u ? u->dayRewardCount.Value() : 0; },
+                              [user](int count) { if (UserModel* u = user()) u->dayRewardCount.Value(count); },
+                              [user] { UserModel* u = user(); return u ? u->dayRewardTime.Value() : int64_t{0}; },
+                              [user](int64_t time) { if (UserModel* u = user()) u->dayRewardTime.Value(time); }});
 }
 
 // The reward fly-in plays in the panel root's two animation layers.

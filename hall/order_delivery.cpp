@@ -208,8 +208,18 @@ void OrderDelivery::ConfirmPendingPurchase(const std::string& transactionId) {
     if (std::exchange(mRestartStoreAfterConfirm, false)) pay->InitIAPSdk();
 }
 
+namespace {
+const Tavol::Framework::IArchitecture* sInstalledFor = nullptr;
+}  // namespace
+
+void OrderDelivery::UninstallFor(const Tavol::Framework::IArchitecture* architecture) {
+    if (architecture == nullptr || architecture != sInstalledFor) return;
+    Install(nullptr, {});
+}
+
 void OrderDelivery::Install(Tavol::Framework::IArchitecture* architecture,
                             std::weak_ptr<WebCommonController> controller, Catalogue catalogue) {
+    sInstalledFor = architecture;
     if (!architecture) {
         WebCommonController::SetDelivery({});
         PayUtilSDK::SetPurchaseDelivery({});

@@ -55,6 +55,9 @@ public:
     // controller's OnPurchaseComplete; a null architecture removes both.
     static void Install(Tavol::Framework::IArchitecture* architecture, std::weak_ptr<WebCommonController> controller,
                         Catalogue catalogue = {});
+    // Takes the delivery out when `architecture` installed it (its
+    // architecture is going), so nothing keeps reaching into it afterwards.
+    static void UninstallFor(const Tavol::Framework::IArchitecture* architecture);
 
 private:
     void Grant(const std::string& productId);

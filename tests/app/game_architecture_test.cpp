@@ -335,6 +335,24 @@ TEST_F(GameArchitectureTest, DownloadedBoxColourAndHeartLossFilesApplyAtOnce) {
     EXPECT_EQ(diff.GetDDHeartDataByDay(1, 1)->triggerCount, builtinHeart->triggerCount);
 }
 
+// The delivery of bought goods is process-wide; once the architecture that
+// installed it goes, a purchase reaching a controller finds none (logged)
+// instead of reaching into the freed game.
+TEST_F(GameArchitectureTest, AGoneArchitectureTakesItsDeliveryOfGoodsWithIt) {
+    Restart();
+    mGame.reset();
+    std::vector<std::string> lines;
+    const int sink = Engine::AddLogSink([&lines](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    WebCommonController controller;
+    Tavol::Net::OrderResult result;
+    result.productid = "bramelo_coins_1";
+    result.transactionid = "t-1";
+    controller.onClientDeliver(result, std::nullopt);
+    Engine::RemoveLogSink(sink);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("no delivery installed") != std::string::npos; }));
+}
+
 TEST_F(GameArchitectureTest, EveryLookupAnswersTheOneRegisteredInstance) {
     RecordedGame& game = Restart();
     EXPECT_EQ(game.GetModel<UserModel>(), game.GetModel<UserModel>());

@@ -117,10 +117,11 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // Back in the hall after a win, the garage may ask the player to spend
-    // the wrenches first: the refit panel opens and the tutorial points at
-    // its row. Does what a player does (taps what the guide points at, then
-    // closes the refit panel) until the hall is free again.
+    // The hall may ask something of the player before Play is free: a
+    // vehicle's arrival dialogue, or after a win the refit panel with the
+    // tutorial pointing at its row. Does what a player does (skips the
+    // dialogue, taps what the guide points at, closes the refit panel) until
+    // the hall is free again.
     ::testing::AssertionResult FollowTheHallUntilPlayIsFree() {
         int freeFrames = 0;
         for (int frame = 0; frame < 60 * 30; ++frame) {
@@ -133,6 +134,12 @@ protected:
                         break;
                     }
                 }
+                continue;
+            }
+            // A vehicle's arrival dialogue: the player skips it.
+            if (Tavol::Framework::UIPanel* story = UIKit::GetPanel(TemplateRes::STORY_PANEL)) {
+                Engine::GameObject* skip = story->GetGameObject().Find("btn_skip");
+                if (skip && skip->ActiveInHierarchy() && OnTop(*skip, TapPosOf(*skip))) h.Tap(TapPosOf(*skip));
                 continue;
             }
             if (auto* refit = UIKit::GetPanel<TruckRefitPanel>(TemplateRes::TRUCK_REFIT_PANEL)) {
