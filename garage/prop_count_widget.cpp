@@ -63,11 +63,20 @@ void PropCountWidget::OnCountTextChange(const GamePropCountTextChangeEvent& e) {
     mRoll.SetLink(this);
 }
 
+void WrenchTokenWidget::Awake() {
+    Tavol::Framework::IArchitecture* architecture = GetArchitecture();
+    mGameDataModel = architecture ? architecture->GetModel<GameDataModel>() : nullptr;
+    mPropId = kPropId;
+    PropCountWidget::Awake();
+}
+
 void RegisterPropCountWidgetType() {
     static std::once_flag once;
     std::call_once(once, [] {
         Engine::RegisterComponentType<WrenchTokenWidget>("WrenchTokenWidget", [](WrenchTokenWidget& w, Engine::PropertyReader& p) {
             p.ReadReference("CountText", std::function<void(Engine::Text&)>([&w](Engine::Text& t) { w.CountText = &t; }));
+            p.ReadReference("text_wrenchTokenCount",
+                            std::function<void(Engine::Text&)>([&w](Engine::Text& t) { w.text_wrenchTokenCount = &t; }));
         });
     });
 }

@@ -18,6 +18,7 @@
 namespace Tavol::Common {
 
 struct GamePropCountTextChangeEvent;
+class GameDataModel;
 
 class PropCountWidget : public Engine::Component {
 public:
@@ -33,11 +34,11 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-
-private:
     void Show(int count);
     void OnStoredCountChanged(const int& count);
     void OnCountTextChange(const GamePropCountTextChangeEvent& e);
+
+private:
 
     Tavol::Framework::CustomDisposable mStoredBinding;
     Tavol::Framework::UnRegisterHandle mEventHandle;
@@ -49,6 +50,20 @@ class WrenchTokenWidget : public PropCountWidget {
 public:
     static constexpr int kPropId = 1007;
     int PropId() const override { return kPropId; }
+
+    // The garage's names for the shared parts: the count text, the inventory
+    // model (taken when the widget wakes) and the prop it counts.
+    Engine::Text*& text_wrenchTokenCount = CountText;
+    GameDataModel* mGameDataModel = nullptr;
+    int mPropId = kPropId;
+
+    // Writes a stored count as it changes.
+    void OnTokenCountChange(int value) { OnStoredCountChanged(value); }
+    // Rolls the number at the end of a flight.
+    void OnGamePropCountTextChangeEvent(const GamePropCountTextChangeEvent& e) { OnCountTextChange(e); }
+
+protected:
+    void Awake() override;
 };
 
 // Template names of the counters of this layer ("WrenchTokenWidget"),
