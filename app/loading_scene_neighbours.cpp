@@ -179,6 +179,8 @@ void LoadingScene::StartTruckManager(std::function<void()> onFinished) {
     services.onLeaveGarage = [] {
         if (GameQuality* quality = GameQuality::Instance()) quality->SetTargetFrameRate(TargetFrameRateLevel::Default);
     };
+    // The weak guide at Play follows the tutorial's progress.
+    InstallGuideHallServices(services);
     TruckMainPanel::SetHallServices(std::move(services));
     // Leaving a level for the hall brings the garage up the same way.
     LevelEndScreens::Current().initGarage = [](std::function<void()> whenReady) {

@@ -24,6 +24,7 @@
 #include "garage/truck_guard.h"
 #include "garage/truck_hall_hooks.h"
 #include "garage/truck_manager.h"
+#include "garage/truck_preview_panel.h"
 #include "garage/truck_queries.h"
 #include "garage/truck_refit_panel.h"
 #include "garage/truck_resource_load_controller.h"
@@ -64,6 +65,13 @@ void TrackModifyDone(int truckstep, bool isChosen, int option) {
     event.isChosen = isChosen;
     event.truckstep_option = option;
     event.Track();
+}
+
+// The vehicle's name from its region row; empty for an unknown vehicle.
+std::string VehicleName(int truckId) {
+    TruckFunc* func = TruckFunc::Instance();
+    const TruckRegionConfigData* row = func ? func->GetTruckRegionDataFromExcel(truckId) : nullptr;
+    return row ? row->name : std::string();
 }
 
 template <class T>
@@ -189,6 +197,29 @@ void TruckMainPanel::InstallHooks() {
             manager->TruckCameraMove(pose, seconds, ease, std::move(onEnd));
         } else if (onEnd) {
             onEnd();
+        }
+    };
+    hooks.OpenDownloadTip = [](int truckId, std::function<void()> ok, std::function<void()> downloadingClose) {
+        auto data = std::make_shared<TruckDownloadTipPanelData>(truckId, std::move(ok), nullptr, std::move(downloadingClose));
+        UIKit::OpenPanel(TemplateRes::TRUCK_RESOURCE_DOWNLOADPANEL, UILevel::PopUI, PanelOpenAction::Scale, "common.ab",
+                         data);
+    };
+    hooks.ClearTruckWorkShop = [] {
+        if (TruckManager* manager = TruckManager::Instance()) manager->ClearTruckWorkShop();
+    };
+    hooks.LoadOneVehicleByTruckId = [](int truckId) {
+        if (TruckManager* manager = TruckManager::Instance()) manager->LoadOneVehicleByTruckId(truckId);
+    };
+    hooks.SetDefaultViewImmediately = [] {
+        if (TruckManager* manager = TruckManager::Instance()) manager->SetDefaultViewImmediately();
+    };
+    hooks.RefreshCameraAreaData = [self](int truckId) {
+        TruckMainPanel* panel = self.Get();
+        if (!panel || !panel->truckCameraController) return;
+        panel->truckCameraController->RefreshCameraAreaData(truckId);
+        if (Tavol::Framework::IArchitecture* architecture = GetArchitecture()) {
+            panel->truckCameraController->SetCameraDoCircleState(
+                architecture->SendQuery(TruckDataQueryIsCurTruckNeedExpandViewArea(truckId)));
         }
     };
 }
@@ -623,11 +654,10 @@ void TruckMainPanel::OnTruckNewVehicleDisplay(const TruckNewVehicleDisplayEvent&
         Truck* truck = manager->CurTruck();
         if (truck) {
             truck->OnlyTruckEnter([next] {
-                TruckFunc* func = TruckFunc::Instance();
-                const TruckRegionConfigData* row = func ? func->GetTruckRegionDataFromExcel(next) : nullptr;
-                (void)row;
+                auto data = std::make_shared<TruckNewVehicleLetsDoItPanelData>();
+                data->newVehicleName = VehicleName(next);
                 UIKit::OpenPanel(TemplateRes::TRUCK_NEW_VEHICLE_LETS_DO_IT_PANEL, UILevel::Panel, PanelOpenAction::Scale,
-                                 "common.ab");
+                                 "common.ab", data);
             });
         } else {
             LogUtils::LogError("TruckMainPanel: vehicle " + std::to_string(next) + " could not be shown");
@@ -673,7 +703,9 @@ void TruckMainPanel::OnTruckPreview(const TruckPreviewEvent& e) {
                 panel->truckCameraController->SetCameraDoCircleState(a->SendQuery(TruckDataQueryIsCurTruckNeedExpandViewArea(truckId)));
             }
         }
-        UIKit::OpenPanel(TemplateRes::TRUCK_PREVIEW_PANLE, UILevel::Panel, PanelOpenAction::Scale, "common.ab");
+        auto data = std::make_shared<TruckPreviewPanelData>();
+        data->truckName = VehicleName(truckId);
+        UIKit::OpenPanel(TemplateRes::TRUCK_PREVIEW_PANLE, UILevel::Panel, PanelOpenAction::Scale, "common.ab", data);
         panel->OpenDoor();
     });
 }

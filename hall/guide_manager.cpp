@@ -300,4 +300,16 @@ void GuideManager::ShowRefitRowAfter(const std::string& guideId, int timerMs, in
         this, timerMs);
 }
 
+void InstallGuideHallServices(TruckHallServices& services) {
+    services.isGuideComplete = [](const std::string& id) {
+        GuideManager* guide = GuideManager::Instance();
+        return guide && guide->IsGuideComplete(id);
+    };
+    services.guideHandData = [](ScaleAniBtn* playButton) -> Tavol::Framework::UIDataPtr {
+        auto data = std::make_shared<CommonGuideHandPanelData>();
+        if (playButton) data->HandPosition = playButton->GetGameObject().GetTransform().Position();
+        return data;
+    };
+}
+
 }  // namespace Tavol::Common

@@ -29,6 +29,7 @@ class GuideModel;
 struct StoryEndEvent;
 struct TruckEnterEvent;
 struct ScrewNutGameVictoryEvent;
+struct TruckHallServices;
 
 namespace GuideConst {
 inline constexpr std::string_view GUIDE_1001 = "1001";
@@ -124,5 +125,10 @@ private:
     int mTimerCode = 0;
     std::vector<Tavol::Framework::UnRegisterHandle> mHandles;
 };
+
+// The garage main panel's weak guide asks the tutorial whether a step is
+// complete and where the pointing hand goes (at its Play button). Fills those
+// two services; the rest of `services` is left as it is.
+void InstallGuideHallServices(TruckHallServices& services);
 
 }  // namespace Tavol::Common

@@ -14,6 +14,7 @@
 #include "garage/truck_events.h"
 #include "garage/truck_hall_hooks.h"
 #include "garage/truck_hall_navigation_panel.h"
+#include "garage/truck_main_panel.h"
 #include "garage/truck_preview_panel.h"
 #include "garage/truck_vehicles_panel.h"
 #include "garage/widget_new_vehicle_button.h"
@@ -288,6 +289,53 @@ TEST_F(HallPanelsTest, PreviewNamesTheVehicleAndDoItAcceptsTheNextOne) {
     EXPECT_EQ(trace, (std::vector<std::string>{"doit"}));
     EXPECT_EQ(Tracked("Repair").size(), 1u);
     EXPECT_EQ(UIKit::GetPanel(TemplateRes::TRUCK_NEW_VEHICLE_LETS_DO_IT_PANEL), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The hall opens the preview of another vehicle with that vehicle's name.
+TEST_F(HallPanelsTest, TheHallsPreviewNamesThePreviewedVehicle) {
+    auto* main = dynamic_cast<TruckMainPanel*>(
+        UIKit::OpenPanel(TemplateRes::TRUCK_MAIN_PANEL, UILevel::Menu, PanelOpenAction::Normal, "common.ab"));
+    ASSERT_NE(main, nullptr);
+    for (int truckId : {2, 1}) {
+        SCOPED_TRACE(truckId);
+        world->SendEvent(TruckPreviewEvent{truckId});
+        H().StepSeconds(1.5);  // behind the door
+        auto* preview = UIKit::GetPanel(TemplateRes::TRUCK_PREVIEW_PANLE);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(TextAt(preview->GetGameObject(), "Frame/text_title"), "Vehicle " + std::to_string(truckId));
+        UIKit::ClosePanel(TemplateRes::TRUCK_PREVIEW_PANLE);
+        H().StepSeconds(1.5);
+    }
+}
+
+// Every hook the garage panels ask the hall for is there while the hall is
+// open, and none outlives it.
+TEST_F(HallPanelsTest, TheHallInstallsEveryHookWhileOpen) {
+    const auto installed = [] {
+        const TruckHallHooks& h = TruckHallHooks::Get();
+        return std::vector<std::pair<const char*, bool>>{
+            {"HideMainUI", bool(h.HideMainUI)},
+            {"ShowMainUI", bool(h.ShowMainUI)},
+            {"ScreenDark", bool(h.ScreenDark)},
+            {"CheckAndShowWeakGuide", bool(h.CheckAndShowWeakGuide)},
+            {"HideWeakGuide", bool(h.HideWeakGuide)},
+            {"TruckCameraMove", bool(h.TruckCameraMove)},
+            {"OpenDownloadTip", bool(h.OpenDownloadTip)},
+            {"ClearTruckWorkShop", bool(h.ClearTruckWorkShop)},
+            {"LoadOneVehicleByTruckId", bool(h.LoadOneVehicleByTruckId)},
+            {"SetDefaultViewImmediately", bool(h.SetDefaultViewImmediately)},
+            {"RefreshCameraAreaData", bool(h.RefreshCameraAreaData)},
+        };
+    };
+    ASSERT_NE(UIKit::OpenPanel(TemplateRes::TRUCK_MAIN_PANEL, UILevel::Menu, PanelOpenAction::Normal, "common.ab"), nullptr);
+    for (const auto& [name, set] : installed()) EXPECT_TRUE(set) << name;
+    UIKit::ClosePanel(TemplateRes::TRUCK_MAIN_PANEL);
+    H().StepFrames(40);
+    for (const auto& [name, set] : installed()) EXPECT_FALSE(set) << name << " outlives the hall";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "garage/story_func.h"
 #include "garage/truck_events.h"
 #include "puzzle/board/gameplay_events.h"
+#include "puzzle/flow/init_level_command.h"
 #include "tests/hall/hall_panels_fixture.h"
 #include "ui/ui_root.h"
 #include "engine/kv_store.h"
@@ -238,3 +239,47 @@ TEST_F(GuidePanelTest, ANewPlayersTutorialRunsThroughTapsOnTheGarageButtons) {
 }
 
 }  // namespace
+
+// The hand at Play follows the tutorial: it shows at level 1 once step "1003"
+// is done, and nowhere else.
+TEST_F(GuidePanelTest, TheWeakGuideAtPlayShowsAtLevelOneOnceItsStepIsDone) {
+    UIKit::ClosePanel(TemplateRes::TRUCK_REFIT_PANEL);
+    H().StepFrames(30);
+    const TruckHallServices saved = TruckMainPanel::HallServices();
+    TruckHallServices services;
+    InstallGuideHallServices(services);
+    TruckMainPanel::SetHallServices(services);
+    world->SendCommand(InitLevelCommand());  // the built-in level file: the level number counts
+    struct Case {
+        int level;
+        const char* doneStep;  // nullptr: no step done
+        bool handShows;
+    } cases[] = {
+        {1, "1003", true},
+        {1, nullptr, false},
+        {1, "1001", false},
+        {2, "1003", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", done " << (c.doneStep ? c.doneStep : "-"));
+        GuideModel& model = world->Model<GuideModel>();
+        model.completeGuideMap.clear();
+        if (c.doneStep) model.completeGuideMap[c.doneStep] = true;
+        world->Model<LevelModel>().SetLevelNum(c.level);
+        TruckMainPanel* main = OpenMainPanel();
+        ASSERT_NE(main, nullptr);
+        main->CheckAndShowWeakGuide();
+        auto* hand = UIKit::GetPanel<CommonGuideHandPanel>(TemplateRes::COMMON_GUIDE_HAND_PANEL);
+        EXPECT_EQ(hand != nullptr, c.handShows);
+        if (hand && hand->GuideHand) {
+            const glm::vec3 play = main->LevelBtn()->GetGameObject().GetTransform().Position();
+            const glm::vec3 at = hand->GuideHand->GetTransform().Position();
+            EXPECT_NEAR(at.x, play.x, 0.01f);
+            EXPECT_NEAR(at.y, play.y, 0.01f);
+        }
+        UIKit::ClosePanel(TemplateRes::TRUCK_MAIN_PANEL);
+        H().StepFrames(30);
+        EXPECT_EQ(UIKit::GetPanel(TemplateRes::COMMON_GUIDE_HAND_PANEL), nullptr) << "the hand leaves with the hall";
+    }
+    TruckMainPanel::SetHallServices(saved);
+}

@@ -7,6 +7,7 @@
 #include "hall/day_reward_panel.h"
 #include "hall/free_pack_panel.h"
 #include "hall/prop_widgets.h"
+#include "hall/setting_panel.h"
 #include "hall/spin_panel.h"
 #include "hall/unlock_panels.h"
 #include "liveops/feature_timer_commands.h"
@@ -338,6 +339,36 @@ TEST_F(HallFeaturePanelsTest, TheHeartCounterShowsTheNextHeartOrOnlyTheUnlimited
         if (c.time) EXPECT_EQ(widget->text_time->GetText(), c.time);
         if (c.noLimit) EXPECT_EQ(widget->text_no_limit_time->GetText(), c.noLimit);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The hall with the settings panel's template packed too.
+class HallSettingsButtonTest : public HallFeaturePanelsTest {
+protected:
+    std::vector<std::string> Templates() const override {
+        std::vector<std::string> all = HallFeaturePanelsTest::Templates();
+        all.push_back(TemplateRes::SETTING_PANEL);
+        return all;
+    }
+};
+
+TEST_F(HallSettingsButtonTest, TheGearButtonOpensTheSettingsPanelOnce) {
+    TruckMainPanel* main = OpenMainPanel();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(UIKit::GetPanel(TemplateRes::SETTING_PANEL), nullptr);
+    Click(*main, std::string(TruckMainPanel::kSettingButtonPath));
+    Tavol::Framework::UIPanel* settings = UIKit::GetPanel(TemplateRes::SETTING_PANEL);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(dynamic_cast<SettingPanel*>(settings), nullptr);
+    Click(*main, std::string(TruckMainPanel::kSettingButtonPath));  // a second tap while it is open
+    EXPECT_EQ(UIKit::GetPanel(TemplateRes::SETTING_PANEL), settings);
+    UIKit::ClosePanel(TemplateRes::SETTING_PANEL);
+    H().StepFrames(40);
+    Click(*main, std::string(TruckMainPanel::kSettingButtonPath));
+    EXPECT_NE(UIKit::GetPanel(TemplateRes::SETTING_PANEL), nullptr) << "it opens again after closing";
 }
 
 }  // namespace
