@@ -171,11 +171,12 @@ TEST(AnimationTrack, EulerKeysTurnThroughTheAnglesWrittenAndStepsHoldUntilTheNex
     ASSERT_EQ(step.keys.size(), 2u);
     EXPECT_EQ(step.Evaluate(0.49f).x, 1.0f);
     EXPECT_EQ(step.Evaluate(0.5f).x, 3.0f);
+    EXPECT_EQ(step.Evaluate(std::nanf("")).x, 1.0f) << "a time that is not a number reads the first key";
+    EXPECT_EQ(AnimationTrack{}.Evaluate(1.0f), glm::vec4(0.0f)) << "no keys, no value";
+    // (Adding a track may move the others: `spin` and `step` are not used after this.)
     EXPECT_EQ(clip.AddTrack("", AnimationProperty::Active, AnimationInterpolation::Linear).interpolation,
               AnimationInterpolation::Step)
         << "the active flag never blends";
-    EXPECT_EQ(AnimationTrack{}.Evaluate(1.0f), glm::vec4(0.0f)) << "no keys, no value";
-    EXPECT_EQ(step.Evaluate(std::nanf("")).x, 1.0f) << "a time that is not a number reads the first key";
 }
 
 TEST_F(AnimationFixture, APathThatFindsNothingIsLoggedOnceAndOnlyItsTrackIsSkipped) {

@@ -96,12 +96,13 @@ protected:
     }
     TruckResourceLoadController& Loader() { return *TruckResourceLoadController::Instance(); }
 
-    Tavol::Testing::LoopbackHttpServer server;
     Tavol::Testing::Harness harness;
     GarageTesting::World world{[](GarageTesting::World& w) { w.With<TruckModel>(); }};
     std::string payload;
     std::atomic<int> hits{0};
     Heard heard;
+    // Last, so it stops (and its handlers finish) before what they read goes.
+    Tavol::Testing::LoopbackHttpServer server;
 };
 
 TEST_F(TruckDownloadTest, AFinishedDownloadIsRecordedBeforeItsEndIsAnnounced) {
