@@ -2,7 +2,8 @@
 // button is drawn: levels are won until the wrench tokens pay for the next
 // step, the refit panel is opened from the hall and the step bought; the
 // paint step's choice panel takes a colour other than the first and is
-// confirmed. The stored step records and the painted vehicle must then
+// confirmed; the wheel step after it tells its story, read line by line to
+// its end. The stored step records and the painted vehicle must then
 // agree with what the player chose.
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ protected:
         return s && s->isFinished;
     }
     TruckRefitPanel* Refit() { return UIKit::GetPanel<TruckRefitPanel>(TemplateRes::TRUCK_REFIT_PANEL); }
+    Tavol::Framework::UIPanel* Story() { return UIKit::GetPanel(TemplateRes::STORY_PANEL); }
     TruckMultiSelectOnePanel* Choice() {
         return UIKit::GetPanel<TruckMultiSelectOnePanel>(TemplateRes::TRUCK_MULTI_SELECT_ONE_PANEL);
     }
@@ -99,7 +101,7 @@ protected:
     }
 };
 
-TEST_F(GarageLoopTest, ANewPlayerEarnsTokensBuysStepsPaintsAColour) {
+TEST_F(GarageLoopTest, ANewPlayerEarnsTokensBuysStepsPaintsAColourAndHearsTheStory) {
     Boot();
     ASSERT_TRUE(ReachHall());
     ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
@@ -115,6 +117,10 @@ TEST_F(GarageLoopTest, ANewPlayerEarnsTokensBuysStepsPaintsAColour) {
         }
     }
     ASSERT_NE(paintStep, 0) << "vehicle 1's first group has a paint step";
+    int storyStep = 0;
+    for (int step : group)
+        if (step > paintStep && !storyStep && !tables.step.data.at(1).at(step).StoryID.empty()) storyStep = step;
+    ASSERT_NE(storyStep, 0) << "a step after the paint tells a story";
     constexpr int kPicked = 2;  // not the first (default) colour
 
     int wins = 0;
@@ -140,13 +146,35 @@ TEST_F(GarageLoopTest, ANewPlayerEarnsTokensBuysStepsPaintsAColour) {
             ASSERT_TRUE(TapWhenFree(*confirm));
             ASSERT_TRUE(StepUntil([this] { return Choice() == nullptr; }, 60 * 5)) << "confirm left the panel open";
         }
+        if (step != paintStep && StepUntil([this] { return Choice() != nullptr; }, 30)) {
+            // Another step with options: the player keeps the first.
+            Engine::GameObject* confirm = Choice()->GetGameObject().Find("ctn_operation/btn_confirm");
+            ASSERT_NE(confirm, nullptr);
+            ASSERT_TRUE(TapWhenFree(*confirm));
+        }
+        if (step == storyStep) {
+            ASSERT_TRUE(StepUntil([&] { return Story() != nullptr; }, 60 * 20)) << "the step's story never showed";
+            // Read line by line: the mask advances, the last line closes it.
+            int lines = 0;
+            while (Story() && lines < 50) {
+                Engine::GameObject* mask = Story()->GetGameObject().Find("img_mask");
+                ASSERT_NE(mask, nullptr);
+                if (OnTop(*mask, TapPosOf(*mask))) {
+                    h.Tap(TapPosOf(*mask));
+                    ++lines;
+                }
+                h.StepSeconds(0.6);
+            }
+            EXPECT_EQ(Story(), nullptr) << "the story never ended";
+            EXPECT_GT(lines, 0);
+        }
         ASSERT_TRUE(StepUntil([&] { return Bought(step); }, 60 * 20))
             << "step " << step << " was never recorded: tokens " << Tokens() << " of " << before << ", refit panel "
             << (Refit() != nullptr) << ", record " << (Record().truckPerStepDatasDic.Find(step) != nullptr)
             << ", not-enough panel " << (UIKit::GetPanel(TemplateRes::WRENCH_TOKEN_NOT_ENOUGH_PANEL) != nullptr);
         EXPECT_EQ(Tokens(), before - price) << "step " << step;
         ASSERT_TRUE(FollowTheHallUntilPlayIsFree()) << "after step " << step;
-        if (step == paintStep) break;
+        if (step == storyStep) break;
     }
 
     // The stored record keeps the picked colour, and so does a reload.
