@@ -157,9 +157,16 @@ void GuideManager::CheckStoryBindGuide(const std::string& storyId) {
 void GuideManager::OnStoryEnd(const StoryEndEvent& e) {
     if (e.storyId == "10001") {
         SetCurGuideId(std::string(GuideConst::GUIDE_1001));
-        CheckCurGuideId();
     } else if (e.storyId == "10002") {
         SetCurGuideId(std::string(GuideConst::GUIDE_1003));
+    } else {
+        return;
+    }
+    // The garage shows its buttons when the same dialogue ends; the step
+    // looks for them on the next frame, once they are there.
+    if (Tavol::Framework::TimerManager* timers = Tavol::Framework::TimerManager::Instance()) {
+        timers->SetTimeout([this](const Tavol::Framework::TimerArgs&) { CheckCurGuideId(); }, this, 1);
+    } else {
         CheckCurGuideId();
     }
 }

@@ -276,7 +276,7 @@ TEST_F(GameArchitectureTest, DownloadedStoryFilesApplyAtOnce) {
     ASSERT_TRUE(appliers.story);
     StoryFunc& stories = StoryFunc::instance();
     stories.RefreshConfigData();
-    ASSERT_TRUE(stories.IsStoryPlayable("101"));
+    ASSERT_TRUE(stories.IsStoryPlayable("10001"));
     ASSERT_FALSE(stories.IsHaveStoryId("900"));
 
     VersionConfig recorded = ConfigUtillity::LoadVersionConfig();
@@ -286,11 +286,11 @@ TEST_F(GameArchitectureTest, DownloadedStoryFilesApplyAtOnce) {
     ASSERT_TRUE(ConfigUtillity::SaveConfig("configVersion", Tavol::Framework::JsonUtils::ToJson(recorded)));
     appliers.story();
     EXPECT_TRUE(stories.IsStoryPlayable("900"));
-    EXPECT_FALSE(stories.IsHaveStoryId("101"));
+    EXPECT_FALSE(stories.IsHaveStoryId("10001"));
 
     std::filesystem::remove(ConfigUtillity::DownloadedPath("story"));
     appliers.story();
-    EXPECT_TRUE(stories.IsStoryPlayable("101"));
+    EXPECT_TRUE(stories.IsStoryPlayable("10001"));
 }
 
 // A box-colour or heart-loss file downloaded during the run is read again at

@@ -23,6 +23,7 @@
 #include "engine/input.h"
 #include "garage/truck_main_panel.h"
 #include "garage/truck_refit_panel.h"
+#include "hall/guide_model.h"
 #include "hall/guide_panel.h"
 #include "ui/widgets/scale_ani_btn.h"
 #include "puzzle/board/board_templates.h"
@@ -207,6 +208,7 @@ TEST_F(HallToLevelDrawnTest, TheLevelStartedFromTheHallIsDrawnOverTheGarage) {
 // which starts level 10 at once on the game layer.
 TEST_F(HallToLevelTest, TheDebugPanelsLevelJumpReachedThroughTheSettingsBuildsLevelTen) {
     ASSERT_TRUE(DebugAccessCode::Set("devcode12345"));
+    Game()->GetModel<GuideModel>()->isShowGuide.Value(false);  // a developer past the tutorial
     Boot();
     ASSERT_TRUE(ReachHall());
     ASSERT_TRUE(FollowTheHallUntilPlayIsFree());

@@ -18,6 +18,7 @@
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
 #include "garage/truck_main_panel.h"
+#include "hall/guide_model.h"
 #include "puzzle/board/game_box_controller.h"
 #include "puzzle/board/game_logical_controller.h"
 #include "puzzle/board/game_nail_routing.h"
@@ -147,6 +148,8 @@ protected:
 };
 
 TEST_P(ScreenLayoutTest, HallAndPlayingScreenKeepEveryControlOnScreenAndApart) {
+    // A player past the tutorial: the hall as it stays, nothing lifted over it.
+    Game()->GetModel<GuideModel>()->isShowGuide.Value(false);
     Boot();
     ASSERT_TRUE(ReachHall());
     // The first vehicle's arrival dialogue closes; then the hall shows.

@@ -70,7 +70,7 @@ TEST_F(StoryFuncTest, ContentFaultsRaiseAndMakeTheStoryUnplayable) {
 TEST(StoryFuncBuiltIn, TheShippedFilesLoadThroughTheConfigLoader) {
     StoryFunc stories;
     stories.RefreshConfigData();
-    EXPECT_TRUE(stories.IsStoryPlayable("101"));
+    EXPECT_TRUE(stories.IsStoryPlayable("10001"));
     EXPECT_TRUE(stories.IsStoryPlayable("201"));
     EXPECT_FALSE(stories.RoleConfig().data.empty());
 }
