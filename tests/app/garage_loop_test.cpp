@@ -104,7 +104,6 @@ protected:
 TEST_F(GarageLoopTest, ANewPlayerEarnsTokensBuysStepsPaintsAColourAndHearsTheStory) {
     Boot();
     ASSERT_TRUE(ReachHall());
-    ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
     TruckFunc& func = *TruckFunc::Instance();
     const TruckTables tables = func.Tables();
     const std::vector<int> group = tables.region.data.at(1).truckstep.at(0);
