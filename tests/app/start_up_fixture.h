@@ -43,6 +43,26 @@
 #include "tests/support/loopback_http.h"
 #include "ui/ui_kit.h"
 #include "framework/architecture_locator.h"
+#include "engine/canvas.h"
+#include "engine/event_system.h"
+#include "engine/game_object.h"
+#include "engine/graphic.h"
+#include "engine/input.h"
+#include "garage/truck_main_panel.h"
+#include "garage/truck_refit_panel.h"
+#include "hall/guide_panel.h"
+#include "puzzle/board/game_box_controller.h"
+#include "puzzle/board/game_logical_controller.h"
+#include "puzzle/board/game_nail.h"
+#include "puzzle/board/level_data.h"
+#include "puzzle/flow/game_play_controller.h"
+#include "puzzle/flow/level_model.h"
+#include "puzzle/flow/puzzle_layer.h"
+#include "puzzle/panels/game_playing_panel.h"
+#include "puzzle/panels/game_victory_panel.h"
+#include "resources/resource_paths.h"
+#include "tests/support/puzzle_board_support.h"
+#include "ui/widgets/scale_ani_btn.h"
 
 namespace StartUpTesting {
 
@@ -272,6 +292,180 @@ private:
     int mLogSink = 0;
     Engine::Subscription mSceneHook;
     std::string mLastScene;
+};
+
+// The design position Harness::Tap takes for the spot an object is drawn
+// at: a rect's centre, or a plain object's pivot, in its root canvas's units,
+// scaled to screen pixels by the canvas scaler and back to design units by
+// the input layer.
+inline glm::vec2 TapPosOf(const Engine::GameObject& object) {
+    Engine::Canvas* canvas = object.GetComponentInParent<Engine::Canvas>();
+    if (!canvas) return {-1, -1};
+    canvas = canvas->RootCanvas();
+    glm::vec2 canvasPos;
+    if (const Engine::RectTransform* rect = object.GetRectTransform()) {
+        const Engine::RectF r = Engine::CanvasRectOf(*rect);
+        canvasPos = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    } else {
+        // The root canvas's pivot is its lower left corner, canvas (0, 0).
+        canvasPos = glm::vec2(object.GetTransform().Position() - canvas->GetGameObject().GetTransform().Position());
+    }
+    return Engine::Input::ScreenToDesign(canvasPos * canvas->ScaleFactor());
+}
+
+// A player in the hall: taps what is drawn, follows the pop-ups the hall
+// opens and plays levels through to their end.
+class HallPlayerFixture : public StartUpFixture {
+protected:
+    static constexpr int kFrameBudget = 60 * 240;
+
+    using UIKit = Tavol::Framework::UIKit;
+    TruckMainPanel* MainPanel() { return UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL); }
+    GamingPanel* PlayingScreen() { return UIKit::GetPanel<GamingPanel>(TemplateRes::GAMING_PANEL); }
+    GameVictoryPanel* Victory() { return UIKit::GetPanel<GameVictoryPanel>(TemplateRes::GAME_VICTORY_PANEL); }
+    GamePlayController* Board() {
+        Engine::GameObject* host = loading && loading->GameLayer ? loading->GameLayer->Find(kPuzzleBoardHostName)
+                                                                 : nullptr;
+        return host ? host->GetComponent<GamePlayController>() : nullptr;
+    }
+    LevelModel* Levels() { return Game()->GetModel<LevelModel>(); }
+
+    // Waits for the garage's main panel to show its content (after the
+    // vehicle has driven in), then taps Play.
+    ::testing::AssertionResult TapPlay() {
+        // A first vehicle drives in and its arrival dialogue opens: the
+        // player skips it, and the hall shows when it closes.
+        auto story = [] { return UIKit::GetPanel(TemplateRes::STORY_PANEL); };
+        if (!StepUntil([&] { return (MainPanel() && MainPanel()->IsContentShown()) || story(); }))
+            return ::testing::AssertionFailure() << "neither the hall nor the arrival dialogue showed";
+        if (story()) {
+            Engine::GameObject* skip = story()->GetGameObject().Find("btn_skip");
+            if (!skip) return ::testing::AssertionFailure() << "the dialogue has no skip button";
+            const glm::vec2 skipAt = TapPosOf(*skip);
+            StepUntil([&] { return OnTop(*skip, skipAt); }, 600);
+            h.Tap(skipAt);
+        }
+        if (!StepUntil([this] { return MainPanel() && MainPanel()->IsContentShown(); }))
+            return ::testing::AssertionFailure() << "the main panel never entered";
+        Engine::GameObject* play = MainPanel()->GetGameObject().Find(TruckMainPanel::kPlayButtonPath);
+        if (!play || !play->ActiveInHierarchy()) return ::testing::AssertionFailure() << "no Play button shown";
+        // A player taps once nothing lies over the button (the roller door
+        // goes up after the garage is back).
+        const glm::vec2 at = TapPosOf(*play);
+        // Back from a won level the hall's pop-ups may open over it (the
+        // refit panel, a tutorial step): the player closes them first.
+        auto closePopUps = [] {
+            for (const std::string* name : {&TemplateRes::TRUCK_REFIT_PANEL, &TemplateRes::GUIDE_PANEL})
+                if (UIKit::GetPanel(*name)) UIKit::ClosePanel(*name);
+        };
+        if (!StepUntil([&] { closePopUps(); return OnTop(*play, at); }, 600))
+            return ::testing::AssertionFailure() << "the Play button stays covered";
+        h.Tap(at);
+        return ::testing::AssertionSuccess();
+    }
+
+    // The hall may ask something of the player before Play is free: a
+    // vehicle's arrival dialogue, or after a win the refit panel with the
+    // tutorial pointing at its row. Does what a player does (skips the
+    // dialogue, taps what the guide points at, closes the refit panel) until
+    // the hall is free again.
+    ::testing::AssertionResult FollowTheHallUntilPlayIsFree() {
+        int freeFrames = 0;
+        for (int frame = 0; frame < 60 * 30; ++frame) {
+            h.StepFrame();
+            if (auto* guide = UIKit::GetPanel<GuidePanel>(TemplateRes::GUIDE_PANEL)) {
+                if (guide->IsWaitingForDelay() || !guide->mGuidePanelData) continue;
+                for (const auto& button : guide->mGuidePanelData->allBtn) {
+                    if (ScaleAniBtn* b = button.Get(); b && b->GetGameObject().ActiveInHierarchy()) {
+                        h.Tap(TapPosOf(b->GetGameObject()));
+                        break;
+                    }
+                }
+                continue;
+            }
+            // A vehicle's arrival dialogue: the player skips it.
+            if (Tavol::Framework::UIPanel* story = UIKit::GetPanel(TemplateRes::STORY_PANEL)) {
+                Engine::GameObject* skip = story->GetGameObject().Find("btn_skip");
+                if (skip && skip->ActiveInHierarchy() && OnTop(*skip, TapPosOf(*skip))) h.Tap(TapPosOf(*skip));
+                continue;
+            }
+            if (auto* refit = UIKit::GetPanel<TruckRefitPanel>(TemplateRes::TRUCK_REFIT_PANEL)) {
+                if (Engine::GameObject* close = refit->GetGameObject().Find("Frame/btn_close");
+                    close && close->ActiveInHierarchy() && OnTop(*close, TapPosOf(*close))) {
+                    h.Tap(TapPosOf(*close));
+                }
+                continue;
+            }
+            // Free once Play has stayed uncovered for a second (the refit
+            // panel opens a moment after the hall is back).
+            Engine::GameObject* play =
+                MainPanel() && MainPanel()->HasEntered() ? MainPanel()->GetGameObject().Find(TruckMainPanel::kPlayButtonPath)
+                                                         : nullptr;
+            freeFrames = play && OnTop(*play, TapPosOf(*play)) ? freeFrames + 1 : 0;
+            if (freeFrames >= 60) return ::testing::AssertionSuccess();
+        }
+        auto* refit = UIKit::GetPanel<TruckRefitPanel>(TemplateRes::TRUCK_REFIT_PANEL);
+        Engine::GameObject* close = refit ? refit->GetGameObject().Find("Frame/btn_close") : nullptr;
+        Engine::GameObject* play = MainPanel() ? MainPanel()->GetGameObject().Find(TruckMainPanel::kPlayButtonPath) : nullptr;
+        const Engine::Graphic* top = play ? h.Events()->RaycastTop(Engine::Input::DesignToScreen(TapPosOf(*play))) : nullptr;
+        return ::testing::AssertionFailure() << "the hall never came free: refit " << (refit != nullptr) << " close "
+                                             << (close ? close->ActiveInHierarchy() : -1) << " onTop "
+                                             << (close ? OnTop(*close, TapPosOf(*close)) : -1) << " main "
+                                             << (MainPanel() != nullptr) << " shown "
+                                             << (MainPanel() ? MainPanel()->IsContentShown() : -1) << " play "
+                                             << (play ? play->ActiveInHierarchy() : -1) << " top "
+                                             << (top ? top->GetGameObject().Name() : std::string("none"));
+    }
+
+    // Whether a tap at `at` reaches `target` (or a child of it) first.
+    bool OnTop(const Engine::GameObject& target, glm::vec2 at) {
+        const Engine::Graphic* top = h.Events()->RaycastTop(Engine::Input::DesignToScreen(at));
+        for (const Engine::GameObject* o = top ? &top->GetGameObject() : nullptr; o; o = o->Parent())
+            if (o == &target) return true;
+        return false;
+    }
+
+    // The built level's screw ids, in board order.
+    std::vector<std::string> BoardScrewIds() {
+        std::vector<std::string> ids;
+        for (const auto& nail : Board()->Logical().AllLevelNail()) ids.push_back(nail->GetGameNailData().nailId);
+        return ids;
+    }
+    static std::vector<std::string> ScrewIdsOf(const GameChildLevelData& level) {
+        std::vector<std::string> ids;
+        for (const auto& n : level.allUnderNailData) ids.push_back(n.nailId);
+        for (const auto& b : level.allGameBoard)
+            for (const auto& n : b.allNailData) ids.push_back(n.nailId);
+        return ids;
+    }
+    static bool SameIds(std::vector<std::string> a, std::vector<std::string> b) {
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        return a == b;
+    }
+
+    // The scripted player taps screws on screen until the level is won or lost.
+    int PlayToTheEnd() {
+        Tavol::Testing::ScrewTapRule rule;
+        auto onScreen = [](const GameNail& nail) {
+            const glm::vec2 p = TapPosOf(*nail.CurView());
+            return p.x >= 0 && p.x <= 720 && p.y >= 0 && p.y <= 1280;
+        };
+        int taps = 0;
+        for (int frames = 0; frames < kFrameBudget; ++frames) {
+            GamePlayController* play = Board();
+            if (play->IsVictory() || play->LastFailType() != GameFailType::None) break;
+            GameNail* nail = play->Boxes().BoxMoving() ? nullptr : rule.Pick(*play, onScreen);
+            if (!nail) {
+                h.StepFrame();
+                continue;
+            }
+            h.Tap(TapPosOf(*nail->CurView()));
+            ++taps;
+            h.StepFrames(6);
+        }
+        return taps;
+    }
 };
 
 }  // namespace StartUpTesting
