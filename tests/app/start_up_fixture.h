@@ -389,6 +389,12 @@ protected:
                 if (skip && skip->ActiveInHierarchy() && OnTop(*skip, TapPosOf(*skip))) h.Tap(TapPosOf(*skip));
                 continue;
             }
+            // A feature's first showing (the 7-day reward, the spin wheel):
+            // the player closes it.
+            if (Engine::GameObject* close = OpenFeaturePopUpClose()) {
+                if (close->ActiveInHierarchy() && OnTop(*close, TapPosOf(*close))) h.Tap(TapPosOf(*close));
+                continue;
+            }
             if (auto* refit = UIKit::GetPanel<TruckRefitPanel>(TemplateRes::TRUCK_REFIT_PANEL)) {
                 if (Engine::GameObject* close = refit->GetGameObject().Find("Frame/btn_close");
                     close && close->ActiveInHierarchy() && OnTop(*close, TapPosOf(*close))) {
@@ -408,13 +414,31 @@ protected:
         Engine::GameObject* close = refit ? refit->GetGameObject().Find("Frame/btn_close") : nullptr;
         Engine::GameObject* play = MainPanel() ? MainPanel()->GetGameObject().Find(TruckMainPanel::kPlayButtonPath) : nullptr;
         const Engine::Graphic* top = play ? h.Events()->RaycastTop(Engine::Input::DesignToScreen(TapPosOf(*play))) : nullptr;
-        return ::testing::AssertionFailure() << "the hall never came free: refit " << (refit != nullptr) << " close "
+        std::string open;
+        for (Tavol::Framework::UIPanel* panel : UIKit::Table().All()) open += " " + panel->GetGameObject().Name();
+        return ::testing::AssertionFailure() << "the hall never came free (open:" << open << "): refit " << (refit != nullptr) << " close "
                                              << (close ? close->ActiveInHierarchy() : -1) << " onTop "
                                              << (close ? OnTop(*close, TapPosOf(*close)) : -1) << " main "
                                              << (MainPanel() != nullptr) << " shown "
                                              << (MainPanel() ? MainPanel()->IsContentShown() : -1) << " play "
                                              << (play ? play->ActiveInHierarchy() : -1) << " top "
                                              << (top ? top->GetGameObject().Name() : std::string("none"));
+    }
+
+    // The close button of an open feature pop-up the hall shows on its own
+    // when a feature unlocks; null when none is open.
+    static Engine::GameObject* OpenFeaturePopUpClose() {
+        const std::pair<const std::string*, const char*> popUps[] = {
+            {&TemplateRes::DAY_REWARD_PANEL, "Frame/btn_close"},
+            {&TemplateRes::SPIN_PANEL, "CtnBody/btn_close"},
+            {&TemplateRes::UNLOCK_PROP_PANEL, "Frame/btn_close"},
+            {&TemplateRes::UNLOCK_NEW_FEATURE_PANEL, "Frame/btn_close"},
+            {&TemplateRes::RATE_US_PANEL, "Frame/Close"},
+        };
+        for (const auto& [name, close] : popUps)
+            if (Tavol::Framework::UIPanel* panel = UIKit::GetPanel(*name))
+                if (Engine::GameObject* button = panel->GetGameObject().Find(close)) return button;
+        return nullptr;
     }
 
     // Whether a tap at `at` reaches `target` (or a child of it) first.
