@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -184,132 +183,134 @@ protected:
         return done();
     }
 
+    // The whole road, from the hall's offer to the premium rewards taken.
+    void PlayThePassRoad(const Purchase& purchase) {
+        PlayerAtThePassUnlock();
+        Boot();
+        ASSERT_TRUE(ReachHall());
+        ASSERT_TRUE(StartThePhase());
+        ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
+
+        // Five levels won through the level flow, each one screw nut.
+        for (int win = 1; win <= kWins; ++win) {
+            SCOPED_TRACE(win);
+            ASSERT_TRUE(WinALevel());
+            EXPECT_EQ(Pass().ScrewNutCount.Value(), win);
+        }
+        const int level = Pass().NutsPassLevel.Value();
+        const int nuts = Pass().ScrewNutCount.Value();
+        ASSERT_EQ(level, 2) << "the shipped table reaches level 2 at four nuts";
+        ASSERT_EQ(Pass().NutsPassLevelCache, 0) << "the panel last showed the start";
+
+        // The gain animation climbs from what the panel last showed to the model.
+        ASSERT_TRUE(OpenFromTheWidget());
+        NutsPassPanel* panel = PassPanel();
+        h.StepFrames(1);
+        ASSERT_EQ(panel->mNutsPassRewardItemList.size(), 21u);
+        EXPECT_TRUE(panel->IsAnimating());
+        EXPECT_TRUE(Shown(Row(level), "item_level/img_bgNormal")) << "the level reached looks unreached at first";
+        std::vector<std::string> next{TextAt(panel->ctn_horizontalBar, "text_nextLevel")};
+        ASSERT_TRUE(StepUntil([&] {
+            const std::string now = TextAt(panel->ctn_horizontalBar, "text_nextLevel");
+            if (now != next.back()) next.push_back(now);
+            return !panel->IsAnimating();
+        }, 60 * 10));
+        EXPECT_EQ(next, (std::vector<std::string>{"1", "2", "3"}));
+        const NutsPassBarView bar = NutsPassPanel::BarOf(level, nuts, 20, [this](int l) {
+            const cfg::NutsPassReward* row = Game()->SendQuery(GetNutsPassRewardDataFromPassLevelQuery(l));
+            return row ? row->PassLevelExp : 0;
+        });
+        EXPECT_EQ(TextAt(panel->ctn_horizontalBar, "text_exp"), bar.ExpText());
+        EXPECT_EQ(TextAt(panel->ctn_horizontalBar, "text_nextLevel"), std::to_string(level + 1));
+        for (int l = 0; l <= level + 1; ++l) {
+            SCOPED_TRACE(l);
+            EXPECT_EQ(Shown(Row(l), "item_level/img_bgGained"), l <= level);
+            EXPECT_EQ(Shown(Row(l), "ctn_free/btn_claim"), l <= level);
+            EXPECT_TRUE(Shown(Row(l), "ctn_romantic/img_lock")) << "premium locked before the purchase";
+        }
+
+        // A claim: level 1's free 20 coins, once however often the spot is tapped.
+        std::vector<int> counts = Counts();
+        Engine::GameObject* claim = Row(1)->Find("ctn_free/btn_claim");
+        const glm::vec2 claimAt = TapPosOf(*claim);
+        ASSERT_TRUE(TapWhenFree(*claim));
+        h.StepSeconds(1.0);
+        counts[0] += 20;
+        EXPECT_EQ(Counts(), counts);
+        EXPECT_TRUE(Shown(Row(1), "ctn_free/ctn_claimed"));
+        h.Tap(claimAt);
+        h.StepSeconds(1.0);
+        EXPECT_EQ(Counts(), counts) << "a second tap grants nothing";
+
+        // Collect-all: what is left on the free track (level 2's booster).
+        ASSERT_TRUE(TapWhenFree(*panel->btn_collectAll));
+        ASSERT_TRUE(CollectTheGainPopUp());
+        counts[2] += 1;
+        EXPECT_EQ(Counts(), counts);
+        EXPECT_FALSE(panel->btn_collectAll->ActiveSelf()) << "nothing left to claim without the pass";
+        ASSERT_TRUE(ClosePassPanel());
+
+        // Reopened: nothing to play, nothing more to take.
+        ASSERT_TRUE(OpenFromTheWidget());
+        panel = PassPanel();
+        h.StepSeconds(1.0);
+        EXPECT_FALSE(panel->IsAnimating());
+        EXPECT_FALSE(panel->btn_collectAll->ActiveSelf());
+        for (int l = 1; l <= level; ++l) EXPECT_TRUE(Shown(Row(l), "ctn_free/ctn_claimed")) << l;
+        EXPECT_EQ(Counts(), counts);
+
+        // The purchase panel sells the premium track at the store's prices.
+        ASSERT_TRUE(TapWhenFree(*panel->btn_activateBottom));
+        auto buy = [] { return UIKit::GetPanel<NutsPassPhaseActivatePanel>(TemplateRes::NUTS_PASS_ACTIVATE_PANEL); };
+        ASSERT_TRUE(StepUntil([&] { return buy() != nullptr; }, 120));
+        EXPECT_EQ(buy()->text_costGoldPass->GetText(), "$7.99");
+        EXPECT_EQ(buy()->text_costPremium->GetText(), "$10.99");
+        ASSERT_TRUE(StepWithServer([this] { return Game()->GetModel<UserModel>()->IsUserLogin(); }))
+            << "the player never logged in";
+        // The store reports the completion once more before it hears the confirmation.
+        store->ScriptOutcomes({Tavol::Sdk::DesktopPurchaseOutcome::RepeatCompletion});
+        ASSERT_TRUE(TapUntil(TemplateRes::NUTS_PASS_ACTIVATE_PANEL, std::string("Frame/ctn_downHaveAd/") + purchase.button,
+                             [&] { return buy() == nullptr; }));
+        ASSERT_TRUE(StepWithServer([&] { return store->IsPurchasing(); })) << "no purchase started";
+        EXPECT_EQ(orders.load(), 1);
+        h.StepSeconds(Tavol::Sdk::DesktopStoreSdk::kDefaultPurchaseSeconds + 0.5);
+        ASSERT_TRUE(Pass().IsActivatedNutsPass.Value()) << "the delivery opened no premium track";
+        EXPECT_TRUE(store->PendingPurchases().empty()) << "the store heard the confirmation";
+        EXPECT_EQ(WebCommonController::DeliverOrderList().size(), 1u) << "one transaction, delivered once";
+        EXPECT_EQ(Game()->GetModel<SettingModel>()->adState.Value(), !purchase.removesAds);
+        if (purchase.removesAds) ASSERT_TRUE(CollectTheGainPopUp()) << "the ads-removed pop-up";
+
+        // The open panel redraws: the premium rewards of the reached levels are claimable.
+        ASSERT_NE(PassPanel(), nullptr);
+        EXPECT_FALSE(Shown(&panel->GetGameObject(), "Frame/btn_activateBottom"));
+        for (int l = 0; l <= level + 1; ++l) {
+            SCOPED_TRACE(l);
+            EXPECT_EQ(Shown(Row(l), "ctn_romantic/btn_claim"), l <= level);
+            EXPECT_EQ(Shown(Row(l), "ctn_romantic/img_lock"), l > level);
+        }
+        ASSERT_TRUE(panel->btn_collectAll->ActiveSelf());
+        counts = Counts();
+        counts[1] = Data().GetPropCount(1002);  // the hearts were refilled to the new cap
+        ASSERT_TRUE(TapWhenFree(*panel->btn_collectAll));
+        ASSERT_TRUE(CollectTheGainPopUp());
+        counts[0] += 50 + 60 + 80;  // levels 0 to 2 of the premium track
+        counts[2] += 1;
+        counts[3] += 1;
+        EXPECT_EQ(Counts(), counts);
+        EXPECT_FALSE(panel->btn_collectAll->ActiveSelf());
+        ASSERT_TRUE(ClosePassPanel());
+        ASSERT_TRUE(OpenFromTheWidget());
+        h.StepSeconds(1.0);
+        EXPECT_FALSE(PassPanel()->btn_collectAll->ActiveSelf());
+        EXPECT_EQ(Counts(), counts) << "nothing more to take";
+    }
+
     std::shared_ptr<Tavol::Sdk::DesktopStoreSdk> store = std::make_shared<Tavol::Sdk::DesktopStoreSdk>();
     std::atomic<int> orders{0};
     Tavol::Testing::LoopbackHttpServer server;
 };
 
-TEST_P(SeasonPassRunTest, FiveWinsClimbThePassClaimsLandOnceAndTheBoughtTrackOpensOnce) {
-    const Purchase& purchase = GetParam();
-    PlayerAtThePassUnlock();
-    Boot();
-    ASSERT_TRUE(ReachHall());
-    ASSERT_TRUE(StartThePhase());
-    ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
-
-    // Five levels won through the level flow, each one screw nut.
-    for (int win = 1; win <= kWins; ++win) {
-        SCOPED_TRACE(win);
-        ASSERT_TRUE(WinALevel());
-        EXPECT_EQ(Pass().ScrewNutCount.Value(), win);
-    }
-    const int level = Pass().NutsPassLevel.Value();
-    const int nuts = Pass().ScrewNutCount.Value();
-    ASSERT_EQ(level, 2) << "the shipped table reaches level 2 at four nuts";
-    ASSERT_EQ(Pass().NutsPassLevelCache, 0) << "the panel last showed the start";
-
-    // The gain animation climbs from what the panel last showed to the model.
-    ASSERT_TRUE(OpenFromTheWidget());
-    NutsPassPanel* panel = PassPanel();
-    h.StepFrames(1);
-    ASSERT_EQ(panel->mNutsPassRewardItemList.size(), 21u);
-    EXPECT_TRUE(panel->IsAnimating());
-    EXPECT_TRUE(Shown(Row(level), "item_level/img_bgNormal")) << "the level reached looks unreached at first";
-    std::vector<std::string> next{TextAt(panel->ctn_horizontalBar, "text_nextLevel")};
-    ASSERT_TRUE(StepUntil([&] {
-        const std::string now = TextAt(panel->ctn_horizontalBar, "text_nextLevel");
-        if (now != next.back()) next.push_back(now);
-        return !panel->IsAnimating();
-    }, 60 * 10));
-    EXPECT_EQ(next, (std::vector<std::string>{"1", "2", "3"}));
-    const NutsPassBarView bar = NutsPassPanel::BarOf(level, nuts, 20, [this](int l) {
-        const cfg::NutsPassReward* row = Game()->SendQuery(GetNutsPassRewardDataFromPassLevelQuery(l));
-        return row ? row->PassLevelExp : 0;
-    });
-    EXPECT_EQ(TextAt(panel->ctn_horizontalBar, "text_exp"), bar.ExpText());
-    EXPECT_EQ(TextAt(panel->ctn_horizontalBar, "text_nextLevel"), std::to_string(level + 1));
-    for (int l = 0; l <= level + 1; ++l) {
-        SCOPED_TRACE(l);
-        EXPECT_EQ(Shown(Row(l), "item_level/img_bgGained"), l <= level);
-        EXPECT_EQ(Shown(Row(l), "ctn_free/btn_claim"), l <= level);
-        EXPECT_TRUE(Shown(Row(l), "ctn_romantic/img_lock")) << "premium locked before the purchase";
-    }
-
-    // A claim: level 1's free 20 coins, once however often the spot is tapped.
-    std::vector<int> counts = Counts();
-    Engine::GameObject* claim = Row(1)->Find("ctn_free/btn_claim");
-    const glm::vec2 claimAt = TapPosOf(*claim);
-    ASSERT_TRUE(TapWhenFree(*claim));
-    h.StepSeconds(1.0);
-    counts[0] += 20;
-    EXPECT_EQ(Counts(), counts);
-    EXPECT_TRUE(Shown(Row(1), "ctn_free/ctn_claimed"));
-    h.Tap(claimAt);
-    h.StepSeconds(1.0);
-    EXPECT_EQ(Counts(), counts) << "a second tap grants nothing";
-
-    // Collect-all: what is left on the free track (level 2's booster).
-    ASSERT_TRUE(TapWhenFree(*panel->btn_collectAll));
-    ASSERT_TRUE(CollectTheGainPopUp());
-    counts[2] += 1;
-    EXPECT_EQ(Counts(), counts);
-    EXPECT_FALSE(panel->btn_collectAll->ActiveSelf()) << "nothing left to claim without the pass";
-    ASSERT_TRUE(ClosePassPanel());
-
-    // Reopened: nothing to play, nothing more to take.
-    ASSERT_TRUE(OpenFromTheWidget());
-    panel = PassPanel();
-    h.StepSeconds(1.0);
-    EXPECT_FALSE(panel->IsAnimating());
-    EXPECT_FALSE(panel->btn_collectAll->ActiveSelf());
-    for (int l = 1; l <= level; ++l) EXPECT_TRUE(Shown(Row(l), "ctn_free/ctn_claimed")) << l;
-    EXPECT_EQ(Counts(), counts);
-
-    // The purchase panel sells the premium track at the store's prices.
-    ASSERT_TRUE(TapWhenFree(*panel->btn_activateBottom));
-    auto buy = [] { return UIKit::GetPanel<NutsPassPhaseActivatePanel>(TemplateRes::NUTS_PASS_ACTIVATE_PANEL); };
-    ASSERT_TRUE(StepUntil([&] { return buy() != nullptr; }, 120));
-    EXPECT_EQ(buy()->text_costGoldPass->GetText(), "$7.99");
-    EXPECT_EQ(buy()->text_costPremium->GetText(), "$10.99");
-    ASSERT_TRUE(StepWithServer([this] { return Game()->GetModel<UserModel>()->IsUserLogin(); }))
-        << "the player never logged in";
-    // The store reports the completion once more before it hears the confirmation.
-    store->ScriptOutcomes({Tavol::Sdk::DesktopPurchaseOutcome::RepeatCompletion});
-    ASSERT_TRUE(TapUntil(TemplateRes::NUTS_PASS_ACTIVATE_PANEL, std::string("Frame/ctn_downHaveAd/") + purchase.button,
-                         [&] { return buy() == nullptr; }));
-    ASSERT_TRUE(StepWithServer([&] { return store->IsPurchasing(); })) << "no purchase started";
-    EXPECT_EQ(orders.load(), 1);
-    h.StepSeconds(Tavol::Sdk::DesktopStoreSdk::kDefaultPurchaseSeconds + 0.5);
-    ASSERT_TRUE(Pass().IsActivatedNutsPass.Value()) << "the delivery opened no premium track";
-    EXPECT_TRUE(store->PendingPurchases().empty()) << "the store heard the confirmation";
-    EXPECT_EQ(WebCommonController::DeliverOrderList().size(), 1u) << "one transaction, delivered once";
-    EXPECT_EQ(Game()->GetModel<SettingModel>()->adState.Value(), !purchase.removesAds);
-    if (purchase.removesAds) ASSERT_TRUE(CollectTheGainPopUp()) << "the ads-removed pop-up";
-
-    // The open panel redraws: the premium rewards of the reached levels are claimable.
-    ASSERT_NE(PassPanel(), nullptr);
-    EXPECT_FALSE(Shown(&panel->GetGameObject(), "Frame/btn_activateBottom"));
-    for (int l = 0; l <= level + 1; ++l) {
-        SCOPED_TRACE(l);
-        EXPECT_EQ(Shown(Row(l), "ctn_romantic/btn_claim"), l <= level);
-        EXPECT_EQ(Shown(Row(l), "ctn_romantic/img_lock"), l > level);
-    }
-    ASSERT_TRUE(panel->btn_collectAll->ActiveSelf());
-    counts = Counts();
-    counts[1] = Data().GetPropCount(1002);  // the hearts were refilled to the new cap
-    ASSERT_TRUE(TapWhenFree(*panel->btn_collectAll));
-    ASSERT_TRUE(CollectTheGainPopUp());
-    counts[0] += 50 + 60 + 80;  // levels 0 to 2 of the premium track
-    counts[2] += 1;
-    counts[3] += 1;
-    EXPECT_EQ(Counts(), counts);
-    EXPECT_FALSE(panel->btn_collectAll->ActiveSelf());
-    ASSERT_TRUE(ClosePassPanel());
-    ASSERT_TRUE(OpenFromTheWidget());
-    h.StepSeconds(1.0);
-    EXPECT_FALSE(PassPanel()->btn_collectAll->ActiveSelf());
-    EXPECT_EQ(Counts(), counts) << "nothing more to take";
-}
+TEST_P(SeasonPassRunTest, FiveWinsClimbThePassClaimsLandOnceAndTheBoughtTrackOpensOnce) { PlayThePassRoad(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     BothPassProducts, SeasonPassRunTest,
