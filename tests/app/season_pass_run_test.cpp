@@ -26,12 +26,14 @@
 #include "services/sdk/desktop_store_sdk.h"
 #include "services/web_common_controller.h"
 #include "tests/app/start_up_fixture.h"
+#include "tests/support/object_text.h"
 
 namespace {
 
 using namespace StartUpTesting;
 using namespace Tavol::Common;
 using Tavol::Framework::UIKit;
+using Tavol::Testing::TextAt;
 
 constexpr int kCoin = 1001;
 constexpr int kWins = 5;
@@ -76,11 +78,6 @@ protected:
     NutsPassPanel* PassPanel() { return UIKit::GetPanel<NutsPassPanel>(TemplateRes::NUTS_PASS_PANEL); }
     Engine::GameObject* Row(int level) {
         return &PassPanel()->mNutsPassRewardItemList.at(static_cast<size_t>(level))->GetGameObject();
-    }
-    static std::string TextAt(Engine::GameObject* root, const std::string& path) {
-        Engine::GameObject* o = root ? root->Find(path) : nullptr;
-        auto* t = o ? o->GetComponent<Engine::Text>() : nullptr;
-        return t ? t->GetText() : "<none>";
     }
     static bool Shown(Engine::GameObject* root, const std::string& path) {
         Engine::GameObject* o = root ? root->Find(path) : nullptr;
