@@ -1,6 +1,7 @@
 // The hall panels drawn on two portrait screens: the guide overlay on the
-// garage's refit button and the add-heart, day-reward, spin and free-pack
-// panels each show their frame, header and buttons inside the screen.
+// garage's refit button, the add-heart, day-reward, spin and free-pack
+// panels each with their frame, header and buttons inside the screen, and a
+// new feature's panel and its guide page with the feature's picture.
 // TAVOL_SHOT_DIR, when set, keeps the pictures.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "hall/day_reward_panel.h"
 #include "hall/free_pack_panel.h"
 #include "hall/spin_panel.h"
+#include "hall/unlock_panels.h"
 #include "liveops/feature_timer_commands.h"
 #include "tests/hall/hall_panels_fixture.h"
 #include "tests/support/pixel_probe.h"
@@ -99,6 +101,37 @@ TEST_F(HallPanelsShotTest, EachPanelDrawsInsideBothPortraitScreens) {
         EXPECT_GT(probe.Count(0, 0, screen.w, screen.h, frame, 12), 3000) << "the hint";
         guide->OnClickClose();
         UIKit::ClosePanel(TemplateRes::TRUCK_MAIN_PANEL);
+        H().StepSeconds(0.6);
+    }
+}
+
+TEST_F(HallPanelsShotTest, ANewFeatureAndItsGuidePictureDrawInsideBothPortraitScreens) {
+    struct Screen {
+        int w, h;
+    };
+    for (const Screen screen : {Screen{900, 1600}, Screen{900, 2000}}) {
+        SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
+        H().SetScreenSize(screen.w, screen.h);
+        H().StepFrames(2);
+        const std::string size = std::to_string(screen.w) + "x" + std::to_string(screen.h);
+        // A new feature: its first page, then its guide page with the picture.
+        auto* feature = dynamic_cast<GameUnlockNewFeaturePanel*>(
+            UIKit::OpenPanel(TemplateRes::UNLOCK_NEW_FEATURE_PANEL, UILevel::Panel, PanelOpenAction::Normal, "common.ab",
+                             std::make_shared<GameUnlockNewFeaturePanelData>(cfg::UnlockType::FEATURE_FROZEN)));
+        ASSERT_NE(feature, nullptr);
+        H().StepSeconds(1.5);
+        ASSERT_TRUE(Shot("new_feature_" + size).has_value());
+        feature->OnClickContinue();
+        H().StepSeconds(2.0);
+        {
+            auto shot = Shot("new_feature_guide_" + size);
+            ASSERT_TRUE(shot.has_value());
+            const PixelProbe probe(*shot);
+            // The picture's pale backdrop, its ice and its wood.
+            EXPECT_GT(probe.Count(0, 0, screen.w, screen.h, {0xDB, 0xE8, 0xF2}, 6), screen.w * screen.h / 40) << "the picture";
+            EXPECT_GT(probe.Count(0, 0, screen.w, screen.h, {0xD9, 0x9E, 0x5C}, 8), 2000) << "its planks";
+        }
+        UIKit::ClosePanel(TemplateRes::UNLOCK_NEW_FEATURE_PANEL);
         H().StepSeconds(0.6);
     }
 }
