@@ -68,11 +68,11 @@ TEST(CutHoles, PiecesAreDisjointAndCoverAllButTheHoles) {
 TEST(Unmask, TheOverlayDarkensAllButItsHolesWithoutSeams) {
     Tavol::Testing::Harness h;
     ASSERT_TRUE(h.UseRealRenderer()) << "GL must start offscreen (SDL_VIDEODRIVER=offscreen, Mesa)";
-    h.SetScreenSize(900, 1600);  // 1.25 pixels per design unit: hole edges fall between pixels
+    h.SetScreenSize(900, 1600);  // 1.25 pixels per design unit: the first hole's edges fall on pixel centres
     GameObject* root = &h.MakeCanvas()->GetGameObject();
     Tavol::Testing::MakeImage(root, "white", {0, 0, 720, 1280}, kWhite);
     Image* dark = Tavol::Testing::MakeImage(root, "dark", {0, 0, 720, 1280}, Color{0, 0, 0, 0.5f});
-    GameObject* hole = &Tavol::Testing::MakeImage(&dark->GetGameObject(), "hole", {100.3f, 200.7f, 150.2f, 80.9f},
+    GameObject* hole = &Tavol::Testing::MakeImage(&dark->GetGameObject(), "hole", {100.4f, 200.4f, 150.4f, 80.8f},
                                                   Color{1, 0, 0, 1})
                            ->GetGameObject();
     hole->AddComponent<Unmask>();
@@ -99,7 +99,7 @@ TEST(Unmask, TheOverlayDarkensAllButItsHolesWithoutSeams) {
         inside += hit ? 1 : 0;
         if (!hit) EXPECT_NEAR(c[0], 128, 2) << "x " << x;
     }
-    EXPECT_NEAR(inside, 150.2 * 1.25 + 125, 2);
+    EXPECT_NEAR(inside, 150.4 * 1.25 + 125, 2);
     for (int y = 0; y < 1600; ++y) {
         const std::vector<int> c = at(int(175 * 1.25f), y);
         if (c != white) EXPECT_NEAR(c[0], 128, 2) << "y " << y;

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "engine/bitmap.h"
 #include "garage/story_func.h"
@@ -44,6 +46,19 @@ protected:
         }
         return Engine::LoadImageFile(path);
     }
+
+    struct Screen {
+        int w, h;
+    };
+    // Runs `body` on each portrait screen in turn, with the screen's "WxH" name.
+    void OnEachScreen(const std::function<void(const Screen&, const std::string&)>& body) {
+        for (const Screen screen : {Screen{900, 1600}, Screen{900, 2000}}) {
+            SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
+            H().SetScreenSize(screen.w, screen.h);
+            H().StepFrames(2);
+            body(screen, std::to_string(screen.w) + "x" + std::to_string(screen.h));
+        }
+    }
 };
 
 TEST_F(HallPanelsShotTest, EachPanelDrawsInsideBothPortraitScreens) {
@@ -51,14 +66,7 @@ TEST_F(HallPanelsShotTest, EachPanelDrawsInsideBothPortraitScreens) {
     world->Model<FreePackModel>().ResetDataWhenNewDay();
     world->Model<FreePackModel>().IsFirstRewardCanClaim.Value(true);
     const Rgb frame{0xF4, 0xEB, 0xDD}, header{0xE0, 0x66, 0x3A}, go{0x4C, 0xAF, 0x50};
-    struct Screen {
-        int w, h;
-    };
-    for (const Screen screen : {Screen{900, 1600}, Screen{900, 2000}}) {
-        SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
-        H().SetScreenSize(screen.w, screen.h);
-        H().StepFrames(2);
-        const std::string size = std::to_string(screen.w) + "x" + std::to_string(screen.h);
+    OnEachScreen([&](const Screen& screen, const std::string& size) {
         struct PanelShot {
             const char* name;
             const std::string* path;
@@ -102,18 +110,11 @@ TEST_F(HallPanelsShotTest, EachPanelDrawsInsideBothPortraitScreens) {
         guide->OnClickClose();
         UIKit::ClosePanel(TemplateRes::TRUCK_MAIN_PANEL);
         H().StepSeconds(0.6);
-    }
+    });
 }
 
 TEST_F(HallPanelsShotTest, ANewFeatureAndItsGuidePictureDrawInsideBothPortraitScreens) {
-    struct Screen {
-        int w, h;
-    };
-    for (const Screen screen : {Screen{900, 1600}, Screen{900, 2000}}) {
-        SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
-        H().SetScreenSize(screen.w, screen.h);
-        H().StepFrames(2);
-        const std::string size = std::to_string(screen.w) + "x" + std::to_string(screen.h);
+    OnEachScreen([&](const Screen& screen, const std::string& size) {
         // A new feature: its first page, then its guide page with the picture.
         auto* feature = dynamic_cast<GameUnlockNewFeaturePanel*>(
             UIKit::OpenPanel(TemplateRes::UNLOCK_NEW_FEATURE_PANEL, UILevel::Panel, PanelOpenAction::Normal, "common.ab",
@@ -133,7 +134,7 @@ TEST_F(HallPanelsShotTest, ANewFeatureAndItsGuidePictureDrawInsideBothPortraitSc
         }
         UIKit::ClosePanel(TemplateRes::UNLOCK_NEW_FEATURE_PANEL);
         H().StepSeconds(0.6);
-    }
+    });
 }
 
 }  // namespace

@@ -200,6 +200,11 @@ constexpr Rgba kWood{0.85f, 0.62f, 0.36f, 1};
 constexpr Rgba kSteel{0.70f, 0.73f, 0.78f, 1};
 constexpr Rgba kDarkHole{0.20f, 0.16f, 0.14f, 1};
 
+// See-through ice: the screw under it shows, only its rim is solid.
+void IceBlock(Canvas& c, const Shape& block, float rim) {
+    c.Fill(block, {0.62f, 0.86f, 0.98f, 0.6f});
+    c.Fill(Minus([=](Vec p) { return block(p) - rim; }, block), {0.30f, 0.55f, 0.80f, 1});
+}
 void Backdrop(Canvas& c) { c.Fill(Box({210, 150}, {206, 146}, 0, 28), kBackdrop); }
 void Plank(Canvas& c, Vec centre, Vec half) { c.Outlined(Box(centre, half, 0, 14), kWood, kOutline, 4); }
 void Screw(Canvas& c, Vec at, float r = 26, Rgba head = kSteel) {
@@ -235,7 +240,7 @@ void GuideIceScrew(Canvas& c) {
     Backdrop(c);
     Plank(c, {96, 150}, {72, 50});
     Screw(c, {96, 150});
-    c.Outlined(Box({96, 150}, {44, 44}, 8, 10), {0.62f, 0.86f, 0.98f, 0.78f}, {0.30f, 0.55f, 0.80f, 1}, 4);
+    IceBlock(c, Box({96, 150}, {44, 44}, 8, 10), 4);
     c.Fill(Segment({74, 126}, {90, 118}, 5), {1, 1, 1, 0.9f});
     c.Fill(Segment({104, 178}, {120, 170}, 5), {1, 1, 1, 0.9f});
     Arrow(c);
@@ -366,7 +371,7 @@ void FeatureSymbol(Canvas& c) {
 }
 void FeatureFrozen(Canvas& c) {
     Screw(c, {64, 64}, 34);
-    c.Outlined(Box({64, 64}, {50, 50}, 8, 12), {0.62f, 0.86f, 0.98f, 0.5f}, {0.30f, 0.55f, 0.80f, 1}, 5);
+    IceBlock(c, Box({64, 64}, {50, 50}, 8, 12), 5);
     c.Fill(Segment({36, 36}, {56, 26}, 7), {1, 1, 1, 0.9f});
 }
 void FeatureConnect(Canvas& c) {
