@@ -42,10 +42,7 @@ const std::vector<Unmask*>& Unmask::ActiveUnmasks() { return Registry(); }
 
 void Unmask::OnEnable() { Registry().push_back(this); }
 
-void Unmask::OnDisable() {
-    auto& unmasks = Registry();
-    unmasks.erase(std::remove(unmasks.begin(), unmasks.end(), this), unmasks.end());
-}
+void Unmask::OnDisable() { std::erase(Registry(), this); }
 
 bool UnmaskRaycastFilter::IsRaycastLocationValid(glm::vec2 screenPos) const {
     for (const Handle<Unmask>& h : targetUnmasks) {
