@@ -271,6 +271,10 @@ TEST_P(VehicleDownloadRetryTest, TheNoNetworkPanelsRetryDownloadsAndInstallsTheB
     Boot();
     AnswerAds();
     ASSERT_TRUE(Pump([] { return NoNetworkPanel() != nullptr; }));
+    if (c.serverUpAtFirst) {
+        // The server took the request and went quiet; its handler may still be starting.
+        EXPECT_TRUE(Pump([this] { return hits.load() >= 1; }));
+    }
     EXPECT_EQ(hits.load(), c.serverUpAtFirst ? 1 : 0);
     EXPECT_EQ(Logged("stalled: no bytes for 1 s"), c.serverUpAtFirst);
     EXPECT_FALSE(loading->TruckAssetUpdateEnd());
