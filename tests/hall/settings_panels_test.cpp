@@ -76,6 +76,8 @@ protected:
     }
 };
 
+#if TAVOL_DEBUG_ENTRY
+
 struct DebugEntryCase {
     const char* name;
     double secondsBetweenTaps;
@@ -127,6 +129,31 @@ TEST_F(SettingPanelTest, OnlyTheAccessCodeOpensTheDebugPanelAndNeitherTextIsLogg
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(LinesContaining("qwertyuiop"), 0);
 }
+
+#else
+
+// Built without the entry: the taps show nothing and even the right code,
+// were it typed, opens nothing.
+TEST_F(SettingPanelTest, WithoutTheDebugEntryNeitherTheTapsNorTheCodeOpenAnything) {
+    int opened = 0;
+    SettingPanel::SetDebugPanelOpener([&] { ++opened; });
+    ASSERT_TRUE(DebugAccessCode::Set("qwertyuiop123"));
+    SettingPanel* panel = OpenSettings();
+    ASSERT_NE(panel, nullptr);
+    const Engine::GameObject& root = panel->GetGameObject();
+    for (int i = 0; i < 10; ++i) {
+        TapAt(root, "Frame/ActiveTest");
+        H().StepSeconds(0.35);
+    }
+    EXPECT_FALSE(Shown(root, "Frame/debugObj"));
+    Engine::InputField* field = root.Find("Frame/debugObj/inputField")->GetComponent<Engine::InputField>();
+    ASSERT_NE(field, nullptr);
+    field->SetText("qwertyuiop123");
+    panel->OnClickShowDebug();
+    EXPECT_EQ(opened, 0);
+}
+
+#endif  // TAVOL_DEBUG_ENTRY
 
 TEST_F(SettingPanelTest, TheAccessCodeIsASettingWithABuiltInDefault) {
     const std::string builtIn = DebugAccessCode::Get();
