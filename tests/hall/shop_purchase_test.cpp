@@ -6,10 +6,12 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/bitmap.h"
 #include "engine/http.h"
 #include "engine/rect_transform.h"
 #include "hall/order_delivery.h"
@@ -23,6 +25,7 @@
 #include "services/web_manager.h"
 #include "tests/hall/settings_shop_fixture.h"
 #include "tests/support/loopback_http.h"
+#include "tests/support/pixel_probe.h"
 #include "ui/gain_reward_panel.h"
 #include "ui/prop_fly.h"
 
@@ -226,6 +229,36 @@ TEST_F(ShopPurchaseTest, ACancelledOrDeclinedPurchaseGrantsNothingAndTheRowStill
     EXPECT_EQ(orders.load(), 3);
     EXPECT_EQ(Data().GetStoredPropCount(kCoin), coins + 1100);
     EXPECT_EQ(ShownCoins(), coins + 1100);
+}
+
+// The shop drawn by the GL renderer on a phone shape after the ads-free
+// bundle was bought and its reward collected (the picture is kept in the
+// build folder): the pop-up is gone and the shop's cream rows fill the screen.
+TEST_F(ShopPurchaseTest, TheShopAfterAPurchaseIsDrawnWithNothingLeftOverIt) {
+    if (!H().UseRealRenderer()) GTEST_SKIP() << "no GL";
+    H().SetScreenSize(900, 1600);
+    UIKit::ClosePanel(TemplateRes::SHOP_PANEL);
+    H().StepSeconds(0.6);
+    auto* shop = dynamic_cast<ShopPanel*>(OpenShopPanel());
+    ASSERT_NE(shop, nullptr);
+    H().StepSeconds(0.6);
+    root = &shop->GetGameObject();
+
+    ScrollIntoView("Content3/Row_2");
+    Buy("Content3/Row_2");
+    ASSERT_TRUE(Claim());
+    ASSERT_EQ(ShownCoins(), 800);
+    ASSERT_FALSE(Shown(*root, kContent + "Content3"));
+    H().StepSeconds(1.0);
+
+    const auto file = std::filesystem::path(TAVOL_BINARY_DIR) / "panel_shop_after_purchase_900x1600.png";
+    ASSERT_TRUE(H().SaveScreenshot(file));
+    const auto shot = Engine::LoadImageFile(file);
+    ASSERT_TRUE(shot.has_value());
+    Tavol::Testing::PixelProbe probe(*shot);
+    const int cream = probe.Count(0, 0, shot->width, shot->height, {0xF4, 0xEB, 0xDD}, 12) +
+                      probe.Count(0, 0, shot->width, shot->height, {0xFF, 0xF8, 0xEC}, 12);
+    EXPECT_GT(cream, shot->width * shot->height / 10);
 }
 
 }  // namespace
