@@ -139,6 +139,16 @@ protected:
         }
         ASSERT_GE(node->GetTransform().Position().y, 200.0f) << row << " is not in view";
     }
+    // Where a node's lower edge is on the screen (design units, y up).
+    float BottomOf(const std::string& path) {
+        Engine::GameObject* node = root->Find(path);
+        Engine::RectTransform* rect = node ? node->GetRectTransform() : nullptr;
+        if (!rect) {
+            ADD_FAILURE() << path;
+            return 0.0f;
+        }
+        return node->GetTransform().Position().y - rect->Pivot().y * rect->Size().y;
+    }
     std::string Price(const std::string& row) { return TextOf(*root, kContent + row + "/Price/Label"); }
     int ShownCoins() { return std::stoi(TextOf(*root, kCoinCount)); }
 
@@ -159,6 +169,8 @@ struct PurchaseCase {
     int coins;           // coins the purchase brings
     bool adsSectionAfter;
 };
+
+void PrintTo(const PurchaseCase& c, std::ostream* os) { *os << c.name; }
 
 class ShopPurchaseCaseTest : public ShopPurchaseTest, public ::testing::WithParamInterface<PurchaseCase> {};
 
@@ -192,6 +204,13 @@ TEST_P(ShopPurchaseCaseTest, TheCoinsLandOnceThroughTheCounterAndTheRowShowsTheP
     EXPECT_EQ(Shown(*root, kContent + "SplitBar"), c.adsSectionAfter);
     EXPECT_EQ(Shown(*root, kContent + row), c.adsSectionAfter || row.rfind("Content3/", 0) != 0);
     EXPECT_EQ(Price(row), price) << "the row keeps its price";
+    if (!c.adsSectionAfter) {
+        // Bought from the bottom of the list: the list comes back to its last
+        // shown rows instead of showing where the section was.
+        H().StepSeconds(1.0);
+        EXPECT_LE(BottomOf(kContent + "Content2"), BottomOf("ctn_shop/body/ScrollViewPort") + 1.0f);
+        EXPECT_GT(BottomOf(kContent + "Content2/Coins/Row_11"), BottomOf("ctn_shop/body/ScrollViewPort"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
