@@ -88,6 +88,11 @@ protected:
         root = &shop->GetGameObject();
     }
     void TearDown() override {
+        // The reports still on their way are answered before the client goes.
+        for (int i = 0; i < 20; ++i) {
+            H().StepFrame();
+            Engine::HttpClient::Shared().WaitForActivity(0.005);
+        }
         InstallGainRewardFly(nullptr);
         WebCommonController::SetOrderStore({});
         OrderDelivery::Install(nullptr, {});
@@ -152,8 +157,8 @@ protected:
     std::string Price(const std::string& row) { return TextOf(*root, kContent + row + "/Price/Label"); }
     int ShownCoins() { return std::stoi(TextOf(*root, kCoinCount)); }
 
+    std::atomic<int> orders{0};  // before the server, whose handler counts them
     Tavol::Testing::LoopbackHttpServer server;
-    std::atomic<int> orders{0};
     std::shared_ptr<Tavol::Sdk::DesktopStoreSdk> store = std::make_shared<Tavol::Sdk::DesktopStoreSdk>();
     std::shared_ptr<WebCommonController> controller = std::make_shared<WebCommonController>();
     Engine::GameObject* root = nullptr;
