@@ -40,15 +40,12 @@
 #include "puzzle/flow/level_report_commands.h"
 #include "puzzle/flow/puzzle_player_profile.h"
 #include "resources/localization.h"
-#include "resources/resource_paths.h"
 #include "resources/sprite_utility.h"
 #include "services/platform.h"
 #include "services/revenue_commands.h"
 #include "services/report_model.h"
 #include "services/revenue_model.h"
 #include "services/web_common_controller.h"
-#include "ui/common_pop_panel.h"
-#include "ui/ui_kit.h"
 #include "ui/widgets/anim_effect_utility.h"
 
 using Tavol::Framework::LogUtils;
@@ -79,26 +76,7 @@ void GameArchitecture::Init() {
     });
 
     // An order's store side: the store wrapper and the network-error pop-up.
-    WebCommonController::SetOrderStore(WebOrderStore{
-        .isInitialized = [] { return PayUtilSDK::Instance() && PayUtilSDK::Instance()->IsInitialized(); },
-        .setCurOrderId =
-            [](const std::string& orderId) {
-                if (PayUtilSDK* pay = PayUtilSDK::Instance()) pay->CurOrderId = orderId;
-            },
-        .buyProduct =
-            [](const std::string& productId) {
-                if (PayUtilSDK* pay = PayUtilSDK::Instance()) pay->BuyProduct(productId);
-            },
-        .showNetworkError =
-            [] {
-                Tavol::Framework::UIKit::OpenPanel(
-                    TemplateRes::COMMON_POP_PANEL, Tavol::Framework::UILevel::AlwayTop,
-                    Tavol::Framework::PanelOpenAction::Normal, "common.ab",
-                    std::make_shared<CommonPopPanelData>(Tavol::Framework::Localization::GetString("tip_network_error"),
-                                                         Tavol::Framework::Localization::GetString("tips"),
-                                                         CommonPopType::NoInternet));
-            },
-    });
+    OrderDelivery::InstallOrderStore();
 
     // A level file downloaded during the run replaces the one in use when it
     // holds levels and the version rule lets the download win; the box-colour

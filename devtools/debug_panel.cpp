@@ -633,6 +633,14 @@ struct HandlerKey {
     Handler handler;
 };
 
+// The cheats' buttons stay in the shipped template; a build without the
+// cheats knows their keys but binds them to nothing.
+#if TAVOL_DEBUG_ENTRY
+#define CHEAT(name) HandlerKey{#name, &DebugPanel::name}
+#else
+#define CHEAT(name) HandlerKey{#name, nullptr}
+#endif
+
 // Each handler is bound to the button the template names under its key.
 const std::vector<HandlerKey>& ButtonHandlers() {
     static const std::vector<HandlerKey> handlers{
@@ -647,37 +655,37 @@ const std::vector<HandlerKey>& ButtonHandlers() {
         {"OnClickCloseDebug", &DebugPanel::OnClickCloseDebug},
         {"OnClickCheckAllLevelIsCorrect", &DebugPanel::OnClickCheckAllLevelIsCorrect},
         {"OnClickProfiler", &DebugPanel::OnClickProfiler},
-#if TAVOL_DEBUG_ENTRY
-        {"OnClickGameVictory", &DebugPanel::OnClickGameVictory},
-        {"OnClickShowJumpPanel", &DebugPanel::OnClickShowJumpPanel},
-        {"OnClickJump", &DebugPanel::OnClickJump},
-        {"OnChangeGroupIndex", &DebugPanel::OnChangeGroupIndex},
-        {"OnBtnOpenRateUsClick", &DebugPanel::OnBtnOpenRateUsClick},
-        {"OnChangePlan", &DebugPanel::OnChangePlan},
-        {"OnChangePlan2", &DebugPanel::OnChangePlan2},
-        {"OnOpenAdInspector", &DebugPanel::OnOpenAdInspector},
-        {"OnClickShowSetIdPanel", &DebugPanel::OnClickShowSetIdPanel},
-        {"OnClickSetId", &DebugPanel::OnClickSetId},
-        {"OnClickDayAdd", &DebugPanel::OnClickDayAdd},
-        {"OnClickAddCoin", &DebugPanel::OnClickAddCoin},
-        {"OnClickNoLimitHeart", &DebugPanel::OnClickNoLimitHeart},
-        {"OnClickAddProp", &DebugPanel::OnClickAddProp},
-        {"OnClickAddWrenchToken", &DebugPanel::OnClickAddWrenchToken},
-        {"OnRefitCurTruck", &DebugPanel::OnRefitCurTruck},
-        {"OnUnRefitCurTruck", &DebugPanel::OnUnRefitCurTruck},
-        {"OnChangeNormalCap", &DebugPanel::OnChangeNormalCap},
-        {"OnChangeHardCap", &DebugPanel::OnChangeHardCap},
-        {"OnChangeSupHardCap", &DebugPanel::OnChangeSupHardCap},
-        {"OnAddPassLevelCount", &DebugPanel::OnAddPassLevelCount},
-        {"OnOldToNewCar", &DebugPanel::OnOldToNewCar},
-        {"OnNewToOldCar", &DebugPanel::OnNewToOldCar},
-        {"OnClickAddScrewNut", &DebugPanel::OnClickAddScrewNut},
-        {"OnClickAddScrewNut10", &DebugPanel::OnClickAddScrewNut10},
-        {"OnClickSwitchEnglishLanguage", &DebugPanel::OnClickSwitchEnglishLanguage},
-#endif
+        CHEAT(OnClickGameVictory),
+        CHEAT(OnClickShowJumpPanel),
+        CHEAT(OnClickJump),
+        CHEAT(OnChangeGroupIndex),
+        CHEAT(OnBtnOpenRateUsClick),
+        CHEAT(OnChangePlan),
+        CHEAT(OnChangePlan2),
+        CHEAT(OnOpenAdInspector),
+        CHEAT(OnClickShowSetIdPanel),
+        CHEAT(OnClickSetId),
+        CHEAT(OnClickDayAdd),
+        CHEAT(OnClickAddCoin),
+        CHEAT(OnClickNoLimitHeart),
+        CHEAT(OnClickAddProp),
+        CHEAT(OnClickAddWrenchToken),
+        CHEAT(OnRefitCurTruck),
+        CHEAT(OnUnRefitCurTruck),
+        CHEAT(OnChangeNormalCap),
+        CHEAT(OnChangeHardCap),
+        CHEAT(OnChangeSupHardCap),
+        CHEAT(OnAddPassLevelCount),
+        CHEAT(OnOldToNewCar),
+        CHEAT(OnNewToOldCar),
+        CHEAT(OnClickAddScrewNut),
+        CHEAT(OnClickAddScrewNut10),
+        CHEAT(OnClickSwitchEnglishLanguage),
     };
     return handlers;
 }
+
+#undef CHEAT
 
 }  // namespace
 
@@ -711,6 +719,10 @@ void RegisterDebugPanelType() {
             ReadRefInto(p, "text_showChainToken", c.text_showChainToken);
             for (const HandlerKey& entry : ButtonHandlers()) {
                 const Handler handler = entry.handler;
+                if (!handler) {
+                    p.ReadReference(entry.key, std::function<void(Engine::Button&)>([](Engine::Button&) {}));
+                    continue;
+                }
                 p.ReadReference(entry.key, std::function<void(Engine::Button&)>(
                                                [&c, handler](Engine::Button& b) { c.BindButton(b, handler); }));
             }

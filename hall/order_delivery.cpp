@@ -16,10 +16,14 @@
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/inventory_commands.h"
 #include "puzzle/flow/prop_panel_commands.h"
+#include "resources/localization.h"
+#include "resources/resource_paths.h"
 #include "services/ad_commands.h"
 #include "services/revenue_model.h"
 #include "services/ta_events.h"
 #include "services/web_common_controller.h"
+#include "ui/common_pop_panel.h"
+#include "ui/ui_kit.h"
 
 namespace Tavol::Common {
 
@@ -240,6 +244,29 @@ void OrderDelivery::Install(Tavol::Framework::IArchitecture* architecture,
             else
                 LogUtils::LogError("OrderDelivery: no web controller; purchase " + transactionId + " stays pending");
         });
+}
+
+void OrderDelivery::InstallOrderStore() {
+    WebCommonController::SetOrderStore(WebOrderStore{
+        .isInitialized = [] { return PayUtilSDK::Instance() && PayUtilSDK::Instance()->IsInitialized(); },
+        .setCurOrderId =
+            [](const std::string& orderId) {
+                if (PayUtilSDK* pay = PayUtilSDK::Instance()) pay->CurOrderId = orderId;
+            },
+        .buyProduct =
+            [](const std::string& productId) {
+                if (PayUtilSDK* pay = PayUtilSDK::Instance()) pay->BuyProduct(productId);
+            },
+        .showNetworkError =
+            [] {
+                Tavol::Framework::UIKit::OpenPanel(
+                    TemplateRes::COMMON_POP_PANEL, Tavol::Framework::UILevel::AlwayTop,
+                    Tavol::Framework::PanelOpenAction::Normal, "common.ab",
+                    std::make_shared<CommonPopPanelData>(Tavol::Framework::Localization::GetString("tip_network_error"),
+                                                         Tavol::Framework::Localization::GetString("tips"),
+                                                         CommonPopType::NoInternet));
+            },
+    });
 }
 
 }  // namespace Tavol::Common

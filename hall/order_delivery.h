@@ -58,6 +58,9 @@ public:
     // Takes the delivery out when `architecture` installed it (its
     // architecture is going), so nothing keeps reaching into it afterwards.
     static void UninstallFor(const Tavol::Framework::IArchitecture* architecture);
+    // The web controller's store side of an order: the store wrapper's state,
+    // order id and purchase start, and the network-error pop-up.
+    static void InstallOrderStore();
 
 private:
     void Grant(const std::string& productId);

@@ -9,6 +9,7 @@
 #include "config/tables.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
+#include "engine/scroll_rect.h"
 #include "engine/tweens.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
@@ -154,6 +155,27 @@ void ShopPanel::ShowADProduct(bool adsOn) {
     SetRectSize(content2_bottom_space, {0.0f, 0.0f});
     if (SplitBar) SplitBar->SetActive(false);
     if (Content3) Content3->SetActive(false);
+    KeepShownSectionsInView();
+}
+
+void ShopPanel::KeepShownSectionsInView() {
+    Engine::GameObject* content = NodeAt(GetGameObject(), kContent);
+    Engine::RectTransform* list = content ? content->GetRectTransform() : nullptr;
+    Engine::RectTransform* port = ScrollViewPort ? ScrollViewPort->GetRectTransform() : nullptr;
+    if (!list || !port) return;
+    // The sections hang from the list's top: how far below it the lowest
+    // shown one ends.
+    float end = 0.0f;
+    for (size_t i = 0; i < content->ChildCount(); ++i) {
+        Engine::GameObject* section = content->Child(i);
+        Engine::RectTransform* rect = section && section->ActiveSelf() ? section->GetRectTransform() : nullptr;
+        if (rect) end = std::max(end, rect->Pivot().y * rect->Size().y - rect->AnchoredPosition().y);
+    }
+    const float furthest = std::max(0.0f, end - port->Size().y);
+    const glm::vec2 at = list->AnchoredPosition();
+    if (at.y <= furthest) return;
+    if (auto* scroll = ScrollViewPort->GetComponent<Engine::ScrollRect>()) scroll->StopMovement();
+    list->SetAnchoredPosition({at.x, furthest});
 }
 
 void ShopPanel::RefreshLevelNum(int levelNum) {

@@ -4,7 +4,9 @@
 // heart), then rows of paid packages, each a GameShopPurchasePackage that
 // shows its package's price and rewards and asks for a store order. The
 // ads-on section below the separator shows only while ads are on and the
-// remove-ads unlock level is reached.
+// remove-ads unlock level is reached. When that section goes while the shop
+// is open (the ads-free bundle was just bought, usually from the bottom of
+// the list), the list is brought back to the end of what is still shown.
 //
 // The free heart reads and writes the stored heart count only (hearts still
 // flying in are not counted) and is never claimed at or above the cap.
@@ -85,6 +87,9 @@ protected:
 private:
     void RefreshFreeCoinView();
     void RefreshFreeHeartView();
+    // Brings the list back, when it is scrolled past its last shown section,
+    // so that the section's end sits at the bottom of the view.
+    void KeepShownSectionsInView();
 
     std::vector<Engine::Subscription> mClicks;
     std::vector<Tavol::Framework::UnRegisterHandle> UnregisterList;

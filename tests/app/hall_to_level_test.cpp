@@ -203,6 +203,7 @@ TEST_F(HallToLevelDrawnTest, TheLevelStartedFromTheHallIsDrawnOverTheGarage) {
     EXPECT_TRUE(near(body, BoardTemplates::NailColor(box.BoxData().colorIndex))) << "the box under the garage";
 }
 
+#if TAVOL_DEBUG_ENTRY
 // The developer's way to a level: the settings' hidden entry (ten taps and
 // the access code typed in), the debug panel, and its level jump to level 10,
 // which starts level 10 at once on the game layer.
@@ -255,5 +256,6 @@ TEST_F(HallToLevelTest, TheDebugPanelsLevelJumpReachedThroughTheSettingsBuildsLe
         << "the jump built no level 10";
     DebugAccessCode::Set(std::nullopt);
 }
+#endif  // TAVOL_DEBUG_ENTRY
 
 }  // namespace

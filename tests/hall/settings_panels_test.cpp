@@ -74,7 +74,24 @@ protected:
     SettingPanel* OpenSettings(std::shared_ptr<SettingPanelUiData> data = nullptr) {
         return Open<SettingPanel>(TemplateRes::SETTING_PANEL, data);
     }
+    // The settings with the access code set and the debug panel's opening
+    // counted, after ten taps on the hidden area (each past the button's
+    // cool-down).
+    SettingPanel* OpenAndTapTheHiddenArea(const std::string& code) {
+        SettingPanel::SetDebugPanelOpener([this] { ++debugOpened; });
+        EXPECT_TRUE(DebugAccessCode::Set(code));
+        SettingPanel* panel = OpenSettings();
+        if (!panel) return nullptr;
+        for (int i = 0; i < 10; ++i) {
+            TapAt(panel->GetGameObject(), "Frame/ActiveTest");
+            H().StepSeconds(0.35);
+        }
+        return panel;
+    }
+    int debugOpened = 0;
 };
+
+#if TAVOL_DEBUG_ENTRY
 
 struct DebugEntryCase {
     const char* name;
@@ -102,16 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingDebugEntryTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingPanelTest, OnlyTheAccessCodeOpensTheDebugPanelAndNeitherTextIsLogged) {
-    int opened = 0;
-    SettingPanel::SetDebugPanelOpener([&] { ++opened; });
-    ASSERT_TRUE(DebugAccessCode::Set("qwertyuiop123"));
-    SettingPanel* panel = OpenSettings();
+    SettingPanel* panel = OpenAndTapTheHiddenArea("qwertyuiop123");
     ASSERT_NE(panel, nullptr);
     const Engine::GameObject& root = panel->GetGameObject();
-    for (int i = 0; i < 10; ++i) {
-        TapAt(root, "Frame/ActiveTest");
-        H().StepSeconds(0.35);  // past the button's cool-down
-    }
     ASSERT_TRUE(Shown(root, "Frame/debugObj"));
     Engine::InputField* field = root.Find("Frame/debugObj/inputField")->GetComponent<Engine::InputField>();
     ASSERT_NE(field, nullptr);
@@ -120,13 +130,31 @@ TEST_F(SettingPanelTest, OnlyTheAccessCodeOpensTheDebugPanelAndNeitherTextIsLogg
         field->SetText(wrong);
         TapAt(root, "Frame/debugObj/BtnShow");
         H().StepSeconds(0.35);
-        EXPECT_EQ(opened, 0) << wrong;
+        EXPECT_EQ(debugOpened, 0) << wrong;
     }
     field->SetText("qwertyuiop123");
     TapAt(root, "Frame/debugObj/BtnShow");
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(debugOpened, 1);
     EXPECT_EQ(LinesContaining("qwertyuiop"), 0);
 }
+
+#else
+
+// Built without the entry: the taps show nothing and even the right code,
+// were it typed, opens nothing.
+TEST_F(SettingPanelTest, WithoutTheDebugEntryNeitherTheTapsNorTheCodeOpenAnything) {
+    SettingPanel* panel = OpenAndTapTheHiddenArea("qwertyuiop123");
+    ASSERT_NE(panel, nullptr);
+    const Engine::GameObject& root = panel->GetGameObject();
+    EXPECT_FALSE(Shown(root, "Frame/debugObj"));
+    Engine::InputField* field = root.Find("Frame/debugObj/inputField")->GetComponent<Engine::InputField>();
+    ASSERT_NE(field, nullptr);
+    field->SetText("qwertyuiop123");
+    panel->OnClickShowDebug();
+    EXPECT_EQ(debugOpened, 0);
+}
+
+#endif  // TAVOL_DEBUG_ENTRY
 
 TEST_F(SettingPanelTest, TheAccessCodeIsASettingWithABuiltInDefault) {
     const std::string builtIn = DebugAccessCode::Get();
