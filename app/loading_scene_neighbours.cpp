@@ -7,6 +7,8 @@
 #include "app/user_model.h"
 #include "framework/log_utils.h"
 #include "garage/download_truck_no_network_panel.h"
+#include "garage/truck_commands.h"
+#include "garage/truck_queries.h"
 #include "garage/truck_main_panel.h"
 #include "garage/truck_manager.h"
 #include "garage/truck_resource_load_controller.h"
@@ -26,6 +28,7 @@
 #include "puzzle/flow/level_end_commands.h"
 #include "puzzle/flow/init_level_command.h"
 #include "puzzle/flow/level_model.h"
+#include "puzzle/flow/level_queries.h"
 #include "puzzle/flow/puzzle_layer.h"
 #include "framework/architecture_locator.h"
 #include "resources/resource_paths.h"
@@ -104,6 +107,42 @@ void InstallUnlockRecordHooks() {
     PopUpHooks::Install(std::move(hooks));
 }
 
+// What the scheduler asks of the garage and of a running level: the refit
+// panel from the game and whether a step can be paid, whether the garage's
+// main panel (the hall) is open, where a delayed open waits and whether a
+// boss level is on screen. Panels are looked up afresh on every call.
+void InstallGarageAndLevelPopUpHooks() {
+    using Tavol::Framework::UIKit;
+    const auto architecture = [] { return Tavol::Framework::ArchitectureLocator::Get(); };
+    const auto panelObject = [](const std::string& path) -> Engine::GameObject* {
+        Tavol::Framework::UIPanel* panel = UIKit::GetPanel(path);
+        return panel ? &panel->GetGameObject() : nullptr;
+    };
+    PopUpHooks hooks = PopUpHooks::Current();
+    hooks.openRefit = [architecture](int delayMs) {
+        if (auto* a = architecture()) a->SendCommand(OpenRefitPanelCommand(TruckRefitPanelOpenType::FromGame, delayMs));
+    };
+    hooks.haveStepCanRefit = [architecture] {
+        auto* a = architecture();
+        return a && a->SendQuery(TruckDataQueryIsHaveStepCanRefitQuery{});
+    };
+    hooks.truckMainPanelOpen = [panelObject] { return panelObject(TemplateRes::TRUCK_MAIN_PANEL) != nullptr; };
+    // The playing screen while a level runs, else the level-road hall if it
+    // is open, else the panel layer (which outlives both).
+    hooks.delayAnchor = [panelObject]() -> Engine::GameObject* {
+        if (Engine::GameObject* playing = panelObject(TemplateRes::GAMING_PANEL)) return playing;
+        if (Engine::GameObject* hall = panelObject(TemplateRes::HALL_PANEL)) return hall;
+        Tavol::Framework::UIRoot* root = Tavol::Framework::UIRoot::Instance();
+        return root ? root->LevelContainer(Tavol::Framework::UILevel::Panel) : nullptr;
+    };
+    hooks.bossLevelPlaying = [architecture, panelObject] {
+        auto* a = architecture();
+        const LevelModel* level = a ? a->GetModel<LevelModel>() : nullptr;
+        return level && panelObject(TemplateRes::GAMING_PANEL) && a->SendQuery(IsDifficultLevelQuery(level->GetLevelNum()));
+    };
+    PopUpHooks::Install(std::move(hooks));
+}
+
 // The reward fly-in plays in the panel root's two animation layers.
 void AddPropFly(Tavol::Framework::IArchitecture* architecture) {
     Tavol::Framework::UIRoot* root = Tavol::Framework::UIRoot::Instance();
@@ -148,6 +187,7 @@ void LoadingScene::InitGuide() {
     // asks the player's A/B group through the device plan.
     InstallHallPanelPopUps();
     InstallUnlockRecordHooks();
+    InstallGarageAndLevelPopUpHooks();
     Tavol::Framework::IArchitecture* architecture = GetArchitecture();
     FreePackAbSource::Install([architecture] {
         return architecture ? architecture->SendQuery(CheckIsBigABTestQuery{}) : 1;

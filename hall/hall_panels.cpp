@@ -7,6 +7,10 @@
 #include "hall/free_pack_panel.h"
 #include "hall/guide_panel.h"
 #include "framework/architecture_locator.h"
+#include "hall/newbie_pack.h"
+#include "hall/nuts_treasure_panel.h"
+#include "hall/rate_us.h"
+#include "hall/remove_ads.h"
 #include "hall/pop_panel_schedule.h"
 #include "hall/spin_panel.h"
 #include "hall/unlock_panels.h"
@@ -74,8 +78,36 @@ bool OpenUnlock(UnlockType type, const std::function<void()>& next) {
                                              std::make_shared<GameUnlockNewFeaturePanelData>(type)),
                             next);
             return true;
+        case UnlockType::RATE_US: {
+            Tavol::Framework::IArchitecture* architecture = Tavol::Framework::ArchitectureLocator::Get();
+            if (!architecture) {
+                if (next) next();
+                return true;
+            }
+            PopRatePanelCommand command;
+            command.callBack = next;
+            architecture->SendCommand(command);
+            return true;
+        }
+        // The unlock shows the offer itself: no gate, no count.
+        case UnlockType::REMOVE_AD_POP: ContinueOnClose(OpenRemoveAdsPanel(), next); return true;
         default: return false;
     }
+}
+
+template <typename Command>
+std::function<void()> Sends() {
+    return [] {
+        if (auto* architecture = Tavol::Framework::ArchitectureLocator::Get()) architecture->SendCommand(Command{});
+    };
+}
+
+template <typename Query>
+std::function<bool()> Asks() {
+    return [] {
+        auto* architecture = Tavol::Framework::ArchitectureLocator::Get();
+        return architecture && architecture->SendQuery(Query{});
+    };
 }
 
 }  // namespace
@@ -91,16 +123,16 @@ void InstallHallPanelPopUps() {
             next();
         }
     };
-    hooks.openFreePack = [] {
-        if (auto* architecture = Tavol::Framework::ArchitectureLocator::Get()) {
-            architecture->SendCommand(OpenFreePackPanelCommand{});
-        }
-    };
-    hooks.checkBeginFreePack = [] {
-        if (auto* architecture = Tavol::Framework::ArchitectureLocator::Get()) {
-            architecture->SendCommand(CheckBeginFreePackActivityCommand{});
-        }
-    };
+    hooks.openFreePack = Sends<OpenFreePackPanelCommand>();
+    hooks.checkBeginFreePack = Sends<CheckBeginFreePackActivityCommand>();
+    // The offers' own gated opens and gates, asked of the current game on each call.
+    hooks.canPopRatePanel = Asks<CheckIfPopRatePanelQuery>();
+    hooks.openRemoveAd = Sends<OpenRemoveAdPanelCommand>();
+    hooks.canShowRemoveAd = Asks<IsCanShowRemoveADPanelQuery>();
+    hooks.openNewbiePack = Sends<OpenNewbiePackPanelCommand>();
+    hooks.canShowNewbiePack = Asks<IsCanShowNewbiePackQuery>();
+    hooks.openNutsTreasure = Sends<OpenNutsTreasurePanelCommand>();
+    hooks.canShowNutsTreasure = Asks<IsCanShowNutsTreasureQuery>();
     PopUpHooks::Install(std::move(hooks));
 }
 

@@ -464,7 +464,7 @@ protected:
     }
 
     // The close button of an open feature pop-up the hall shows on its own
-    // when a feature unlocks; null when none is open.
+    // when a feature unlocks or an offer is due; null when none is open.
     static Engine::GameObject* OpenFeaturePopUpClose() {
         const std::pair<const std::string*, const char*> popUps[] = {
             {&TemplateRes::DAY_REWARD_PANEL, "Frame/btn_close"},
@@ -472,6 +472,10 @@ protected:
             {&TemplateRes::UNLOCK_PROP_PANEL, "Frame/btn_close"},
             {&TemplateRes::UNLOCK_NEW_FEATURE_PANEL, "Frame/btn_close"},
             {&TemplateRes::RATE_US_PANEL, "Frame/Close"},
+            // The daily offers the hall pops up on its own.
+            {&TemplateRes::REMOVE_ADS_PANEL, "Frame/Close"},
+            {&TemplateRes::NEWBIE_PACK_PANEL, "Frame/Close"},
+            {&TemplateRes::NUTS_TREASURE_PANEL, "Frame/Close"},
         };
         for (const auto& [name, close] : popUps)
             if (Tavol::Framework::UIPanel* panel = UIKit::GetPanel(*name))

@@ -1,0 +1,257 @@
+// What the hall's pop-up scheduler asks of the other features after a real
+// start-up: each hook answers what the feature's own query answers, each
+// open hook opens the feature's real panel, and on a hall entry the
+// scheduler pops an offer at its unlock level and, back from a won level,
+// opens the refit panel by itself.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/user_model.h"
+#include "garage/truck_queries.h"
+#include "hall/guide_manager.h"
+#include "hall/guide_model.h"
+#include "hall/newbie_pack.h"
+#include "hall/nuts_treasure_panel.h"
+#include "hall/pop_panel_schedule.h"
+#include "hall/rate_us.h"
+#include "hall/remove_ads.h"
+#include "liveops/nuts_treasure_model.h"
+#include "puzzle/flow/game_data_model.h"
+#include "puzzle/flow/level_queries.h"
+#include "tests/app/start_up_fixture.h"
+#include "ui/ui_root.h"
+
+namespace {
+
+using namespace StartUpTesting;
+using namespace Tavol::Common;
+using Tavol::Framework::IArchitecture;
+using Tavol::Framework::UIKit;
+using cfg::UnlockType;
+
+// 2026-03-04 10:00 UTC, a Wednesday: the weekly treasure's window is open.
+constexpr int64_t kWednesdayMillis = 1772618400LL * 1000;
+
+class PopUpHooksFixture : public HallPlayerFixture {
+public:
+    void SetUp() override {
+        HallPlayerFixture::SetUp();
+        h.Clock().SetZoneRule([](int64_t) { return 0; });
+        h.Clock().SetUtcMillis(kWednesdayMillis);
+    }
+
+    int UnlockLevel(UnlockType type) {
+        const auto table = Game()->SendQuery(GetCurPlanTbUnLockList());
+        return table ? table->DataList().at(static_cast<size_t>(type))->UnlockLevel : -1;
+    }
+    // A player past the tutorial at `level` who has seen every feature's
+    // unlock but `fresh` (none when fresh is negative), so that only the
+    // case's own pop-up is due.
+    void PlayerAt(int level, int fresh = -1) {
+        constexpr int kSeenLong = 10000;
+        GuideModel* guide = Game()->GetModel<GuideModel>();
+        guide->isShowGuide.Value(false);
+        for (std::string_view step : {GuideConst::GUIDE_1001, GuideConst::GUIDE_1002, GuideConst::GUIDE_1003,
+                                      GuideConst::GUIDE_1004, GuideConst::GUIDE_1004_2})
+            guide->completeGuideMap[std::string(step)] = true;
+        guide->SaveGuideCompleteData();
+        At(level);
+        UserModel* user = Game()->GetModel<UserModel>();
+        for (int type = 0; type < cfg::kUnlockTypeCount; ++type)
+            if (type != fresh) user->SetFunUnlock(static_cast<UnlockType>(type), kSeenLong);
+    }
+    void At(int level) { Levels()->SetLevelNum(level); }
+    void GiveTokens(int count) { Game()->GetModel<GameDataModel>()->SavePropCount(PropID::WrenchToken, count); }
+    std::string OpenPanels() {
+        std::string open = " (open:";
+        for (Tavol::Framework::UIPanel* panel : UIKit::Table().All()) open += " " + panel->GetGameObject().Name();
+        return open + ")";
+    }
+    bool Opened(const std::string& panel, int frames = 120) {
+        return StepUntil([&] { return UIKit::GetPanel(panel) != nullptr; }, frames);
+    }
+};
+
+// --- Each hook against its feature
+
+struct HookCase {
+    const char* name;
+    // Puts the player where the case is asked (in a free hall).
+    std::function<void(PopUpHooksFixture&)> reach;
+    std::function<bool()> PopUpHooks::*gate;
+    // The feature's own answer.
+    std::function<bool(IArchitecture&)> feature;
+    bool expected;
+    // The open hook to run (none: the gate alone is asked), and the panel it
+    // must open when the gate passes (nothing may open otherwise).
+    std::function<void(const PopUpHooks&)> open;
+    const std::string* panel;
+};
+
+void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
+
+class PopUpHookTest : public PopUpHooksFixture, public ::testing::WithParamInterface<HookCase> {};
+
+// Puts the player `offset` levels from a feature's unlock level.
+std::function<void(PopUpHooksFixture&)> AtUnlock(UnlockType type, int offset) {
+    return [type, offset](PopUpHooksFixture& f) { f.At(f.UnlockLevel(type) + offset); };
+}
+
+template <typename Query>
+std::function<bool(IArchitecture&)> Answer() {
+    return [](IArchitecture& a) { return a.SendQuery(Query{}); };
+}
+
+const HookCase kHookCases[] = {
+    {"RemoveAdsPastItsUnlock", AtUnlock(UnlockType::REMOVE_AD_POP, 1),
+     &PopUpHooks::canShowRemoveAd, Answer<IsCanShowRemoveADPanelQuery>(), true,
+     [](const PopUpHooks& hooks) { hooks.openRemoveAd(); }, &TemplateRes::REMOVE_ADS_PANEL},
+    {"RemoveAdsAtItsUnlockLevel", AtUnlock(UnlockType::REMOVE_AD_POP, 0),
+     &PopUpHooks::canShowRemoveAd, Answer<IsCanShowRemoveADPanelQuery>(), false,
+     [](const PopUpHooks& hooks) { hooks.openRemoveAd(); }, &TemplateRes::REMOVE_ADS_PANEL},
+    {"WeeklyTreasureInItsWindow", AtUnlock(UnlockType::NUTS_TREASURE, 0),
+     &PopUpHooks::canShowNutsTreasure, Answer<IsCanShowNutsTreasureQuery>(), true,
+     [](const PopUpHooks& hooks) { hooks.openNutsTreasure(); }, &TemplateRes::NUTS_TREASURE_PANEL},
+    {"WeeklyTreasureBelowItsUnlock", AtUnlock(UnlockType::NUTS_TREASURE, -1),
+     &PopUpHooks::canShowNutsTreasure, Answer<IsCanShowNutsTreasureQuery>(), false,
+     [](const PopUpHooks& hooks) { hooks.openNutsTreasure(); }, &TemplateRes::NUTS_TREASURE_PANEL},
+    // The newbie pack's gate never opens in this game.
+    {"NewbiePack", [](PopUpHooksFixture&) {}, &PopUpHooks::canShowNewbiePack, Answer<IsCanShowNewbiePackQuery>(), false,
+     [](const PopUpHooks& hooks) { hooks.openNewbiePack(); }, &TemplateRes::NEWBIE_PACK_PANEL},
+    // Rate-us on the day its unlock level is played; its panel opens
+    // through the scheduler's unlock open.
+    {"RateUsAtItsUnlockLevel", AtUnlock(UnlockType::RATE_US, 0),
+     &PopUpHooks::canPopRatePanel, Answer<CheckIfPopRatePanelQuery>(), true,
+     [](const PopUpHooks& hooks) { hooks.openUnlockPanel(UnlockType::RATE_US, nullptr); }, &TemplateRes::RATE_US_PANEL},
+    {"RateUsPastItsUnlockLevel", AtUnlock(UnlockType::RATE_US, 1),
+     &PopUpHooks::canPopRatePanel, Answer<CheckIfPopRatePanelQuery>(), false, nullptr, nullptr},
+    {"RefitWithTokensForAStep", [](PopUpHooksFixture& f) { f.GiveTokens(100000); },
+     &PopUpHooks::haveStepCanRefit, Answer<TruckDataQueryIsHaveStepCanRefitQuery>(), true,
+     [](const PopUpHooks& hooks) { hooks.openRefit(500); }, &TemplateRes::TRUCK_REFIT_PANEL},
+    {"RefitWithoutTokens", [](PopUpHooksFixture& f) { f.GiveTokens(0); },
+     &PopUpHooks::haveStepCanRefit, Answer<TruckDataQueryIsHaveStepCanRefitQuery>(), false, nullptr, nullptr},
+    {"GarageMainPanelInTheHall", [](PopUpHooksFixture&) {}, &PopUpHooks::truckMainPanelOpen,
+     [](IArchitecture&) { return UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL) != nullptr; }, true, nullptr, nullptr},
+    {"NoBossLevelInTheHall", [](PopUpHooksFixture&) {}, &PopUpHooks::bossLevelPlaying,
+     [](IArchitecture&) { return UIKit::GetPanel(TemplateRes::GAMING_PANEL) != nullptr; }, false, nullptr, nullptr},
+};
+
+TEST_P(PopUpHookTest, AnswersWhatItsFeatureAnswersAndOpensItsPanel) {
+    const HookCase& c = GetParam();
+    PlayerAt(1);
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
+    c.reach(*this);
+
+    const PopUpHooks& hooks = PopUpHooks::Current();
+    ASSERT_TRUE(hooks.*c.gate) << "the hook was never installed";
+    EXPECT_EQ((hooks.*c.gate)(), c.feature(*Game()));
+    EXPECT_EQ((hooks.*c.gate)(), c.expected);
+    if (!c.open) return;
+    c.open(hooks);
+    EXPECT_EQ(Opened(*c.panel), c.expected) << *c.panel;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, PopUpHookTest, ::testing::ValuesIn(kHookCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Where a delayed open waits, and the boss-level wait
+
+// The first level up to 60 the plan marks as a boss level; 0 for none.
+int FirstBossLevel(IArchitecture& game) {
+    for (int level = 2; level <= 60; ++level)
+        if (game.SendQuery(IsDifficultLevelQuery(level))) return level;
+    return 0;
+}
+
+TEST_F(PopUpHooksFixture, DelayedOpensWaitOnTheBossLevelsPlayingScreenElseThePanelLayer) {
+    const int boss = FirstBossLevel(*Game());
+    ASSERT_NE(boss, 0) << "the plan has a boss level";
+    PlayerAt(boss);
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
+    const PopUpHooks& hooks = PopUpHooks::Current();
+    ASSERT_TRUE(hooks.delayAnchor && hooks.bossLevelPlaying);
+    Tavol::Framework::UIRoot* root = Tavol::Framework::UIRoot::Instance();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(hooks.delayAnchor(), root->LevelContainer(Tavol::Framework::UILevel::Panel)) << "no level runs in the hall";
+    EXPECT_FALSE(hooks.bossLevelPlaying());
+
+    ASSERT_TRUE(TapPlay());
+    ASSERT_TRUE(StepUntil([this] { return PlayingScreen() != nullptr; }, 600));
+    EXPECT_EQ(hooks.delayAnchor(), &PlayingScreen()->GetGameObject());
+    EXPECT_TRUE(hooks.bossLevelPlaying());
+}
+
+// --- Through the real scheduler on a hall entry
+
+struct HallOfferCase {
+    const char* name;
+    UnlockType type;
+    const std::string* panel;
+};
+
+void PrintTo(const HallOfferCase& c, std::ostream* os) { *os << c.name; }
+
+class HallOfferTest : public PopUpHooksFixture, public ::testing::WithParamInterface<HallOfferCase> {};
+
+const HallOfferCase kHallOfferCases[] = {
+    {"WeeklyTreasure", UnlockType::NUTS_TREASURE, &TemplateRes::NUTS_TREASURE_PANEL},
+    {"RemoveAds", UnlockType::REMOVE_AD_POP, &TemplateRes::REMOVE_ADS_PANEL},
+};
+
+TEST_P(HallOfferTest, PopsOnTheFirstHallEntryAtItsUnlockLevel) {
+    const HallOfferCase& c = GetParam();
+    PlayerAt(UnlockLevel(c.type), static_cast<int>(c.type));
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    EXPECT_TRUE(StepUntil([&] {
+        if (Tavol::Framework::UIPanel* story = UIKit::GetPanel(TemplateRes::STORY_PANEL))
+            if (Engine::GameObject* skip = story->GetGameObject().Find("btn_skip");
+                skip && skip->ActiveInHierarchy() && OnTop(*skip, TapPosOf(*skip)))
+                h.Tap(TapPosOf(*skip));
+        return UIKit::GetPanel(*c.panel) != nullptr;
+    }, 60 * 20)) << "the hall never offered " << *c.panel;
+    EXPECT_EQ(Game()->GetModel<UserModel>()->GetFunUnlockLevel(c.type), UnlockLevel(c.type));
+    // A player closes it and the hall is free again.
+    EXPECT_TRUE(FollowTheHallUntilPlayIsFree());
+    EXPECT_EQ(UIKit::GetPanel(*c.panel), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, HallOfferTest, ::testing::ValuesIn(kHallOfferCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Back from a won level (below level 10) the hall opens the refit panel from
+// the game by itself.
+TEST_F(PopUpHooksFixture, ARefitPanelOpensFromTheGameBackFromAWonLevel) {
+    PlayerAt(2);
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
+    // The arrival dialogue left its tutorial step pending (the tutorial is
+    // off here): the player is past it.
+    Game()->GetModel<GuideModel>()->curGuideId.Value("");
+    GiveTokens(100000);
+    ASSERT_TRUE(UIKit::GetPanel(TemplateRes::TRUCK_REFIT_PANEL) == nullptr);
+    ASSERT_TRUE(TapPlay());
+    ASSERT_TRUE(StepUntil([this] { return Board() && !Board()->Logical().AllGameNail().empty(); }, 600));
+    h.StepFrames(2);
+    PlayToTheEnd();
+    ASSERT_TRUE(Board()->IsVictory());
+    ASSERT_TRUE(StepUntil([this] { return Victory() && Victory()->ctn_btn && Victory()->ctn_btn->ActiveInHierarchy(); },
+                          60 * 20));
+    Engine::GameObject* home = Victory()->GetGameObject().Find("ctn_top/ctn_widget/btn_home");
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(StepUntil([&] {
+        if (Victory() && home->ActiveInHierarchy() && OnTop(*home, TapPosOf(*home))) h.Tap(TapPosOf(*home));
+        return UIKit::GetPanel(TemplateRes::TRUCK_REFIT_PANEL) != nullptr;
+    }, 60 * 30)) << "the hall opened no refit panel" << OpenPanels();
+    ASSERT_NE(MainPanel(), nullptr);
+    EXPECT_EQ(MainPanel()->LastRefitPanelOpenType(), TruckRefitPanelOpenType::FromGame);
+}
+
+}  // namespace
