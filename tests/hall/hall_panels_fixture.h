@@ -71,9 +71,6 @@ protected:
             pendingAds.push_back(std::move(onReward));
         };
         UIKitFixture::SetUp();
-        if (Rendered()) {
-            ASSERT_TRUE(H().UseRealRenderer()) << "GL must start offscreen (SDL_VIDEODRIVER=offscreen, Mesa)";
-        }
         for (const char* folder : {"fonts", "luban_export", "config"}) {
             std::error_code ec;
             std::filesystem::create_directory_symlink(std::filesystem::path(TAVOL_BINARY_DIR) / "builtin" / folder,
@@ -113,7 +110,6 @@ protected:
         self->Source(TemplateRes::TRUCK_REFIT_PANEL, RefitPanelStandIn());
         return true;
     }
-    virtual bool Rendered() const { return false; }
     virtual std::vector<std::string> Templates() const {
         return {TemplateRes::TRUCK_MAIN_PANEL,     TemplateRes::GUIDE_PANEL,      TemplateRes::COMMON_GUIDE_HAND_PANEL,
                 TemplateRes::COMMON_TIP,           TemplateRes::ADD_HEART_PANEL,  TemplateRes::DAY_REWARD_PANEL,

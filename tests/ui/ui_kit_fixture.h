@@ -114,6 +114,9 @@ protected:
         UIKit::ClearUIPanelStack();
         UIKit::Table().Clear();
         ASSERT_NE(UIRoot::Instance(), nullptr);
+        if (Rendered()) {
+            ASSERT_TRUE(H().UseRealRenderer()) << "GL must start offscreen (SDL_VIDEODRIVER=offscreen, Mesa)";
+        }
     }
     void TearDown() override {
         UIKit::ClearUIPanelStack();
@@ -125,6 +128,8 @@ protected:
         BundleFixture::TearDown();
     }
     virtual bool WithDoor() const { return true; }
+    // Pixel tests draw with GL offscreen instead of the null renderer.
+    virtual bool Rendered() const { return false; }
 
     void Source(const std::string& relative, const std::string& bytes) { WriteSource(mRoot / "src" / relative, bytes); }
     static void WriteSource(const std::filesystem::path& file, const std::string& bytes) {
