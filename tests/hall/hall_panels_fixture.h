@@ -129,19 +129,6 @@ protected:
         return panel;
     }
 
-    // Where Harness::Tap must press to hit the object's rect centre.
-    static glm::vec2 TapPosOf(const Engine::GameObject& object) {
-        Engine::Canvas* canvas = object.GetComponentInParent<Engine::Canvas>();
-        if (!canvas) return {-1, -1};
-        canvas = canvas->RootCanvas();
-        const Engine::RectF r = Engine::CanvasRectOf(*object.GetRectTransform());
-        return Engine::Input::ScreenToDesign(glm::vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f} * canvas->ScaleFactor());
-    }
-    void TapOn(const Engine::GameObject* object) {
-        ASSERT_NE(object, nullptr);
-        H().Tap(TapPosOf(*object));
-        H().StepFrames(1);
-    }
     static Engine::RectF CanvasRect(const Engine::GameObject& object) {
         return Engine::CanvasRectOf(*object.GetRectTransform());
     }

@@ -116,18 +116,6 @@ protected:
     std::optional<Engine::Bitmap> Shot(const std::string& name) {
         return Tavol::Testing::TakeShot(H(), name);
     }
-    static glm::vec2 TapPosOf(const Engine::GameObject& object) {
-        Engine::Canvas* canvas = object.GetComponentInParent<Engine::Canvas>();
-        if (!canvas) return {-1, -1};
-        canvas = canvas->RootCanvas();
-        const Engine::RectF r = Engine::CanvasRectOf(*object.GetRectTransform());
-        return Engine::Input::ScreenToDesign(glm::vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f} * canvas->ScaleFactor());
-    }
-    void TapOn(const Engine::GameObject* object) {
-        ASSERT_NE(object, nullptr);
-        H().Tap(TapPosOf(*object));
-        H().StepFrames(1);
-    }
 
     // Game time in tenth-of-a-second frames: each rendered frame costs.
     void Run(double seconds) {

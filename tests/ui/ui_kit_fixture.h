@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas.h"
 #include "engine/files.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefab.h"
 #include "engine/time.h"
@@ -137,6 +139,20 @@ protected:
     }
 
     Tavol::Testing::Harness& H() { return *mHarness; }
+
+    // Where Harness::Tap must press to hit the object's rect centre.
+    static glm::vec2 TapPosOf(const Engine::GameObject& object) {
+        Engine::Canvas* canvas = object.GetComponentInParent<Engine::Canvas>();
+        if (!canvas) return {-1, -1};
+        canvas = canvas->RootCanvas();
+        const Engine::RectF r = Engine::CanvasRectOf(*object.GetRectTransform());
+        return Engine::Input::ScreenToDesign(glm::vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f} * canvas->ScaleFactor());
+    }
+    void TapOn(const Engine::GameObject* object) {
+        ASSERT_NE(object, nullptr);
+        H().Tap(TapPosOf(*object));
+        H().StepFrames(1);
+    }
     UIRoot& Root() { return *UIRoot::Instance(); }
 
     // References "common.ab" holds on a panel template (0 once the bundle closed).
