@@ -113,6 +113,7 @@
 #include "engine/scroll_rect.h"
 #include "engine/slider.h"
 #include "engine/toggle.h"
+#include "engine/unmask.h"
 // Drawing: cameras, meshes, materials, text, pictures, the render system.
 #include "engine/bitmap.h"
 #include "engine/camera.h"

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/render_system.h"
 #include "engine/time.h"
+#include "engine/unmask.h"
 #include "engine/usage_error.h"
 
 namespace Engine {
@@ -72,6 +73,19 @@ bool MaskedOut(const GameObject& object, glm::vec2 canvasPos) {
         const auto* mask = o->GetComponent<RectMask>();
         if (mask && mask->IsActiveAndEnabled() && !mask->CanvasRect().Contains(canvasPos.x, canvasPos.y))
             return true;
+    }
+    return false;
+}
+
+// A raycast filter on the graphic's object or above it, up to its pass
+// canvas, refuses the point.
+bool FilteredOut(const Graphic& graphic, const Canvas& pass, glm::vec2 screenPos) {
+    for (const GameObject* o = &graphic.GetGameObject(); o; o = o->Parent()) {
+        for (Component* c : o->GetComponents<Component>()) {
+            const auto* filter = dynamic_cast<const ICanvasRaycastFilter*>(c);
+            if (filter && c->IsActiveAndEnabled() && !filter->IsRaycastLocationValid(screenPos)) return true;
+        }
+        if (o == &pass.GetGameObject()) break;
     }
     return false;
 }
@@ -154,6 +168,7 @@ std::vector<RaycastHit> EventSystem::RaycastAll(glm::vec2 screenPos) const {
             if (!graphic->RaycastTarget() || !graphic->ContainsScreenPoint(screenPos)) continue;
             if (MaskedOut(graphic->GetGameObject(), canvasPos)) continue;
             if (!GroupStateOf(graphic->GetGameObject()).blocksRaycasts) continue;
+            if (IsHiddenHole(graphic->GetGameObject()) || FilteredOut(*graphic, *canvas, screenPos)) continue;
             hits.push_back({graphic, canvas});
         }
     }

@@ -5,8 +5,10 @@
 // the canvases from the top (highest sorting order first, then the last drawn
 // graphic first) and sends the pointer events to the handlers above the hit
 // graphic. A graphic is hit when it is active, has raycastTarget on, contains
-// the point, is not clipped away by a RectMask above it and no CanvasGroup
-// above it stops raycasts.
+// the point, is not clipped away by a RectMask above it, no CanvasGroup
+// above it stops raycasts, it is not a hidden Unmask hole and no raycast
+// filter on its object or above it (up to its canvas) refuses the point
+// (unmask.h).
 //
 // A press goes to the first object with a down handler (or a click handler);
 // moving further than dragThreshold from the press starts a drag on the first

@@ -1,11 +1,14 @@
 #pragma once
-// A font face loaded from a TrueType file through FreeType, with its glyphs
-// rendered on demand at any pixel size and cached. Fonts are shared: Get
-// returns the one instance per path for the whole run, or null (logged once)
-// when the file cannot be read as a font. No GL here: text layout and tests
+// A font face loaded through FreeType from a TrueType file or from bytes in
+// memory (a font asset of a bundle), with its glyphs rendered on demand at any
+// pixel size and cached. Fonts are shared by name for the whole run: Get
+// returns the one instance per path, or null (logged once) when the file
+// cannot be read as a font; FromBytes registers a font under a name, after
+// which Get(name) answers it too, so a TextStyle names either kind alike. No GL here: text layout and tests
 // measure text with it headless; the GL renderer packs the glyph bitmaps into
 // its atlas. Fonts are used from the frame-loop thread only.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -34,6 +37,10 @@ class Font {
 public:
     // The shared font for a file path; null (logged the first time) when missing or unreadable.
     static std::shared_ptr<Font> Get(const std::string& path);
+    // The shared font made from `bytes` under `name`. A name that already has
+    // a font keeps it (the bytes are ignored); null (logged) when the bytes
+    // are not a font, and then nothing is registered.
+    static std::shared_ptr<Font> FromBytes(const std::string& name, std::string bytes);
 
     ~Font();
     Font(const Font&) = delete;
@@ -42,6 +49,8 @@ public:
     uint32_t Id() const { return mId; }
     const std::string& Path() const { return mPath; }
     bool HasGlyph(uint32_t codepoint) const;
+    // Whether any code point of first..last (inclusive) has a glyph.
+    bool HasGlyphIn(uint32_t first, uint32_t last) const;
     FontMetrics Metrics(int pixelSize);
     // The glyph at a size; `bold` thickens the outline (for faces without a bold file).
     // The reference stays valid for the font's lifetime.
@@ -49,6 +58,8 @@ public:
 
 private:
     Font(std::string path, uint32_t id, void* face, std::string data);
+    static std::map<std::string, std::shared_ptr<Font>>& Cache();
+    static std::shared_ptr<Font> Make(const std::string& name, std::string data);
     void SelectSize(int pixelSize);
 
     std::string mPath;

@@ -76,6 +76,11 @@ void Image::Populate(DrawList2D& list, const DrawDesc& base) {
 
 Text::Text() { SetColor(kBlack); }
 
+void Text::UseFont(const std::shared_ptr<Font>& font) {
+    if (!mOwnFontPath) mOwnFontPath = style.fontPath;
+    style.fontPath = font ? font->Path() : *mOwnFontPath;
+}
+
 float Text::PreferredWidth() const { return MeasureTextWidth(mText, style.fontPath, style.size); }
 
 void Text::Populate(DrawList2D& list, const DrawDesc& base) {

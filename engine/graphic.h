@@ -9,6 +9,8 @@
 // filled partly (progress bars, timers). Text draws laid-out text through the
 // renderer's text layout: font, size, alignment, wrapping, best fit, rich text.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,9 @@ public:
     // The whole style: font paths, size, alignment, wrap, best fit, rich text.
     TextStyle style;
     void SetFont(std::string path) { style.fontPath = std::move(path); }
+    // Draws with a font made elsewhere (a bundle's font asset); null goes back
+    // to the font the text had before its first UseFont.
+    void UseFont(const std::shared_ptr<Font>& font);
     void SetFontSize(int size) { style.size = size; }
     void SetAlignment(TextAnchor a) { style.alignment = a; }
 
@@ -116,6 +121,7 @@ public:
 
 private:
     std::string mText;
+    std::optional<std::string> mOwnFontPath;  // set by the first UseFont
 };
 
 }  // namespace Engine

@@ -22,6 +22,7 @@
 #include "engine/scroll_rect.h"
 #include "engine/slider.h"
 #include "engine/toggle.h"
+#include "engine/unmask.h"
 
 namespace Engine {
 namespace {
@@ -287,6 +288,9 @@ void RegisterBuiltinComponentTypes() {
         p.Read("ignoreParentGroups", g.ignoreParentGroups);
     });
     RegisterComponentType<RectMask>("RectMask", {});
+    RegisterComponentType<Unmask>("Unmask", [](Unmask& u, PropertyReader& p) { p.Read("showUnmaskGraphic", u.showUnmaskGraphic); });
+    // Its holes are listed by code (ShadowRects adds each hole it makes).
+    RegisterComponentType<UnmaskRaycastFilter>("UnmaskRaycastFilter", {});
 
     // --- Graphics
     RegisterComponentType<Image>("Image", [](Image& image, PropertyReader& p) {

@@ -1,6 +1,7 @@
 #include "engine/render_system.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/camera.h"
 #include "engine/canvas.h"
@@ -8,6 +9,7 @@
 #include "engine/mesh_renderer.h"
 #include "engine/particle_system.h"
 #include "engine/screen.h"
+#include "engine/unmask.h"
 #include "engine/usage_error.h"
 
 namespace Engine {
@@ -19,7 +21,20 @@ struct CanvasWalk {
     const Canvas& pass;
     DrawList2D& list;
     int order;
+    // Overlays with holes cut into their graphics (canvas units), and the
+    // screen pixels per canvas unit the hole edges are put on.
+    std::map<const GameObject*, std::vector<RectF>> holes;
+    float pixelsPerUnit = 1.0f;
 };
+
+// Draws the graphic once per piece left around the holes, each clipped to its piece.
+void PopulateAroundHoles(Graphic& g, const DrawDesc& desc, const std::vector<RectF>& holes, CanvasWalk& walk) {
+    for (const RectF& piece : CutHoles(desc.rect, holes, walk.pixelsPerUnit)) {
+        walk.list.PushClip(piece);
+        g.Populate(walk.list, desc);
+        walk.list.PopClip();
+    }
+}
 
 // `parentToCanvas` maps the parent's local space into the pass canvas's root
 // space, so each object costs one local matrix instead of a walk up its chain.
@@ -36,9 +51,14 @@ void Walk(GameObject& object, CanvasWalk& walk, float parentAlpha, const glm::ma
     if (alpha <= 0.0f) return;
     const glm::mat4 toCanvas = parentToCanvas * object.GetTransform().LocalMatrix();
     const std::vector<Graphic*> graphics = object.GetComponents<Graphic>();
-    if (!graphics.empty()) {
-        for (Graphic* g : graphics)
-            if (g->IsActiveAndEnabled()) g->Populate(walk.list, g->BaseDesc(toCanvas, alpha, walk.order));
+    if (!graphics.empty() && !(!Unmask::ActiveUnmasks().empty() && IsHiddenHole(object))) {
+        const auto holes = walk.holes.find(&object);
+        for (Graphic* g : graphics) {
+            if (!g->IsActiveAndEnabled()) continue;
+            const DrawDesc desc = g->BaseDesc(toCanvas, alpha, walk.order);
+            if (holes == walk.holes.end()) g->Populate(walk.list, desc);
+            else PopulateAroundHoles(*g, desc, holes->second, walk);
+        }
     }
     auto* mask = object.GetComponent<RectMask>();
     const bool clip = mask && mask->IsActiveAndEnabled();
@@ -150,7 +170,9 @@ void RenderSystem::AddCanvas(RenderFrame& frame, Canvas& canvas) {
     }
     const glm::vec2 size = canvas.CanvasSize();
     CanvasPass& pass = frame.AddCanvas(cameraId, {0.0f, 0.0f, size.x, size.y});
-    CanvasWalk walk{canvas, pass.list, canvas.SortingOrder()};
+    CanvasWalk walk{canvas, pass.list, canvas.SortingOrder(), {}, canvas.ScaleFactor()};
+    for (const Unmask* hole : Unmask::ActiveUnmasks())
+        if (const GameObject* overlay = hole->Overlay()) walk.holes[overlay].push_back(hole->CanvasRect());
     const GameObject& top = canvas.GetGameObject();
     const Transform* parent = top.GetTransform().Parent();
     const glm::mat4 parentToCanvas =

@@ -5,7 +5,9 @@
 // MeshRenderer; the light is the first active Light. Then each active canvas
 // (sorting order, then activation order) fills a draw list by walking its
 // hierarchy: graphics in hierarchy order, canvas-group alpha applied, RectMask
-// children clipped. Screen-space-camera canvases draw with their camera.
+// children clipped, Unmask holes cut out of their overlay's graphics (each
+// graphic drawn once per piece around the holes, clipped to it).
+// Screen-space-camera canvases draw with their camera.
 //
 // The renderer follows the screen's size; on a zero-sized screen (a
 // minimised window) nothing is drawn. Exactly one exists at a time. The

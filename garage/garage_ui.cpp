@@ -57,6 +57,10 @@ bool UsesVehicleFont() {
     return Tavol::Framework::Localization::GetCurrentLangageType() != Tavol::Framework::LanguageType::en;
 }
 
+void UseVehicleFont(Engine::Text* text, const std::shared_ptr<Tavol::Framework::FontAsset>& font) {
+    if (text) text->UseFont(font ? font->Font() : nullptr);
+}
+
 void ShowNetworkErrorPop() {
     auto data = std::make_shared<CommonPopPanelData>(
         LocalisedOr("tip_network_error", "Network error. Please check your connection and try again."),

@@ -3,12 +3,17 @@
 // templates by path: the component at a path, a text written, a button
 // wired, a word of the current language, a sound of "common.ab".
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/game_object.h"
 #include "engine/graphic.h"
 #include "engine/subscription.h"
+
+namespace Tavol::Framework {
+class FontAsset;
+}
 
 namespace Tavol::Common {
 
@@ -40,6 +45,9 @@ bool LoadSpriteInto(Engine::Image* image, const std::string& path, const std::st
 // Whether the current language is not English (the vehicles' own font then
 // draws their texts).
 bool UsesVehicleFont();
+// Draws the text with the vehicle's font; null (English, or a vehicle without
+// a readable font) puts the text's own font back.
+void UseVehicleFont(Engine::Text* text, const std::shared_ptr<Tavol::Framework::FontAsset>& font);
 
 // The common pop-up saying the network failed ("tip_network_error", "tips").
 void ShowNetworkErrorPop();

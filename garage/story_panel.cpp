@@ -149,6 +149,8 @@ void StoryPanel::OnOpen(const Tavol::Framework::UIDataPtr& uiData) {
             architecture->SendCommand(TruckDialogueStartTAReportCommand(*id));
         }
     }
+    CurTruckStoryFontAsset = UI::UsesVehicleFont() ? TruckFunc::Instance()->GetTruckStoryFont(mCurTruckId) : nullptr;
+    UI::UseVehicleFont(text_words, CurTruckStoryFontAsset);
     if (mStoryPanelData.delay > 0.0f) {
         StartRoutine(RefreshShow(mStoryPanelData.delay, true));
     } else {
@@ -156,7 +158,6 @@ void StoryPanel::OnOpen(const Tavol::Framework::UIDataPtr& uiData) {
         StartRoutine(RefreshShow(0.0f, false));
     }
     if (architecture) architecture->SendEvent(StoryStartEvent{mStoryPanelData.storyId});
-    if (UI::UsesVehicleFont()) CurTruckStoryFontAsset = TruckFunc::Instance()->GetTruckStoryFont(mCurTruckId);
 }
 
 void StoryPanel::SetAvatar(const RoleData& role) {
@@ -180,7 +181,10 @@ void StoryPanel::SetNamePlate(const RoleData& role) {
     Engine::GameObject& plate = img_roleNameBg->GetGameObject();
     for (size_t i = 0; i < plate.ChildCount(); ++i) {
         Engine::GameObject* child = plate.Child(i);
-        if (Engine::Text* text = child ? child->GetComponent<Engine::Text>() : nullptr) text->SetText(name);
+        if (Engine::Text* text = child ? child->GetComponent<Engine::Text>() : nullptr) {
+            UI::UseVehicleFont(text, CurTruckStoryFontAsset);
+            text->SetText(name);
+        }
         if (child) child->SetActive(static_cast<int>(i) + 1 == role.nameColor);
     }
 }

@@ -70,7 +70,7 @@ public:
     Engine::Animator* ani_all = nullptr;
     SpriteAndColorSwitch* img_roleNameBg = nullptr;
     ScaleAniBtn* btn_skip = nullptr;
-    std::shared_ptr<Tavol::Framework::Asset> CurTruckStoryFontAsset;
+    std::shared_ptr<Tavol::Framework::FontAsset> CurTruckStoryFontAsset;
     StoryPanelData mStoryPanelData;
     std::vector<StoryViewData> mStoryViewData;
     int mWordsIndex = 0;

@@ -217,7 +217,8 @@ void TruckMultiSelectOnePanel::OnOpen(const Tavol::Framework::UIDataPtr& uiData)
 void TruckMultiSelectOnePanel::InitAnim() {
     Tavol::Framework::IArchitecture* architecture = GetArchitecture();
     const int truckId = architecture ? architecture->SendQuery(GetCurTruckIndexQuery{}) : 1;
-    if (UI::UsesVehicleFont()) CurTruckStoryFontAsset = TruckFunc::Instance()->GetTruckStoryFont(truckId);
+    CurTruckStoryFontAsset = UI::UsesVehicleFont() ? TruckFunc::Instance()->GetTruckStoryFont(truckId) : nullptr;
+    UI::UseVehicleFont(text_title, CurTruckStoryFontAsset);
     if (text_title) text_title->SetText(TruckFunc::Instance()->GetTruckRelatedText(truckId, _data->titleKey));
     if (Engine::RectTransform* title = RectOf(ctn_title)) {
         title->SetAnchoredPosition({0.0f, 500.0f});

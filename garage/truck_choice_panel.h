@@ -102,7 +102,7 @@ public:
     Engine::GameObject* content_down = nullptr;
     Engine::GameObject* truckMainPanelMulChoiceContentItemTemp = nullptr;
     Engine::Slider* slider = nullptr;
-    std::shared_ptr<Tavol::Framework::Asset> CurTruckStoryFontAsset;
+    std::shared_ptr<Tavol::Framework::FontAsset> CurTruckStoryFontAsset;
     std::shared_ptr<const TruckMultiSelectOnePanelData> _data;
     int _choiceIndex = -1;
     std::vector<std::string> _modelposID;

@@ -87,7 +87,7 @@ struct TruckRegionConfigData {
     std::vector<std::vector<int>> metallic;  // per gloss option: [metalness, smoothness] x1000
     std::string storyId;
     std::string abUrl;
-    int abSize = 0;
+    int abSize = 0;  // the bundle's download size in whole megabytes (MiB); 0 when not given
     std::string listIconUrl;
     int offEnterSound = 0;
     int needExpandViewStep = 0;

@@ -551,9 +551,17 @@ void TruckFunc::SetTextureToImgSprite(std::shared_ptr<Engine::Texture> texture, 
     mTruckIdToImgMap.erase(pending);
 }
 
-std::shared_ptr<Tavol::Framework::Asset> TruckFunc::GetTruckStoryFont(int truckId) const {
-    return Tavol::Framework::ResourcesLoad::Instance().GetAsset(GetTruckAssetFolder(truckId) + "font.asset",
-                                                                GetTruckAssetBundleName(truckId));
+std::shared_ptr<Tavol::Framework::FontAsset> TruckFunc::GetTruckStoryFont(int truckId) {
+    const std::string path = GetTruckAssetFolder(truckId) + "font.asset";
+    auto font = Tavol::Framework::ResourcesLoad::Instance().GetAsset<Tavol::Framework::FontAsset>(
+        path, GetTruckAssetBundleName(truckId));
+    if (!font || !font->Font()) {
+        if (mTruckFontMissingLogged.insert(truckId).second)
+            LogUtils::LogError("TruckFunc: " + path + " in " + GetTruckAssetBundleName(truckId) +
+                               " is missing or not a readable font; the vehicle's texts keep the default font");
+        return nullptr;
+    }
+    return font;
 }
 
 const std::map<std::string, std::map<std::string, std::string>>* TruckFunc::TruckTexts(int truckId) {

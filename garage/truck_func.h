@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,6 +50,7 @@ class MeshRenderer;
 }  // namespace Engine
 namespace Tavol::Framework {
 class Asset;
+class FontAsset;
 class TextureAsset;
 }  // namespace Tavol::Framework
 
@@ -195,7 +197,10 @@ public:
     void SetTruckListAvatar(int truckId, VehicleItemState state, Engine::Image* image);
     // The end of a remote picture load made as request `requestId`.
     void SetTextureToImgSprite(std::shared_ptr<Engine::Texture> texture, int truckId, int requestId);
-    std::shared_ptr<Tavol::Framework::Asset> GetTruckStoryFont(int truckId) const;
+    // "font.asset" of the vehicle's bundle; null when the bundle lacks it or
+    // it is not a readable font (logged once per vehicle: its texts keep the
+    // default font).
+    std::shared_ptr<Tavol::Framework::FontAsset> GetTruckStoryFont(int truckId);
     std::string GetTruckRelatedText(int truckId, const std::string& textKey);
     // (asset path, bundle name); two empty texts when nothing is found.
     std::pair<std::string, std::string> GetTruckSoundPathAnAbName(const std::string& soundName, int truckId) const;
@@ -227,6 +232,7 @@ private:
     std::map<int, PendingImage> mTruckIdToImgMap;
     int mNextImageRequest = 0;
     std::map<int, std::map<std::string, std::map<std::string, std::string>>> mAllTruckStory;
+    std::set<int> mTruckFontMissingLogged;  // vehicles whose missing font was reported
     std::map<int, std::shared_ptr<const Engine::Material>> mTruckDefaultMaterial;
     std::map<VehicleItemState, std::string> mTruckListStateToImgNameMap{{VehicleItemState::UnDownload, "locked"},
                                                                         {VehicleItemState::Lock, "locked"},

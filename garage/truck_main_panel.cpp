@@ -27,8 +27,8 @@
 #include "garage/truck_preview_panel.h"
 #include "garage/truck_queries.h"
 #include "garage/truck_refit_panel.h"
-#include "garage/truck_resource_load_controller.h"
 #include "garage/truck_root.h"
+#include "garage/widget_new_vehicle_button.h"
 #include "puzzle/board/gameplay_events.h"
 #include "puzzle/difficulty/dynamic_diff_queries.h"
 #include "puzzle/flow/game_data_model.h"
@@ -39,6 +39,7 @@
 #include "resources/localization.h"
 #include "resources/resource_paths.h"
 #include "resources/scene_manager_instance.h"
+#include "resources/template_asset.h"
 #include "services/ad_commands.h"
 #include "services/ad_sdk.h"
 #include "services/ta_events.h"
@@ -130,6 +131,22 @@ void TruckMainPanel::FindParts() {
     }
 }
 
+// Templates do not nest, so the hall's new-vehicle button is its own
+// template, built into the container once per panel. It stays inactive with
+// the container until a finished vehicle waits, and then handles its taps and
+// the next vehicle's download by itself.
+void TruckMainPanel::BuildNewVehicleButton() {
+    if (mNewVehicleButton || !btn_newVehicleContainer) return;
+    Engine::GameObject* widget = Tavol::Framework::InstantiateTemplate(TemplateRes::WIDGET_NEW_VEHICLE_BUTTON,
+                                                                       "common.ab", btn_newVehicleContainer);
+    mNewVehicleButton = widget ? widget->GetComponent<WidgetNewVehicleButton>() : nullptr;
+    if (!mNewVehicleButton) {
+        LogUtils::LogError("TruckMainPanel: the new-vehicle button could not be built; a finished vehicle cannot be "
+                           "replaced from the hall");
+        if (widget) Engine::Destroy(widget);
+    }
+}
+
 void TruckMainPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
     FindParts();
     const std::string play = Tavol::Framework::Localization::GetString(std::string(kPlayKey));
@@ -148,9 +165,7 @@ void TruckMainPanel::OnOpen(const Tavol::Framework::UIDataPtr&) {
     if (auto* setting = At<ScaleAniBtn>(GetGameObject(), kSettingButtonPath)) {
         mSettingClick = setting->onClick.Add([this] { OnSettingClick(); });
     }
-    if (auto* next = At<ScaleAniBtn>(GetGameObject(), kNewVehicleButtonPath)) {
-        mNewVehicleClick = next->onClick.Add([this] { OnNewVehicleButtonClick(); });
-    }
+    BuildNewVehicleButton();
     RefreshLevelLabel();
     if (Tavol::Framework::IArchitecture* architecture = GetArchitecture()) {
         mHandles.push_back(architecture->RegisterEvent<TruckClickEnterLevelEvent>(this, &TruckMainPanel::OnTruckClickEnterLevel));
@@ -229,7 +244,6 @@ void TruckMainPanel::Unsubscribe() {
     mPlayClick = {};
     mRefitClick = {};
     mSettingClick = {};
-    mNewVehicleClick = {};
     if (mEnterTimer > 0) {
         if (auto* timers = Tavol::Framework::TimerManager::Instance()) timers->Remove(mEnterTimer);
         mEnterTimer = 0;
@@ -546,30 +560,6 @@ void TruckMainPanel::OnRefitButtonClick() {
     TruckOpenTAEvent event;
     event.Truckopentype = 0;
     event.Track();
-}
-
-void TruckMainPanel::OnNewVehicleButtonClick() {
-    ClickSound();
-    Tavol::Framework::IArchitecture* architecture = GetArchitecture();
-    TruckResourceLoadController* loader = TruckResourceLoadController::Instance();
-    if (!architecture || !loader) return;
-    const int next = architecture->SendQuery(GetCurTruckIndexQuery{}) + 1;
-    auto display = [] {
-        if (Tavol::Framework::IArchitecture* a = GetArchitecture()) a->SendEvent(TruckNewVehicleDisplayEvent{});
-    };
-    if (!loader->CheckTruckAssetBundleIsNeedDownloadByTruckId(next) &&
-        !architecture->SendQuery(IsNeedTruckAssetBundleUpdateQuery(next))) {
-        display();
-        return;
-    }
-    auto data = std::make_shared<TruckDownloadTipPanelData>(
-        next,
-        [next] {
-            if (auto* l = TruckResourceLoadController::Instance()) l->DownloadTruckAssetBundleByTruckId(next, TruckDownloadType::UserClick);
-        },
-        display, nullptr);
-    UIKit::OpenPanel(TemplateRes::TRUCK_RESOURCE_DOWNLOADPANEL, UILevel::PopUI, PanelOpenAction::Scale, "common.ab",
-                     data);
 }
 
 // --- Flow events -------------------------------------------------------------------

@@ -52,6 +52,7 @@ struct TruckRefitAniEffectEndEvent;
 struct TruckDeliverAniEndEvent;
 class ScaleAniBtn;
 class TruckCameraController;
+class WidgetNewVehicleButton;
 
 // What the hall asks of the layers above the garage.
 struct TruckHallServices {
@@ -77,8 +78,9 @@ public:
     static constexpr std::string_view kRedPointPath = "AnimatedPanel/Content/NormalArea/refitBtn/RedPoint";
     static constexpr std::string_view kRedPointTextPath = "AnimatedPanel/Content/NormalArea/refitBtn/RedPoint/Text";
     static constexpr std::string_view kNewVehiclePath = "AnimatedPanel/Content/NormalArea/btn_newVehicleContainer";
+    // The new-vehicle button widget, built into its container when the panel opens.
     static constexpr std::string_view kNewVehicleButtonPath =
-        "AnimatedPanel/Content/NormalArea/btn_newVehicleContainer/btn_newVehicle";
+        "AnimatedPanel/Content/NormalArea/btn_newVehicleContainer/widget_new_vehicle";
     static constexpr std::string_view kSettingButtonPath = "AnimatedPanel/Content/NormalArea/btn_setting";
     static constexpr std::string_view kGuideHandPath = "AnimatedPanel/Content/guideHand";
     static constexpr std::string_view kDebugAreaPath = "AnimatedPanel/Content/debugArea";
@@ -116,9 +118,6 @@ public:
     void OnSettingClick();
     void OnEnterGameButtonClick();
     void OnRefitButtonClick();
-    // The new-vehicle button: the next vehicle drives in once its bundle is
-    // on the device (downloaded first, with the download pop-up, when not).
-    void OnNewVehicleButtonClick();
 
     // --- Exposed parts and state (tutorial, tests) ---
     ScaleAniBtn* LevelBtn() const { return enterGameBtn; }
@@ -127,6 +126,9 @@ public:
     bool HasEntered() const { return mEntered; }
     bool IsContentShown() const;
     bool IsNewVehicleButtonShown() const;
+    // The new-vehicle button in btn_newVehicleContainer (null before the
+    // panel first opened, or when its template is missing).
+    WidgetNewVehicleButton* NewVehicleButton() const { return mNewVehicleButton; }
     int RedPointCount() const { return mRedPointCount; }
     EnterGameType GetEnterGameType() const { return mEnterGameType; }
     bool IsDoorRunning() const { return mDoorRunning; }
@@ -142,6 +144,7 @@ protected:
 
 private:
     void FindParts();
+    void BuildNewVehicleButton();
     void RefreshLevelLabel();
     void ChangeSceneAndBeginNutsGame();
     void CloseDoor(std::function<void()> whenDown);
@@ -178,6 +181,7 @@ private:
     Engine::Text* redPintTMPText = nullptr;
     Engine::GameObject* guideHandGo = nullptr;
     Engine::GameObject* debugAreaGo = nullptr;
+    WidgetNewVehicleButton* mNewVehicleButton = nullptr;
 
     bool mEntered = false;
     bool mOpen = false;
@@ -190,7 +194,6 @@ private:
     Engine::Subscription mPlayClick;
     Engine::Subscription mRefitClick;
     Engine::Subscription mSettingClick;
-    Engine::Subscription mNewVehicleClick;
     std::vector<Tavol::Framework::UnRegisterHandle> mHandles;
     int mEnterTimer = 0;
 };

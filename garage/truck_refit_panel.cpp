@@ -105,7 +105,12 @@ void TruckRefitPanelContentItem::SetData(const TruckMainPanelContentItemData& da
     if (Engine::Graphic* look = ctn_content ? ctn_content->GetComponent<Engine::Graphic>() : nullptr) look->SetAlpha(1.0f);
     TruckFunc* func = TruckFunc::Instance();
     const int truckId = GetArchitecture() ? GetArchitecture()->SendQuery(GetCurTruckIndexQuery{}) : 1;
-    if (UI::UsesVehicleFont() && !CurTruckStoryFontAsset) CurTruckStoryFontAsset = func->GetTruckStoryFont(truckId);
+    if (!UI::UsesVehicleFont()) {
+        CurTruckStoryFontAsset = nullptr;
+    } else if (!CurTruckStoryFontAsset) {
+        CurTruckStoryFontAsset = func->GetTruckStoryFont(truckId);
+    }
+    UI::UseVehicleFont(name, CurTruckStoryFontAsset);
     if (name) name->SetText(func->GetTruckRelatedText(truckId, data.Name));
     TruckGuard("TruckRefitPanelContentItem.SetData", [&] {
         if (price) price->SetText(std::to_string(func->GetCoinRequireByTruckIdAndBuildId(truckId, data.StepIndex)));

@@ -92,7 +92,7 @@ public:
     Engine::Animator* ani_refit = nullptr;
     Engine::GameObject* buttonArea = nullptr;
     Engine::GameObject* ctn_content = nullptr;
-    std::shared_ptr<Tavol::Framework::Asset> CurTruckStoryFontAsset;
+    std::shared_ptr<Tavol::Framework::FontAsset> CurTruckStoryFontAsset;
 
     int StepIndex() const { return _stepIndex; }
     ScaleAniBtn* Btn_refit() const { return btn_refit; }

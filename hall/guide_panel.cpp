@@ -241,6 +241,8 @@ void RegisterGuidePanelTypes() {
         Engine::RegisterComponentType<ShadowRects>("ShadowRects", [](ShadowRects& c, PropertyReader& p) {
             p.ReadReference("unmaskRectTemplate",
                             std::function<void(GameObject&)>([&c](GameObject& o) { c.unmaskRectTemplate = &o; }));
+            p.ReadReference("unmaskRaycastFilter", std::function<void(Engine::UnmaskRaycastFilter&)>(
+                                                       [&c](Engine::UnmaskRaycastFilter& f) { c.unmaskRaycastFilter = &f; }));
         });
         Engine::RegisterComponentType<CommonGuideHandPanel>(
             "CommonGuideHandPanel", [](CommonGuideHandPanel& c, PropertyReader& p) {

@@ -16,14 +16,10 @@ glm::vec2 EffectiveMargin(glm::vec2 margin) {
 }
 }  // namespace
 
-bool UnmaskTouchFilter::IsRaycastLocationValid(glm::vec2 p) const {
-    for (const auto& handle : unmasks) {
-        const Engine::GameObject* hole = handle.Get();
-        if (!hole || !hole->ActiveInHierarchy() || !hole->GetRectTransform()) continue;
-        const Engine::RectF r = Engine::CanvasRectOf(*hole->GetRectTransform());
-        if (p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h) return true;
-    }
-    return false;
+Engine::UnmaskRaycastFilter& ShadowRects::Filter() {
+    if (!unmaskRaycastFilter) unmaskRaycastFilter = GetGameObject().GetComponent<Engine::UnmaskRaycastFilter>();
+    if (!unmaskRaycastFilter) unmaskRaycastFilter = GetGameObject().AddComponent<Engine::UnmaskRaycastFilter>();
+    return *unmaskRaycastFilter;
 }
 
 void ShadowRects::Show() { GetGameObject().SetActive(true); }
@@ -51,7 +47,9 @@ void ShadowRects::AddUnmask(Engine::GameObject& target, glm::vec2 margin, int in
     if (spriteIndex >= 0 && spriteIndex < static_cast<int>(unmaskSprite.size())) {
         if (auto* image = hole->GetComponent<Engine::Image>()) image->SetSprite(unmaskSprite[spriteIndex]);
     }
-    mFilter.unmasks.emplace_back(hole);
+    Engine::Unmask* unmask = hole->GetComponent<Engine::Unmask>();
+    if (!unmask) unmask = hole->AddComponent<Engine::Unmask>();
+    Filter().targetUnmasks.emplace_back(unmask);
     unmasksDictionaty.emplace_back(&target, hole);
     if (indexUnmask > 0) {
         unmasksDictionatyIndex[indexUnmask] = hole;
@@ -75,8 +73,12 @@ void ShadowRects::RemoveUnmask(Engine::GameObject& target) {
     auto it = std::find_if(unmasksDictionaty.begin(), unmasksDictionaty.end(), [&](const auto& e) { return e.first == key; });
     if (it == unmasksDictionaty.end()) return;
     const Engine::Handle<Engine::GameObject> hole = it->second;
-    mFilter.unmasks.erase(std::remove(mFilter.unmasks.begin(), mFilter.unmasks.end(), hole), mFilter.unmasks.end());
-    if (Engine::GameObject* h = hole.Get()) h->SetActive(false);
+    if (Engine::GameObject* h = hole.Get()) {
+        const Engine::Handle<Engine::Unmask> unmask(h->GetComponent<Engine::Unmask>());
+        auto& list = Filter().targetUnmasks;
+        list.erase(std::remove(list.begin(), list.end(), unmask), list.end());
+        h->SetActive(false);
+    }
     unmasksDictionaty.erase(it);
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // ShadowRects: a dark overlay with highlight holes cut over chosen elements.
-// Each hole is a copy of the hole template placed and sized over its target
-// (plus a margin on every side); UnmaskRaycastFilter lets touches through
-// the holes only (UnmaskTouchFilter, read through UnmaskRaycastFilter()). Holes added with an index above 0 stay hidden until
-// UpdateUnmask gives them a reference to sit on.
+// It sits on the overlay's object (the dark image). Each hole is a copy of
+// the hole template (a child of the overlay) placed and sized over its target
+// plus a margin on every side, with an Engine::Unmask on it: the overlay is
+// drawn everywhere but inside the holes, and its touch filter
+// (UnmaskRaycastFilter, an Engine::UnmaskRaycastFilter on the overlay) lets a
+// touch inside a hole through to the element below while the overlay
+// swallows every other touch. Holes added with an index above 0 stay hidden
+// until UpdateUnmask gives them a reference to sit on.
 //
-// The overlay itself draws the holes as images; nothing in the game uses the
-// component yet.
+// Nothing in the game uses the component yet.
 #include <map>
 #include <vector>
 
@@ -14,22 +17,19 @@
 
 #include "engine/game_object.h"
 #include "engine/graphic.h"
+#include "engine/unmask.h"
 
 namespace Tavol::Common {
-
-class UnmaskTouchFilter {
-public:
-    std::vector<Engine::Handle<Engine::GameObject>> unmasks;
-    // Whether a touch at the canvas point passes: inside an active hole.
-    bool IsRaycastLocationValid(glm::vec2 canvasPoint) const;
-};
 
 class ShadowRects : public Engine::Component {
 public:
     Engine::GameObject* unmaskRectTemplate = nullptr;
+    // The overlay's touch filter; when the template names none, the first
+    // hole finds the overlay's own or adds one.
+    Engine::UnmaskRaycastFilter* unmaskRaycastFilter = nullptr;
     std::vector<Engine::Sprite> unmaskSprite;
 
-    const UnmaskTouchFilter& UnmaskRaycastFilter() const { return mFilter; }
+    const Engine::UnmaskRaycastFilter& UnmaskRaycastFilter() { return Filter(); }
     void Show();
     void Hide();
     void AddUnmask(Engine::GameObject& target, glm::vec2 margin, int indexUnmask, int spriteIndex);
@@ -45,8 +45,8 @@ public:
 
 private:
     void PlaceOver(Engine::GameObject& hole, const Engine::GameObject& target, glm::vec2 margin);
+    Engine::UnmaskRaycastFilter& Filter();
 
-    UnmaskTouchFilter mFilter;
     // target -> hole
     std::vector<std::pair<Engine::Handle<Engine::GameObject>, Engine::Handle<Engine::GameObject>>> unmasksDictionaty;
     std::map<int, Engine::Handle<Engine::GameObject>> unmasksDictionatyIndex;

@@ -10,7 +10,9 @@
 #include "puzzle/flow/inventory_commands.h"
 #include "puzzle/flow/prop_panel_commands.h"
 #include "resources/audio/audio_kit.h"
+#include "resources/asset.h"
 #include "resources/resource_paths.h"
+#include "resources/resources_load.h"
 #include "ui/ui_kit.h"
 #include "ui/widgets/load_sprite.h"
 #include "ui/widgets/widget_types.h"
@@ -37,6 +39,30 @@ void AppendGrowChildren(Engine::Sequence& seq, Engine::GameObject& container, En
         seq.AppendInterval(0.2f);
         seq.Append(Engine::Tweens::Scale(child->GetTransform(), 1.0f, 0.3f));
     }
+}
+
+// Gives the container's illustration its picture; a missing picture is
+// logged and the template's placeholder stays.
+// Gives an image a picture of "common.ab"; false, logged, when it does not load.
+bool ShowPicture(Engine::Image& image, std::string_view picture) {
+    auto asset = Tavol::Framework::ResourcesLoad::Instance().GetAsset<Tavol::Framework::SpriteAsset>(
+        std::string(picture), "common.ab");
+    if (!asset) {
+        Tavol::Framework::LogUtils::LogError("new feature panel: the picture " + std::string(picture) + " did not load");
+        return false;
+    }
+    image.SetSprite(asset->Sprite());
+    return true;
+}
+
+void ShowIllustration(Engine::GameObject& container, std::string_view picture) {
+    Engine::GameObject* node = container.Find("img_illustration");
+    auto* image = node ? node->GetComponent<Engine::Image>() : nullptr;
+    if (!image) {
+        Tavol::Framework::LogUtils::LogError("new feature guide: " + container.Name() + " has no img_illustration image");
+        return;
+    }
+    ShowPicture(*image, picture);
 }
 
 }  // namespace
@@ -67,14 +93,22 @@ NewFeatureFirstPage NewFeatureFirstPageOf(UnlockType type) {
 
 NewFeatureGuidePage NewFeatureGuidePageOf(UnlockType type) {
     switch (type) {
-        case UnlockType::FEATURE_FROZEN: return {"feature_ice_screw", "ctn_iceScrew"};
-        case UnlockType::FEATURE_CONNECT: return {"feature_rope", "ctn_rope"};
-        case UnlockType::FEATURE_SHIFT: return {"feature_hatch_door", "ctn_shift"};
-        case UnlockType::FEATURE_CHAIN: return {"feature_chained_screw", "ctn_chained"};
-        case UnlockType::FEATURE_LOCK: return {"feature_lock", "ctn_lock"};
-        case UnlockType::FEATURE_BOOM: return {"feature_bomb", "ctn_bomb"};
-        case UnlockType::FEATURE_LIMIT_TIME: return {"feature_time", "ctn_time"};
-        default: return {"feature_shaped_screw", "ctn_shapedScrew"};
+        case UnlockType::FEATURE_FROZEN: return {"feature_ice_screw", "ctn_iceScrew",
+                "common/texture/new_feature/guide_ice_screw.png"};
+        case UnlockType::FEATURE_CONNECT: return {"feature_rope", "ctn_rope",
+                "common/texture/new_feature/guide_rope.png"};
+        case UnlockType::FEATURE_SHIFT: return {"feature_hatch_door", "ctn_shift",
+                "common/texture/new_feature/guide_hatch_door.png"};
+        case UnlockType::FEATURE_CHAIN: return {"feature_chained_screw", "ctn_chained",
+                "common/texture/new_feature/guide_chained_screw.png"};
+        case UnlockType::FEATURE_LOCK: return {"feature_lock", "ctn_lock",
+                "common/texture/new_feature/guide_lock.png"};
+        case UnlockType::FEATURE_BOOM: return {"feature_bomb", "ctn_bomb",
+                "common/texture/new_feature/guide_bomb.png"};
+        case UnlockType::FEATURE_LIMIT_TIME: return {"feature_time", "ctn_time",
+                "common/texture/new_feature/guide_time.png"};
+        default: return {"feature_shaped_screw", "ctn_shapedScrew",
+                "common/texture/new_feature/guide_shaped_screw.png"};
     }
 }
 
@@ -158,6 +192,11 @@ void GameUnlockNewFeaturePanel::OnInit(const Tavol::Framework::UIDataPtr& uiData
 void GameUnlockNewFeaturePanel::InitShow() {
     const NewFeatureFirstPage page = NewFeatureFirstPageOf(mData->UnlockType);
     if (DesText) DesText->SetText(Kit::Text(page.desKey));
+    // The picture replaces the template's placeholder glyph.
+    if (IconNewFeature && ShowPicture(*IconNewFeature, page.icon)) {
+        IconNewFeature->preserveAspect = true;
+        if (Engine::GameObject* glyph = IconNewFeature->GetGameObject().Find("Icon")) glyph->SetActive(false);
+    }
     if (ctn_newFeatureGuide) ctn_newFeatureGuide->SetActive(false);
 }
 
@@ -194,6 +233,7 @@ void GameUnlockNewFeaturePanel::NewFeatureGuideOpenAnim() {
     }
     if (container) {
         container->SetActive(true);
+        ShowIllustration(*container, page.illustration);
         AppendGrowChildren(mAnim, *container, btn_tap);
     }
     mAnim.SetLink(this);
@@ -222,9 +262,11 @@ void GameNewFeatureGuidePanel::OnInit(const Tavol::Framework::UIDataPtr& uiData)
 }
 
 void GameNewFeatureGuidePanel::OpenAnim(const GameNewFeatureGuidePanelData& data) {
-    Engine::GameObject* container =
-        GetGameObject().Find("Frame/" + std::string(NewFeatureGuidePageOf(data.UnlockType).container));
-    if (container) SequenceOpen(*container);
+    const NewFeatureGuidePage page = NewFeatureGuidePageOf(data.UnlockType);
+    Engine::GameObject* container = GetGameObject().Find("Frame/" + std::string(page.container));
+    if (!container) return;
+    ShowIllustration(*container, page.illustration);
+    SequenceOpen(*container);
 }
 
 void GameNewFeatureGuidePanel::SequenceOpen(Engine::GameObject& container) {

@@ -57,6 +57,8 @@ NewFeatureFirstPage NewFeatureFirstPageOf(cfg::UnlockType type);
 struct NewFeatureGuidePage {
     std::string_view titleKey;
     std::string_view container;
+    // The picture its container shows (child "img_illustration"), in "common.ab".
+    std::string_view illustration;
 };
 NewFeatureGuidePage NewFeatureGuidePageOf(cfg::UnlockType type);
 // The eight illustration containers, in template order.

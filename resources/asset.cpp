@@ -18,6 +18,11 @@ std::shared_ptr<Asset> DefaultDecode(Engine::AssetType type, const std::string& 
         if (!texture) return nullptr;
         return std::make_shared<TextureAsset>(name, std::move(texture));
     }
+    if (type == Engine::AssetType::Font) {
+        std::shared_ptr<Engine::Font> font = Engine::Font::FromBytes(name, std::string(bytes));
+        if (!font) return nullptr;
+        return std::make_shared<FontAsset>(name, std::move(font));
+    }
     if (type == Engine::AssetType::Template) return DecodeTemplateAsset(name, bytes);
     return std::make_shared<TextAsset>(name, std::string(bytes));
 }

@@ -3,11 +3,12 @@
 // asked for it. The bundle loader keeps a cache of them by full asset name.
 //
 // Turning an asset's bytes into an object is the job of a decoder per asset
-// type. Raw bytes and text need none; textures decode here (PNG), templates
-// into TemplateAsset (resources/template_asset.h); fonts, sounds and
-// materials are handed out as their bytes (TextAsset) until the layer that
-// understands them installs a decoder of its own with SetAssetDecoder,
-// producing its own Asset subclass.
+// type. Raw bytes and text need none; textures decode here (PNG), fonts into
+// FontAsset (a shared Engine::Font named as the asset), templates into
+// TemplateAsset (resources/template_asset.h); sounds and materials are handed
+// out as their bytes (TextAsset) until the layer that understands them
+// installs a decoder of its own with SetAssetDecoder, producing its own Asset
+// subclass.
 //
 // Closing a bundle "with its objects" marks the assets it loaded as destroyed:
 // the loader's cache drops them, and holders can test IsDestroyed().
@@ -17,6 +18,7 @@
 #include <string_view>
 
 #include "engine/asset_bundle_file.h"
+#include "engine/font.h"
 #include "engine/texture.h"
 
 namespace Tavol::Framework {
@@ -61,6 +63,21 @@ public:
 
 private:
     std::shared_ptr<Engine::Texture> mTexture;
+};
+
+// A font face from a bundle (".ttf", ".otf", ".asset"). The face is shared
+// under the asset's name for the whole run (Engine::Font::FromBytes), so a
+// bundle opened again hands out the same face; texts take it with
+// Engine::Text::UseFont.
+class FontAsset : public Asset {
+public:
+    static constexpr std::string_view kTypeName = "Font";
+
+    FontAsset(std::string name, std::shared_ptr<Engine::Font> font) : Asset(std::move(name)), mFont(std::move(font)) {}
+    const std::shared_ptr<Engine::Font>& Font() const { return mFont; }
+
+private:
+    std::shared_ptr<Engine::Font> mFont;
 };
 
 // A sprite over a whole texture, pivot at its centre.

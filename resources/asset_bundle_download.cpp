@@ -1,6 +1,7 @@
 #include "resources/asset_bundle_download.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/log_utils.h"
 #include "resources/asset_bundle_utility.h"
@@ -74,6 +75,15 @@ void ResourceWebRequester::SetDownloadFile(std::filesystem::path file) {
     mDownloadFile = std::move(file);
 }
 
+void ResourceWebRequester::SetStallSeconds(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0.0) {
+        LogUtils::LogError("ResourceWebRequester: a stall limit of " + std::to_string(seconds) +
+                           " s would never give up; keeping " + std::to_string(sStallSeconds) + " s");
+        return;
+    }
+    sStallSeconds = seconds;
+}
+
 void ResourceWebRequester::Start() {
     DropRequest();
     mIsOver = false;
@@ -86,6 +96,7 @@ void ResourceWebRequester::Start() {
     }
     Engine::HttpRequest request;
     request.url = url;
+    request.stallSeconds = sStallSeconds;
     if (mToFile) request.downloadFile = mDownloadFile;
     auto reply = std::make_shared<Reply>();
     mReply = reply;

@@ -15,7 +15,8 @@
 // persistent bundle folder, holding exactly the bytes received. The bytes go
 // to a temporary file beside it that is renamed into place only when the whole
 // body has arrived with a 2xx status; an HTTP error, a connection that breaks
-// off, a stall (no bytes for 30 s) or a file that cannot be written end as an
+// off, a stall (no bytes for ResourceWebRequester::StallSeconds, 30 s unless
+// set otherwise) or a file that cannot be written end as an
 // error and leave any older copy as it was.
 //
 // A download whose bytes come from outside the game's own build can be held
@@ -93,7 +94,8 @@ public:
     // note on temporary files). An empty path makes Start fail: the name did
     // not give a usable file.
     void SetDownloadFile(std::filesystem::path file);
-    // A plain GET of the URL: no header, time-out or retry.
+    // A plain GET of the URL: no header, time-out or retry; a transfer that
+    // receives nothing for StallSeconds ends as a network error.
     void Start();
     // Takes the request's end into isOver.
     void Update() override;
@@ -119,6 +121,13 @@ public:
 
     int Sequence() const { return mSequence; }
 
+    // How long a transfer may go without a byte before it is given up, for
+    // every request started from then on. Tests shorten it; a value that is
+    // not above 0 or not finite would wait for ever and is refused (logged, limit kept).
+    static constexpr double kDefaultStallSeconds = 30.0;
+    static void SetStallSeconds(double seconds);
+    static double StallSeconds() { return sStallSeconds; }
+
     std::string assetBundleName;
     std::string url;
     bool noCache = false;
@@ -130,6 +139,7 @@ private:
 
     void DropRequest();
 
+    static inline double sStallSeconds = kDefaultStallSeconds;
     int mSequence = 0;
     bool mIsOver = false;
     bool mToFile = false;

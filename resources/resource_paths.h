@@ -89,6 +89,7 @@ public:
     static inline const std::string TRUCK_PREVIEW_PANLE = "common/prefab/truck/TruckPreviewPanel.prefab";
     static inline const std::string TRUCK_MULTI_SELECT_ONE_PANEL = "common/prefab/truck/TruckMultiSelectOnePanel.prefab";
     static inline const std::string TRUCK_RESOURCE_DOWNLOADPANEL = "common/prefab/truck/TruckResourceDownloadPanel.prefab";
+    static inline const std::string WIDGET_NEW_VEHICLE_BUTTON = "common/prefab/truck/widget_new_vehicle_button.prefab";
     static inline const std::string STORY_PANEL = "common/prefab/truck/story/StoryPanel.prefab";
     static inline const std::string GUIDE_PANEL = "common/prefab/guide/GuidePanel.prefab";
     static inline const std::string TRUCK_ENV = "truck_house/Preb/envRoot";

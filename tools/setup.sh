@@ -22,7 +22,7 @@ PACKAGES=(
   libcpp-httplib-dev
   # 2D physics
   libbox2d-dev
-  # fonts copied into the built-in resources
+  # fonts copied into the built-in resources and packed into the vehicle bundles
   fonts-dejavu-core fonts-font-awesome
 )
 

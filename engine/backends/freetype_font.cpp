@@ -30,13 +30,35 @@ int ClampSize(int size) { return std::clamp(size, 1, kMaxFontPixelSize); }
 
 }  // namespace
 
-std::shared_ptr<Font> Font::Get(const std::string& path) {
-    // Failed paths are remembered as null so the error is logged once, not per frame.
+// Every font of the run by name (a file path or a bundle asset's name). Failed
+// paths are remembered as null so the error is logged once, not per frame.
+std::map<std::string, std::shared_ptr<Font>>& Font::Cache() {
     static std::map<std::string, std::shared_ptr<Font>> cache;
+    return cache;
+}
+
+std::shared_ptr<Font> Font::Make(const std::string& name, std::string data) {
     static uint32_t nextId = 1;
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
-    std::shared_ptr<Font> font;
     FT_Library lib = Library();
+    if (!lib) {
+        LogError("font '" + name + "' not loaded: FreeType is not available");
+        return nullptr;
+    }
+    // The face reads from the buffer for its whole life; the Font owns it and is never moved.
+    std::shared_ptr<Font> font(new Font(name, nextId++, nullptr, std::move(data)));
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(font->mData.data()),
+                           static_cast<FT_Long>(font->mData.size()), 0, &face) != 0) {
+        LogError("'" + name + "' is not a font FreeType can read");
+        return nullptr;
+    }
+    font->mFace = face;
+    return font;
+}
+
+std::shared_ptr<Font> Font::Get(const std::string& path) {
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
     // Templates name fonts relative to the built-in folder ("fonts/x.ttf"),
     // never to wherever the game was started from.
     std::optional<std::string> data;
@@ -45,23 +67,27 @@ std::shared_ptr<Font> Font::Get(const std::string& path) {
     } else {
         data = Files::ReadFile(path);
     }
-    if (!lib) {
-        LogError("font '" + path + "' not loaded: FreeType is not available");
-    } else if (!data || data->empty()) {
+    std::shared_ptr<Font> font;
+    if (!data || data->empty()) {
         LogError("font file '" + path + "' could not be read");
     } else {
-        // The face reads from the buffer for its whole life; the Font owns it and is never moved.
-        font.reset(new Font(path, nextId++, nullptr, std::move(*data)));
-        FT_Face face = nullptr;
-        if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(font->mData.data()),
-                               static_cast<FT_Long>(font->mData.size()), 0, &face) != 0) {
-            LogError("file '" + path + "' is not a font FreeType can read");
-            font.reset();
-        } else {
-            font->mFace = face;
-        }
+        font = Make(path, std::move(*data));
     }
     cache[path] = font;
+    return font;
+}
+
+std::shared_ptr<Font> Font::FromBytes(const std::string& name, std::string bytes) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end() && it->second) return it->second;
+    if (bytes.empty()) {
+        LogError("font '" + name + "' has no bytes");
+        return nullptr;
+    }
+    std::shared_ptr<Font> font = Make(name, std::move(bytes));
+    // A failure is not remembered: a later copy of the asset (a bundle
+    // downloaded again) may carry a good font.
+    if (font) cache[name] = font;
     return font;
 }
 
@@ -80,6 +106,14 @@ void Font::SelectSize(int pixelSize) {
 
 bool Font::HasGlyph(uint32_t codepoint) const {
     return FT_Get_Char_Index(static_cast<FT_Face>(mFace), codepoint) != 0;
+}
+
+bool Font::HasGlyphIn(uint32_t first, uint32_t last) const {
+    if (first > last) return false;
+    if (HasGlyph(first)) return true;
+    FT_UInt index = 0;
+    const FT_ULong next = FT_Get_Next_Char(static_cast<FT_Face>(mFace), first, &index);
+    return index != 0 && next <= last;
 }
 
 FontMetrics Font::Metrics(int pixelSize) {

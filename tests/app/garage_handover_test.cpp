@@ -2,7 +2,8 @@
 // whole game: a profile one step short of finishing vehicle 1 buys that
 // step, the delivery runs, the workshop empties behind the door, the
 // new-vehicle button downloads vehicle 2's bundle from a real loopback
-// server with the download pop-up, vehicle 2 drives in, and accepting it
+// server (on carrier data, so the download pop-up asks first), the next tap
+// drives vehicle 2 in, and accepting it
 // leads to its first refit group. A restart in the middle of the transit
 // comes back to the new-vehicle button.
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "garage/truck_queries.h"
 #include "garage/truck_resource_load_controller.h"
 #include "garage/truck_root.h"
+#include "garage/widget_new_vehicle_button.h"
 #include "puzzle/flow/game_data_model.h"
 #include "resources/asset_bundle_download.h"
 #include "resources/resource_paths.h"
@@ -53,6 +55,7 @@ protected:
         url = server.Url("/truck_2.ab");
     }
     void TearDown() override {
+        TruckResourceLoadController::SetReachabilitySource(nullptr);
         TruckFunc::Instance()->RefreshConfigData();
         StartUpFixture::TearDown();
     }
@@ -81,8 +84,15 @@ protected:
         Game()->GetModel<GameDataModel>()->SavePropCount(PropID::WrenchToken, 500);
         return last;
     }
-    // Vehicle 2 comes from the test's server.
+    // The tap a player gives the hall's new-vehicle button.
+    void TapNewVehicle() {
+        ASSERT_TRUE(Hall()->IsNewVehicleButtonShown());
+        Click(Hall()->GetGameObject(), std::string(TruckMainPanel::kNewVehicleButtonPath) + "/ctn_newVehicle");
+    }
+    // Vehicle 2 comes from the test's server, over carrier data.
     void ServeVehicleTwo() {
+        TruckResourceLoadController::SetReachabilitySource(
+            [] { return NetworkReachability::ReachableViaCarrierDataNetwork; });
         TruckTables tables = TruckFunc::Instance()->Tables();
         tables.region.data.at(2).abUrl = url;
         TruckFunc::Instance()->SetTables(std::move(tables));
@@ -142,9 +152,13 @@ TEST_F(GarageHandOverTest, AFinishedVehicleIsDeliveredAndTheNextOneDownloadedAnd
     EXPECT_EQ(garage.GetTruckRoot()->CarEntity->ChildCount(), 0u);
     EXPECT_FALSE(Hall()->RefitBtn()->GetGameObject().ActiveSelf());
 
-    // The new-vehicle button: vehicle 2 is not on the device, so the download pop-up asks first.
+    // The new-vehicle button: vehicle 2 is not on the device and the player
+    // is on carrier data, so the download pop-up asks first.
     ASSERT_TRUE(TruckResourceLoadController::Instance()->CheckTruckAssetBundleIsNeedDownloadByTruckId(2));
-    Hall()->OnNewVehicleButtonClick();
+    WidgetNewVehicleButton* button = Hall()->NewVehicleButton();
+    ASSERT_NE(button, nullptr);
+    TapNewVehicle();
+    EXPECT_EQ(garage.CurTruck(), nullptr) << "nothing drives in before the bundle is there";
     auto* tip = UIKit::GetPanel<TruckDownLoadTipPanel>(TemplateRes::TRUCK_RESOURCE_DOWNLOADPANEL);
     ASSERT_NE(tip, nullptr);
     Engine::GameObject& tipObject = tip->GetGameObject();
@@ -157,17 +171,22 @@ TEST_F(GarageHandOverTest, AFinishedVehicleIsDeliveredAndTheNextOneDownloadedAnd
         if (UIKit::GetPanel(TemplateRes::TRUCK_RESOURCE_DOWNLOADPANEL)) progressTexts.push_back(detail());
     }).KeepForever();
     Click(tipObject, "Frame/btnOk");
+    EXPECT_TRUE(button->IsDownloadLook()) << "the button turns into the progress bar";
     ASSERT_TRUE(Pump([this] { return !UIKit::GetPanel(TemplateRes::TRUCK_RESOURCE_DOWNLOADPANEL); }));
     EXPECT_EQ(hits.load(), 1);
-    EXPECT_EQ(progressTexts.front(), TruckDownLoadTipPanel::SizeText(2400000.0f, 0.0f));
+    EXPECT_EQ(progressTexts.front(), "0.00MB/1.00MB");
     EXPECT_GE(progressTexts.size(), 2u);
+    EXPECT_FALSE(button->IsDownloadLook());
     TruckModel& model = *Game()->GetModel<TruckModel>();
     ASSERT_NE(model.TruckAssetUrlDic.Find(2), nullptr);
     EXPECT_EQ(*model.TruckAssetUrlDic.Find(2), EngineUtil::MD5Encrypt(url));
     EXPECT_FALSE(TruckResourceLoadController::Instance()->CheckTruckAssetBundleIsNeedDownloadByTruckId(2));
     EXPECT_FALSE(Game()->SendQuery(IsNeedTruckAssetBundleUpdateQuery(2)));
 
-    // Behind the door vehicle 2 is loaded and drives in; the index has not moved yet.
+    // The next tap finds the bundle there: behind the door vehicle 2 is loaded and drives in; the index has not moved yet.
+    h.StepFrames(2);
+    EXPECT_EQ(garage.CurTruck(), nullptr) << "a finished download drives nothing in by itself";
+    TapNewVehicle();
     ASSERT_TRUE(StepUntil([&] { return garage.CurTruck() && garage.CurTruckId() == 2; }, 60 * 3));
     EXPECT_EQ(Game()->SendQuery(GetCurTruckIndexQuery{}), 1);
     EXPECT_FALSE(Hall()->IsContentShown());

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -36,10 +37,14 @@
 #include "tests/garage/truck_tables_fixture.h"
 #include "garage/truck_func.h"
 #include "garage/truck_model.h"
+#include "garage/truck_queries.h"
+#include "resources/asset_bundle_download.h"
+#include "engine/crypto.h"
 #include "resources/resource_paths.h"
 #include "services/ad_sdk.h"
 #include "tests/app/start_up_fixture.h"
 #include "ui/ui_kit.h"
+#include "ui/widgets/scale_ani_btn.h"
 
 namespace {
 
@@ -202,6 +207,105 @@ TEST_F(VehicleDownloadTest, AFailedDownloadOpensTheNoNetworkPanelAndHoldsStartUp
     EXPECT_FALSE(loading->TruckAssetUpdateEnd());
     EXPECT_FALSE(loading->LoadingClosed()) << "the player chooses Retry or Exit";
 }
+
+// The two ways a download of the current vehicle fails for want of a
+// network, each against a real server: nothing listens on the port yet, or
+// the server takes the request and then sends nothing. Either opens the
+// no-network panel; its Retry, once the server answers, downloads the bundle,
+// puts it in place and lets start-up go on to the hall.
+struct RetryCase {
+    const char* name;
+    bool serverUpAtFirst;  // up and holding the first request, or not yet listening
+};
+
+class VehicleDownloadRetryTest : public VehicleDownloadTest, public ::testing::WithParamInterface<RetryCase> {
+protected:
+    void TearDown() override {
+        Tavol::Framework::AssetBundles::ResourceWebRequester::SetStallSeconds(
+            Tavol::Framework::AssetBundles::ResourceWebRequester::kDefaultStallSeconds);
+        VehicleDownloadTest::TearDown();
+    }
+    void Serve(Tavol::Testing::LoopbackHttpServer& on) {
+        on.Server().Get("/truck_1.ab", [this, &on](const httplib::Request&, httplib::Response& res) {
+            if (++hits == 1 && GetParam().serverUpAtFirst) {
+                on.WaitForRelease();  // quiet far beyond the stall limit
+                res.status = 503;
+                return;
+            }
+            res.set_content(bundle, "application/octet-stream");
+        });
+    }
+    bool Pump(const std::function<bool()>& done) {
+        return Tavol::Testing::PumpUntil(h, Engine::HttpClient::Shared(), done, 10.0);
+    }
+    static Tavol::Framework::UIPanel* NoNetworkPanel() {
+        return Tavol::Framework::UIKit::GetPanel(TemplateRes::DOWNLOAD_TRUCK_NO_NETWORK_PANEL);
+    }
+
+    std::string bundle;
+    std::atomic<int> hits{0};
+};
+
+TEST_P(VehicleDownloadRetryTest, TheNoNetworkPanelsRetryDownloadsAndInstallsTheBundle) {
+    const RetryCase& c = GetParam();
+    Tavol::Framework::AssetBundles::ResourceWebRequester::SetStallSeconds(1.0);
+    bundle = Engine::Files::ReadFile(Engine::Files::BuiltinPath() / "AssetBundles/truckasset/truck_1.ab").value_or("");
+    ASSERT_FALSE(bundle.empty());
+    int port = 0;
+    {
+        Tavol::Testing::LoopbackHttpServer probe;  // a free port, closed again
+        ASSERT_TRUE(probe.Listening());
+        port = probe.Port();
+    }
+    auto server = std::make_unique<Tavol::Testing::LoopbackHttpServer>(c.serverUpAtFirst ? port : 0);
+    if (c.serverUpAtFirst) {
+        ASSERT_TRUE(server->Listening());
+        Serve(*server);
+    } else {
+        server.reset();
+    }
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/truck_1.ab";
+    NeedDownloadFrom(url);
+    const std::filesystem::path file =
+        Tavol::Framework::AssetBundles::AssetBundleDownload::DownloadFilePath("truckasset/truck_1.ab");
+    Boot();
+    AnswerAds();
+    ASSERT_TRUE(Pump([] { return NoNetworkPanel() != nullptr; }));
+    if (c.serverUpAtFirst) {
+        // The server took the request and went quiet; its handler may still be starting.
+        EXPECT_TRUE(Pump([this] { return hits.load() >= 1; }));
+    }
+    EXPECT_EQ(hits.load(), c.serverUpAtFirst ? 1 : 0);
+    EXPECT_EQ(Logged("stalled: no bytes for 1 s"), c.serverUpAtFirst);
+    EXPECT_FALSE(loading->TruckAssetUpdateEnd());
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    if (c.serverUpAtFirst) {
+        server->Release();  // the held request ends; the next one is answered
+    } else {
+        server = std::make_unique<Tavol::Testing::LoopbackHttpServer>(port);
+        ASSERT_TRUE(server->Listening());
+        Serve(*server);
+    }
+    Engine::GameObject* retry = NoNetworkPanel()->GetGameObject().Find("Frame/Retry");
+    ASSERT_NE(retry, nullptr);
+    retry->GetComponent<Tavol::Common::ScaleAniBtn>()->onClick.Invoke();
+    h.StepFrame();
+    EXPECT_EQ(NoNetworkPanel(), nullptr) << "the retry started a download";
+    ASSERT_TRUE(Pump([this] { return loading->TruckAssetUpdateEnd(); }));
+    EXPECT_EQ(hits.load(), c.serverUpAtFirst ? 2 : 1);
+    EXPECT_EQ(Engine::Files::ReadFile(file).value_or(""), bundle);
+    TruckModel& model = *Game()->GetModel<TruckModel>();
+    ASSERT_NE(model.TruckAssetUrlDic.Find(1), nullptr);
+    EXPECT_EQ(*model.TruckAssetUrlDic.Find(1), Engine::Crypto::Md5Hex(url));
+    EXPECT_FALSE(Game()->SendQuery(IsNeedTruckAssetBundleUpdateQuery(1)));
+    EXPECT_TRUE(ReachHall(false));
+    server.reset();  // before what its handlers read goes
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, VehicleDownloadRetryTest,
+                         ::testing::Values(RetryCase{"Stalled", true}, RetryCase{"Refused", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Loads every panel as usual except the no-network panel, as if its template were missing.
 class NoRetryPanelPool final : public Tavol::Framework::AbstractPanelLoaderPool {

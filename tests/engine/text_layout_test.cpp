@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,51 @@ TEST(TextLayout, AFileThatIsNotAFontIsRefusedOnce) {
     RemoveLogSink(sink);
     std::filesystem::remove(path);
     EXPECT_EQ(errors, 1) << "a broken font is reported once, not on every layout";
+}
+
+// --- Fonts from memory (bundle font assets)
+
+TEST(FontFromBytes, IsSharedByNameAndLaysTextOutLikeAFileFont) {
+    const std::optional<std::string> bytes = Files::ReadFile(kBold);
+    ASSERT_TRUE(bytes);
+    const std::string name = "Assets/AssetsPackage/truckAsset/truck_9/font.asset";
+    std::shared_ptr<Font> font = Font::FromBytes(name, *bytes);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->Path(), name);
+    EXPECT_EQ(Font::Get(name), font) << "a style naming the asset finds the same face";
+    EXPECT_EQ(Font::FromBytes(name, "other bytes"), font) << "a name keeps its first face for the run";
+
+    TextStyle s = Style();
+    s.fontPath = name;
+    const TextLayoutResult r = LayoutText("Wide", s, 500, 100);
+    ASSERT_FALSE(r.fontMissing);
+    EXPECT_EQ(r.glyphs[0].font, font);
+    EXPECT_GT(r.contentWidth, LayoutText("Wide", Style(), 500, 100).contentWidth) << "the bold face is wider";
+}
+
+TEST(FontFromBytes, BytesThatAreNoFontAreRefusedAndNotKept) {
+    int errors = 0;
+    const int sink = AddLogSink([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
+    const std::string name = "Assets/AssetsPackage/truckAsset/truck_8/font.asset";
+    EXPECT_EQ(Font::FromBytes(name, "not a font"), nullptr);
+    EXPECT_EQ(Font::FromBytes(name, ""), nullptr);
+    RemoveLogSink(sink);
+    EXPECT_EQ(errors, 2);
+    // A good copy later (the bundle downloaded again) still takes the name.
+    const std::optional<std::string> bytes = Files::ReadFile(kRegular);
+    ASSERT_TRUE(bytes);
+    EXPECT_NE(Font::FromBytes(name, *bytes), nullptr);
+}
+
+TEST(FontFromBytes, GlyphRangesTellIconFontsFromTextFonts) {
+    auto icons = Font::Get(kIcons);
+    auto text = Font::Get(kRegular);
+    ASSERT_TRUE(icons && text);
+    EXPECT_TRUE(icons->HasGlyphIn(0xE000, 0xF8FF));
+    EXPECT_FALSE(icons->HasGlyphIn('A', 'Z'));
+    EXPECT_TRUE(text->HasGlyphIn('A', 'Z'));
+    EXPECT_TRUE(text->HasGlyphIn('Q', 'Q'));
+    EXPECT_FALSE(text->HasGlyphIn('Z', 'A')) << "an empty range holds nothing";
 }
 
 TEST(TextLayout, IconGlyphsComeFromTheIconFont) {

@@ -22,6 +22,7 @@
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/level_queries.h"
 #include "puzzle/flow/puzzle_player_profile.h"
+#include "resources/resource_paths.h"
 #include "services/sdk/sdk_layers.h"
 #include "tests/garage/garage_world.h"
 #include "tests/garage/truck_tables_fixture.h"
@@ -33,7 +34,7 @@
 namespace GarageTesting {
 
 inline const std::string kMechanicAvatar = "common/texture/role/mechanic.png";
-inline const std::string kNewVehicleButton = "common/prefab/truck/widget_new_vehicle_button.prefab";
+inline const std::string kNewVehicleButton = Tavol::Common::TemplateRes::WIDGET_NEW_VEHICLE_BUTTON;
 
 class GaragePanelFixture : public UIKitTesting::UIKitFixture {
 protected:

@@ -23,6 +23,7 @@
 #include "resources/load_asset_bundle.h"
 #include "services/engine_util.h"
 #include "tests/garage/garage_world.h"
+#include "tests/support/download_bundles.h"
 #include "tests/support/harness.h"
 #include "tests/support/loopback_http.h"
 
@@ -214,6 +215,30 @@ TEST_F(TruckDownloadTest, ABrokenBundleIsRefusedAndTheEarlierOneKept) {
         EXPECT_FALSE(fs::exists(fs::path(BundleFile()) += ".download"));
         EXPECT_EQ(world.Model<TruckModel>().TruckAssetUrlDic[2], "fingerprint-of-the-older-address");
         EXPECT_TRUE(world.SendQuery(IsNeedTruckAssetBundleUpdateQuery(2)));
+    }
+}
+
+// The shipped vehicle table gives each downloaded vehicle's size in whole
+// megabytes: the download tip shows it ("0.00MB/1.00MB") and a received file
+// is held to it, so it must cover the bundle this build makes without being
+// more than a megabyte above it.
+TEST(TruckShippedBundleSizes, EachDownloadedVehicleAnnouncesItsBundleInWholeMegabytes) {
+    Tavol::Testing::Harness harness;
+    GarageTesting::World world{[](GarageTesting::World& w) { w.With<TruckModel>(); }};
+    TruckFunc& func = *TruckFunc::Instance();
+    func.RefreshConfigData();
+    ASSERT_GE(func.GetTotalTruckCount(), 2);
+    constexpr int64_t kMegabyte = 1024 * 1024;
+    for (int truckId = 2; truckId <= func.GetTotalTruckCount(); ++truckId) {
+        SCOPED_TRACE("vehicle " + std::to_string(truckId));
+        const fs::path file = Tavol::Testing::DownloadBundleFile(TruckFunc::GetTruckAssetBundleName(truckId));
+        std::error_code ec;
+        const auto bytes = static_cast<int64_t>(fs::file_size(file, ec));
+        ASSERT_FALSE(ec) << file;
+        const int megabytes = func.GetDownloadTruckAbSize(truckId);
+        EXPECT_GE(megabytes, 1);
+        EXPECT_LE(bytes, TruckResourceLoadController::MaxBundleBytes(truckId)) << "the real bundle would be refused";
+        EXPECT_LT((int64_t{megabytes} - 1) * kMegabyte, bytes) << megabytes << " MB announced for " << bytes << " bytes";
     }
 }
 

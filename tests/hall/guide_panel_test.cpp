@@ -102,6 +102,19 @@ TEST_F(GuidePanelTest, LiftedRowsKeepTheirPlaceAndOneButtonGetsTheHand) {
     for (Engine::GameObject* arrow : guide->ctn_arrows) EXPECT_FALSE(arrow->ActiveSelf());
 }
 
+TEST_F(GuidePanelTest, TheHintTextIsCentredInItsBubble) {
+    GuidePanel* guide = OpenGuide({0}, false, 0, "guide_001");
+    H().StepSeconds(0.1);
+    ASSERT_TRUE(guide->img_guideDesBg->ActiveSelf());
+    const Engine::RectF bubble = CanvasRect(*guide->img_guideDesBg);
+    const Engine::RectF text = CanvasRect(guide->text_guideDes->GetGameObject());
+    // The bubble hangs from its bottom edge; the text fills it less a margin.
+    EXPECT_NEAR(text.x + text.w * 0.5f, bubble.x + bubble.w * 0.5f, 0.5f);
+    EXPECT_NEAR(text.y + text.h * 0.5f, bubble.y + bubble.h * 0.5f, 0.5f);
+    EXPECT_GT(text.y, bubble.y);
+    EXPECT_LT(text.y + text.h, bubble.y + bubble.h);
+}
+
 TEST_F(GuidePanelTest, TwoButtonsGetArrowsAndNoHand) {
     ScaleAniBtn* secondButton = RowButton(1);
     GuidePanel* guide = OpenGuide({0, 1}, false, 0);

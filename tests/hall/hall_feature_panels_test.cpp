@@ -60,6 +60,12 @@ protected:
         const_cast<HallFeaturePanelsTest*>(this)->Source(TemplateRes::GAMING_PANEL, PlayingScreenStandIn());
         return true;
     }
+    // All but the time limit's guide picture: a picture missing from the bundle.
+    std::vector<std::string> GuidePictures() const override {
+        std::vector<std::string> paths = HallPanelsFixture::GuidePictures();
+        paths.pop_back();
+        return paths;
+    }
     int Stored(int id) { return Data().GetStoredPropCount(id); }
     int Pending(int id) { return Data().GetPropCatchCount(id); }
 
@@ -114,6 +120,66 @@ TEST_F(HallFeaturePanelsTest, ANewFeatureTurnsIntoItsGuideAndCountsItselfOnce) {
     Click(*panel, "Frame/ctn_newFeatureGuide/btn_tap");
     H().StepFrames(40);
     EXPECT_EQ(OpenCount(), before);
+}
+
+// Each feature's guide page, in both guide forms, shows its own container
+// with its picture from the bundle; a picture that does not load leaves the
+// placeholder and the guide still works.
+TEST_F(HallFeaturePanelsTest, EachFeatureGuideShowsItsOwnPicture) {
+    struct Case {
+        cfg::UnlockType type;
+        const char* container;
+        bool packed;
+    };
+    const Case cases[] = {
+        {cfg::UnlockType::FEATURE_SYMBOL, "ctn_shapedScrew", true}, {cfg::UnlockType::FEATURE_FROZEN, "ctn_iceScrew", true},
+        {cfg::UnlockType::FEATURE_CONNECT, "ctn_rope", true},       {cfg::UnlockType::FEATURE_SHIFT, "ctn_shift", true},
+        {cfg::UnlockType::FEATURE_CHAIN, "ctn_chained", true},      {cfg::UnlockType::FEATURE_LOCK, "ctn_lock", true},
+        {cfg::UnlockType::FEATURE_BOOM, "ctn_bomb", true},          {cfg::UnlockType::FEATURE_LIMIT_TIME, "ctn_time", false},
+    };
+    const Engine::Texture* seen[std::size(cases)] = {};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        for (bool onItsOwn : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.container << (onItsOwn ? " guide panel" : " new-feature panel"));
+            Tavol::Framework::UIPanel* panel = nullptr;
+            std::string frame;
+            if (onItsOwn) {
+                panel = Open<GameNewFeatureGuidePanel>(TemplateRes::UNLOCK_NEW_FEATURE_GUIDE_PANEL,
+                                                       std::make_shared<GameNewFeatureGuidePanelData>(c.type));
+                frame = "Frame/";
+            } else {
+                panel = Open<GameUnlockNewFeaturePanel>(TemplateRes::UNLOCK_NEW_FEATURE_PANEL,
+                                                        std::make_shared<GameUnlockNewFeaturePanelData>(c.type));
+                frame = "Frame/ctn_newFeatureGuide/";
+                if (panel) Click(*panel, "Frame/ctn_container/btn_img");
+            }
+            ASSERT_NE(panel, nullptr);
+            if (!onItsOwn) {
+                const auto* first = static_cast<GameUnlockNewFeaturePanel*>(panel);
+                ASSERT_TRUE(first->IconNewFeature && first->IconNewFeature->HasSprite()) << "the first page's icon";
+                EXPECT_EQ(first->IconNewFeature->GetSprite().Width(), 128.0f);
+                EXPECT_FALSE(ActiveAt(*panel, "Frame/ctn_container/IconNewFeature/Icon")) << "no placeholder glyph";
+            }
+            for (std::string_view other : NewFeatureContainers())
+                EXPECT_EQ(ActiveAt(*panel, frame + std::string(other)), other == c.container) << other;
+            Engine::GameObject* node = panel->GetGameObject().Find(frame + c.container + "/img_illustration");
+            ASSERT_NE(node, nullptr);
+            const Engine::Image* image = node->GetComponent<Engine::Image>();
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->HasSprite(), c.packed);
+            if (c.packed && image->HasSprite()) {
+                EXPECT_EQ(image->GetSprite().Width(), 420.0f);
+                EXPECT_EQ(image->GetSprite().Height(), 300.0f);
+                seen[i] = image->GetSprite().texture.get();
+                for (size_t j = 0; j < i; ++j) EXPECT_NE(seen[j], seen[i]) << "the same picture as " << cases[j].container;
+            }
+            H().StepSeconds(3.0);
+            EXPECT_NEAR(node->GetTransform().LocalScale().x, 1.0f, 1e-3) << "the picture grew in";
+            UIKit::ClosePanel(onItsOwn ? TemplateRes::UNLOCK_NEW_FEATURE_GUIDE_PANEL : TemplateRes::UNLOCK_NEW_FEATURE_PANEL);
+            H().StepFrames(40);
+        }
+    }
 }
 
 TEST_F(HallFeaturePanelsTest, TheCoinRefillFillsUpToFiveAndLandsWhereThePlayerIs) {

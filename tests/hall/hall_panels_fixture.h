@@ -108,7 +108,18 @@ protected:
         auto* self = const_cast<HallPanelsFixture*>(this);
         for (const std::string& path : Templates()) self->Source(path, UIKitTesting::ReadSource("assets/" + path));
         self->Source(TemplateRes::TRUCK_REFIT_PANEL, RefitPanelStandIn());
+        for (const std::string& path : GuidePictures()) self->Source(path, UIKitTesting::ReadSource("assets/" + path));
         return true;
+    }
+    // The new-feature pictures packed with the templates: the first page's
+    // icons, then the guide pictures.
+    virtual std::vector<std::string> GuidePictures() const {
+        std::vector<std::string> paths;
+        for (const char* name : {"symbol", "frozen", "connect", "shift", "chain", "key_lock", "boom", "limit_time"})
+            paths.push_back(std::string("common/texture/new_feature/new_feature_") + name + ".png");
+        for (const char* name : {"shaped_screw", "ice_screw", "rope", "hatch_door", "chained_screw", "lock", "bomb", "time"})
+            paths.push_back(std::string("common/texture/new_feature/guide_") + name + ".png");
+        return paths;
     }
     virtual std::vector<std::string> Templates() const {
         return {TemplateRes::TRUCK_MAIN_PANEL,     TemplateRes::GUIDE_PANEL,      TemplateRes::COMMON_GUIDE_HAND_PANEL,

@@ -1,17 +1,24 @@
 // The hall panels drawn on two portrait screens: the guide overlay on the
-// garage's refit button and the add-heart, day-reward, spin and free-pack
-// panels each show their frame, header and buttons inside the screen.
+// garage's refit button, the add-heart, day-reward, spin and free-pack
+// panels each with their frame, header and buttons inside the screen, a
+// new feature's panel and its guide page with the feature's picture, and the
+// shadow overlay with holes over the garage's buttons.
 // TAVOL_SHOT_DIR, when set, keeps the pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "engine/bitmap.h"
+#include "engine/prefab.h"
 #include "garage/story_func.h"
 #include "hall/day_reward_panel.h"
 #include "hall/free_pack_panel.h"
+#include "hall/shadow_rects.h"
 #include "hall/spin_panel.h"
+#include "hall/unlock_panels.h"
 #include "liveops/feature_timer_commands.h"
 #include "tests/hall/hall_panels_fixture.h"
 #include "tests/support/pixel_probe.h"
@@ -36,6 +43,19 @@ protected:
     std::optional<Engine::Bitmap> Shot(const std::string& name) {
         return Tavol::Testing::TakeShot(H(), name);
     }
+
+    struct Screen {
+        int w, h;
+    };
+    // Runs `body` on each portrait screen in turn, with the screen's "WxH" name.
+    void OnEachScreen(const std::function<void(const Screen&, const std::string&)>& body) {
+        for (const Screen screen : {Screen{900, 1600}, Screen{900, 2000}}) {
+            SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
+            H().SetScreenSize(screen.w, screen.h);
+            H().StepFrames(2);
+            body(screen, std::to_string(screen.w) + "x" + std::to_string(screen.h));
+        }
+    }
 };
 
 TEST_F(HallPanelsShotTest, EachPanelDrawsInsideBothPortraitScreens) {
@@ -43,14 +63,7 @@ TEST_F(HallPanelsShotTest, EachPanelDrawsInsideBothPortraitScreens) {
     world->Model<FreePackModel>().ResetDataWhenNewDay();
     world->Model<FreePackModel>().IsFirstRewardCanClaim.Value(true);
     const Rgb frame{0xF4, 0xEB, 0xDD}, header{0xE0, 0x66, 0x3A}, go{0x4C, 0xAF, 0x50};
-    struct Screen {
-        int w, h;
-    };
-    for (const Screen screen : {Screen{900, 1600}, Screen{900, 2000}}) {
-        SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
-        H().SetScreenSize(screen.w, screen.h);
-        H().StepFrames(2);
-        const std::string size = std::to_string(screen.w) + "x" + std::to_string(screen.h);
+    OnEachScreen([&](const Screen& screen, const std::string& size) {
         struct PanelShot {
             const char* name;
             const std::string* path;
@@ -94,7 +107,70 @@ TEST_F(HallPanelsShotTest, EachPanelDrawsInsideBothPortraitScreens) {
         guide->OnClickClose();
         UIKit::ClosePanel(TemplateRes::TRUCK_MAIN_PANEL);
         H().StepSeconds(0.6);
-    }
+    });
+}
+
+TEST_F(HallPanelsShotTest, ANewFeatureAndItsGuidePictureDrawInsideBothPortraitScreens) {
+    OnEachScreen([&](const Screen& screen, const std::string& size) {
+        // A new feature: its first page, then its guide page with the picture.
+        auto* feature = dynamic_cast<GameUnlockNewFeaturePanel*>(
+            UIKit::OpenPanel(TemplateRes::UNLOCK_NEW_FEATURE_PANEL, UILevel::Panel, PanelOpenAction::Normal, "common.ab",
+                             std::make_shared<GameUnlockNewFeaturePanelData>(cfg::UnlockType::FEATURE_FROZEN)));
+        ASSERT_NE(feature, nullptr);
+        H().StepSeconds(1.5);
+        ASSERT_TRUE(Shot("new_feature_" + size).has_value());
+        feature->OnClickContinue();
+        H().StepSeconds(2.0);
+        {
+            auto shot = Shot("new_feature_guide_" + size);
+            ASSERT_TRUE(shot.has_value());
+            const PixelProbe probe(*shot);
+            // The picture's pale backdrop, its ice and its wood.
+            EXPECT_GT(probe.Count(0, 0, screen.w, screen.h, {0xDB, 0xE8, 0xF2}, 6), screen.w * screen.h / 40) << "the picture";
+            EXPECT_GT(probe.Count(0, 0, screen.w, screen.h, {0xD9, 0x9E, 0x5C}, 8), 2000) << "its planks";
+        }
+        UIKit::ClosePanel(TemplateRes::UNLOCK_NEW_FEATURE_PANEL);
+        H().StepSeconds(0.6);
+    });
+}
+
+// The shadow overlay over the garage: its holes over the refit and play
+// buttons show them undimmed, the rest of the screen is dark.
+TEST_F(HallPanelsShotTest, TheShadowOverlayLeavesItsHolesUndimmedOnBothPortraitScreens) {
+    const Rgb header{0xE0, 0x66, 0x3A};
+    OnEachScreen([&](const Screen& screen, const std::string& size) {
+        TruckMainPanel* main = OpenMainPanel();
+        ASSERT_NE(main, nullptr);
+        const GuideTargets targets = GuideTargets::Defaults();
+        const GuideTarget refit = targets.refitButton(), play = targets.playButton();
+        ASSERT_TRUE(refit && play);
+        auto prefab = Engine::Prefab::Parse(R"({"name": "shadow", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+            "components": [{"type": "Image", "color": "#000000B3"}],
+            "children": [{"name": "hole", "active": false, "rect": {"size": [10, 10]},
+                          "components": [{"type": "Image", "color": "#FFFFFF"}]}]})", "shadow");
+        ASSERT_NE(prefab, nullptr);
+        Engine::GameObject* overlay =
+            Engine::Instantiate(*prefab, Tavol::Framework::UIRoot::Instance()->LevelContainer(UILevel::Guide));
+        ASSERT_NE(overlay, nullptr);
+        overlay->GetRectTransform()->SetAnchoredPosition({0, 0});
+        auto* shadows = overlay->AddComponent<ShadowRects>();
+        shadows->unmaskRectTemplate = overlay->Find("hole");
+        shadows->AddUnmask(*refit.rect, {12, 12}, 0, 0);
+        shadows->AddUnmask(*play.rect, {12, 12}, 0, 0);
+        H().StepFrames(2);
+        auto shot = Shot("shadow_rects_" + size);
+        ASSERT_TRUE(shot.has_value());
+        const PixelProbe probe(*shot);
+        // The refit button's orange shows at full strength only through its hole.
+        EXPECT_GT(probe.Count(0, 0, screen.w, screen.h, header, 12), 1500) << "the refit button, undimmed";
+        const Engine::RectF r = CanvasRect(*refit.rect);
+        const float scale = refit.rect->GetComponentInParent<Engine::Canvas>()->RootCanvas()->ScaleFactor();
+        const int x = static_cast<int>((r.x + r.w * 0.5f) * scale), y = screen.h - 1 - static_cast<int>((r.YMax() + 40) * scale);
+        EXPECT_LT(probe.At(x, y).r + probe.At(x, y).g + probe.At(x, y).b, 3 * 90) << "dark just above the refit hole";
+        Engine::Destroy(overlay);
+        UIKit::ClosePanel(TemplateRes::TRUCK_MAIN_PANEL);
+        H().StepSeconds(0.6);
+    });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -330,6 +331,33 @@ TEST_F(AssetBundleDownloadTest, FailedDownloadReportsAnErrorAndKeepsTheOldFile) 
     }
     EXPECT_FALSE(fs::exists(Stored("blocked/truck_8.ab")));
     EXPECT_FALSE(fs::exists(harness.DataDir() / "outside.ab"));
+}
+
+// The stall limit is a setting, 30 s unless changed: a shorter one gives a
+// quiet server up sooner, and a limit that would wait for ever is refused.
+TEST_F(AssetBundleDownloadTest, TheStallLimitCanBeShortenedButNeverSwitchedOff) {
+    using Tavol::Framework::AssetBundles::ResourceWebRequester;
+    struct Restore {
+        ~Restore() { ResourceWebRequester::SetStallSeconds(ResourceWebRequester::kDefaultStallSeconds); }
+    } restore;
+    EXPECT_EQ(ResourceWebRequester::StallSeconds(), 30.0);
+    for (double never : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        ResourceWebRequester::SetStallSeconds(never);
+        EXPECT_EQ(ResourceWebRequester::StallSeconds(), 30.0) << never;
+    }
+
+    ResourceWebRequester::SetStallSeconds(2.0);
+    Seen seen;
+    auto info = Downloads().RequestAssetBundleAsync("truckasset/truck_10.ab", server.Url("/stall"), nullptr,
+                                                    seen.End(), seen.Error(), nullptr, nullptr);
+    ASSERT_TRUE(Pump([&] { return info->requester->downloadedBytes() > 0; }));
+    harness.StepFrame(1.5);
+    harness.StepFrames(2);
+    EXPECT_FALSE(seen.Over()) << "quiet for less than the limit";
+    harness.StepFrame(1.0);
+    ASSERT_TRUE(Pump([&] { return seen.Over(); }));
+    EXPECT_EQ(seen.errors, std::vector<std::string>{"NetworkError"});
+    EXPECT_FALSE(fs::exists(Stored("truckasset/truck_10.ab")));
 }
 
 TEST_F(AssetBundleDownloadTest, ARetryFromTheErrorCallbackStartsAFreshDownload) {

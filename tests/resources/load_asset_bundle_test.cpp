@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/bitmap.h"
+#include "engine/files.h"
+#include "engine/font.h"
 #include "engine/routine.h"
 #include "tests/framework/log_capture.h"
 #include "tests/resources/bundle_fixture.h"
@@ -347,6 +350,35 @@ TEST_F(LoadAssetBundleTest, TextureAskedForAsSpriteIsANewSpriteEachTimeAndTheCac
     EXPECT_FALSE(mLoader.GetAsset<TextureAsset>(Full("board/bad.png"), "board.ab"));
     EXPECT_TRUE(LoggedProblemContaining("do not decode"));
     EXPECT_FALSE(mLoader.GetAsset<TextAsset>(Full("board/t.png"), "board.ab")) << "a texture is not text";
+}
+
+TEST_F(LoadAssetBundleTest, AFontAssetIsAFaceSharedAcrossReopensAndABrokenOneIsRefused) {
+    const std::optional<std::string> face = Engine::Files::ReadFile(std::string(TAVOL_BINARY_DIR) + "/builtin/fonts/DejaVuSans-Bold.ttf");
+    ASSERT_TRUE(face);
+    Engine::AssetBundleWriter writer;
+    writer.Add("truckAsset/truck_1/font.asset", Engine::AssetType::Font, *face);
+    writer.Add("truckAsset/truck_1/broken.asset", Engine::AssetType::Font, "not a font");
+    ASSERT_TRUE(writer.WriteFile(BuiltinBundles() / "truck_1.ab", kKey));
+    WriteManifest(BuiltinBundles() / "Android", {{"truck_1.ab", {}}});
+    mLoader.SetDecryptKey(kKey);
+    mLoader.Init("Android");
+
+    auto font = mLoader.GetAsset<FontAsset>(Full("truckAsset/truck_1/font.asset"), "truck_1.ab");
+    ASSERT_TRUE(font && font->Font());
+    EXPECT_TRUE(font->Font()->HasGlyph('A'));
+    EXPECT_EQ(Engine::Font::Get(font->Font()->Path()), font->Font()) << "texts can name it like a file font";
+    EXPECT_FALSE(mLoader.GetAsset<TextAsset>(Full("truckAsset/truck_1/font.asset"), "truck_1.ab"))
+        << "a font is no longer handed out as bytes";
+
+    mLoader.UnloadBundle("truck_1.ab", true);
+    EXPECT_TRUE(font->IsDestroyed());
+    auto again = mLoader.GetAsset<FontAsset>(Full("truckAsset/truck_1/font.asset"), "truck_1.ab");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Font(), font->Font()) << "the reopened bundle hands out the face already made";
+
+    mProblems.clear();
+    EXPECT_FALSE(mLoader.GetAsset<FontAsset>(Full("truckAsset/truck_1/broken.asset"), "truck_1.ab"));
+    EXPECT_TRUE(LoggedProblemContaining("do not decode"));
 }
 
 TEST_F(LoadAssetBundleTest, ClosingWithoutDestroyingKeepsTheCachedObject) {

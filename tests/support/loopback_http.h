@@ -28,11 +28,20 @@ namespace Tavol::Testing {
 
 class LoopbackHttpServer {
 public:
-    LoopbackHttpServer() {
+    LoopbackHttpServer() : LoopbackHttpServer(0) {}
+    // On this port (0: any free one); Listening() is false when it is taken.
+    // A test that needs a refused connection first takes a free port from a
+    // server it then drops, and later brings a server up on that same port.
+    explicit LoopbackHttpServer(int port) {
         // One request per connection: a client's cached connection would
         // otherwise hold a server thread (and so the teardown) for seconds.
         mServer.set_keep_alive_max_count(1);
-        mPort = mServer.bind_to_any_port("127.0.0.1");
+        if (port == 0) {
+            mPort = mServer.bind_to_any_port("127.0.0.1");
+        } else {
+            mPort = mServer.bind_to_port("127.0.0.1", port) ? port : -1;
+        }
+        if (mPort <= 0) return;
         mThread = std::thread([this] { mServer.listen_after_bind(); });
         // The socket already listens; wait only so that stop() meets a running loop.
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);

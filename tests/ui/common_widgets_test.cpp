@@ -460,3 +460,45 @@ TEST(SystemFontText, PicksTheFirstFontHoldingEveryCharacterAndCachesIt) {
     SystemFontText::SetInstalledFontSource({});
     SystemFontText::SystemFonts().clear();
 }
+
+// The device lists its icon font before its text fonts, and the icon font
+// holds a space, "®" and "©"-like marks: ordinary text must still get a text
+// font, and icon code points only the icon font.
+struct FontPickCase {
+    const char* name;
+    const char* text;
+    bool iconsCached;   // an icon text has already taken the icon font
+    const char* picks;  // "icons", "latin" or "keep"
+};
+
+class SystemFontPickTest : public ::testing::TestWithParam<FontPickCase> {};
+
+TEST_P(SystemFontPickTest, OrdinaryTextTakesATextFontAndIconsTheIconFont) {
+    const FontPickCase& c = GetParam();
+    Tavol::Testing::Harness h;
+    const std::string dir = std::string(std::getenv("TAVOL_BUILTIN_DIR")) + "/fonts/";
+    const std::string icons = dir + "fontawesome-webfont.ttf";
+    const std::string latin = dir + "DejaVuSans.ttf";
+    SystemFontText::SystemFonts().clear();
+    if (c.iconsCached) SystemFontText::SystemFonts().emplace_back(icons, Engine::Font::Get(icons));
+    SystemFontText::SetInstalledFontSource([&] { return std::vector<std::string>{icons, latin}; });
+    auto* text = GameObject::Create("T")->AddComponent<SystemFontText>();
+    text->SetFont("keep.ttf");
+    text->SetText(c.text);
+    const std::string picks = c.picks;
+    EXPECT_EQ(text->ChooseFont(), picks != "keep");
+    EXPECT_EQ(text->style.fontPath, picks == "icons" ? icons : picks == "latin" ? latin : "keep.ttf");
+    SystemFontText::SetInstalledFontSource({});
+    SystemFontText::SystemFonts().clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SystemFontPickTest,
+    ::testing::Values(FontPickCase{"Word", "Hello", false, "latin"},
+                      FontPickCase{"SpacesOnly", "   ", false, "latin"},
+                      FontPickCase{"EmptyWithTheIconFontCached", "", true, "latin"},
+                      FontPickCase{"MarksTheIconFontAlsoHolds", "\xC2\xAE \xC2\xA9", true, "latin"},
+                      FontPickCase{"OneIcon", "\xEF\x80\x87", false, "icons"},
+                      FontPickCase{"IconsApartBySpaces", "\xEF\x80\x87 \xEF\x80\x88", true, "icons"},
+                      FontPickCase{"LetterAndIcon", "A\xEF\x80\x87", false, "keep"}),
+    [](const auto& info) { return std::string(info.param.name); });

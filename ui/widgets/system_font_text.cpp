@@ -59,11 +59,34 @@ bool SystemFontText::ContainsAllCharacter(const Engine::Font* font, std::string_
     return true;
 }
 
+bool SystemFontText::IsIconCodepoint(uint32_t codepoint) {
+    return (codepoint >= 0xE000 && codepoint <= 0xF8FF) || (codepoint >= 0xF0000 && codepoint <= 0xFFFFD) ||
+           (codepoint >= 0x100000 && codepoint <= 0x10FFFD);
+}
+
+bool SystemFontText::IsIconFont(const Engine::Font& font) {
+    return font.HasGlyphIn(0xE000, 0xF8FF) && !font.HasGlyphIn('A', 'Z') && !font.HasGlyphIn('a', 'z');
+}
+
+bool SystemFontText::IsIconText(std::string_view text) {
+    bool anyIcon = false;
+    for (uint32_t codepoint : Engine::DecodeUtf8(text)) {
+        if (codepoint == ' ' || codepoint == '\t' || codepoint == '\n' || codepoint == '\r') continue;
+        if (!IsIconCodepoint(codepoint)) return false;
+        anyIcon = true;
+    }
+    return anyIcon;
+}
+
 bool SystemFontText::ChooseFont() {
     const std::string text = WithoutLineBreaks(GetText());
+    const bool iconText = IsIconText(text);
+    auto fits = [&](const Engine::Font* font) {
+        return ContainsAllCharacter(font, text) && IsIconFont(*font) == iconText;
+    };
     FontList& cache = SystemFonts();
     for (const auto& [name, font] : cache) {
-        if (ContainsAllCharacter(font.get(), text)) {
+        if (fits(font.get())) {
             SetFont(name);
             return true;
         }
@@ -75,7 +98,7 @@ bool SystemFontText::ChooseFont() {
         const bool cached = std::any_of(cache.begin(), cache.end(), [&](const auto& entry) { return entry.first == name; });
         if (cached) continue;
         std::shared_ptr<Engine::Font> font = Engine::Font::Get(name);
-        if (ContainsAllCharacter(font.get(), text)) {
+        if (fits(font.get())) {
             cache.emplace_back(name, font);
             SetFont(name);
             return true;

@@ -3,11 +3,16 @@
 // typed by players, other scripts) by switching, once when it starts, to a
 // font installed on the device that holds every character of its text.
 //
+// Ordinary text takes text fonts only and text made of icon code points (the
+// Private Use Areas, where icon fonts keep their pictures) icon fonts only, so
+// a word never lands in an icon font that happens to hold its few characters.
+//
 // Fonts it has taken are kept for the whole run in SystemFonts, shared by
 // every such text and tried first, so each installed font is opened at most
 // once. The installed fonts are the .ttf / .otf files under the system font
 // folder, in path order; tests and platforms with another folder replace the
 // list with SetInstalledFontSource.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +40,13 @@ public:
     // False when the font is missing or lacks any character of the text; true
     // otherwise, also for an empty text.
     static bool ContainsAllCharacter(const Engine::Font* font, std::string_view text);
+
+    // A code point of the Private Use Areas.
+    static bool IsIconCodepoint(uint32_t codepoint);
+    // Icons (Private Use Area glyphs) and no Latin letters.
+    static bool IsIconFont(const Engine::Font& font);
+    // At least one icon code point and nothing else but spaces.
+    static bool IsIconText(std::string_view text);
 
     // Picks the font now (Start does it once); false when none fits and the
     // text keeps its font.
