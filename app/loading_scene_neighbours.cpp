@@ -189,6 +189,7 @@ void LoadingScene::InitGuide() {
     InstallUnlockRecordHooks();
     InstallGarageAndLevelPopUpHooks();
     Tavol::Framework::IArchitecture* architecture = GetArchitecture();
+    if (architecture) InstallInGamePopUpChecks(*architecture);
     FreePackAbSource::Install([architecture] {
         return architecture ? architecture->SendQuery(CheckIsBigABTestQuery{}) : 1;
     });

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/routine.h"
 #include "framework/log_utils.h"
+#include "hall/newbie_pack.h"
 #include "hall/guide_model.h"
 #include "liveops/free_pack_model.h"
 #include "liveops/newbie_model.h"
@@ -14,6 +15,7 @@
 #include "liveops/nuts_treasure_model.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/level_end_commands.h"
+#include "puzzle/flow/level_flow_events.h"
 #include "puzzle/flow/level_model.h"
 #include "services/report_model.h"
 
@@ -407,6 +409,16 @@ bool IsCanPopNextPhaseActivityPanelQuery::OnDo() {
                !m->IsCurPhasePopped.Value() && Ask(Hooks().canShowNutsTreasure);
     }
     return false;
+}
+
+void InstallInGamePopUpChecks(Tavol::Framework::IArchitecture& architecture) {
+    Tavol::Framework::IArchitecture* owner = &architecture;
+    architecture.RegisterEvent<CheckPopPanelInGamingEvent>([owner](const CheckPopPanelInGamingEvent&) {
+        owner->SendCommand(CheckPopPanelInGamingCommand());
+    }).KeepForever();
+    architecture.RegisterEvent<RefreshNewbiePackStateEvent>([owner](const RefreshNewbiePackStateEvent&) {
+        owner->SendCommand(RefreshNewbiePackStateCommand());
+    }).KeepForever();
 }
 
 }  // namespace Tavol::Common

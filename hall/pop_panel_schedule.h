@@ -82,6 +82,11 @@ std::vector<std::shared_ptr<const cfg::TbUnlock>> ScheduledRows(
 // Whether a delayed open is waiting.
 bool IsDelayedPopUpPending();
 
+// The playing screen lives below the hall and only tells that it opened:
+// start-up has its events run the in-level pop-up check and the newbie
+// pack's state refresh. Once per architecture; the listeners go with it.
+void InstallInGamePopUpChecks(Tavol::Framework::IArchitecture& architecture);
+
 #define TAVOL_SCHEDULE_COMMAND(Name)                          \
     class Name : public Tavol::Framework::AbstractCommand {   \
     protected:                                                \

@@ -254,4 +254,50 @@ TEST_F(PopUpHooksFixture, ARefitPanelOpensFromTheGameBackFromAWonLevel) {
     EXPECT_EQ(MainPanel()->LastRefitPanelOpenType(), TruckRefitPanelOpenType::FromGame);
 }
 
+// --- Through the real scheduler at a level's start
+
+struct InLevelUnlockCase {
+    const char* name;
+    UnlockType type;
+    const std::string* panel;
+};
+
+void PrintTo(const InLevelUnlockCase& c, std::ostream* os) { *os << c.name; }
+
+class InLevelUnlockTest : public PopUpHooksFixture, public ::testing::WithParamInterface<InLevelUnlockCase> {};
+
+const InLevelUnlockCase kInLevelUnlockCases[] = {
+    {"ExtraHoleProp", UnlockType::HOLE, &TemplateRes::UNLOCK_PROP_PANEL},
+    {"SymbolFeature", UnlockType::FEATURE_SYMBOL, &TemplateRes::UNLOCK_NEW_FEATURE_PANEL},
+};
+
+// The playing screen only announces that it opened; the in-level check it
+// asks for must still run, so a prop or puzzle feature reached at this level
+// shows over the board, is recorded once, and the level is then played.
+TEST_P(InLevelUnlockTest, ShowsOverTheBoardWhenTheLevelStarts) {
+    const InLevelUnlockCase& c = GetParam();
+    const int level = UnlockLevel(c.type);
+    ASSERT_GT(level, 0);
+    PlayerAt(level, static_cast<int>(c.type));
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
+    Game()->GetModel<GuideModel>()->curGuideId.Value("");
+    EXPECT_EQ(UIKit::GetPanel(*c.panel), nullptr) << "not a hall pop-up";
+    const int holes = Game()->GetModel<GameDataModel>()->GetPropCount(PropID::HoleId);
+    ASSERT_TRUE(TapPlay());
+    ASSERT_TRUE(StepUntil([this] { return PlayingScreen() != nullptr; }, 600));
+    ASSERT_TRUE(Opened(*c.panel, 60 * 5)) << "the level's start showed no " << *c.panel << OpenPanels();
+    EXPECT_EQ(Game()->GetModel<UserModel>()->GetFunUnlockLevel(c.type), level);
+    ASSERT_TRUE(StepUntil([this] { return Board() && !Board()->Logical().AllGameNail().empty(); }, 600));
+    PlayToTheEnd();  // closes the pop-up first, as a player does
+    EXPECT_EQ(UIKit::GetPanel(*c.panel), nullptr);
+    EXPECT_TRUE(Board()->IsVictory());
+    if (c.type == UnlockType::HOLE)
+        EXPECT_GT(Game()->GetModel<GameDataModel>()->GetPropCount(PropID::HoleId), holes) << "the unlocked prop's gift";
+}
+
+INSTANTIATE_TEST_SUITE_P(Unlocks, InLevelUnlockTest, ::testing::ValuesIn(kInLevelUnlockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -521,6 +521,14 @@ protected:
         for (int frames = 0; frames < kFrameBudget; ++frames) {
             GamePlayController* play = Board();
             if (play->IsVictory() || play->LastFailType() != GameFailType::None) break;
+            // A feature reached at this level pops up over the board first:
+            // the player closes it, then plays.
+            if (Engine::GameObject* close = OpenFeaturePopUpClose()) {
+                if (close->ActiveInHierarchy() && OnTop(*close, TapPosOf(*close)) && frames % 10 == 0)
+                    h.Tap(TapPosOf(*close));
+                h.StepFrame();
+                continue;
+            }
             GameNail* nail = play->Boxes().BoxMoving() ? nullptr : rule.Pick(*play, onScreen);
             if (!nail) {
                 h.StepFrame();
