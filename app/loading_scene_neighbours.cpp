@@ -73,6 +73,37 @@ void InstallFreeClaimCounters(Tavol::Framework::IArchitecture*) {
                               [user](int64_t time) { if (UserModel* u = user()) u->dayRewardTime.Value(time); }});
 }
 
+// The pop-up scheduler walks the unlock rows of the player's group and the
+// levels at which the player's profile recorded each unlock; without them no
+// feature (the season pass among them) ever unlocks or shows. Looked up
+// afresh on every call, like the counters above.
+void InstallUnlockRecordHooks() {
+    const auto user = [] {
+        Tavol::Framework::IArchitecture* architecture = Tavol::Framework::ArchitectureLocator::Get();
+        return architecture ? architecture->GetModel<UserModel>() : nullptr;
+    };
+    PopUpHooks hooks = PopUpHooks::Current();
+    hooks.unlockRows = [] {
+        std::vector<std::shared_ptr<const cfg::TbUnlock>> rows;
+        Tavol::Framework::IArchitecture* architecture = Tavol::Framework::ArchitectureLocator::Get();
+        const auto table = architecture ? architecture->SendQuery(GetCurPlanTbUnLockList{}) : nullptr;
+        if (!table) {
+            LogUtils::LogError("no unlock table for the player's group: no feature unlocks");
+            return rows;
+        }
+        rows.assign(table->DataList().begin(), table->DataList().end());
+        return rows;
+    };
+    hooks.funUnlockLevel = [user](cfg::UnlockType type) {
+        UserModel* u = user();
+        return u ? u->GetFunUnlockLevel(type) : -1;
+    };
+    hooks.setFunUnlock = [user](cfg::UnlockType type, int level) {
+        if (UserModel* u = user()) u->SetFunUnlock(type, level);
+    };
+    PopUpHooks::Install(std::move(hooks));
+}
+
 // The reward fly-in plays in the panel root's two animation layers.
 void AddPropFly(Tavol::Framework::IArchitecture* architecture) {
     Tavol::Framework::UIRoot* root = Tavol::Framework::UIRoot::Instance();
@@ -116,6 +147,7 @@ void LoadingScene::InitGuide() {
     // The hall's feature panels open from the pop-up scheduler; the free pack
     // asks the player's A/B group through the device plan.
     InstallHallPanelPopUps();
+    InstallUnlockRecordHooks();
     Tavol::Framework::IArchitecture* architecture = GetArchitecture();
     FreePackAbSource::Install([architecture] {
         return architecture ? architecture->SendQuery(CheckIsBigABTestQuery{}) : 1;

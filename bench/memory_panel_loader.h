@@ -1,12 +1,20 @@
 #pragma once
 // A panel loader pool that hands out one parsed template for every open, so
-// a benchmark times the panel's own work and not the bundle loader's.
+// a benchmark times the panel's own work and not the bundle loader's, and
+// the world a panel benchmark opens its panel in.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/app.h"
+#include "engine/clock.h"
+#include "engine/files.h"
+#include "engine/kv_store.h"
+#include "engine/prefab.h"
 #include "resources/template_asset.h"
 #include "ui/ui_kit.h"
+#include "ui/ui_root.h"
 
 namespace BenchSupport {
 
@@ -38,6 +46,47 @@ protected:
 
 private:
     std::shared_ptr<Tavol::Framework::TemplateAsset> mAsset;
+};
+
+// The built-in assets, an in-memory store, a manual clock and an app with
+// the UI kit's component types; all put back when it goes. Register the
+// panel's own types after building it, then ServeTemplate.
+class PanelBenchWorld {
+public:
+    PanelBenchWorld() {
+        Engine::SetPrefs(nullptr);
+        Engine::Files::SetBuiltinPath(TAVOL_SOURCE_DIR "/assets/resources");
+        Engine::SetClock(&mClock);
+        mApp.emplace();
+        Tavol::Framework::RegisterUIKitComponentTypes();
+    }
+    ~PanelBenchWorld() {
+        Tavol::Framework::UIKit::Config().SetPanelLoaderPool(std::make_unique<Tavol::Framework::DefaultPanelLoaderPool>());
+        mApp.reset();
+        Engine::SetClock(nullptr);
+        Engine::Files::SetBuiltinPath({});
+    }
+    PanelBenchWorld(const PanelBenchWorld&) = delete;
+    PanelBenchWorld& operator=(const PanelBenchWorld&) = delete;
+
+    // Parses `text` once as the template at `path`, serves it for every open
+    // and runs the first frame. False when the panel root did not load.
+    bool ServeTemplate(const std::string& path, const std::string& text) {
+        auto asset = std::make_shared<Tavol::Framework::TemplateAsset>(path, text, Engine::Prefab::Parse(text, path));
+        Tavol::Framework::UIKit::Config().SetPanelLoaderPool(std::make_unique<MemoryLoaderPool>(asset));
+        if (!Tavol::Framework::UIRoot::Instance()) return false;
+        NextFrame();
+        return true;
+    }
+    // One 1/60 s frame: frees what the last close let go.
+    void NextFrame() {
+        mClock.Advance(1.0 / 60.0);
+        mApp->RunFrame();
+    }
+
+private:
+    Engine::ManualClock mClock;
+    std::optional<Engine::App> mApp;
 };
 
 }  // namespace BenchSupport

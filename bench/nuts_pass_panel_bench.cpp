@@ -13,12 +13,7 @@
 
 #include "bench/memory_panel_loader.h"
 #include "config/table_mgr.h"
-#include "engine/app.h"
-#include "engine/clock.h"
-#include "engine/files.h"
-#include "engine/kv_store.h"
 #include "engine/log.h"
-#include "engine/prefab.h"
 #include "framework/architecture.h"
 #include "framework/architecture_locator.h"
 #include "framework/storage_utility.h"
@@ -33,10 +28,8 @@
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/level_model.h"
 #include "resources/resource_paths.h"
-#include "resources/template_asset.h"
 #include "tests/support/source_files.h"
 #include "ui/ui_kit.h"
-#include "ui/ui_root.h"
 
 namespace {
 
@@ -71,43 +64,27 @@ std::string SixtyLevels() {
     return rows.dump();
 }
 
-using BenchSupport::MemoryLoaderPool;
-
 void BM_OpenNutsPassPanelWithSixtyRows(benchmark::State& state) {
     Engine::SetLogToStderr(false);
-    Engine::SetPrefs(nullptr);
-    Engine::Files::SetBuiltinPath(TAVOL_SOURCE_DIR "/assets/resources");
-    Engine::ManualClock clock;
-    Engine::SetClock(&clock);
-    {
-        Engine::App app;
-        RegisterUIKitComponentTypes();
-        RegisterNutsPassPanelTypes();
-        TableMgr::Reload("tbnutspassreward", SixtyLevels());
-        PopUpHooks hooks;
-        hooks.canShowNutsPass = [] { return true; };
-        PopUpHooks::Install(hooks);
-        // The phase's timer lives in the timer kit: one per run of the benchmark.
-        Timer::RemoveAll();
-        PassArchitecture architecture;
-        ArchitectureLocator::Set(&architecture);
-        architecture.GetModel<NutsPassModel>()->IsFirstPopPlayTip.Value(false);
-        architecture.SendCommand(InitNutsPassTimerCommand());
-        architecture.SendCommand(BeginNutsPassActivityCommand());
-        for (int i = 0; i < 20; ++i) architecture.SendCommand(AddNutsPassScrewNutCountCommand());
-        architecture.SendCommand(UpdateNutsPassCacheCommand());
-        for (int i = 0; i < 2; ++i) architecture.SendCommand(AddNutsPassScrewNutCountCommand());
+    BenchSupport::PanelBenchWorld world;
+    RegisterNutsPassPanelTypes();
+    TableMgr::Reload("tbnutspassreward", SixtyLevels());
+    PopUpHooks hooks;
+    hooks.canShowNutsPass = [] { return true; };
+    PopUpHooks::Install(hooks);
+    // The phase's timer lives in the timer kit: one per run of the benchmark.
+    Timer::RemoveAll();
+    PassArchitecture architecture;
+    ArchitectureLocator::Set(&architecture);
+    architecture.GetModel<NutsPassModel>()->IsFirstPopPlayTip.Value(false);
+    architecture.SendCommand(InitNutsPassTimerCommand());
+    architecture.SendCommand(BeginNutsPassActivityCommand());
+    for (int i = 0; i < 20; ++i) architecture.SendCommand(AddNutsPassScrewNutCountCommand());
+    architecture.SendCommand(UpdateNutsPassCacheCommand());
+    for (int i = 0; i < 2; ++i) architecture.SendCommand(AddNutsPassScrewNutCountCommand());
 
-        const std::string text = Tavol::Testing::ReadSource("assets/" + TemplateRes::NUTS_PASS_PANEL);
-        auto asset = std::make_shared<TemplateAsset>(TemplateRes::NUTS_PASS_PANEL, text,
-                                                     Engine::Prefab::Parse(text, TemplateRes::NUTS_PASS_PANEL));
-        UIKit::Config().SetPanelLoaderPool(std::make_unique<MemoryLoaderPool>(asset));
-        if (!UIRoot::Instance()) {
-            state.SkipWithError("no panel root");
-            return;
-        }
-        clock.Advance(1.0 / 60.0);
-        app.RunFrame();
+    if (world.ServeTemplate(TemplateRes::NUTS_PASS_PANEL,
+                            Tavol::Testing::ReadSource("assets/" + TemplateRes::NUTS_PASS_PANEL))) {
         for (auto _ : state) {
             UIPanel* panel = UIKit::OpenPanel(TemplateRes::NUTS_PASS_PANEL, UILevel::Panel, PanelOpenAction::Scale,
                                               "common.ab", nullptr, false);
@@ -128,18 +105,16 @@ void BM_OpenNutsPassPanelWithSixtyRows(benchmark::State& state) {
             NutsPassModel* model = architecture.GetModel<NutsPassModel>();
             model->ScrewNutCountCache = 20;
             model->NutsPassLevelCache = 10;
-            clock.Advance(1.0 / 60.0);
-            app.RunFrame();
+            world.NextFrame();
             state.ResumeTiming();
         }
-        UIKit::Config().SetPanelLoaderPool(std::make_unique<DefaultPanelLoaderPool>());
-        ArchitectureLocator::Reset();
-        Timer::RemoveAll();
-        PopUpHooks::Install({});
-        TableMgr::SetTextSource(TableMgr::DefaultTextSource());
+    } else {
+        state.SkipWithError("no panel root");
     }
-    Engine::SetClock(nullptr);
-    Engine::Files::SetBuiltinPath({});
+    ArchitectureLocator::Reset();
+    Timer::RemoveAll();
+    PopUpHooks::Install({});
+    TableMgr::SetTextSource(TableMgr::DefaultTextSource());
 }
 
 BENCHMARK(BM_OpenNutsPassPanelWithSixtyRows)

@@ -10,15 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app.h"
-#include "engine/clock.h"
-#include "engine/files.h"
-#include "engine/kv_store.h"
-#include "engine/prefab.h"
-#include "resources/template_asset.h"
 #include "bench/memory_panel_loader.h"
 #include "ui/ui_kit.h"
-#include "ui/ui_root.h"
 
 namespace {
 
@@ -50,36 +43,18 @@ std::string PanelOf200Nodes() {
     return root.dump();
 }
 
-using BenchSupport::MemoryLoaderPool;
-
 void BM_OpenAndClosePanelOf200Nodes(benchmark::State& state) {
-    Engine::SetPrefs(nullptr);
-    Engine::Files::SetBuiltinPath(TAVOL_SOURCE_DIR "/assets/resources");
-    Engine::ManualClock clock;
-    Engine::SetClock(&clock);
-    {
-        Engine::App app;
-        RegisterUIKitComponentTypes();
-        const std::string text = PanelOf200Nodes();
-        auto asset = std::make_shared<TemplateAsset>(kPath, text, Engine::Prefab::Parse(text, kPath));
-        UIKit::Config().SetPanelLoaderPool(std::make_unique<MemoryLoaderPool>(asset));
-        if (!UIRoot::Instance()) {
-            state.SkipWithError("no panel root");
-            return;
-        }
-        clock.Advance(1.0 / 60.0);
-        app.RunFrame();
-        for (auto _ : state) {
-            UIPanel* panel = UIKit::OpenPanel(kPath, UILevel::Panel, PanelOpenAction::Scale, "common.ab", nullptr, false);
-            benchmark::DoNotOptimize(panel);
-            UIKit::ClosePanel(kPath, false, false, false);
-            clock.Advance(1.0 / 60.0);
-            app.RunFrame();
-        }
-        UIKit::Config().SetPanelLoaderPool(std::make_unique<DefaultPanelLoaderPool>());
+    BenchSupport::PanelBenchWorld world;
+    if (!world.ServeTemplate(kPath, PanelOf200Nodes())) {
+        state.SkipWithError("no panel root");
+        return;
     }
-    Engine::SetClock(nullptr);
-    Engine::Files::SetBuiltinPath({});
+    for (auto _ : state) {
+        UIPanel* panel = UIKit::OpenPanel(kPath, UILevel::Panel, PanelOpenAction::Scale, "common.ab", nullptr, false);
+        benchmark::DoNotOptimize(panel);
+        UIKit::ClosePanel(kPath, false, false, false);
+        world.NextFrame();
+    }
 }
 
 BENCHMARK(BM_OpenAndClosePanelOf200Nodes)

@@ -9,12 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/app.h"
-#include "engine/clock.h"
-#include "engine/files.h"
-#include "engine/kv_store.h"
 #include "engine/log.h"
-#include "engine/prefab.h"
 #include "framework/architecture.h"
 #include "framework/architecture_locator.h"
 #include "framework/storage_utility.h"
@@ -29,12 +24,10 @@
 #include "puzzle/flow/inventory_commands.h"
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/puzzle_player_profile.h"
-#include "resources/resource_paths.h"
-#include "resources/template_asset.h"
-#include "tests/support/source_files.h"
 #include "bench/memory_panel_loader.h"
+#include "resources/resource_paths.h"
+#include "tests/support/source_files.h"
 #include "ui/ui_kit.h"
-#include "ui/ui_root.h"
 
 namespace {
 
@@ -84,39 +77,23 @@ TruckTables Tables() {
     return tables;
 }
 
-using BenchSupport::MemoryLoaderPool;
-
 void BM_OpenRefitPanelWithItsPendingRow(benchmark::State& state) {
     Engine::SetLogToStderr(false);
-    Engine::SetPrefs(nullptr);
-    Engine::Files::SetBuiltinPath(TAVOL_SOURCE_DIR "/assets/resources");
-    Engine::ManualClock clock;
-    Engine::SetClock(&clock);
-    {
-        Engine::App app;
-        RegisterUIKitComponentTypes();
-        RegisterGaragePanelTypes();
-        GarageArchitecture architecture;
-        ArchitectureLocator::Set(&architecture);
-        StoryConfigData story;
-        story.data["1"] = StoryData{"1", {{"1", "1", "line"}}};
-        RoleConfigData role;
-        role.data["1"] = RoleData{"1", "name", 1, "common/texture/role/mechanic.png"};
-        StoryFunc::instance().SetConfig(std::move(story), std::move(role));
-        TruckFunc::Instance()->SetTables(Tables());
-        architecture.SendCommand(IncreasePropCountCommand(1007, 5, PropProduceType::Unknown));
-        architecture.SendCommand(CompleteCurTruckStepCommand(1, 0, 0));
+    BenchSupport::PanelBenchWorld world;
+    RegisterGaragePanelTypes();
+    GarageArchitecture architecture;
+    ArchitectureLocator::Set(&architecture);
+    StoryConfigData story;
+    story.data["1"] = StoryData{"1", {{"1", "1", "line"}}};
+    RoleConfigData role;
+    role.data["1"] = RoleData{"1", "name", 1, "common/texture/role/mechanic.png"};
+    StoryFunc::instance().SetConfig(std::move(story), std::move(role));
+    TruckFunc::Instance()->SetTables(Tables());
+    architecture.SendCommand(IncreasePropCountCommand(1007, 5, PropProduceType::Unknown));
+    architecture.SendCommand(CompleteCurTruckStepCommand(1, 0, 0));
 
-        const std::string text = Tavol::Testing::ReadSource("assets/" + TemplateRes::TRUCK_REFIT_PANEL);
-        auto asset = std::make_shared<TemplateAsset>(TemplateRes::TRUCK_REFIT_PANEL, text,
-                                                     Engine::Prefab::Parse(text, TemplateRes::TRUCK_REFIT_PANEL));
-        UIKit::Config().SetPanelLoaderPool(std::make_unique<MemoryLoaderPool>(asset));
-        if (!UIRoot::Instance()) {
-            state.SkipWithError("no panel root");
-            return;
-        }
-        clock.Advance(1.0 / 60.0);
-        app.RunFrame();
+    if (world.ServeTemplate(TemplateRes::TRUCK_REFIT_PANEL,
+                            Tavol::Testing::ReadSource("assets/" + TemplateRes::TRUCK_REFIT_PANEL))) {
         for (auto _ : state) {
             auto data = std::make_shared<TruckRefitPanelData>();
             UIPanel* panel = UIKit::OpenPanel(TemplateRes::TRUCK_REFIT_PANEL, UILevel::Panel, PanelOpenAction::Scale,
@@ -129,15 +106,13 @@ void BM_OpenRefitPanelWithItsPendingRow(benchmark::State& state) {
                 break;
             }
             UIKit::ClosePanel(TemplateRes::TRUCK_REFIT_PANEL, false, false, false);
-            clock.Advance(1.0 / 60.0);
-            app.RunFrame();
+            world.NextFrame();
             state.ResumeTiming();
         }
-        UIKit::Config().SetPanelLoaderPool(std::make_unique<DefaultPanelLoaderPool>());
-        ArchitectureLocator::Reset();
+    } else {
+        state.SkipWithError("no panel root");
     }
-    Engine::SetClock(nullptr);
-    Engine::Files::SetBuiltinPath({});
+    ArchitectureLocator::Reset();
 }
 
 BENCHMARK(BM_OpenRefitPanelWithItsPendingRow)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "devtools/editor_widgets.h"
+#include "devtools/level_edit_names.h"
 #include "devtools/level_edit_panel.h"
 #include "engine/graphic.h"
 #include "engine/pointer_events.h"
@@ -16,16 +17,7 @@
 
 namespace Tavol::DevTools {
 
-using Engine::Color;
-using Engine::GameObject;
-using Engine::PointerEventData;
-using Engine::PointerEventType;
-using Tavol::Framework::LogUtils;
-using namespace EditorWidgets;
-namespace BT = Tavol::Common::BoardTemplates;
-using Common::GameNailData;
-using Common::NailExternalType;
-using Common::NailType;
+using namespace LevelEditNames;
 
 namespace {
 

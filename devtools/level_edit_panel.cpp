@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "devtools/editor_widgets.h"
+#include "devtools/level_edit_names.h"
 #include "engine/canvas.h"
 #include "engine/graphic.h"
 #include "engine/pointer_events.h"
@@ -21,16 +22,7 @@
 
 namespace Tavol::DevTools {
 
-using Engine::Color;
-using Engine::GameObject;
-using Engine::PointerEventData;
-using Engine::PointerEventType;
-using Tavol::Framework::LogUtils;
-using namespace EditorWidgets;
-namespace BT = Tavol::Common::BoardTemplates;
-using Common::GameNailData;
-using Common::NailExternalType;
-using Common::NailType;
+using namespace LevelEditNames;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "framework/time_utility.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/clock.h"
@@ -155,7 +156,11 @@ std::string TimeUtility::FormatTime(int64_t s) {
     return ZeroFill(s / 3'600) + ":" + ZeroFill(f.minutes) + ":" + ZeroFill(f.seconds);
 }
 
-std::string TimeUtility::FormatMMSS(int64_t s) { return ZeroFill(s / 60) + ":" + ZeroFill(s - s / 60 * 60); }
+// A countdown that has run past its end reads 00:00, never a negative field.
+std::string TimeUtility::FormatMMSS(int64_t s) {
+    s = std::max<int64_t>(s, 0);
+    return ZeroFill(s / 60) + ":" + ZeroFill(s % 60);
+}
 
 std::string TimeUtility::FormatTwoTime(int64_t s) { return FormatMMSS(s); }
 

@@ -73,7 +73,7 @@ public:
     // Fields: days, hours within the day, minutes within the hour, seconds
     // within the minute. "Zero-filled": below 10 gets one leading "0".
     static std::string FormatTime(int64_t seconds);            // total hours:mm:ss
-    static std::string FormatMMSS(int64_t seconds);            // total minutes:ss
+    static std::string FormatMMSS(int64_t seconds);            // total minutes:ss; below 0 reads 00:00
     static std::string FormatTwoTime(int64_t seconds);         // as FormatMMSS
     static std::string FormatDayTime(int32_t seconds);         // dd:hh:mm:ss
     static std::string FormatNoColonDDHH(int64_t seconds);     // 01d 02h

@@ -175,6 +175,7 @@ void NutsPassPhaseActivatePanel::OnInit(const Tavol::Framework::UIDataPtr& data)
     if (ctn_downHaveAd) ctn_downHaveAd->SetActive(!adsRemoved);
     if (ctn_downNoAd) ctn_downNoAd->SetActive(adsRemoved);
     if (text_costGoldPass) text_costGoldPass->SetText(PackagePrice(kGoldPassPackage));
+    if (text_costGoldPassNoAd) text_costGoldPassNoAd->SetText(PackagePrice(kGoldPassPackage));
     if (text_costPremium) text_costPremium->SetText(PackagePrice(kPremiumPackage));
 }
 
@@ -380,7 +381,11 @@ void RegisterNutsPassPanelTypes() {
                 ReadObject(c.ctn_downNoAd, p, "ctn_downNoAd");
                 ReadText(c.text_costGoldPass, p, "text_costGoldPass");
                 ReadText(c.text_costPremium, p, "text_costPremium");
+                ReadText(c.text_costGoldPassNoAd, p, "text_costGoldPassNoAd");
                 p.ReadReference("GoldPassButton", std::function<void(ScaleAniBtn&)>([&c](ScaleAniBtn& b) {
+                                    c.mClicks.push_back(b.onClick.Add([&c] { c.OnClickGoldPassBtn(); }));
+                                }));
+                p.ReadReference("GoldPassNoAdButton", std::function<void(ScaleAniBtn&)>([&c](ScaleAniBtn& b) {
                                     c.mClicks.push_back(b.onClick.Add([&c] { c.OnClickGoldPassBtn(); }));
                                 }));
                 p.ReadReference("PremiumButton", std::function<void(ScaleAniBtn&)>([&c](ScaleAniBtn& b) {

@@ -83,6 +83,9 @@ public:
     Engine::GameObject* ctn_downNoAd = nullptr;
     Engine::Text* text_costGoldPass = nullptr;
     Engine::Text* text_costPremium = nullptr;
+    // A player without ads still buys the pass: the gold pass's button and
+    // price in ctn_downNoAd.
+    Engine::Text* text_costGoldPassNoAd = nullptr;
 
     void OnClickGoldPassBtn();
     void OnClickPremiumBtn();

@@ -134,7 +134,7 @@ void SpinPanel::OnInit(const Tavol::Framework::UIDataPtr&) {
     Engine::GameObject& root = GetGameObject();
     mClicks.push_back(Kit::BindButton(root, "CtnBody/btn_spin", [this] { OnClickSpin(); }));
     mClicks.push_back(Kit::BindButton(root, "GainRewardLayer/btn_claim", [this] { OnClickTapToClaim(); }));
-    mClicks.push_back(Kit::BindButton(root, "btn_close", [this] { OnClickClose(); }));
+    mClicks.push_back(Kit::BindButton(root, "CtnBody/btn_close", [this] { OnClickClose(); }));
     auto* architecture = Kit::Arch();
     GameDataModel* data = architecture ? architecture->GetModel<GameDataModel>() : nullptr;
     if (data) {

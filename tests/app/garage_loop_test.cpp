@@ -40,39 +40,6 @@ protected:
         return UIKit::GetPanel<TruckMultiSelectOnePanel>(TemplateRes::TRUCK_MULTI_SELECT_ONE_PANEL);
     }
 
-    // Taps `object` once nothing covers it.
-    ::testing::AssertionResult TapWhenFree(Engine::GameObject& object, int maxFrames = 60 * 10) {
-        if (!StepUntil([&] { return object.ActiveInHierarchy() && OnTop(object, TapPosOf(object)); }, maxFrames))
-            return ::testing::AssertionFailure() << object.Name() << " stays covered or hidden";
-        h.Tap(TapPosOf(object));
-        return ::testing::AssertionSuccess();
-    }
-
-    // From a free hall: Play, win, collect, and back to a free hall.
-    ::testing::AssertionResult WinALevel() {
-        if (auto r = TapPlay(); !r) return r;
-        if (!StepUntil([this] { return !Board()->Logical().AllGameNail().empty(); }, 600))
-            return ::testing::AssertionFailure() << "Play built no board";
-        h.StepFrames(2);
-        PlayToTheEnd();
-        if (!Board()->IsVictory()) return ::testing::AssertionFailure() << "the level was not won";
-        if (!StepUntil([this] { return Victory() && Victory()->ctn_btn && Victory()->ctn_btn->ActiveInHierarchy(); },
-                       60 * 20))
-            return ::testing::AssertionFailure() << "no victory panel";
-        // Past the first level the victory leads to the next level: the
-        // player goes home from it instead, to spend the tokens.
-        Engine::GameObject* home = Victory()->GetGameObject().Find("ctn_top/ctn_widget/btn_home");
-        if (!home) return ::testing::AssertionFailure() << "no home button";
-        if (!StepUntil([&] {
-                if (home->ActiveInHierarchy() && OnTop(*home, TapPosOf(*home))) h.Tap(TapPosOf(*home));
-                return Victory() == nullptr;
-            }, 60 * 20))
-            return ::testing::AssertionFailure() << "the home button never led home";
-        if (!StepUntil([this] { return MainPanel() && MainPanel()->IsContentShown(); }, 60 * 20))
-            return ::testing::AssertionFailure() << "no hall after the win";
-        return FollowTheHallUntilPlayIsFree();
-    }
-
     // Opens the refit panel from the hall and taps the step's row.
     ::testing::AssertionResult BuyStep(int step) {
         Engine::GameObject* refitBtn = MainPanel()->GetGameObject().Find(TruckMainPanel::kRefitButtonPath);

@@ -389,6 +389,12 @@ protected:
                 if (skip && skip->ActiveInHierarchy() && OnTop(*skip, TapPosOf(*skip))) h.Tap(TapPosOf(*skip));
                 continue;
             }
+            // A feature's first showing (the 7-day reward, the spin wheel):
+            // the player closes it.
+            if (Engine::GameObject* close = OpenFeaturePopUpClose()) {
+                if (close->ActiveInHierarchy() && OnTop(*close, TapPosOf(*close))) h.Tap(TapPosOf(*close));
+                continue;
+            }
             if (auto* refit = UIKit::GetPanel<TruckRefitPanel>(TemplateRes::TRUCK_REFIT_PANEL)) {
                 if (Engine::GameObject* close = refit->GetGameObject().Find("Frame/btn_close");
                     close && close->ActiveInHierarchy() && OnTop(*close, TapPosOf(*close))) {
@@ -408,13 +414,69 @@ protected:
         Engine::GameObject* close = refit ? refit->GetGameObject().Find("Frame/btn_close") : nullptr;
         Engine::GameObject* play = MainPanel() ? MainPanel()->GetGameObject().Find(TruckMainPanel::kPlayButtonPath) : nullptr;
         const Engine::Graphic* top = play ? h.Events()->RaycastTop(Engine::Input::DesignToScreen(TapPosOf(*play))) : nullptr;
-        return ::testing::AssertionFailure() << "the hall never came free: refit " << (refit != nullptr) << " close "
+        std::string open;
+        for (Tavol::Framework::UIPanel* panel : UIKit::Table().All()) open += " " + panel->GetGameObject().Name();
+        return ::testing::AssertionFailure() << "the hall never came free (open:" << open << "): refit " << (refit != nullptr) << " close "
                                              << (close ? close->ActiveInHierarchy() : -1) << " onTop "
                                              << (close ? OnTop(*close, TapPosOf(*close)) : -1) << " main "
                                              << (MainPanel() != nullptr) << " shown "
                                              << (MainPanel() ? MainPanel()->IsContentShown() : -1) << " play "
                                              << (play ? play->ActiveInHierarchy() : -1) << " top "
                                              << (top ? top->GetGameObject().Name() : std::string("none"));
+    }
+
+    // Taps `object` once nothing covers it.
+    ::testing::AssertionResult TapWhenFree(Engine::GameObject& object, int maxFrames = 60 * 10) {
+        if (!StepUntil([&] { return object.ActiveInHierarchy() && OnTop(object, TapPosOf(object)); }, maxFrames))
+        {
+            const Engine::Graphic* top = h.Events()->RaycastTop(Engine::Input::DesignToScreen(TapPosOf(object)));
+            return ::testing::AssertionFailure() << object.Name() << " stays covered or hidden (shown "
+                                                 << object.ActiveInHierarchy() << ", top "
+                                                 << (top ? top->GetGameObject().Name() : std::string("none")) << ")";
+        }
+        h.Tap(TapPosOf(object));
+        return ::testing::AssertionSuccess();
+    }
+
+    // From a free hall: Play, win, collect, and back to a free hall.
+    ::testing::AssertionResult WinALevel() {
+        if (auto r = TapPlay(); !r) return r;
+        if (!StepUntil([this] { return !Board()->Logical().AllGameNail().empty(); }, 600))
+            return ::testing::AssertionFailure() << "Play built no board";
+        h.StepFrames(2);
+        PlayToTheEnd();
+        if (!Board()->IsVictory()) return ::testing::AssertionFailure() << "the level was not won";
+        if (!StepUntil([this] { return Victory() && Victory()->ctn_btn && Victory()->ctn_btn->ActiveInHierarchy(); },
+                       60 * 20))
+            return ::testing::AssertionFailure() << "no victory panel";
+        // Past the first level the victory leads to the next level: the
+        // player goes home from it instead.
+        Engine::GameObject* home = Victory()->GetGameObject().Find("ctn_top/ctn_widget/btn_home");
+        if (!home) return ::testing::AssertionFailure() << "no home button";
+        if (!StepUntil([&] {
+                if (home->ActiveInHierarchy() && OnTop(*home, TapPosOf(*home))) h.Tap(TapPosOf(*home));
+                return Victory() == nullptr;
+            }, 60 * 20))
+            return ::testing::AssertionFailure() << "the home button never led home";
+        if (!StepUntil([this] { return MainPanel() && MainPanel()->IsContentShown(); }, 60 * 20))
+            return ::testing::AssertionFailure() << "no hall after the win";
+        return FollowTheHallUntilPlayIsFree();
+    }
+
+    // The close button of an open feature pop-up the hall shows on its own
+    // when a feature unlocks; null when none is open.
+    static Engine::GameObject* OpenFeaturePopUpClose() {
+        const std::pair<const std::string*, const char*> popUps[] = {
+            {&TemplateRes::DAY_REWARD_PANEL, "Frame/btn_close"},
+            {&TemplateRes::SPIN_PANEL, "CtnBody/btn_close"},
+            {&TemplateRes::UNLOCK_PROP_PANEL, "Frame/btn_close"},
+            {&TemplateRes::UNLOCK_NEW_FEATURE_PANEL, "Frame/btn_close"},
+            {&TemplateRes::RATE_US_PANEL, "Frame/Close"},
+        };
+        for (const auto& [name, close] : popUps)
+            if (Tavol::Framework::UIPanel* panel = UIKit::GetPanel(*name))
+                if (Engine::GameObject* button = panel->GetGameObject().Find(close)) return button;
+        return nullptr;
     }
 
     // Whether a tap at `at` reaches `target` (or a child of it) first.

@@ -31,10 +31,7 @@ using Tavol::Testing::Rgb;
 
 class GaragePanelShotTest : public GarageTesting::GaragePanelFixture {
 protected:
-    void SetUp() override {
-        GaragePanelFixture::SetUp();
-        ASSERT_TRUE(H().UseRealRenderer()) << "GL must start offscreen (SDL_VIDEODRIVER=offscreen, Mesa)";
-    }
+    bool Rendered() const override { return true; }
     Engine::Bitmap Shot(const std::string& name) {
         const std::filesystem::path path = std::filesystem::path(TAVOL_BINARY_DIR) / ("garage_" + name + ".png");
         EXPECT_TRUE(H().SaveScreenshot(path));

@@ -4,7 +4,11 @@
 // tests/garage/images/ are the ones looked at.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
 #include <string>
 
 #include "config/app_config.h"
@@ -48,7 +52,7 @@ protected:
 
     // The garage with vehicle 1 on its stand, seen from the default view.
     Truck* Garage() {
-        TruckRoot* root = TruckRoot::Build(h.App().Scenes().ActiveScene());
+        root = TruckRoot::Build(h.App().Scenes().ActiveScene());
         root->TruckCamera->GetTransform().SetLocalPosition({0.0f, 2.6f, -7.0f});
         root->TruckCamera->GetTransform().SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
         h.StepFrames(5);
@@ -62,9 +66,11 @@ protected:
         h.StepFrames(2);
         Engine::Bitmap shot = h.GetRenderer()->Screenshot();
         Engine::SavePng(shot, std::filesystem::path(::testing::TempDir()) / (name + ".png"));
+        if (const char* keep = std::getenv("TAVOL_SHOT_DIR")) Engine::SavePng(shot, std::filesystem::path(keep) / (name + ".png"));
         return shot;
     }
 
+    TruckRoot* root = nullptr;
     Tavol::Testing::Harness h;
     GarageTesting::World world{[](GarageTesting::World& w) { w.With<TruckModel>(); }};
     std::shared_ptr<GarageTesting::RecordingTruckHost> host = std::make_shared<GarageTesting::RecordingTruckHost>();
@@ -149,3 +155,89 @@ TEST_F(TruckPixelsTest, ADecalAndAnInstalledPartShow) {
 }
 
 }  // namespace
+
+namespace {
+
+Engine::GameObject* FindNamed(Engine::GameObject* parent, std::string_view name) {
+    if (!parent) return nullptr;
+    if (parent->Name() == name) return parent;
+    for (size_t i = 0; i < parent->ChildCount(); ++i)
+        if (Engine::GameObject* found = FindNamed(parent->Child(i), name)) return found;
+    return nullptr;
+}
+
+// An unturned, unscaled box's corners in the scene.
+Engine::Bounds WorldBox(const Engine::GameObject& object) {
+    const Engine::Bounds local = object.GetComponent<Engine::MeshFilter>()->GetBounds();
+    const glm::vec3 a = object.GetTransform().TransformPoint(local.min), b = object.GetTransform().TransformPoint(local.max);
+    return Engine::Bounds{glm::min(a, b), glm::max(a, b)};
+}
+
+}  // namespace
+
+// Everywhere the garage camera can be put stays inside the room: each
+// vehicle's farthest orbit at the lowest and the highest pitch, all the way
+// round, with the target at either end of its slide, and its waiting pose.
+TEST_F(TruckPixelsTest, TheCameraStaysInsideTheRoomAtItsFarthestOrbit) {
+    ASSERT_NE(Garage(), nullptr);
+    Engine::GameObject* top = &root->GetGameObject();
+    const auto wall = [&](const char* name) -> std::optional<Engine::Bounds> {
+        Engine::GameObject* o = FindNamed(top, name);
+        if (!o || !o->GetComponent<Engine::MeshFilter>()) {
+            ADD_FAILURE() << "the garage has no " << name;
+            return std::nullopt;
+        }
+        return WorldBox(*o);
+    };
+    const auto left = wall("Wall_L"), right = wall("Wall_R"), front = wall("Wall_Front"), back = wall("Wall_Back_L"),
+               ceiling = wall("Ceiling");
+    ASSERT_TRUE(left && right && front && back && ceiling);
+    // The camera's near plane (0.1) and its corners stay off the walls.
+    constexpr float kClear = 0.3f;
+    const glm::vec3 lo{left->max.x + kClear, kClear, front->max.z + kClear};
+    const glm::vec3 hi{right->min.x - kClear, ceiling->min.y - kClear, back->min.z - kClear};
+    const auto inside = [&](glm::vec3 p) { return glm::all(glm::greaterThan(p, lo)) && glm::all(glm::lessThan(p, hi)); };
+    const auto cameraAt = [](glm::vec3 target, float pitch, float yaw, float distance) {
+        return target + Engine::Transform::EulerToQuat({pitch, yaw, 0.0f}) * glm::vec3{0.0f, 0.0f, -std::abs(distance)};
+    };
+
+    const std::vector<TruckRegionConfigData> vehicles = TruckFunc::Instance()->GetAllTruckRegionDataToList();
+    ASSERT_FALSE(vehicles.empty());
+    for (const TruckRegionConfigData& vehicle : vehicles) {
+        SCOPED_TRACE("vehicle " + std::to_string(vehicle.id));
+        const std::vector<float> a = TruckFunc::Instance()->GetTruckCameraAreaData(vehicle.id);
+        ASSERT_EQ(a.size(), 9u);
+        int outside = 0;
+        for (const float z : {a[2], a[0], a[3]})
+            for (const float pitch : {6.0f, 75.0f})
+                for (int yaw = -180; yaw < 180; yaw += 15) {
+                    const glm::vec3 p = cameraAt({0.0f, a[1], z}, pitch, static_cast<float>(yaw), a[5]);
+                    if (!inside(p) && outside++ < 3)
+                        ADD_FAILURE() << "camera at (" << p.x << ", " << p.y << ", " << p.z << ") for target Z " << z
+                                      << ", pitch " << pitch << ", yaw " << yaw;
+                }
+        EXPECT_EQ(outside, 0) << "farthest orbit positions outside the room";
+        if (const auto wait = TruckFunc::Instance()->GetTruckEnterWaitCameraDataByTruckId(vehicle.id)) {
+            const glm::vec3 p = cameraAt({0.0f, wait->cameraTargetY, wait->cameraTargetZ}, wait->cameraTargetRotationX,
+                                         wait->cameraTargetRotationY, wait->mainCameraZ);
+            EXPECT_TRUE(inside(p)) << "waiting pose at (" << p.x << ", " << p.y << ", " << p.z << ")";
+        }
+    }
+
+    // The pictures at vehicle 1's farthest distance: highest pitch, and lowest
+    // pitch looking at the door and away from it.
+    const std::vector<float> a = TruckFunc::Instance()->GetTruckCameraAreaData(1);
+    Engine::Transform& target = *root->TruckCamera->GetTransform().Parent();
+    struct View {
+        float pitch, yaw;
+        const char* name;
+    };
+    for (const View view : {View{75.0f, 25.0f, "garage_farthest_pitch75"}, View{6.0f, 0.0f, "garage_farthest_pitch6_door"},
+                            View{6.0f, 180.0f, "garage_farthest_pitch6_front"}}) {
+        target.SetLocalPosition({0.0f, a[1], a[0]});
+        target.SetLocalEulerAngles({view.pitch, view.yaw, 0.0f});
+        root->TruckCamera->GetTransform().SetLocalPosition({0.0f, 0.0f, -std::abs(a[5])});
+        root->TruckCamera->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+        Shot(view.name);
+    }
+}

@@ -309,6 +309,15 @@ TEST_F(HallFeaturePanelsTest, TheSpinsRewardIsStoredBeforeTheWheelTurns) {
     EXPECT_EQ(Pending(1001), 50);
 }
 
+// The wheel pops up on its own when it unlocks: its close button must close it.
+TEST_F(HallFeaturePanelsTest, TheWheelsCloseButtonClosesIt) {
+    auto* panel = Open<SpinPanel>(TemplateRes::SPIN_PANEL);
+    ASSERT_NE(panel, nullptr);
+    Click(*panel, "CtnBody/btn_close");
+    H().StepSeconds(1.0);
+    EXPECT_EQ(UIKit::GetPanel(TemplateRes::SPIN_PANEL), nullptr);
+}
+
 TEST_F(HallFeaturePanelsTest, ThreeSpinsADayThenTheTip) {
     SpinPanel::RandomSource() = [](int) { return 0; };  // slot 0: 20 coins
     for (int spin = 1; spin <= 4; ++spin) {

@@ -71,9 +71,6 @@ protected:
             pendingAds.push_back(std::move(onReward));
         };
         UIKitFixture::SetUp();
-        if (Rendered()) {
-            ASSERT_TRUE(H().UseRealRenderer()) << "GL must start offscreen (SDL_VIDEODRIVER=offscreen, Mesa)";
-        }
         for (const char* folder : {"fonts", "luban_export", "config"}) {
             std::error_code ec;
             std::filesystem::create_directory_symlink(std::filesystem::path(TAVOL_BINARY_DIR) / "builtin" / folder,
@@ -124,7 +121,6 @@ protected:
             paths.push_back(std::string("common/texture/new_feature/guide_") + name + ".png");
         return paths;
     }
-    virtual bool Rendered() const { return false; }
     virtual std::vector<std::string> Templates() const {
         return {TemplateRes::TRUCK_MAIN_PANEL,     TemplateRes::GUIDE_PANEL,      TemplateRes::COMMON_GUIDE_HAND_PANEL,
                 TemplateRes::COMMON_TIP,           TemplateRes::ADD_HEART_PANEL,  TemplateRes::DAY_REWARD_PANEL,
@@ -144,19 +140,6 @@ protected:
         return panel;
     }
 
-    // Where Harness::Tap must press to hit the object's rect centre.
-    static glm::vec2 TapPosOf(const Engine::GameObject& object) {
-        Engine::Canvas* canvas = object.GetComponentInParent<Engine::Canvas>();
-        if (!canvas) return {-1, -1};
-        canvas = canvas->RootCanvas();
-        const Engine::RectF r = Engine::CanvasRectOf(*object.GetRectTransform());
-        return Engine::Input::ScreenToDesign(glm::vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f} * canvas->ScaleFactor());
-    }
-    void TapOn(const Engine::GameObject* object) {
-        ASSERT_NE(object, nullptr);
-        H().Tap(TapPosOf(*object));
-        H().StepFrames(1);
-    }
     static Engine::RectF CanvasRect(const Engine::GameObject& object) {
         return Engine::CanvasRectOf(*object.GetRectTransform());
     }

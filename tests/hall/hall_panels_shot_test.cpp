@@ -22,6 +22,7 @@
 #include "liveops/feature_timer_commands.h"
 #include "tests/hall/hall_panels_fixture.h"
 #include "tests/support/pixel_probe.h"
+#include "tests/support/screen_shot.h"
 
 namespace {
 
@@ -40,14 +41,7 @@ protected:
     // Saves the screen and answers the share of pixels near `colour` in the
     // screen's middle band, where each panel's frame sits.
     std::optional<Engine::Bitmap> Shot(const std::string& name) {
-        const std::filesystem::path path = H().DataDir() / (name + ".png");
-        if (!H().SaveScreenshot(path)) return std::nullopt;
-        if (const char* keep = std::getenv("TAVOL_SHOT_DIR")) {
-            std::error_code ec;
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-        }
-        return Engine::LoadImageFile(path);
+        return Tavol::Testing::TakeShot(H(), name);
     }
 
     struct Screen {

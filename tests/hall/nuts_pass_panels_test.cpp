@@ -24,17 +24,21 @@
 #include "puzzle/flow/level_flow_events.h"
 #include "puzzle/flow/level_model.h"
 #include "resources/resource_paths.h"
+#include "services/player_state_source.h"
 #include "services/web_events.h"
+#include "tests/support/object_text.h"
 #include "tests/support/test_architecture.h"
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/common_pop_panel.h"
 #include "ui/gain_reward_panel.h"
 #include "ui/ui_kit.h"
+#include "ui/widgets/scale_ani_btn.h"
 
 namespace {
 
 using namespace Tavol::Common;
 using Tavol::Framework::UIKit;
+using Tavol::Testing::TextAt;
 using St = RewardItemState;
 using Kind = NutsPassGainStep::Kind;
 
@@ -210,10 +214,12 @@ protected:
         mArch->SendCommand(OpenNutsPassPanelCommand());
         return UIKit::GetPanel<NutsPassPanel>(TemplateRes::NUTS_PASS_PANEL);
     }
-    static std::string TextAt(Engine::GameObject* root, const std::string& path) {
-        Engine::GameObject* o = root ? root->Find(path) : nullptr;
-        auto* t = o ? o->GetComponent<Engine::Text>() : nullptr;
-        return t ? t->GetText() : "<none>";
+    // The main panel's buy button, pressed: the purchase panel.
+    NutsPassPhaseActivatePanel* OpenPurchase() {
+        NutsPassPanel* panel = OpenPass();
+        if (!panel) return nullptr;
+        panel->OnClickActivateBtn();
+        return UIKit::GetPanel<NutsPassPhaseActivatePanel>(TemplateRes::NUTS_PASS_ACTIVATE_PANEL);
     }
     static bool Shown(Engine::GameObject* root, const std::string& path) {
         Engine::GameObject* o = root ? root->Find(path) : nullptr;
@@ -350,14 +356,30 @@ TEST_F(NutsPassPanelsTest, BuyingThroughTheStoreUnlocksThePremiumRow) {
 
 TEST_F(NutsPassPanelsTest, PurchaseButtonsAfterThePhaseEndedOrderNothing) {
     Begin();
-    NutsPassPanel* panel = OpenPass();
-    ASSERT_NE(panel, nullptr);
-    panel->OnClickActivateBtn();
-    auto* buy = UIKit::GetPanel<NutsPassPhaseActivatePanel>(TemplateRes::NUTS_PASS_ACTIVATE_PANEL);
+    NutsPassPhaseActivatePanel* buy = OpenPurchase();
     ASSERT_NE(buy, nullptr);
     Pass().NutsPassActivityEnable.Value(false);
     buy->OnClickGoldPassBtn();
     EXPECT_TRUE(mOrdered.empty());
+}
+
+// A player who bought the ad removal still finds the gold pass on sale.
+TEST_F(NutsPassPanelsTest, WithAdsRemovedThePurchasePanelStillSellsTheGoldPass) {
+    auto player = std::make_shared<MemoryPlayerStateSource>();
+    player->adState = false;
+    PlayerState::Install(player);
+    Begin();
+    NutsPassPhaseActivatePanel* buy = OpenPurchase();
+    ASSERT_NE(buy, nullptr);
+    EXPECT_FALSE(buy->ctn_downHaveAd->ActiveSelf());
+    EXPECT_TRUE(buy->ctn_downNoAd->ActiveSelf());
+    Engine::GameObject* gold = buy->ctn_downNoAd->Find("btn_gold");
+    ASSERT_NE(gold, nullptr);
+    ASSERT_NE(buy->text_costGoldPassNoAd, nullptr);
+    EXPECT_EQ(buy->text_costGoldPassNoAd->GetText(), buy->text_costGoldPass->GetText());
+    gold->GetComponent<ScaleAniBtn>()->onClick.Invoke();
+    EXPECT_EQ(mOrdered, (std::vector<std::string>{"bramelo_pass_7_99"}));
+    PlayerState::Install(nullptr);
 }
 
 TEST_F(NutsPassPanelsTest, TheLastRowsConnectorIsNeverStretched) {

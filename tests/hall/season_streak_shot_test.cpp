@@ -34,6 +34,7 @@
 #include "resources/resource_paths.h"
 #include "services/player_state_source.h"
 #include "tests/support/pixel_probe.h"
+#include "tests/support/screen_shot.h"
 #include "tests/support/test_architecture.h"
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/common_pop_panel.h"
@@ -52,7 +53,6 @@ class SeasonStreakShotTest : public UIKitTesting::UIKitFixture {
 protected:
     void SetUp() override {
         UIKitFixture::SetUp();
-        ASSERT_TRUE(H().UseRealRenderer()) << "GL must start offscreen (SDL_VIDEODRIVER=offscreen, Mesa)";
         RegisterCommonPopupTypes();
         RegisterLiveOpsPanelTypes();
         RegisterNutsPassPanelTypes();
@@ -111,28 +111,10 @@ protected:
         UIKitFixture::TearDown();
     }
     bool WithDoor() const override { return false; }
+    bool Rendered() const override { return true; }
 
     std::optional<Engine::Bitmap> Shot(const std::string& name) {
-        const std::filesystem::path path = H().DataDir() / (name + ".png");
-        if (!H().SaveScreenshot(path)) return std::nullopt;
-        if (const char* keep = std::getenv("TAVOL_SHOT_DIR")) {
-            std::error_code ec;
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-        }
-        return Engine::LoadImageFile(path);
-    }
-    static glm::vec2 TapPosOf(const Engine::GameObject& object) {
-        Engine::Canvas* canvas = object.GetComponentInParent<Engine::Canvas>();
-        if (!canvas) return {-1, -1};
-        canvas = canvas->RootCanvas();
-        const Engine::RectF r = Engine::CanvasRectOf(*object.GetRectTransform());
-        return Engine::Input::ScreenToDesign(glm::vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f} * canvas->ScaleFactor());
-    }
-    void TapOn(const Engine::GameObject* object) {
-        ASSERT_NE(object, nullptr);
-        H().Tap(TapPosOf(*object));
-        H().StepFrames(1);
+        return Tavol::Testing::TakeShot(H(), name);
     }
 
     // Game time in tenth-of-a-second frames: each rendered frame costs.

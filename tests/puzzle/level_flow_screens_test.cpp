@@ -8,6 +8,7 @@
 
 #include "engine/bitmap.h"
 #include "tests/puzzle/level_flow_fixture.h"
+#include "tests/support/screen_shot.h"
 
 namespace LevelFlowTest {
 namespace {
@@ -24,13 +25,7 @@ protected:
 
     // Renders, keeps a copy when asked, and loads the picture back.
     bool Shoot(const std::string& name) {
-        const fs::path path = H().DataDir() / (name + ".png");
-        if (!H().SaveScreenshot(path)) return false;
-        if (const char* dir = std::getenv("TAVOL_SHOT_DIR")) {
-            std::error_code ec;
-            fs::copy_file(path, fs::path(dir) / (name + ".png"), fs::copy_options::overwrite_existing, ec);
-        }
-        mShot = Engine::LoadImageFile(path);
+        mShot = Tavol::Testing::TakeShot(H(), name);
         return mShot.has_value() && mShot->width == 720 && mShot->height == 1280;
     }
     // Counted from the top left, as the picture stores them.

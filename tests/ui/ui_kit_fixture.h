@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas.h"
 #include "engine/files.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefab.h"
 #include "engine/time.h"
@@ -114,6 +116,9 @@ protected:
         UIKit::ClearUIPanelStack();
         UIKit::Table().Clear();
         ASSERT_NE(UIRoot::Instance(), nullptr);
+        if (Rendered()) {
+            ASSERT_TRUE(H().UseRealRenderer()) << "GL must start offscreen (SDL_VIDEODRIVER=offscreen, Mesa)";
+        }
     }
     void TearDown() override {
         UIKit::ClearUIPanelStack();
@@ -125,6 +130,8 @@ protected:
         BundleFixture::TearDown();
     }
     virtual bool WithDoor() const { return true; }
+    // Pixel tests draw with GL offscreen instead of the null renderer.
+    virtual bool Rendered() const { return false; }
 
     void Source(const std::string& relative, const std::string& bytes) { WriteSource(mRoot / "src" / relative, bytes); }
     static void WriteSource(const std::filesystem::path& file, const std::string& bytes) {
@@ -132,6 +139,20 @@ protected:
     }
 
     Tavol::Testing::Harness& H() { return *mHarness; }
+
+    // Where Harness::Tap must press to hit the object's rect centre.
+    static glm::vec2 TapPosOf(const Engine::GameObject& object) {
+        Engine::Canvas* canvas = object.GetComponentInParent<Engine::Canvas>();
+        if (!canvas) return {-1, -1};
+        canvas = canvas->RootCanvas();
+        const Engine::RectF r = Engine::CanvasRectOf(*object.GetRectTransform());
+        return Engine::Input::ScreenToDesign(glm::vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f} * canvas->ScaleFactor());
+    }
+    void TapOn(const Engine::GameObject* object) {
+        ASSERT_NE(object, nullptr);
+        H().Tap(TapPosOf(*object));
+        H().StepFrames(1);
+    }
     UIRoot& Root() { return *UIRoot::Instance(); }
 
     // References "common.ab" holds on a panel template (0 once the bundle closed).

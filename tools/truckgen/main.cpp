@@ -385,13 +385,27 @@ ordered_json Track(const std::string& path, const std::string& property, const s
     }
     return {{"path", path}, {"property", property}, {"keys", list}, {"interpolation", interpolation}};
 }
+// The garage room, around the stand at the origin. The vehicle camera
+// orbits its target (height up to 1.3, Z within -2.5..2.5) at up to 15 units
+// and pitched 6 to 75 degrees, and the waiting pose sits 12.5 units in front
+// of a target at Z -7: the walls and the ceiling stand clear of all of that,
+// so no view leaves the room. The roller door is in the back wall (+Z).
+constexpr float kRoomHalfWidth = 16.5f;
+constexpr float kRoomBack = 19.0f;
+constexpr float kRoomFront = -21.0f;
+constexpr float kRoomHeight = 17.0f;
+constexpr float kWallThickness = 0.3f;
+constexpr float kDoorHalfWidth = 3.0f;
+constexpr float kDoorHeight = 4.0f;
+
 ordered_json Clip(const std::string& name, float length, std::vector<ordered_json> tracks) {
     return {{"name", name}, {"length", length}, {"loop", false}, {"tracks", tracks}};
 }
 // The drive-in: from outside the door onto the stand.
 ordered_json EnterClip(float length) {
     return Clip("enter", length,
-                {Track("", "localPosition", {{0, {0, 0, 9}}, {length * 0.8f, {0, 0, 0.4f}}, {length, {0, 0, 0}}})});
+                {Track("", "localPosition",
+                       {{0, {0, 0, kRoomBack + 2.0f}}, {length * 0.8f, {0, 0, 0.4f}}, {length, {0, 0, 0}}})});
 }
 // A short shake of the body that ends where it began.
 ordered_json ShakeClip() {
@@ -625,17 +639,23 @@ bool Scenery(const fs::path& assets) {
     ordered_json env = Node("envRoot");
     env["components"].push_back({{"type", "TruckHouse"}});
     const ordered_json concrete = Rgb(0.52f, 0.53f, 0.55f), wall = Rgb(0.78f, 0.74f, 0.66f), trim = Rgb(0.3f, 0.32f, 0.36f);
-    ordered_json floor = Plain("Floor", {{"mesh", "plane"}, {"width", 16}, {"depth", 16}}, V3(0, 0, 2), concrete);
+    const float depth = kRoomBack - kRoomFront, midZ = (kRoomBack + kRoomFront) * 0.5f;
+    const float width = kRoomHalfWidth * 2.0f, wallY = kRoomHeight * 0.5f;
+    ordered_json floor = Plain("Floor", {{"mesh", "plane"}, {"width", width}, {"depth", depth}}, V3(0, 0, midZ), concrete);
     floor["components"].push_back({{"type", "TruckLightmapData"}, {"lightmapIndex", 0}, {"lightmapScaleOffset", {1, 1, 0, 0}}});
     Add(env, floor);
     // The back wall with the roller-door opening the outside shows through.
-    Add(env, Plain("Wall_Back_L", BoxShape(5.0f, 6.0f, 0.3f), V3(-5.5f, 3.0f, 8.0f), wall));
-    Add(env, Plain("Wall_Back_R", BoxShape(5.0f, 6.0f, 0.3f), V3(5.5f, 3.0f, 8.0f), wall));
-    Add(env, Plain("Wall_Back_Top", BoxShape(6.0f, 2.0f, 0.3f), V3(0, 5.0f, 8.0f), wall));
-    Add(env, Plain("DoorFrame", BoxShape(6.2f, 0.25f, 0.4f), V3(0, 4.0f, 7.9f), trim));
-    Add(env, Plain("Wall_L", BoxShape(0.3f, 6.0f, 16.0f), V3(-8.0f, 3.0f, 1.0f), wall));
-    Add(env, Plain("Wall_R", BoxShape(0.3f, 6.0f, 16.0f), V3(8.0f, 3.0f, 1.0f), wall));
-    Add(env, Plain("Ceiling", BoxShape(16.0f, 0.3f, 16.0f), V3(0, 6.1f, 1.0f), Rgb(0.6f, 0.6f, 0.6f)));
+    const float sideWidth = kRoomHalfWidth - kDoorHalfWidth, sideX = (kRoomHalfWidth + kDoorHalfWidth) * 0.5f;
+    Add(env, Plain("Wall_Back_L", BoxShape(sideWidth, kRoomHeight, kWallThickness), V3(-sideX, wallY, kRoomBack), wall));
+    Add(env, Plain("Wall_Back_R", BoxShape(sideWidth, kRoomHeight, kWallThickness), V3(sideX, wallY, kRoomBack), wall));
+    Add(env, Plain("Wall_Back_Top", BoxShape(kDoorHalfWidth * 2.0f, kRoomHeight - kDoorHeight, kWallThickness),
+                   V3(0, (kRoomHeight + kDoorHeight) * 0.5f, kRoomBack), wall));
+    Add(env, Plain("DoorFrame", BoxShape(kDoorHalfWidth * 2.0f + 0.2f, 0.25f, 0.4f), V3(0, kDoorHeight, kRoomBack - 0.1f), trim));
+    Add(env, Plain("Wall_Front", BoxShape(width, kRoomHeight, kWallThickness), V3(0, wallY, kRoomFront), wall));
+    Add(env, Plain("Wall_L", BoxShape(kWallThickness, kRoomHeight, depth), V3(-kRoomHalfWidth, wallY, midZ), wall));
+    Add(env, Plain("Wall_R", BoxShape(kWallThickness, kRoomHeight, depth), V3(kRoomHalfWidth, wallY, midZ), wall));
+    Add(env, Plain("Ceiling", BoxShape(width, kWallThickness, depth), V3(0, kRoomHeight + kWallThickness * 0.5f, midZ),
+                   Rgb(0.6f, 0.6f, 0.6f)));
     // The stand the vehicle sits on, with its yellow safety edge.
     ordered_json stand = Plain("Stand", RoundShape(4.2f, 0.12f, 6.6f, 0.05f), V3(0, -0.05f, 0), Rgb(0.34f, 0.36f, 0.4f));
     Add(stand, Plain("Stand_Edge", BoxShape(4.5f, 0.02f, 6.9f), V3(0, 0, 0), Rgb(0.95f, 0.75f, 0.1f)));
@@ -643,7 +663,7 @@ bool Scenery(const fs::path& assets) {
     // Shelves and a workbench along the side walls.
     for (int side = -1; side <= 1; side += 2) {
         const std::string s = side < 0 ? "L" : "R";
-        ordered_json shelf = Node("Shelf_" + s, V3(side * 7.2f, 0, 3.0f));
+        ordered_json shelf = Node("Shelf_" + s, V3(side * (kRoomHalfWidth - 0.8f), 0, 3.0f));
         for (int level = 0; level < 3; ++level)
             Add(shelf, Plain("Board_" + std::to_string(level), BoxShape(1.0f, 0.08f, 3.5f),
                              V3(0, 0.6f + level * 1.0f, 0), Rgb(0.55f, 0.4f, 0.25f)));
@@ -653,21 +673,25 @@ bool Scenery(const fs::path& assets) {
                              box % 2 ? Rgb(0.75f, 0.2f, 0.15f) : Rgb(0.2f, 0.45f, 0.75f)));
         Add(env, shelf);
     }
-    ordered_json bench = Plain("Workbench", BoxShape(2.4f, 0.9f, 0.9f), V3(-4.5f, 0.45f, 7.2f), Rgb(0.45f, 0.3f, 0.2f));
+    ordered_json bench = Plain("Workbench", BoxShape(2.4f, 0.9f, 0.9f), V3(-5.5f, 0.45f, kRoomBack - 0.8f), Rgb(0.45f, 0.3f, 0.2f));
     Add(bench, Plain("Toolbox", BoxShape(0.8f, 0.35f, 0.4f), V3(0.4f, 0.63f, 0), Rgb(0.85f, 0.15f, 0.1f)));
     Add(env, bench);
-    Add(env, Plain("Tyre_Stack", {{"mesh", "cylinder"}, {"radius", 0.45f}, {"height", 1.0f}}, V3(5.0f, 0.5f, 7.0f),
+    Add(env, Plain("Tyre_Stack", {{"mesh", "cylinder"}, {"radius", 0.45f}, {"height", 1.0f}}, V3(5.5f, 0.5f, kRoomBack - 1.0f),
                    Rgb(0.1f, 0.1f, 0.1f)));
-    ordered_json lamp = Plain("CeilingLamp", BoxShape(3.0f, 0.1f, 0.4f), V3(0, 5.9f, 1.0f), Rgb(1, 0.97f, 0.85f), "Unlit");
+    ordered_json lamp = Plain("CeilingLamp", BoxShape(6.0f, 0.2f, 0.8f), V3(0, kRoomHeight - 0.1f, 1.0f), Rgb(1, 0.97f, 0.85f),
+                              "Unlit");
     Add(env, lamp);
     ok &= WriteJson(assets / "resources/truck_house/Preb/envRoot.prefab", env);
 
     ordered_json out = Node("Out");
-    Add(out, Plain("Ground", {{"mesh", "plane"}, {"width", 80}, {"depth", 60}}, V3(0, -0.02f, 38), Rgb(0.38f, 0.5f, 0.3f)));
-    Add(out, Plain("Road", {{"mesh", "plane"}, {"width", 80}, {"depth", 5}}, V3(0, 0.0f, 14), Rgb(0.25f, 0.25f, 0.27f)));
-    Add(out, Plain("Sky", BoxShape(120.0f, 60.0f, 0.5f), V3(0, 25.0f, 60.0f), Rgb(0.55f, 0.75f, 0.95f), "Unlit"));
-    Add(out, Plain("Hill", RoundShape(30.0f, 6.0f, 4.0f, 2.0f), V3(-12.0f, 1.0f, 45.0f), Rgb(0.3f, 0.45f, 0.28f)));
-    Add(out, Plain("Tree", {{"mesh", "cylinder"}, {"radius", 1.2f}, {"height", 4.0f}}, V3(6.0f, 2.0f, 24.0f),
+    // The yard beyond the roller door.
+    Add(out, Plain("Ground", {{"mesh", "plane"}, {"width", 100}, {"depth", 70}}, V3(0, -0.02f, kRoomBack + 35.0f),
+                   Rgb(0.38f, 0.5f, 0.3f)));
+    Add(out, Plain("Road", {{"mesh", "plane"}, {"width", 100}, {"depth", 5}}, V3(0, 0.0f, kRoomBack + 6.0f),
+                   Rgb(0.25f, 0.25f, 0.27f)));
+    Add(out, Plain("Sky", BoxShape(160.0f, 80.0f, 0.5f), V3(0, 30.0f, kRoomBack + 70.0f), Rgb(0.55f, 0.75f, 0.95f), "Unlit"));
+    Add(out, Plain("Hill", RoundShape(30.0f, 6.0f, 4.0f, 2.0f), V3(-12.0f, 1.0f, kRoomBack + 37.0f), Rgb(0.3f, 0.45f, 0.28f)));
+    Add(out, Plain("Tree", {{"mesh", "cylinder"}, {"radius", 1.2f}, {"height", 4.0f}}, V3(6.0f, 2.0f, kRoomBack + 16.0f),
                    Rgb(0.2f, 0.42f, 0.22f)));
     ok &= WriteJson(assets / "truck_house_outside/Prefab/Out.prefab", out);
     return ok;
