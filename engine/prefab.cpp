@@ -383,8 +383,14 @@ private:
         if (node.tag) object.SetTag(*node.tag);
         Transform* transform = &object.GetTransform();
         if (node.isRect) {
+            const bool wasRect = object.GetRectTransform() != nullptr;
             RectTransform* rect = object.AddComponent<RectTransform>();
             transform = rect;
+            // Turning the plain Transform into a RectTransform keeps its local
+            // position (the origin), which under a parent whose pivot is off
+            // centre is a nonzero anchoredPosition. A fresh rect node without
+            // "pos" sits on its anchors; a nested template's own rect keeps its pos.
+            if (!wasRect) rect->SetAnchoredPosition(glm::vec2(0.0f));
             if (node.rect.anchorMin) rect->SetAnchorMin(*node.rect.anchorMin);
             if (node.rect.anchorMax) rect->SetAnchorMax(*node.rect.anchorMax);
             if (node.rect.pivot) rect->SetPivot(*node.rect.pivot);

@@ -24,7 +24,8 @@
 //
 // - "rot" is Euler angles in degrees (the Transform's fixed order); "rect"
 //   makes the node a RectTransform; "size" is its sizeDelta and "pos" its
-//   anchoredPosition, in design pixels.
+//   anchoredPosition, in design pixels. Without "pos" the node sits on its
+//   anchors and pivot (anchoredPosition 0), whatever its parent's pivot.
 // - Component members other than "type" are its properties, read by the
 //   type's registered apply function. Colours are "#RRGGBB", "#RRGGBBAA" or
 //   [r, g, b, a] in 0..1; vectors are arrays; enumerations are their names.

@@ -3,7 +3,9 @@
 // skipped, independent instances and nested templates.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -328,6 +330,66 @@ TEST(PrefabTest, WidgetsAndThreeDComponentsTakeTheirProperties) {
     EXPECT_EQ(camera->CullingMask(), (1u << 0) | (1u << 7));
 }
 
+// Where a rect node lands under a 400x200 parent: a node without "pos" sits
+// exactly where "pos": [0, 0] puts it, whatever the parent's pivot.
+struct PlacementCase {
+    const char* what;
+    glm::vec2 parentPivot;
+    const char* childRect;  // the child's "rect" members
+    glm::vec2 anchoredPosition;
+    Rect inParent;  // the child's rectangle in the parent's own space
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.what; }
+
+class RectPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(RectPlacementTest, NodeSitsOnItsAnchorsPlusPos) {
+    const PlacementCase& c = GetParam();
+    Harness h;
+    const std::string json = std::string(R"({"name": "Frame", "rect": {"size": [400, 200], "pivot": [)") +
+                             std::to_string(c.parentPivot.x) + ", " + std::to_string(c.parentPivot.y) +
+                             R"(]}, "children": [{"name": "Child", "rect": {)" + c.childRect + "}}]}";
+    auto prefab = ParseOrFail(json);
+    ASSERT_TRUE(prefab);
+    GameObject* frame = Instantiate(*prefab);
+    ASSERT_TRUE(frame && frame->Find("Child"));
+    const RectTransform& child = *frame->Find("Child")->GetRectTransform();
+    EXPECT_EQ(child.AnchoredPosition(), c.anchoredPosition);
+    const Rect got = child.RectInParent(frame->GetRectTransform()->GetRect());
+    EXPECT_EQ(got, c.inParent) << "min " << got.min.x << "," << got.min.y << " size " << got.size.x << ","
+                               << got.size.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefab, RectPlacementTest,
+    ::testing::Values(
+        PlacementCase{"centre pivot, no pos", {0.5f, 0.5f}, R"("size": [100, 50])", {0, 0}, {{-50, -25}, {100, 50}}},
+        PlacementCase{"bottom-left pivot, no pos", {0, 0}, R"("size": [100, 50])", {0, 0}, {{150, 75}, {100, 50}}},
+        PlacementCase{"top-right pivot, no pos", {1, 1}, R"("size": [100, 50])", {0, 0}, {{-250, -125}, {100, 50}}},
+        PlacementCase{"top-left pivot, corner child, no pos", {0, 1},
+                      R"("anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "size": [100, 50])", {0, 0},
+                      {{0, -50}, {100, 50}}},
+        PlacementCase{"bottom-left pivot, stretched with margins, no pos", {0, 0},
+                      R"("anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-20, -20])", {0, 0},
+                      {{10, 10}, {380, 180}}},
+        PlacementCase{"bottom-right pivot, stretched to fill, no pos", {1, 0},
+                      R"("anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0], "size": [0, 0])", {0, 0},
+                      {{-400, 0}, {400, 200}}},
+        PlacementCase{"bottom-left pivot, pos [0, 0]", {0, 0}, R"("size": [100, 50], "pos": [0, 0])", {0, 0},
+                      {{150, 75}, {100, 50}}},
+        PlacementCase{"bottom-left pivot, with pos", {0, 0}, R"("size": [100, 50], "pos": [15, -5])", {15, -5},
+                      {{165, 70}, {100, 50}}},
+        PlacementCase{"top-left pivot, corner child, with pos", {0, 1},
+                      R"("anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "size": [100, 50], "pos": [-10, 10])",
+                      {-10, 10}, {{290, -190}, {100, 50}}}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        return name;
+    });
+
 class NestedPrefabTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -384,6 +446,19 @@ TEST_F(NestedPrefabTest, MissingOrLoopingNestedTemplatesAreLoggedAndSkipped) {
     EXPECT_TRUE(log.Contains("nested template \"missing.prefab\" did not load"));
     EXPECT_TRUE(log.Contains("levels deep"));
     EXPECT_LE(asked.size(), 12u) << "the loop stops";
+}
+
+TEST_F(NestedPrefabTest, AnOuterRectWithoutPosKeepsTheNestedTemplatesPosition) {
+    Harness h;
+    templates["widget/badge.prefab"] = R"({"name": "Badge", "rect": {"size": [40, 40], "pos": [5, 6]}})";
+    auto prefab = ParseOrFail(R"({"name": "Frame", "rect": {"pivot": [0, 0], "size": [400, 200]},
+        "children": [{"template": "widget/badge.prefab", "rect": {"size": [60, 60]}},
+                     {"template": "widget/badge.prefab", "name": "Moved", "rect": {"pos": [0, 0]}}]})");
+    GameObject* frame = Instantiate(*prefab);
+    ASSERT_TRUE(frame && frame->Find("Badge") && frame->Find("Moved"));
+    EXPECT_EQ(frame->Find("Badge")->GetRectTransform()->AnchoredPosition(), glm::vec2(5, 6));
+    EXPECT_EQ(frame->Find("Badge")->GetRectTransform()->SizeDelta(), glm::vec2(60, 60));
+    EXPECT_EQ(frame->Find("Moved")->GetRectTransform()->AnchoredPosition(), glm::vec2(0, 0));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/bitmap.h"
+#include "engine/rect_transform.h"
 #include "hall/shop_panel.h"
 #include "tests/hall/settings_shop_fixture.h"
 #include "tests/support/pixel_probe.h"
@@ -59,5 +60,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ShotCase{"treasure_900x1600", &TemplateRes::NUTS_TREASURE_PANEL, 900, 1600},
                       ShotCase{"treasure_900x2000", &TemplateRes::NUTS_TREASURE_PANEL, 900, 2000}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The close button is anchored on the bar's right edge: all of it must lie
+// inside the bar, or the screen's edge cuts it.
+TEST_F(SettingsShopFixture, TheShopsCloseButtonLiesInsideItsBar) {
+    H().SetScreenSize(900, 2000);
+    Tavol::Framework::UIPanel* panel =
+        UIKit::OpenPanel(TemplateRes::SHOP_PANEL, UILevel::Panel, PanelOpenAction::Nothing, "common.ab");
+    ASSERT_NE(panel, nullptr);
+    H().StepSeconds(1.0);
+    Engine::GameObject* close = panel->GetGameObject().Find("ctn_shop/top_bar/Close");
+    ASSERT_TRUE(close && close->GetRectTransform());
+    const Engine::Rect bar = close->GetRectTransform()->ParentRect();
+    const Engine::Rect button = close->GetRectTransform()->RectInParent(bar);
+    EXPECT_GE(button.min.x, bar.min.x);
+    EXPECT_LE(button.Max().x, bar.Max().x);
+    EXPECT_GE(button.min.y, bar.min.y);
+    EXPECT_LE(button.Max().y, bar.Max().y);
+}
 
 }  // namespace
