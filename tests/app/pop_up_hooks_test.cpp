@@ -256,17 +256,10 @@ TEST_F(PopUpHooksFixture, ARefitPanelOpensFromTheGameBackFromAWonLevel) {
 
 // --- Through the real scheduler at a level's start
 
-struct InLevelUnlockCase {
-    const char* name;
-    UnlockType type;
-    const std::string* panel;
-};
+// The same rows as the hall's: a feature and the panel its unlock shows.
+class InLevelUnlockTest : public PopUpHooksFixture, public ::testing::WithParamInterface<HallOfferCase> {};
 
-void PrintTo(const InLevelUnlockCase& c, std::ostream* os) { *os << c.name; }
-
-class InLevelUnlockTest : public PopUpHooksFixture, public ::testing::WithParamInterface<InLevelUnlockCase> {};
-
-const InLevelUnlockCase kInLevelUnlockCases[] = {
+const HallOfferCase kInLevelUnlockCases[] = {
     {"ExtraHoleProp", UnlockType::HOLE, &TemplateRes::UNLOCK_PROP_PANEL},
     {"SymbolFeature", UnlockType::FEATURE_SYMBOL, &TemplateRes::UNLOCK_NEW_FEATURE_PANEL},
 };
@@ -275,7 +268,7 @@ const InLevelUnlockCase kInLevelUnlockCases[] = {
 // asks for must still run, so a prop or puzzle feature reached at this level
 // shows over the board, is recorded once, and the level is then played.
 TEST_P(InLevelUnlockTest, ShowsOverTheBoardWhenTheLevelStarts) {
-    const InLevelUnlockCase& c = GetParam();
+    const HallOfferCase& c = GetParam();
     const int level = UnlockLevel(c.type);
     ASSERT_GT(level, 0);
     PlayerAt(level, static_cast<int>(c.type));
