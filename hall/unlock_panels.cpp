@@ -41,9 +41,8 @@ void AppendGrowChildren(Engine::Sequence& seq, Engine::GameObject& container, En
     }
 }
 
-// Gives the container's illustration its picture; a missing picture is
-// logged and the template's placeholder stays.
-// Gives an image a picture of "common.ab"; false, logged, when it does not load.
+// Gives an image a picture of "common.ab"; false, logged, when it does not
+// load (the template's placeholder then stays).
 bool ShowPicture(Engine::Image& image, std::string_view picture) {
     auto asset = Tavol::Framework::ResourcesLoad::Instance().GetAsset<Tavol::Framework::SpriteAsset>(
         std::string(picture), "common.ab");
@@ -55,6 +54,7 @@ bool ShowPicture(Engine::Image& image, std::string_view picture) {
     return true;
 }
 
+// Gives the container's illustration its picture.
 void ShowIllustration(Engine::GameObject& container, std::string_view picture) {
     Engine::GameObject* node = container.Find("img_illustration");
     auto* image = node ? node->GetComponent<Engine::Image>() : nullptr;
