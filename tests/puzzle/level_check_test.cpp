@@ -2,6 +2,7 @@
 // the checks every built-in level and difficulty file must pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "config/table_mgr.h"
+#include "config/tables.h"
 #include "engine/files.h"
 #include "puzzle/board/board_shape.h"
 #include "puzzle/board/level_check.h"
@@ -249,6 +252,76 @@ void ExpectIntLists(const nlohmann::json& doc, const char* member, int firstKey,
             ASSERT_TRUE(v.is_number_integer());
             EXPECT_GE(v.get<int>(), lo);
             EXPECT_LE(v.get<int>(), hi);
+        }
+    }
+}
+
+// A puzzle feature's unlock pop-up explains it at the level where the player
+// first meets it: in every group, the unlock row of each screw kind (and of
+// the time limit) names the first level number whose level holds it, and
+// that row pops at a level's start. The feature progress of the victory
+// panel needs them in rising order, so the content must bring them in that
+// order too.
+TEST(BuiltinLevels, EachFeaturesUnlockPopsAtTheLevelWhereItFirstAppears) {
+    auto config = LoadBuiltinLevels();
+    ASSERT_TRUE(config);
+    Engine::Files::SetBuiltinPath(Builtin());
+    cfg::Tables tables([](const std::string& file) { return ParseTableText(ReadBuiltinTableText(file)); });
+    using Kind = NailExternalType;
+    auto hasScrew = [](std::function<bool(const GameNailData&)> is) {
+        return [is](const GameChildLevelData& level) {
+            for (const auto& n : level.allUnderNailData)
+                if (is(n)) return true;
+            for (const auto& b : level.allGameBoard)
+                for (const auto& n : b.allNailData)
+                    if (is(n)) return true;
+            return false;
+        };
+    };
+    auto kind = [&](std::initializer_list<Kind> kinds) {
+        std::vector<Kind> wanted(kinds);
+        return hasScrew([wanted](const GameNailData& n) {
+            return std::find(wanted.begin(), wanted.end(), n.nailExternalType) != wanted.end();
+        });
+    };
+    const struct {
+        cfg::UnlockType type;
+        std::function<bool(const GameChildLevelData&)> holds;
+    } features[] = {
+        {cfg::UnlockType::FEATURE_SYMBOL, hasScrew([](const GameNailData& n) { return n.nailType != NailType::Cross; })},
+        {cfg::UnlockType::FEATURE_FROZEN, kind({Kind::Frozen})},
+        {cfg::UnlockType::FEATURE_CONNECT, kind({Kind::Connected})},
+        {cfg::UnlockType::FEATURE_SHIFT, kind({Kind::Shift})},
+        {cfg::UnlockType::FEATURE_CHAIN, kind({Kind::Chained})},
+        {cfg::UnlockType::FEATURE_LOCK, kind({Kind::Key, Kind::Lock})},
+        {cfg::UnlockType::FEATURE_BOOM, kind({Kind::Boom})},
+        {cfg::UnlockType::FEATURE_LIMIT_TIME,
+         [](const GameChildLevelData& level) { return level.haveTimeLimit && level.limitTime > 0; }},
+    };
+    for (int group = 1; group <= 12; ++group) {
+        SCOPED_TRACE("group " + std::to_string(group));
+        auto plan = tables.LevelDifficultyTableOfGroup(group);
+        auto unlocks = tables.UnlockTableOfGroup(group);
+        ASSERT_TRUE(plan && unlocks);
+        int previous = 0;
+        for (const auto& feature : features) {
+            SCOPED_TRACE(cfg::EnumText(feature.type));
+            int first = 0;
+            for (const auto& [number, row] : plan->DataMap()) {
+                const GameChildLevelData* level = config->Find(std::to_string(row->LevelId));
+                ASSERT_NE(level, nullptr) << row->LevelId;
+                if (feature.holds(*level)) {
+                    first = number;
+                    break;
+                }
+            }
+            ASSERT_GT(first, 0) << "no shipped level holds the feature";
+            const cfg::TbUnlock& unlock = *unlocks->DataList().at(static_cast<size_t>(feature.type));
+            EXPECT_EQ(unlock.UnlockLevel, first);
+            EXPECT_NE(unlock.Order, 0);
+            EXPECT_TRUE(unlock.UnlockPos == cfg::UnlockPos::IN_GAMING || unlock.UnlockPos == cfg::UnlockPos::IN_GAME_AND_HALL);
+            EXPECT_GT(first, previous) << "the features come in the victory panel's order";
+            previous = first;
         }
     }
 }
