@@ -15,6 +15,7 @@
 #include "hall/can_minus_user_heart.h"
 #include "hall/guide_manager.h"
 #include "hall/hall_panels.h"
+#include "hall/newbie_pack.h"
 #include "app/device_plan_queries.h"
 #include "liveops/free_pack_commands.h"
 #include "hall/pay_util_sdk.h"
@@ -23,6 +24,7 @@
 #include "resources/audio/audio_kit.h"
 #include "hall/setting_queries.h"
 #include "liveops/feature_timer_commands.h"
+#include "liveops/win_streak_commands.h"
 #include "puzzle/flow/fly_prop_item_command.h"
 #include "puzzle/panels/game_playing_panel.h"
 #include "puzzle/flow/level_end_commands.h"
@@ -247,7 +249,12 @@ void LoadingScene::StartTruckManager(std::function<void()> onFinished) {
         if (auto* settings = architecture->GetModel<SettingModel>()) {
             Tavol::Framework::Audio::AudioKit::Settings().IsMusicOn.SetValue(settings->isHallMusicOpen.Value());
         }
+        // The garage's main panel is the hall: every entry refreshes the
+        // newbie pack, runs the pop-up check, then grants and shows the win
+        // streak's reached boxes (the streak's panel opens above the pop-up).
+        architecture->SendCommand(RefreshNewbiePackStateCommand{});
         architecture->SendCommand(CheckPopPanelInHallCommand{});
+        architecture->SendCommand(CheckIfOpenWinStreakCommand{});
     };
     services.onLeaveGarage = [] {
         if (GameQuality* quality = GameQuality::Instance()) quality->SetTargetFrameRate(TargetFrameRateLevel::Default);
