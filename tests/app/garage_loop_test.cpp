@@ -71,6 +71,9 @@ protected:
 TEST_F(GarageLoopTest, ANewPlayerEarnsTokensBuysStepsPaintsAColourAndHearsTheStory) {
     Boot();
     ASSERT_TRUE(ReachHall());
+    // The tutorial comes first: it points at the refit button and the first
+    // (free) step, which the player buys there.
+    ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
     TruckFunc& func = *TruckFunc::Instance();
     const TruckTables tables = func.Tables();
     const std::vector<int> group = tables.region.data.at(1).truckstep.at(0);

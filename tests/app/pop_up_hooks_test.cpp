@@ -81,6 +81,7 @@ public:
         ASSERT_FALSE(Game()->GetModel<TruckModel>()->GetVehicle(1)->needEnterTruck);
     }
     void GiveTokens(int count) { Game()->GetModel<GameDataModel>()->SavePropCount(PropID::WrenchToken, count); }
+    void Bought(int step) { Game()->SendCommand(CompleteCurTruckStepCommand(step, 0, 0)); }
     std::string OpenPanels() {
         std::string open = " (open:";
         for (Tavol::Framework::UIPanel* panel : UIKit::Table().All()) open += " " + panel->GetGameObject().Name();
@@ -147,7 +148,12 @@ const HookCase kHookCases[] = {
     {"RefitWithTokensForAStep", [](PopUpHooksFixture& f) { f.GiveTokens(100000); },
      &PopUpHooks::haveStepCanRefit, Answer<TruckDataQueryIsHaveStepCanRefitQuery>(), true,
      [](const PopUpHooks& hooks) { hooks.openRefit(500); }, &TemplateRes::TRUCK_REFIT_PANEL},
-    {"RefitWithoutTokens", [](PopUpHooksFixture& f) { f.GiveTokens(0); },
+    // Past the free first step, no token pays for the next one.
+    {"RefitWithoutTokens",
+     [](PopUpHooksFixture& f) {
+         f.Bought(1);
+         f.GiveTokens(0);
+     },
      &PopUpHooks::haveStepCanRefit, Answer<TruckDataQueryIsHaveStepCanRefitQuery>(), false, nullptr, nullptr},
     {"GarageMainPanelInTheHall", [](PopUpHooksFixture&) {}, &PopUpHooks::truckMainPanelOpen,
      [](IArchitecture&) { return UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL) != nullptr; }, true, nullptr, nullptr},
