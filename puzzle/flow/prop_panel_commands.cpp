@@ -36,8 +36,8 @@ void PopGainRewardPanelCommand::HandleModelData() {
     // visible before the pop-up opens, so it shows the new counts at once.
     if (!mIsNeedFlyCoin && model) model->FlushAllPropCatchData();
     auto data = std::make_shared<GainRewardPanelData>(mIsHaveNoAdsReward, mRewards, mIsNeedFlyCoin);
-    // Above the panel layer: the win streak's tower and the shop open on it
-    // and hand their rewards to this pop-up.
+    // On PopUI, above the panel layer's shop and offers; the win streak's
+    // tower opens on PopUI too, before its reward, so the reward comes over it.
     Tavol::Framework::UIPanel* panel =
         UIKit::OpenPanel(TemplateRes::GAIN_REWARD_PANEL, Tavol::Framework::UILevel::PopUI,
                          Tavol::Framework::PanelOpenAction::Fade, "common.ab", data, true, true, true);
