@@ -5,7 +5,6 @@
 // that code is nowhere in this program.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -26,7 +25,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace Tavol::Common;
 using Tavol::Framework::PanelOpenAction;
 using Tavol::Framework::UIKit;
