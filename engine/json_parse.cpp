@@ -35,7 +35,7 @@ void JsonDuplicateKeyLog::Open(bool object) {
     Frame& frame = mFrames[mDepth++];
     frame.object = object;
     frame.index = 0;
-    frame.key.clear();
+    frame.key = nullptr;
     frame.nameCount = 0;
     if (!frame.moreNames.empty()) frame.moreNames.clear();
 }
@@ -46,23 +46,28 @@ void JsonDuplicateKeyLog::Close() {
 
 bool JsonDuplicateKeyLog::Remember(Frame& frame, std::string_view key) {
     if (frame.nameCount < kListedNames) {
-        for (std::size_t i = 0; i < frame.nameCount; ++i)
-            if (frame.names[i] == key) return false;
+        for (std::size_t i = 0; i < frame.nameCount; ++i) {
+            if (frame.names[i] != key) continue;
+            frame.key = &frame.names[i];
+            return false;
+        }
         if (frame.names.size() <= frame.nameCount) frame.names.emplace_back();
-        frame.names[frame.nameCount++].assign(key);
+        frame.key = &frame.names[frame.nameCount++];
+        frame.names[frame.nameCount - 1].assign(key);
         return true;
     }
     // A large object (the level map, a long table row): the listed names
     // move into the set once, and every later name is looked up there.
     if (frame.moreNames.empty())
         for (const std::string& name : frame.names) frame.moreNames.insert(name);
-    return frame.moreNames.insert(std::string(key)).second;
+    const auto [at, added] = frame.moreNames.insert(std::string(key));
+    frame.key = &*at;
+    return added;
 }
 
 void JsonDuplicateKeyLog::Key(std::string_view key) {
     if (mDepth == 0) return;
     Frame& frame = mFrames[mDepth - 1];
-    frame.key.assign(key);
     if (Remember(frame, key) || ++mCount > kMaxLines) return;
     LogWarning(Source() + ": the key \"" + std::string(key) + "\" is given twice in the object at " + Where() + "; " +
                std::string(mOutcome));
@@ -93,7 +98,8 @@ std::string JsonDuplicateKeyLog::Where() const {
     for (std::size_t i = 0; i + 1 < mDepth; ++i) {
         const Frame& frame = mFrames[i];
         path += '/';
-        path += frame.object ? frame.key : std::to_string(frame.index - 1);
+        if (frame.object) path += frame.key ? *frame.key : std::string();
+        else path += std::to_string(frame.index - 1);
     }
     return path;
 }

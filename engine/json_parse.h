@@ -22,6 +22,7 @@
 // as a warning with what was being read (`source`: a file's path, a stored
 // key, a server path) and where the object sits in the text.
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,19 +78,20 @@ private:
     static constexpr std::size_t kListedNames = 32;  // past these an object's names go into a set
     struct Frame {
         bool object = false;
-        std::size_t index = 0;  // arrays: elements started so far
-        std::string key;        // objects: the member being read
-        std::vector<std::string> names;  // the first kListedNames names, reused
+        std::size_t index = 0;             // arrays: elements started so far
+        const std::string* key = nullptr;  // objects: the member being read, one of the names below
+        std::vector<std::string> names;    // the first kListedNames names, reused
         std::size_t nameCount = 0;
         std::unordered_set<std::string> moreNames;
     };
-    static bool Remember(Frame& frame, std::string_view key);  // false when already met
+    // Notes the name as the frame's member being read; false when the frame met it before.
+    static bool Remember(Frame& frame, std::string_view key);
     std::string Where() const;
     std::string Source() const;
 
     std::string_view mSource;
     std::string_view mOutcome;
-    std::vector<Frame> mFrames;  // reused: only the first mDepth are open
+    std::deque<Frame> mFrames;  // reused, never moved: only the first mDepth are open
     std::size_t mDepth = 0;
     int mCount = 0;
 };
