@@ -79,14 +79,16 @@ void GameArchitecture::Init() {
     OrderDelivery::InstallOrderStore();
 
     // A level file downloaded during the run replaces the one in use when it
-    // holds levels and the version rule lets the download win; the box-colour
+    // holds levels, all of them playable, and the version rule lets the
+    // download win; the box-colour
     // and heart-loss files of a group are read again by the same rule. A
     // vehicle table goes to the garage when something sends it there.
     ConfigController::SetLayerAppliers(ConfigLayerAppliers{
         .levelFile =
             [this](const std::string& fileName, const std::string& json) {
                 std::string why;
-                std::optional<GameLevelConfig> config = ReadLevelFile(json, why);
+                std::optional<GameLevelConfig> config =
+                    ReadDownloadedLevelFile(json, why, ConfigUtillity::DownloadedPath(fileName));
                 if (!config) {
                     LogUtils::PlatformLogWarning("the downloaded level file is not applied (" + why + ")");
                     return;

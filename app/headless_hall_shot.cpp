@@ -7,7 +7,9 @@
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/render_system.h"
+#include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
+#include "puzzle/flow/level_model.h"
 #include "resources/resource_paths.h"
 #include "ui/ui_kit.h"
 
@@ -23,6 +25,12 @@ HeadlessHallShot::HeadlessHallShot(Engine::App& app, Engine::RenderSystem& rende
     });
 }
 
+bool HeadlessHallShot::HasLevels() {
+    Tavol::Framework::IArchitecture* architecture = Tavol::Framework::ArchitectureLocator::Get();
+    const LevelModel* level = architecture ? architecture->GetModel<LevelModel>() : nullptr;
+    return level && level->GetBoardPuzzleGameLevelConfig() && !level->GetBoardPuzzleGameLevelConfig()->Empty();
+}
+
 bool HeadlessHallShot::HallMainPanelOpen() {
     Tavol::Framework::UIPanel* panel = Tavol::Framework::UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL);
     return panel && panel->State() != Tavol::Framework::PanelState::Closed &&
@@ -36,6 +44,10 @@ void HeadlessHallShot::OnCommit() {
     if (mFrames == kSettleFrames) {
         if (!HallMainPanelOpen()) {
             Finish("the hall was reached but its main panel (" + TemplateRes::TRUCK_MAIN_PANEL + ") is not open");
+            return;
+        }
+        if (!HasLevels()) {
+            Finish("the hall was reached but the game has no level to play (the level file could not be read)");
             return;
         }
         mRender.RequestDraw();  // this frame's Render phase draws the hall

@@ -4,10 +4,11 @@
 // frame is drawn (a headless run draws no other: see
 // RenderSystem::SetDrawOnRequest), saved as a PNG, and the run quits.
 //
-// The verdict is the process's exit code: 0 when the hall's main panel was open
-// and the picture was written; 1 otherwise, with the reason. A hall reached
-// without its main panel (a broken template, a downloaded bundle without it)
-// is a failed run, not a picture of an empty garage.
+// The verdict is the process's exit code: 0 when the hall's main panel was open,
+// the game had levels to play and the picture was written; 1 otherwise, with
+// the reason. A hall reached without its main panel (a broken template, a
+// downloaded bundle without it) or without a level (an unreadable level file)
+// is a failed run, not a picture of a game nobody can play.
 //
 // Owned by the executable's main for the length of the run; frame loop only.
 #include <filesystem>
@@ -44,6 +45,8 @@ public:
 
     // Whether the garage's main panel, the hall's face, is open.
     static bool HallMainPanelOpen();
+    // Whether the game's level model holds a level set with a level in it.
+    static bool HasLevels();
 
 private:
     void OnCommit();

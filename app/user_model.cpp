@@ -183,7 +183,8 @@ std::string UnlockDicToJson(const std::map<cfg::UnlockType, int>& dic) {
 
 std::map<cfg::UnlockType, int> UnlockDicFromJson(std::string_view text) {
     std::string why;
-    std::optional<Tavol::Framework::Json> parsed = Engine::ParseJson<Tavol::Framework::Json>(text, &why);
+    std::optional<Tavol::Framework::Json> parsed =
+        Engine::ParseJson<Tavol::Framework::Json>(text, &why, "the stored value " + std::string(UserModel::kUnlockDicKey));
     if (!parsed) throw Tavol::Framework::JsonError(why);
     const Tavol::Framework::Json& object = *parsed;
     if (!object.is_object()) throw Tavol::Framework::JsonError("the unlock map is not a JSON object");

@@ -30,9 +30,9 @@ std::map<std::string, std::string>& AppliedInMemory() {
 }
 
 std::optional<VersionConfig> ReadBuiltinVersionConfig() {
+    const std::string path = std::string(ConfigUtillity::ConfigPath) + std::string(ConfigUtillity::VersionFileName);
     try {
-        return Tavol::Framework::JsonUtils::FormJson<VersionConfig>(ConfigUtillity::ReadBuiltinText(
-            std::string(ConfigUtillity::ConfigPath) + std::string(ConfigUtillity::VersionFileName)));
+        return Tavol::Framework::JsonUtils::FormJson<VersionConfig>(ConfigUtillity::ReadBuiltinText(path), path);
     } catch (const std::exception& e) {
         LogUtils::LogError(std::string("the built-in version map is unusable: ") + e.what());
         return std::nullopt;
@@ -76,8 +76,8 @@ bool IsVersionLocalMoreThanVersionPFile::OnDo() {
     try {
         // Read on every call, like the persisted map; not logged, since every
         // load of a file with a downloaded copy passes here.
-        builtin = Tavol::Framework::JsonUtils::FormJson<VersionConfig>(ConfigUtillity::ReadBuiltinText(
-            std::string(ConfigUtillity::ConfigPath) + std::string(ConfigUtillity::VersionFileName)));
+        const std::string path = std::string(ConfigUtillity::ConfigPath) + std::string(ConfigUtillity::VersionFileName);
+        builtin = Tavol::Framework::JsonUtils::FormJson<VersionConfig>(ConfigUtillity::ReadBuiltinText(path), path);
     } catch (const std::exception& e) {
         // Without the built-in map nothing says the download is newer.
         LogUtils::LogError(std::string("the built-in version map is unusable: ") + e.what());
@@ -152,6 +152,13 @@ VersionConfig ConfigUtillity::LoadVersionConfig() {
     VersionConfig builtin = GetLocalFile<VersionConfig>(std::string(ConfigPath) + std::string(VersionFileName));
     std::optional<VersionConfig> persisted = ReadPersistedVersionConfig();
     if (!persisted) return builtin;
+    if (persisted->brameloConfigs.empty() && !builtin.brameloConfigs.empty()) {
+        // Nothing the server sends is saved so: the file was damaged or
+        // written by hand, and would hide every downloaded copy.
+        LogUtils::PlatformLogWarning("LoadVersionConfig: the saved version map " + PersistedVersionPath() +
+                                     " lists no files; it is ignored and the built-in map is used");
+        return builtin;
+    }
     for (const auto& [name, version] : builtin.brameloConfigs) {
         // A map from an older build that does not know a file keeps the
         // built-in map in memory; the persisted file stays as it is.

@@ -93,11 +93,13 @@ public:
     // when that is missing or broken, or the name is not valid).
     template <typename T>
     static T LoadConfig(const std::string& fileName, const std::string& configPath = std::string(ConfigPath));
-    // The same with a reader of its own: `read(text, why)` answers the object,
-    // or nothing with the reason in `why`. A downloaded copy that it refuses is
-    // logged with that reason and the built-in copy is read instead.
-    template <typename T, typename Read>
-    static T LoadConfigWith(const std::string& fileName, Read&& read,
+    // The same with readers of its own: each answers the object for
+    // `(text, why, path)`, or nothing with the reason in `why`. `readDownloaded`
+    // reads the downloaded copy (it may ask more of a file that came from
+    // outside), `readBuiltin` the built-in one. A downloaded copy that is
+    // refused is logged with the reason and the built-in copy is read instead.
+    template <typename T, typename ReadDownloaded, typename ReadBuiltin>
+    static T LoadConfigWith(const std::string& fileName, ReadDownloaded&& readDownloaded, ReadBuiltin&& readBuiltin,
                             const std::string& configPath = std::string(ConfigPath));
     // The JSON text of a design table, unparsed: the downloaded copy when the
     // rule lets it and it is not empty, else the built-in one (ConfigFileError
@@ -151,15 +153,15 @@ private:
     template <typename T>
     static T ParseBuiltin(const std::string& path, const std::string& text);
     template <typename T>
-    static std::optional<T> ReadJsonRecord(std::string_view text, std::string& why);
+    static std::optional<T> ReadJsonRecord(std::string_view text, std::string& why, std::string_view path);
 };
 
 // --- Templates ---
 
 template <typename T>
-std::optional<T> ConfigUtillity::ReadJsonRecord(std::string_view text, std::string& why) {
+std::optional<T> ConfigUtillity::ReadJsonRecord(std::string_view text, std::string& why, std::string_view path) {
     try {
-        return Tavol::Framework::JsonUtils::FormJson<T>(text);
+        return Tavol::Framework::JsonUtils::FormJson<T>(text, path);
     } catch (const std::exception& e) {
         why = e.what();
         return std::nullopt;
@@ -169,25 +171,26 @@ std::optional<T> ConfigUtillity::ReadJsonRecord(std::string_view text, std::stri
 template <typename T>
 T ConfigUtillity::ParseBuiltin(const std::string& path, const std::string& text) {
     std::string why;
-    std::optional<T> data = ReadJsonRecord<T>(text, why);
+    std::optional<T> data = ReadJsonRecord<T>(text, why, path);
     if (!data) throw ConfigFileError("the built-in config " + path + " does not parse: " + why);
     return std::move(*data);
 }
 
 template <typename T>
 T ConfigUtillity::LoadConfig(const std::string& fileName, const std::string& configPath) {
-    return LoadConfigWith<T>(fileName, &ReadJsonRecord<T>, configPath);
+    return LoadConfigWith<T>(fileName, &ReadJsonRecord<T>, &ReadJsonRecord<T>, configPath);
 }
 
-template <typename T, typename Read>
-T ConfigUtillity::LoadConfigWith(const std::string& fileName, Read&& read, const std::string& configPath) {
+template <typename T, typename ReadDownloaded, typename ReadBuiltin>
+T ConfigUtillity::LoadConfigWith(const std::string& fileName, ReadDownloaded&& readDownloaded, ReadBuiltin&& readBuiltin,
+                                 const std::string& configPath) {
     RequireValidName(fileName);
     const std::string downloaded = DownloadedPath(fileName);
     const std::string builtin = configPath + fileName;
     if (Tavol::Framework::FileUtils::FileExists(downloaded) && !IsVersionLocalMoreThanVersionPFile(fileName).Do()) {
         if (std::optional<std::string> text = Tavol::Framework::FileUtils::SafeReadAllText(downloaded)) {
             std::string why;
-            if (std::optional<T> data = read(std::string_view(*text), why)) return std::move(*data);
+            if (std::optional<T> data = readDownloaded(std::string_view(*text), why, downloaded)) return std::move(*data);
             Framework::LogUtils::PlatformLogWarning("LoadConfig: the downloaded " + downloaded + " is refused (" +
                                                     why + "); the built-in " +
                                                     builtin + " is used");
@@ -196,7 +199,7 @@ T ConfigUtillity::LoadConfigWith(const std::string& fileName, Read&& read, const
     Framework::LogUtils::PlatformLog("LoadConfig: " + builtin);
     const std::string text = ReadBuiltinText(builtin);
     std::string why;
-    std::optional<T> data = read(std::string_view(text), why);
+    std::optional<T> data = readBuiltin(std::string_view(text), why, builtin);
     if (!data) throw ConfigFileError("the built-in config " + builtin + " does not parse: " + why);
     return std::move(*data);
 }

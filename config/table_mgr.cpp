@@ -31,9 +31,9 @@ std::string ReadBuiltinTableText(const std::string& file) {
     return std::move(*text);
 }
 
-nlohmann::json ParseTableText(const std::string& text) {
+nlohmann::json ParseTableText(const std::string& text, std::string_view source) {
     std::string why;
-    std::optional<nlohmann::json> root = Engine::ParseJson<nlohmann::json>(text, &why);
+    std::optional<nlohmann::json> root = Engine::ParseJson<nlohmann::json>(text, &why, source);
     // The reason gives the line and column where the text went wrong.
     if (!root) throw cfg::TableError(cfg::TableError::Kind::Serialization, "the table text is refused: " + why);
     return std::move(*root);
@@ -57,18 +57,22 @@ cfg::Tables& TableMgr::Tables() {
         cfg::TableLoader preferred = [&source](const std::string& file) {
             if (source.downloaded) {
                 if (std::optional<std::string> text = source.downloaded(file); text && !text->empty())
-                    return ParseTableText(*text);
+                    return ParseTableText(*text, "the downloaded table " + file);
             }
-            return ParseTableText(source.builtin(file));
+            return ParseTableText(source.builtin(file), "the built-in table " + file);
         };
-        cfg::TableLoader builtin = [&source](const std::string& file) { return ParseTableText(source.builtin(file)); };
+        cfg::TableLoader builtin = [&source](const std::string& file) {
+            return ParseTableText(source.builtin(file), "the built-in table " + file);
+        };
         state.root = std::make_unique<cfg::Tables>(preferred, builtin);
     }
     return *state.root;
 }
 
 void TableMgr::Reload(const std::string& tableName, const std::string& jsonStr) {
-    Tables().Reload(&ParseTableText, tableName, jsonStr);
+    Tables().Reload(
+        [&tableName](const std::string& text) { return ParseTableText(text, "the downloaded table " + tableName); },
+        tableName, jsonStr);
 }
 
 }  // namespace Tavol::Common

@@ -180,7 +180,7 @@ void TruckFunc::CheckConfigDataFromWeb(std::string_view fileName, std::string_vi
     auto replace = [&](auto& table) {
         using T = std::remove_reference_t<decltype(table)>;
         T parsed;
-        if (Tavol::Framework::JsonUtils::FormJson(text, parsed)) {
+        if (Tavol::Framework::JsonUtils::FormJson(text, parsed, "the downloaded " + std::string(fileName))) {
             table = std::move(parsed);
         } else {
             LogUtils::LogWarning("TruckFunc.CheckConfigDataFromWeb: \"" + std::string(fileName) +
@@ -573,7 +573,7 @@ const std::map<std::string, std::map<std::string, std::string>>* TruckFunc::Truc
     // show once the bundle is there.
     if (!text) return nullptr;
     std::map<std::string, std::map<std::string, std::string>> texts;
-    if (!Tavol::Framework::JsonUtils::FormJson(*text, texts)) {
+    if (!Tavol::Framework::JsonUtils::FormJson(*text, texts, path)) {
         LogUtils::LogError("TruckFunc: " + path + " does not read as texts by language; the game's texts are used");
     }
     return &mAllTruckStory.emplace(truckId, std::move(texts)).first->second;

@@ -42,6 +42,7 @@
 #include "ui/widgets/anim_effect_utility.h"
 
 #include "tests/config/config_files_fixture.h"
+#include "tests/framework/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +334,32 @@ TEST_F(GameArchitectureTest, DownloadedBoxColourAndHeartLossFilesApplyAtOnce) {
     appliers.ddHeart("DDHeart1");
     EXPECT_EQ(diff.GetBoxColorList(1, 1), builtinColours);
     EXPECT_EQ(diff.GetDDHeartDataByDay(1, 1)->triggerCount, builtinHeart->triggerCount);
+}
+
+// A level file that came down during the run replaces the levels in use only
+// when every level in it can be played: one whose level 1 has no box would
+// hold the player at a level that can never be won.
+TEST_F(GameArchitectureTest, ALevelFileDownloadedDuringTheRunAppliesOnlyWhenEveryLevelCanBePlayed) {
+    RecordedGame& game = Restart();
+    const ConfigLayerAppliers& appliers = ConfigController::LayerAppliers();
+    ASSERT_TRUE(appliers.levelFile);
+    LevelModel* level = game.GetModel<LevelModel>();
+    ASSERT_NE(level, nullptr);
+    VersionConfig recorded = ConfigUtillity::LoadVersionConfig();
+    recorded.brameloConfigs.Set("boardLevelConfig", "999.0.0");
+    ASSERT_TRUE(ConfigUtillity::SaveConfig("configVersion", Tavol::Framework::JsonUtils::ToJson(recorded)));
+
+    Tavol::Testing::LogCapture log;
+    appliers.levelFile("boardLevelConfig",
+                       R"({"data":{"10001":{"allUnderNailData":[{"nailId":"a","localPos":{}}],"nailCollectChain":["-1_0"]}}})");
+    EXPECT_FALSE(level->GetBoardPuzzleGameLevelConfig().has_value());
+    EXPECT_TRUE(log.Contains(
+        "the downloaded level file is not applied (1 level cannot be played; level 10001: the level has no box)"));
+
+    appliers.levelFile("boardLevelConfig", R"({"data":{"10001":{"allUnderNailData":[{"nailId":"a","localPos":{}}],)"
+                                           R"("gameNailBoxData":[{"allNailHole":[0]}],"nailCollectChain":["-1_0"]}}})");
+    ASSERT_TRUE(level->GetBoardPuzzleGameLevelConfig().has_value());
+    EXPECT_EQ(level->GetBoardPuzzleGameLevelConfig()->Size(), 1u);
 }
 
 // The delivery of bought goods is process-wide; once the architecture that

@@ -16,6 +16,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/canvas.h"
+#include "engine/clock.h"
 #include "engine/event_system.h"
 #include "engine/game_object.h"
 #include "engine/graphic.h"
@@ -162,7 +163,16 @@ TEST_F(HallToLevelTest, ALevelPlayedFromTheHallIsReportedToTheServerAtItsEntryAn
     std::lock_guard guard(seen.lock);
     for (size_t i = 0; i < seen.paths.size(); ++i) {
         if (seen.paths[i] == "/level/report/entry/") EXPECT_EQ(seen.forms[i].find("level")->second, "1");
-        if (seen.paths[i] == "/level/report/end/") EXPECT_EQ(seen.forms[i].find("levelid")->second, "10001");
+        if (seen.paths[i] != "/level/report/end/") continue;
+        const httplib::Params& form = seen.forms[i];
+        EXPECT_EQ(form.find("levelid")->second, "10001");
+        // The end time is the moment the level was won, in the start time's
+        // clock (local wall-clock seconds), not a stale or empty one.
+        const int64_t startat = std::stoll(form.find("startat")->second);
+        const int64_t endat = std::stoll(form.find("endat")->second);
+        EXPECT_GT(startat, 0);
+        EXPECT_GE(endat, startat + std::stoll(form.find("duration")->second));
+        EXPECT_LE(endat, Engine::GetClock().LocalSeconds());
     }
 }
 

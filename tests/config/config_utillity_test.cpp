@@ -8,6 +8,7 @@
 
 #include "config_files_fixture.h"
 #include "config_test_support.h"
+#include "tests/framework/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,27 @@ TEST_F(StartUpMap, AnEqualOrNewerPersistedMapIsUsed) {
     }
 }
 
+// Neither a saved map without files nor one naming a file twice is taken in
+// silence; what each gives stays as it was: the built-in map for the first,
+// the later version for the second.
+TEST_F(StartUpMap, ASavedMapWithoutFilesOrWithANameTwiceIsLogged) {
+    Tavol::Testing::LogCapture log;
+    WritePersisted(300, "");
+    EXPECT_EQ(ConfigUtillity::LoadVersionConfig().version, "b");
+    EXPECT_TRUE(log.Contains("LoadVersionConfig: the saved version map " + ConfigUtillity::PersistedVersionPath() +
+                             " lists no files; it is ignored and the built-in map is used"));
+
+    log.Clear();
+    WritePersisted(300, R"("GlobalConfigA":"1.0.0","tbprop":"1.0.4","extra":"1.0.0","tbprop":"1.0.5")");
+    VersionConfig map = ConfigUtillity::LoadVersionConfig();
+    EXPECT_EQ(map.version, "p");
+    ASSERT_NE(map.brameloConfigs.Find("tbprop"), nullptr);
+    EXPECT_EQ(*map.brameloConfigs.Find("tbprop"), "1.0.5");
+    EXPECT_TRUE(log.Contains(ConfigUtillity::PersistedVersionPath() +
+                             R"(: the key "tbprop" is given twice in the object at /brameloConfigs; the later value is used)"));
+    EXPECT_FALSE(log.Contains("lists no files"));
+}
+
 TEST(VersionConfigText, WritesItsMembersInOrderAndReadsItBack) {
     VersionConfig map;
     map.version = "3";
@@ -286,6 +308,20 @@ TEST_F(TablesAtStart, ANewerDownloadedUnlockTableIsBuiltFromTheDownload) {
     rows[0]["unlock_level"] = builtinLevel + 7;
     WriteDownloaded("tbunlocka", rows.dump());
     EXPECT_EQ(UnlockLevelOfDayReward(), builtinLevel + 7);
+}
+
+TEST_F(TablesAtStart, ADownloadedTableRowNamingAColumnTwiceIsLoggedAndTheLaterValueBuilt) {
+    std::string text = Tavol::Common::ReadBuiltinTableText("tbunlocka");
+    const int builtinLevel = BuiltinUnlockLevelOfDayReward();
+    // The first row ends its members with the column again.
+    const std::size_t rowEnd = text.find('}', text.find("\"unlock_level\""));
+    ASSERT_NE(rowEnd, std::string::npos);
+    text.insert(rowEnd, ",\"unlock_level\":" + std::to_string(builtinLevel + 3));
+    WriteDownloaded("tbunlocka", text);
+    Tavol::Testing::LogCapture log;
+    EXPECT_EQ(UnlockLevelOfDayReward(), builtinLevel + 3);
+    EXPECT_TRUE(log.Contains(
+        R"(the downloaded table tbunlocka: the key "unlock_level" is given twice in the object at /0; the later value is used)"));
 }
 
 TEST_F(TablesAtStart, ACorruptDownloadedUnlockTableFallsBackToTheBuiltInOne) {
