@@ -120,15 +120,6 @@ protected:
         Tavol::Net::ServerDef::SetBundleHost(server->Address());
         TruckFunc::Instance()->RefreshConfigData();
     }
-    // Steps frames with real time between them while bytes travel.
-    bool StepWithServer(const std::function<bool()>& done, double wallSeconds = 10.0) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
-            h.StepFrame();
-            Engine::HttpClient::Shared().WaitForActivity(0.005);
-        }
-        return done();
-    }
     // The server's request log: how many requests to the path it answered with the status.
     int ServerLogged(const std::string& path, int status = 200) const {
         std::ifstream in(folder / "own" / "requests.log");
@@ -152,7 +143,7 @@ protected:
     bool BuyTheCoinPack() {
         Engine::GameObject* row = Shop() ? Shop()->GetGameObject().Find(kShopRow) : nullptr;
         if (!row || !TapWhenFree(*row)) return false;
-        return StepWithServer([this] { return store->IsPurchasing(); }, 5.0);
+        return StepWithServer([this] { return store->IsPurchasing(); });
     }
     // Lets the payment sheet answer and collects the reward pop-up.
     ::testing::AssertionResult CollectThePurchase() {
@@ -180,7 +171,7 @@ TEST_F(LocalServerRunTest, TheGameLogsInDownloadsVehicleTwoAndBuysCoinsAndPlaysO
     ASSERT_TRUE(ReachHall());
 
     // The login, on the way to the hall.
-    ASSERT_TRUE(StepWithServer([this] { return Game()->GetModel<UserModel>()->IsUserLogin(); }))
+    ASSERT_TRUE(StepWithServer([this] { return Game()->GetModel<UserModel>()->IsUserLogin(); }, 10.0))
         << "the player never logged in";
     EXPECT_TRUE(Logged(
         "logged in as user " +
@@ -193,7 +184,7 @@ TEST_F(LocalServerRunTest, TheGameLogsInDownloadsVehicleTwoAndBuysCoinsAndPlaysO
     const fs::path bundle =
         Tavol::Framework::AssetBundles::AssetBundleDownload::DownloadFilePath("truckasset/truck_2.ab");
     TruckModel& trucks = *Game()->GetModel<TruckModel>();
-    ASSERT_TRUE(StepWithServer([&] { return trucks.TruckAssetUrlDic.Find(2) != nullptr; }))
+    ASSERT_TRUE(StepWithServer([&] { return trucks.TruckAssetUrlDic.Find(2) != nullptr; }, 10.0))
         << "vehicle 2's bundle never arrived";
     EXPECT_EQ(*trucks.TruckAssetUrlDic.Find(2), Engine::Crypto::Md5Hex(bundleUrl));
     EXPECT_EQ(Engine::Files::ReadFile(bundle),

@@ -156,15 +156,6 @@ protected:
         h.StepSeconds(2.0);  // the rewards fly in
         return ::testing::AssertionSuccess();
     }
-    // Steps with real time between frames while bytes travel to the server.
-    bool StepWithServer(const std::function<bool()>& done, double wallSeconds = 5.0) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
-            h.StepFrame();
-            Engine::HttpClient::Shared().WaitForActivity(0.005);
-        }
-        return done();
-    }
 
     // The whole road, from the hall's offer to the premium rewards taken.
     void PlayThePassRoad(const Purchase& purchase) {
