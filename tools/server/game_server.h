@@ -18,7 +18,8 @@
 //   GET  <bundle path>         each vehicle bundle the build packs, at the
 //                              path of the address its region row names
 //
-// Every request to the game paths must carry the ten headers, well formed; a
+// Every request to the game paths must carry the ten headers, well formed (an
+// empty session id arrives as none: cpp-httplib drops an empty header); a
 // session id, when one is sent, must be one this server gave to that device.
 // A malformed request gets an error reply (HTTP 4xx and a non-zero "code"),
 // never a crash. Every request, answered or refused, is appended as one JSON
