@@ -17,6 +17,7 @@
 #include "resources/load_image_mgr.h"
 #include "resources/localization.h"
 #include "resources/resources_load.h"
+#include "services/server_def.h"
 
 namespace Tavol::Common {
 
@@ -127,6 +128,16 @@ int TrimTruckTables(TruckStepConfig& step, TruckRegionConfig& region, TruckPartC
 
 // --- Loading ----------------------------------------------------------------
 
+namespace {
+
+// Each row's bundle address as it is downloaded: on the bundle host, when the
+// desktop names one (ServerDef), so every reader of the row sees one address.
+void PointAtBundleHost(TruckRegionConfig& region) {
+    for (auto& [id, row] : region.data) row.abUrl = Tavol::Net::ServerDef::BundleAddress(row.abUrl);
+}
+
+}  // namespace
+
 void TruckFunc::OnSingletonInit() {
     mAssetSource = DefaultAssetSource();
     RefreshConfigData();
@@ -163,6 +174,7 @@ void TruckFunc::RefreshConfigData() {
 void TruckFunc::PutTables(TruckTables tables, bool stepTableLoaded) {
     mTruckStepConfig = std::move(tables.step);
     mTruckRegionConfig = std::move(tables.region);
+    PointAtBundleHost(mTruckRegionConfig);
     mTruckPartConfig = std::move(tables.part);
     mTruckThemeConfig = std::move(tables.theme);
     mTruckColorConfig = std::move(tables.color);
@@ -189,6 +201,7 @@ void TruckFunc::CheckConfigDataFromWeb(std::string_view fileName, std::string_vi
     };
     if (fileName == TRUCKREGION) {
         replace(mTruckRegionConfig);
+        PointAtBundleHost(mTruckRegionConfig);
     } else if (fileName == TRUCKSTEPCONFIG) {
         replace(mTruckStepConfig);
         mStepTableLoaded = true;

@@ -184,6 +184,11 @@ void WebCommonController::OnLoginParseJsonData(const std::string& json) {
         return;
     }
     LoginSource().onLogin(result.data);
+    // The session id is a credential: only the user id goes to the log.
+    if (result.data.sessionid.empty())
+        LogUtils::LogWarning("WebCommonController: the login reply carries no session; playing logged out");
+    else
+        LogUtils::Log("WebCommonController: logged in as user " + std::to_string(result.data.userid));
 
     // A token that arrived while the login was in flight.
     if (std::string token = player.FirebaseMessiagingToken(); !token.empty()) {

@@ -39,6 +39,7 @@
 #include "puzzle/flow/puzzle_layer.h"
 #include "resources/resource_paths.h"
 #include "tests/app/start_up_fixture.h"
+#include "tests/support/local_game_server.h"
 #include "tests/support/puzzle_board_support.h"
 #include "ui/ui_kit.h"
 #include "devtools/debug_panel.h"
@@ -120,24 +121,14 @@ TEST_F(HallToLevelTest, PlayWinsLevelOneThroughTapsAndTheVictoryLeadsOnToLevelTw
     EXPECT_TRUE(PlayingScreen()->mTextLevel->GetText().ends_with(" 2")) << PlayingScreen()->mTextLevel->GetText();
 }
 
-// A new player against a recording game server: the level started from the
+// A new player against the local game server: the level started from the
 // hall and won is reported at its entry and its end, with the wire fields in
 // their order, and the win's inventory change follows.
 TEST_F(HallToLevelTest, ALevelPlayedFromTheHallIsReportedToTheServerAtItsEntryAndEnd) {
     SeenRequests seen;  // outlives the server: reports may still arrive while it stops
-    Tavol::Testing::LoopbackHttpServer server;
-    server.Server().Post(".*", [&](const httplib::Request& req, httplib::Response& res) {
-        seen.Add(req);
-        if (req.path == "/account/login")
-            res.set_content(R"({"code":0,"reason":"","data":{"userid":7,"sessionid":"s-1"}})", "application/json");
-        else
-            res.set_content(R"({"code":1,"reason":"test server","data":null})", "application/json");
-    });
-    server.Server().Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
-        seen.Add(req);
-        res.set_content(R"({"code":1,"reason":"test server","data":null})", "application/json");
-    });
-    UseServer(server.Url(""));
+    Tavol::Testing::LocalGameServer server(h.DataDir() / "server");
+    server.Watch([&](const httplib::Request& req) { seen.Add(req); });
+    UseServer(server.Address());
     Boot();
     ASSERT_TRUE(ReachHall());
     ASSERT_TRUE(TapPlay());
@@ -160,6 +151,10 @@ TEST_F(HallToLevelTest, ALevelPlayedFromTheHallIsReportedToTheServerAtItsEntryAn
     EXPECT_EQ(seen.FieldOrder("/inventory/report/"),
               (std::vector<std::string>{"propid", "debtid", "chgnum", "newnum", "timestamp"}));
     EXPECT_TRUE(seen.Has("/event/report/"));
+    // The server took everything the game sent, the session included.
+    for (const Tavol::Testing::ServedRequest& r : server.Requests())
+        EXPECT_EQ(r.status, 200) << r.method << " " << r.path << " " << r.body;
+    EXPECT_EQ(server.Seen("/account/login"), 1);
     std::lock_guard guard(seen.lock);
     for (size_t i = 0; i < seen.paths.size(); ++i) {
         if (seen.paths[i] == "/level/report/entry/") EXPECT_EQ(seen.forms[i].find("level")->second, "1");

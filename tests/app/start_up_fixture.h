@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -423,6 +424,16 @@ protected:
                                              << (MainPanel() ? MainPanel()->IsContentShown() : -1) << " play "
                                              << (play ? play->ActiveInHierarchy() : -1) << " top "
                                              << (top ? top->GetGameObject().Name() : std::string("none"));
+    }
+
+    // Steps frames with real time between them while bytes travel to a server.
+    bool StepWithServer(const std::function<bool()>& done, double wallSeconds = 5.0) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            h.StepFrame();
+            Engine::HttpClient::Shared().WaitForActivity(0.005);
+        }
+        return done();
     }
 
     // Taps `object` once nothing covers it.
