@@ -105,6 +105,11 @@ protected:
         }
     }
     void ExpectApart(const std::vector<std::pair<std::string, const GameObject*>>& items) {
+        for (const auto& [name, object] : items)
+            if (!object) {
+                ADD_FAILURE() << name << " is missing";
+                return;
+            }
         for (size_t i = 0; i < items.size(); ++i)
             for (size_t j = i + 1; j < items.size(); ++j)
                 EXPECT_FALSE(Overlap(ScreenRect(*items[i].second), ScreenRect(*items[j].second)))
