@@ -30,6 +30,7 @@
 #include "resources/template_asset.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
+#include "ui/widgets/widget_types.h"
 #if TAVOL_DEBUG_ENTRY
 #include "engine/kv_store.h"
 #include "garage/truck_commands.h"
@@ -696,6 +697,7 @@ void DebugPanel::BindButton(Engine::Button& button, void (DebugPanel::*handler)(
 void RegisterDebugPanelType() {
     static std::once_flag once;
     std::call_once(once, [] {
+        RegisterCommonWidgetTypes();  // its frame keeps clear of the notch (MenuSafeArea)
         Engine::RegisterComponentType<DebugPanel>("DebugPanel", [](DebugPanel& c, PropertyReader& p) {
             ReadObjectInto(p, "mPanel", c.mPanel);
             ReadObjectInto(p, "mJumpPanel", c.mJumpPanel);

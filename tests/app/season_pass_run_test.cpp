@@ -113,27 +113,6 @@ protected:
             return r;
         return ClosePassPanel();
     }
-    // Taps the button of an open panel where it is drawn until done() holds
-    // (a panel's buttons wait for its opening).
-    ::testing::AssertionResult TapUntil(const std::string& panelName, const std::string& path,
-                                        const std::function<bool()>& done) {
-        for (int frame = 0; frame < 60 * 10 && !done(); ++frame) {
-            Tavol::Framework::UIPanel* panel = UIKit::GetPanel(panelName);
-            Engine::GameObject* button = panel ? panel->GetGameObject().Find(path) : nullptr;
-            if (button && button->ActiveInHierarchy() && OnTop(*button, TapPosOf(*button)) && frame % 15 == 0)
-                h.Tap(TapPosOf(*button));
-            h.StepFrame();
-        }
-        if (done()) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << path << " of " << panelName << " never did its work";
-    }
-    // The vehicle's arrival dialogue may open over anything: the player skips it.
-    void SkipTheStory() {
-        if (Tavol::Framework::UIPanel* story = UIKit::GetPanel(TemplateRes::STORY_PANEL))
-            if (Engine::GameObject* skip = story->GetGameObject().Find("btn_skip");
-                skip && skip->ActiveInHierarchy() && OnTop(*skip, TapPosOf(*skip)))
-                h.Tap(TapPosOf(*skip));
-    }
     ::testing::AssertionResult ClosePassPanel() {
         return TapUntil(TemplateRes::NUTS_PASS_PANEL, "Frame/btn_close", [this] { return PassPanel() == nullptr; });
     }

@@ -449,6 +449,37 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Taps a button of an open panel where it is drawn until done() holds
+    // (a panel's buttons wait for its opening); a vehicle's arrival dialogue
+    // opening over it is skipped first.
+    ::testing::AssertionResult TapUntil(const std::string& panelName, const std::string& path,
+                                        const std::function<bool()>& done) {
+        for (int frame = 0; frame < 60 * 10 && !done(); ++frame) {
+            SkipTheStory();
+            Tavol::Framework::UIPanel* panel = UIKit::GetPanel(panelName);
+            Engine::GameObject* button = panel ? panel->GetGameObject().Find(path) : nullptr;
+            if (button && button->ActiveInHierarchy() && OnTop(*button, TapPosOf(*button)) && frame % 15 == 0)
+                h.Tap(TapPosOf(*button));
+            h.StepFrame();
+        }
+        if (done()) return ::testing::AssertionSuccess();
+        Tavol::Framework::UIPanel* panel = UIKit::GetPanel(panelName);
+        Engine::GameObject* button = panel ? panel->GetGameObject().Find(path) : nullptr;
+        const Engine::Graphic* top =
+            button ? h.Events()->RaycastTop(Engine::Input::DesignToScreen(TapPosOf(*button))) : nullptr;
+        return ::testing::AssertionFailure() << path << " of " << panelName << " never did its work (found "
+                                             << (button != nullptr) << ", shown "
+                                             << (button && button->ActiveInHierarchy()) << ", top "
+                                             << (top ? top->GetGameObject().Name() : std::string("none")) << ")";
+    }
+    // The vehicle's arrival dialogue may open over anything: the player skips it.
+    void SkipTheStory() {
+        if (Tavol::Framework::UIPanel* story = UIKit::GetPanel(TemplateRes::STORY_PANEL))
+            if (Engine::GameObject* skip = story->GetGameObject().Find("btn_skip");
+                skip && skip->ActiveInHierarchy() && OnTop(*skip, TapPosOf(*skip)))
+                h.Tap(TapPosOf(*skip));
+    }
+
     // From a free hall: Play, win, collect, and back to a free hall.
     ::testing::AssertionResult WinALevel() {
         if (auto r = TapPlay(); !r) return r;
