@@ -1,6 +1,7 @@
 #include "config/config_utillity.h"
 
 #include <map>
+#include <set>
 
 #include "config/build_config.h"
 #include "engine/files.h"
@@ -29,6 +30,11 @@ std::map<std::string, std::string>& AppliedInMemory() {
     return applied;
 }
 
+std::set<std::string>& RefusedDownloads() {
+    static std::set<std::string> refused;
+    return refused;
+}
+
 std::optional<VersionConfig> ReadBuiltinVersionConfig() {
     const std::string path = std::string(ConfigUtillity::ConfigPath) + std::string(ConfigUtillity::VersionFileName);
     try {
@@ -54,7 +60,8 @@ std::vector<std::optional<std::string>> ConfigUtillity::VersionsInUse(const std:
         const std::string* shipped = builtin ? builtin->brameloConfigs.Find(name) : nullptr;
         const std::string* recorded = persisted ? persisted->brameloConfigs.Find(name) : nullptr;
         const bool downloadWins =
-            builtin && recorded && IsValidConfigFileName(name) && FileUtils::FileExists(DownloadedPath(name)) &&
+            builtin && recorded && !RefusedDownloads().contains(name) && IsValidConfigFileName(name) &&
+            FileUtils::FileExists(DownloadedPath(name)) &&
             BuildConfig::CheckIsNewVersion(shipped ? std::string_view(*shipped) : kAbsentVersion, *recorded) == 2;
         if (downloadWins) versions.emplace_back(*recorded);
         else if (shipped) versions.emplace_back(*shipped);
@@ -67,7 +74,12 @@ void ConfigUtillity::NoteAppliedInMemory(const std::string& fileName, const std:
     AppliedInMemory()[fileName] = version;
 }
 
-void ConfigUtillity::ForgetAppliedInMemory() { AppliedInMemory().clear(); }
+void ConfigUtillity::NoteDownloadRefused(const std::string& fileName) { RefusedDownloads().insert(fileName); }
+
+void ConfigUtillity::ForgetAppliedInMemory() {
+    AppliedInMemory().clear();
+    RefusedDownloads().clear();
+}
 
 bool IsVersionLocalMoreThanVersionPFile::OnDo() {
     std::optional<VersionConfig> persisted = ConfigUtillity::ReadPersistedVersionConfig();

@@ -127,12 +127,17 @@ public:
     // --- What is in use ---
     // The version of the copy of each file the game is using, as its loads
     // pick it: a copy put in memory during this run (NoteAppliedInMemory),
-    // else the downloaded copy when it exists and the version rule lets it
-    // win, else the built-in copy. Nothing for a file neither map names.
+    // else the downloaded copy when it exists, the version rule lets it win
+    // and no load of this run refused it (NoteDownloadRefused), else the
+    // built-in copy. Nothing for a file neither map names.
     static std::vector<std::optional<std::string>> VersionsInUse(const std::vector<std::string>& fileNames);
     // A downloaded copy that replaced the one in memory whatever the version
     // rule says (the unlock and level-difficulty tables), for the rest of the run.
     static void NoteAppliedInMemory(const std::string& fileName, const std::string& version);
+    // A load of this run found the downloaded copy unusable and took the
+    // built-in one instead.
+    static void NoteDownloadRefused(const std::string& fileName);
+    // Forgets both records above.
     static void ForgetAppliedInMemory();
 
     // --- What to fetch ---
@@ -194,7 +199,11 @@ T ConfigUtillity::LoadConfigWith(const std::string& fileName, ReadDownloaded&& r
             Framework::LogUtils::PlatformLogWarning("LoadConfig: the downloaded " + downloaded + " is refused (" +
                                                     why + "); the built-in " +
                                                     builtin + " is used");
+        } else {
+            Framework::LogUtils::PlatformLogWarning("LoadConfig: the downloaded " + downloaded +
+                                                    " cannot be read; the built-in " + builtin + " is used");
         }
+        NoteDownloadRefused(fileName);
     }
     Framework::LogUtils::PlatformLog("LoadConfig: " + builtin);
     const std::string text = ReadBuiltinText(builtin);

@@ -6,6 +6,7 @@
 #include "engine/json_parse.h"
 
 #include <memory>
+#include <set>
 
 namespace Tavol::Common {
 namespace {
@@ -54,14 +55,20 @@ cfg::Tables& TableMgr::Tables() {
     State& state = GetState();
     if (!state.root) {
         const TableTextSource& source = state.source;
-        cfg::TableLoader preferred = [&source](const std::string& file) {
+        // A table whose downloaded text the build refuses falls back to its
+        // built-in copy; the version in use must then say so.
+        std::set<std::string> fromDownload;
+        cfg::TableLoader preferred = [&source, &fromDownload](const std::string& file) {
             if (source.downloaded) {
-                if (std::optional<std::string> text = source.downloaded(file); text && !text->empty())
+                if (std::optional<std::string> text = source.downloaded(file); text && !text->empty()) {
+                    fromDownload.insert(file);
                     return ParseTableText(*text, "the downloaded table " + file);
+                }
             }
             return ParseTableText(source.builtin(file), "the built-in table " + file);
         };
-        cfg::TableLoader builtin = [&source](const std::string& file) {
+        cfg::TableLoader builtin = [&source, &fromDownload](const std::string& file) {
+            if (fromDownload.contains(file)) ConfigUtillity::NoteDownloadRefused(file);
             return ParseTableText(source.builtin(file), "the built-in table " + file);
         };
         state.root = std::make_unique<cfg::Tables>(preferred, builtin);

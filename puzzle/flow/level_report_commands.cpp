@@ -181,14 +181,4 @@ void ReportLevelEndCommand::HandleEvent() {
     facts.ExitEvent().Track();
 }
 
-void LevelReportController::OnInit() {
-    RegisterEvent<ReportLevelEnterEvent>([this](const ReportLevelEnterEvent&) { SendCommand(ReportLevelEnterCommand()); })
-        .KeepForever();
-    RegisterEvent<ReportLevelReviveEvent>(
-        [this](const ReportLevelReviveEvent&) { SendCommand(ReportLevelReviveCommand()); })
-        .KeepForever();
-    RegisterEvent<ReportLevelEndEvent>([this](const ReportLevelEndEvent&) { SendCommand(ReportLevelEndCommand()); })
-        .KeepForever();
-}
-
 }  // namespace Tavol::Common

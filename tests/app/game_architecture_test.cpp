@@ -77,9 +77,8 @@ const std::map<std::type_index, std::string>& KnownNames() {
         TAVOL_NAME(NutsTreasureModel), TAVOL_NAME(NutsPassModel),     TAVOL_NAME(FreePackModel),
         TAVOL_NAME(TruckModel),        TAVOL_NAME(GuideModel),        TAVOL_NAME(DynamicDiffModel),
         TAVOL_NAME(HallStorageModel),  TAVOL_NAME(StorageUtility),    TAVOL_NAME(ConfigUtillity),
-        TAVOL_NAME(FileUtillity),      TAVOL_NAME(AnimEffectUtility), TAVOL_NAME(PuzzlePlayerProfile),
-        TAVOL_NAME(ConfigController),  TAVOL_NAME(WebCommonController), TAVOL_NAME(LevelReportController),
-        TAVOL_NAME(WinStreakController), TAVOL_NAME(NutsPassPanelController),
+        TAVOL_NAME(FileUtillity),      TAVOL_NAME(AnimEffectUtility),
+        TAVOL_NAME(ConfigController),  TAVOL_NAME(WebCommonController),
         {std::type_index(typeid(Tavol::Framework::TimeUtility)), "TimeUtility"},
         {std::type_index(typeid(Tavol::Framework::SpriteUtility)), "SpriteUtility"},
 #undef TAVOL_NAME
@@ -163,8 +162,7 @@ private:
                GetModel<TruckModel>() && GetModel<GuideModel>() && GetModel<DynamicDiffModel>() &&
                GetModel<HallStorageModel>() && GetUtility<StorageUtility>() && GetUtility<ConfigUtillity>() &&
                GetUtility<FileUtillity>() && GetUtility<Tavol::Framework::TimeUtility>() &&
-               GetUtility<AnimEffectUtility>() && GetUtility<Tavol::Framework::SpriteUtility>() &&
-               GetUtility<PuzzlePlayerProfile>();
+               GetUtility<AnimEffectUtility>() && GetUtility<Tavol::Framework::SpriteUtility>();
     }
 
     std::vector<std::unique_ptr<ModelInitRecorder>> mModelRecorders;
@@ -219,21 +217,17 @@ TEST_F(GameArchitectureTest, RegistersInTheFixedOrderAndInitialisesControllersBe
         "SettingModel",   "NewbieModel",       "WinStreakModel", "NutsTreasureModel", "NutsPassModel",
         "FreePackModel",  "TruckModel",        "GuideModel",    "DynamicDiffModel", "HallStorageModel"};
     const std::vector<std::string> utilities = {"StorageUtility", "ConfigUtillity",    "FileUtillity",
-                                                "TimeUtility",    "AnimEffectUtility", "SpriteUtility",
-                                                "PuzzlePlayerProfile"};
+                                                "TimeUtility",    "AnimEffectUtility", "SpriteUtility"};
     std::vector<std::string> expected;
     for (const auto& model : models) expected.push_back("register " + model);
     for (const auto& utility : utilities) expected.push_back("register " + utility);
     expected.insert(expected.end(), {"register ConfigController", "init ConfigController",
-                                     "register WebCommonController", "init WebCommonController",
-                                     "register LevelReportController", "init LevelReportController",
-                                     "register WinStreakController", "init WinStreakController",
-                                     "register NutsPassPanelController", "init NutsPassPanelController"});
+                                     "register WebCommonController", "init WebCommonController"});
     for (const auto& model : models) expected.push_back("init " + model);
     EXPECT_EQ(game.trace, expected);
     // Each controller, as it initialised, could already reach every model
     // and utility (none of the models had initialised yet, as the trace shows).
-    EXPECT_EQ(game.controllerSawEverything, (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_EQ(game.controllerSawEverything, (std::vector<bool>{true, true}));
     EXPECT_EQ(game.GetSystem<Tavol::Framework::AbstractSystem>(), nullptr);
 }
 

@@ -68,8 +68,7 @@ TEST_F(StartUpTest, RunsItsStepsInTheFixedOrderUpToTheHall) {
         "register FreePackModel", "register TruckModel", "register GuideModel", "register DynamicDiffModel",
         "register HallStorageModel", "register StorageUtility", "register ConfigUtillity",
         "register FileUtillity", "register TimeUtility", "register AnimEffectUtility", "register SpriteUtility",
-        "register ConfigController", "register WebCommonController", "register LevelReportController",
-        "register WinStreakController",
+        "register ConfigController", "register WebCommonController",
         // Then consent, the start report and the loading routine.
         "command AgreePrivacyCommand", "report ShowStartBtn",
         "command LoadVersionConfigCommand", "command InitLevelCommand", "command InitBoardPuzzleCommonConfigCommand",

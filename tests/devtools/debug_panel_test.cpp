@@ -93,7 +93,7 @@ protected:
     std::unique_ptr<GarageTesting::World> world = std::make_unique<GarageTesting::World>([](GarageTesting::World& w) {
         auto p = std::make_shared<PuzzlePlayerProfile>();
         p->userGroupIndex = [] { return 1; };
-        w.RegisterUtility(p);
+        PuzzlePlayerProfile::Install(&w, p);
         w.With<GameDataModel>().With<TruckModel>().With<LevelModel>();
     });
     std::shared_ptr<FakeProfile> profile;

@@ -52,7 +52,7 @@ protected:
         world = std::make_unique<World>([](World& w) {
             auto profile = std::make_shared<Tavol::Common::PuzzlePlayerProfile>();
             profile->userGroupIndex = [] { return 1; };
-            w.RegisterUtility(profile);
+            Tavol::Common::PuzzlePlayerProfile::Install(&w, profile);
             w.With<Tavol::Common::LevelModel>().With<Tavol::Common::GameDataModel>().With<Tavol::Common::TruckModel>();
         });
         Tavol::Common::TruckFunc::Instance()->SetTables(Tables());

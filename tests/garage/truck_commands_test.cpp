@@ -77,7 +77,7 @@ protected:
     std::unique_ptr<GarageTesting::World> world = std::make_unique<GarageTesting::World>([](GarageTesting::World& w) {
         auto profile = std::make_shared<PuzzlePlayerProfile>();
         profile->userGroupIndex = [] { return 1; };
-        w.RegisterUtility(profile);
+        Tavol::Common::PuzzlePlayerProfile::Install(&w, profile);
         w.With<GameDataModel>().With<TruckModel>();
     });
     std::vector<std::string> trace;

@@ -188,7 +188,7 @@ protected:
     GarageTesting::World world{[](GarageTesting::World& w) {
         auto profile = std::make_shared<Tavol::Common::PuzzlePlayerProfile>();
         profile->userGroupIndex = [] { return 1; };
-        w.RegisterUtility(profile);
+        Tavol::Common::PuzzlePlayerProfile::Install(&w, profile);
         w.With<Tavol::Common::GameDataModel>().With<TruckModel>();
     }};
 };
