@@ -301,30 +301,38 @@ GamePlayController::PlanksInMotion GamePlayController::PlanksMovingOverScrews() 
     PlanksInMotion planks;
     if (!mLogical) return planks;
     for (GameBoard* board : mLogical->AllGameBoard()) {
-        if (board->CurNailCount() >= 2) continue;  // held fast
-        bool& kind = board->CurNailCount() == 0 ? planks.falling : planks.swinging;
-        if (kind) continue;
+        const int held = board->CurNailCount();
+        if (held >= 2) continue;  // held fast
         const Engine::Rigidbody2D* body = board->Body();
-        if (body && glm::length(body->LinearVelocity()) < kStillSpeed &&
-            std::abs(body->AngularVelocity()) < kStillAngularSpeed)
-            continue;
-        Engine::GameObject* view = board->View();
-        const Engine::RectTransform* rect = view->GetRectTransform();
-        // The outline's reach from the centre, whatever way the plank has turned.
-        const glm::vec2 size = rect ? rect->SizeDelta() : glm::vec2(0.0f);
-        const float reach = 0.5f * std::hypot(size.x, size.y) + kNailHeadRadius;
-        const glm::vec3 centre = view->GetTransform().Position();
-        for (GameNail* nail : mLogical->AllGameNail()) {
-            Engine::GameObject* nailView = nail->CurView();
-            if (!nailView || nail->GetGameNailData().layerIndex >= board->GetGameBoardData().belongLayer) continue;
-            const glm::vec3 p = nailView->GetTransform().Position();
-            if (std::hypot(p.x - centre.x, p.y - centre.y) <= reach) {
-                kind = true;
-                break;
-            }
+        const bool moving = !body || glm::length(body->LinearVelocity()) >= kStillSpeed ||
+                            std::abs(body->AngularVelocity()) >= kStillAngularSpeed;
+        if (held == 0 && (!moving || planks.falling)) continue;
+        if (held == 1 && planks.hanging && (!moving || planks.swinging)) continue;
+        if (!OverLowerScrews(*board)) continue;
+        if (held == 0) {
+            planks.falling = true;
+        } else {
+            planks.hanging = true;
+            planks.swinging = planks.swinging || moving;
         }
     }
     return planks;
+}
+
+bool GamePlayController::OverLowerScrews(GameBoard& board) const {
+    Engine::GameObject* view = board.View();
+    const Engine::RectTransform* rect = view->GetRectTransform();
+    // The outline's reach from the centre, whatever way the plank has turned.
+    const glm::vec2 size = rect ? rect->SizeDelta() : glm::vec2(0.0f);
+    const float reach = 0.5f * std::hypot(size.x, size.y) + kNailHeadRadius;
+    const glm::vec3 centre = view->GetTransform().Position();
+    for (GameNail* nail : mLogical->AllGameNail()) {
+        Engine::GameObject* nailView = nail->CurView();
+        if (!nailView || nail->GetGameNailData().layerIndex >= board.GetGameBoardData().belongLayer) continue;
+        const glm::vec3 p = nailView->GetTransform().Position();
+        if (std::hypot(p.x - centre.x, p.y - centre.y) <= reach) return true;
+    }
+    return false;
 }
 
 // --- Reading a screw
@@ -585,7 +593,7 @@ void GamePlayController::JudgeWhenSettled() {
     const double now = Engine::Time::UnscaledTime();
     const PlanksInMotion planks = PlanksMovingOverScrews();
     if (planks.falling && now < mJudgeAt + kSettleLimitSeconds) return;
-    if (planks.swinging) {
+    if (planks.hanging) {
         if (now < mNextSwingLook) return;
         mNextSwingLook = now + kSwingLookSeconds;
         if (JudgeFail(*mFailBoard).type == GameFailType::None) {

@@ -26,11 +26,13 @@
 // GameFailCommand. A plank in motion over the screws makes what it passes
 // look covered for a moment, and a move still open look like a loss. One
 // falling away is waited for, at most kSettleLimitSeconds beyond the move's
-// timer. One swinging on its last screw may take long to come to rest, and
-// what it covers changes as it goes, so no single look decides: the board is
-// looked at every kSwingLookSeconds, and a loss counts once every look has
-// found it for kSwingLossHoldSeconds; a look that finds a move open starts
-// that over. So a board where the player has no move left is lost within two
+// timer. One hanging on its last screw may swing for long, stands still for
+// a moment at each end of a swing and creeps on below any speed that could
+// call it still, so what it covers can change at any time and no single look
+// decides: while one hangs over the screws below it the board is looked at
+// every kSwingLookSeconds until the next move, and a loss counts once every
+// look has found it for kSwingLossHoldSeconds; a look that finds a move open
+// starts that over. So a board where the player has no move left is lost within two
 // seconds of the last move, swinging planks or not. The judge also hears
 // CheckGameFailEvent and the revive events. Once the last box has left, GameVictoryCommand is sent on the next
 // frame (it clears the board, which must not happen inside the box queue's
@@ -66,6 +68,7 @@
 
 namespace Tavol::Common {
 
+class GameBoard;
 class GameChainController;
 class GameFailBoard;
 class GameLogicalController;
@@ -149,11 +152,12 @@ public:
     }
     // A screw is in flight or a box moves.
     bool AnythingMoving() const;
-    // Planks in motion standing over a screw of a lower layer: what they
+    // Planks not held fast standing over a screw of a lower layer: what they
     // cover now may be uncovered a moment later.
     struct PlanksInMotion {
         bool falling = false;   // lost its last screw, on its way to the wall
-        bool swinging = false;  // hangs on its last screw
+        bool hanging = false;   // hangs on its last screw, swinging or still
+        bool swinging = false;  // one of those is moving now
     };
     PlanksInMotion PlanksMovingOverScrews() const;
     bool PlankMovingOverScrews() const {
@@ -218,6 +222,7 @@ private:
     void LayOutFreeHoles();
     // The pending judgement, once the board has settled enough (Update).
     void JudgeWhenSettled();
+    bool OverLowerScrews(GameBoard& board) const;
     void ForgetPendingJudgement();
 
     Tavol::Framework::IArchitecture* mArchitecture = nullptr;
