@@ -270,6 +270,13 @@ void LoadingScene::StartTruckManager(std::function<void()> onFinished) {
             whenReady();
         }
     };
+    // The victory panel's way on asks whether a refit step can be paid now:
+    // then a player past the early levels goes back to the garage, whose
+    // refit panel opens, instead of straight into the next level.
+    LevelEndServices::Current().truckHasStepCanRefit = [] {
+        Tavol::Framework::IArchitecture* architecture = TruckManager::GetArchitecture();
+        return architecture && architecture->SendQuery(TruckDataQueryIsHaveStepCanRefitQuery{});
+    };
     garage->Init(std::move(onFinished));
 }
 

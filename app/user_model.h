@@ -137,6 +137,8 @@ private:
     void SaveUnlockDic();
 
     std::map<cfg::UnlockType, int> mUnlockDic;
+    // Today's levels advanced follow the level flow's wins for as long as the profile lives.
+    Tavol::Framework::UnRegisterHandle mDailyPushLevelCountHandle;
     StorageUtility* mStorageUtility = nullptr;
     StorageUtility mOwnStorage;  // when the architecture has none registered
 };

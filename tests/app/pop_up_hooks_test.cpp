@@ -56,23 +56,6 @@ public:
         const auto table = Game()->SendQuery(GetCurPlanTbUnLockList());
         return table ? table->DataList().at(static_cast<size_t>(type))->UnlockLevel : -1;
     }
-    // A player past the tutorial at `level` who has seen every feature's
-    // unlock but `fresh` (none when fresh is negative), so that only the
-    // case's own pop-up is due.
-    void PlayerAt(int level, int fresh = -1) {
-        constexpr int kSeenLong = 10000;
-        GuideModel* guide = Game()->GetModel<GuideModel>();
-        guide->isShowGuide.Value(false);
-        for (std::string_view step : {GuideConst::GUIDE_1001, GuideConst::GUIDE_1002, GuideConst::GUIDE_1003,
-                                      GuideConst::GUIDE_1004, GuideConst::GUIDE_1004_2})
-            guide->completeGuideMap[std::string(step)] = true;
-        guide->SaveGuideCompleteData();
-        At(level);
-        UserModel* user = Game()->GetModel<UserModel>();
-        for (int type = 0; type < cfg::kUnlockTypeCount; ++type)
-            if (type != fresh) user->SetFunUnlock(static_cast<UnlockType>(type), kSeenLong);
-    }
-    void At(int level) { Levels()->SetLevelNum(level); }
     // The first vehicle stands in the garage already: no drive-in and no
     // arrival dialogue (whose end would leave a tutorial step pending).
     void VehicleArrived() {
@@ -82,11 +65,6 @@ public:
     }
     void GiveTokens(int count) { Game()->GetModel<GameDataModel>()->SavePropCount(PropID::WrenchToken, count); }
     void Bought(int step) { Game()->SendCommand(CompleteCurTruckStepCommand(step, 0, 0)); }
-    std::string OpenPanels() {
-        std::string open = " (open:";
-        for (Tavol::Framework::UIPanel* panel : UIKit::Table().All()) open += " " + panel->GetGameObject().Name();
-        return open + ")";
-    }
     bool Opened(const std::string& panel, int frames = 120) {
         return StepUntil([&] { return UIKit::GetPanel(panel) != nullptr; }, frames);
     }

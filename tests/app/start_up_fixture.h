@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/game_architecture.h"
+#include "app/user_model.h"
 #include "app/game_services.h"
 #include "app/loading_scene.h"
 #include "app/start_up_scene.h"
@@ -33,6 +34,7 @@
 #include "garage/truck_manager.h"
 #include "garage/truck_resource_load_controller.h"
 #include "hall/guide_manager.h"
+#include "hall/guide_model.h"
 #include "services/config_controller.h"
 #include "services/platform.h"
 #include "tests/support/recording_sdks.h"
@@ -330,6 +332,33 @@ protected:
         return host ? host->GetComponent<GamePlayController>() : nullptr;
     }
     LevelModel* Levels() { return Game()->GetModel<LevelModel>(); }
+
+public:
+    // A player past the tutorial at `level` who has seen every feature's
+    // unlock but `fresh` (none when fresh is negative), so that the hall pops
+    // up nothing but what a case brings about.
+    void PlayerAt(int level, int fresh = -1) {
+        constexpr int kSeenLong = 10000;
+        GuideModel* guide = Game()->GetModel<GuideModel>();
+        guide->isShowGuide.Value(false);
+        for (std::string_view step : {GuideConst::GUIDE_1001, GuideConst::GUIDE_1002, GuideConst::GUIDE_1003,
+                                      GuideConst::GUIDE_1004, GuideConst::GUIDE_1004_2})
+            guide->completeGuideMap[std::string(step)] = true;
+        guide->SaveGuideCompleteData();
+        At(level);
+        UserModel* user = Game()->GetModel<UserModel>();
+        for (int type = 0; type < cfg::kUnlockTypeCount; ++type)
+            if (type != fresh) user->SetFunUnlock(static_cast<cfg::UnlockType>(type), kSeenLong);
+    }
+    void At(int level) { Levels()->SetLevelNum(level); }
+    // The names of the open panels, for a failure's message.
+    std::string OpenPanels() {
+        std::string open = " (open:";
+        for (Tavol::Framework::UIPanel* panel : UIKit::Table().All()) open += " " + panel->GetGameObject().Name();
+        return open + ")";
+    }
+
+protected:
 
     // Waits for the garage's main panel to show its content (after the
     // vehicle has driven in), then taps Play.
