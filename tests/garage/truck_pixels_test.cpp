@@ -423,3 +423,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Stripping the rust leaves no rust on the vehicle's painted shell: every
+// part drawn with the paint material the step's own parts use shows the
+// clean primer afterwards, the cab as much as the body and the door.
+TEST_F(TruckStepPixelsTest, StrippingTheRustLeavesNoRustOnThePaintedShell) {
+    constexpr int kStrip = 2;
+    Truck* truck = VehicleBefore(1, kStrip);
+    ASSERT_NE(truck, nullptr);
+    const TruckStepConfigData* row = TruckFunc::Instance()->FindTruckStepConfigData(1, kStrip);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->type, static_cast<int>(TruckStepType::ChangeOldToNew));
+    const TruckPartViewData* body = truck->modelIdToObjMap.Find("body");
+    ASSERT_NE(body, nullptr);
+    const std::string paint = body->partObj->GetComponent<TruckMaterial>()->mat;
+    std::vector<Engine::MeshRenderer*> shell;
+    for (Engine::MeshRenderer* r : truck->GetGameObject().GetComponentsInChildren<Engine::MeshRenderer>())
+        if (const TruckMaterial* m = r->GetGameObject().GetComponent<TruckMaterial>(); m && m->mat == paint)
+            shell.push_back(r);
+    truck->CheckMoveCameraRefreshViewByParam(kStrip, 0, false, true, false, 0.0f, 0);
+    h.StepSeconds(3.5);
+    const Look after = LookAt(shell, "strip_rust_shell");
+    const PixelProbe probe(after.shot);
+    int drawn = 0, rusty = 0;
+    for (int y = 0; y < after.shot.height; ++y)
+        for (int x = 0; x < after.shot.width; ++x) {
+            if (!after.drawn[static_cast<size_t>(y * after.shot.width + x)]) continue;
+            ++drawn;
+            const Rgb c = probe.At(x, y);
+            rusty += c.r > c.b + 40 && c.r > 70 && c.g < c.r ? 1 : 0;
+        }
+    ASSERT_GT(drawn, 1000) << "the shell is in view";
+    EXPECT_LT(rusty, drawn / 50) << rusty << " rusty pixels of " << drawn << " left on the shell";
+}
+
+}  // namespace
