@@ -36,31 +36,6 @@ protected:
         HallPlayerFixture::SetUp();
         MainCameraEffects::Current() = {};
     }
-    // Vehicle 1 with every step bought and shown but the last; its number.
-    int OneStepShort() {
-        const TruckTables tables = TruckFunc::Instance()->Tables();
-        const auto& steps = tables.step.data.at(1);
-        int last = 0;
-        for (const auto& [id, row] : steps) last = std::max(last, id);
-        TruckPerVehicleData& record = Game()->GetModel<TruckModel>()->TruckPerVehicleDatasDic[1];
-        record.truckId = 1;
-        record.needEnterTruck = false;
-        for (const auto& [id, row] : steps) {
-            if (id == last) continue;
-            TruckPerStepData step;
-            step.truckId = 1;
-            step.buildId = id;
-            step.stepType = row.type;
-            step.isFinished = true;
-            step.isUiAnimFinished = true;
-            if (row.type == static_cast<int>(TruckStepType::ChangeHeight)) step.customValue = 500;
-            record.truckPerStepDatasDic[id] = step;
-        }
-        Game()->GetModel<TruckModel>()->Save();
-        Game()->GetModel<GameDataModel>()->SavePropCount(PropID::WrenchToken, 500);
-        Game()->GetModel<GuideModel>()->isShowGuide.Value(false);
-        return last;
-    }
     static float Apart(const Engine::Transform& a, const Engine::Transform& b) {
         return glm::length(a.Position() - b.Position());
     }
@@ -71,7 +46,8 @@ protected:
 };
 
 TEST_F(GarageDeliveryTest, TheLastStepPlaysTheVehiclesDeliveryShotToItsEndBeforeTheHandOverGoesOn) {
-    const int last = OneStepShort();
+    const int last = VehicleOneStepShort();
+    Game()->GetModel<GuideModel>()->isShowGuide.Value(false);
     Boot();
     ASSERT_TRUE(ReachHall());
     ASSERT_TRUE(StepUntil([this] { return MainPanel() && MainPanel()->IsContentShown(); }, 60 * 10));

@@ -52,6 +52,7 @@
 #include "hall/setting_panel.h"
 #include "garage/truck_main_panel.h"
 #include "garage/truck_choice_panel.h"
+#include "garage/truck_func.h"
 #include "garage/truck_model.h"
 #include "garage/truck_refit_panel.h"
 #include "hall/guide_panel.h"
@@ -60,6 +61,7 @@
 #include "puzzle/board/game_nail.h"
 #include "puzzle/board/level_data.h"
 #include "puzzle/flow/game_play_controller.h"
+#include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/level_queries.h"
 #include "puzzle/flow/puzzle_layer.h"
@@ -230,6 +232,33 @@ protected:
             }).KeepForever();
         }
         return mGame.get();
+    }
+
+    // A profile with vehicle 1's every step bought and shown but its last
+    // (the delivery) and 500 wrench tokens; answers that step's number.
+    int VehicleOneStepShort() {
+        const TruckTables tables = TruckFunc::Instance()->Tables();
+        const auto& steps = tables.step.data.at(1);
+        int last = 0;
+        for (const auto& [id, row] : steps) last = std::max(last, id);
+        TruckModel& model = *Game()->GetModel<TruckModel>();
+        TruckPerVehicleData& record = model.TruckPerVehicleDatasDic[1];
+        record.truckId = 1;
+        record.needEnterTruck = false;
+        for (const auto& [id, row] : steps) {
+            if (id == last) continue;
+            TruckPerStepData step;
+            step.truckId = 1;
+            step.buildId = id;
+            step.stepType = row.type;
+            step.isFinished = true;
+            step.isUiAnimFinished = true;
+            if (row.type == static_cast<int>(TruckStepType::ChangeHeight)) step.customValue = 500;
+            record.truckPerStepDatasDic[id] = step;
+        }
+        model.Save();
+        Game()->GetModel<GameDataModel>()->SavePropCount(PropID::WrenchToken, 500);
+        return last;
     }
 
     // Builds the start-up scene; its component wakes at once.
