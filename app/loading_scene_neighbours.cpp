@@ -6,6 +6,7 @@
 #include "app/game_quality.h"
 #include "app/user_model.h"
 #include "framework/log_utils.h"
+#include "devtools/profiler_test_panel.h"
 #include "garage/download_truck_no_network_panel.h"
 #include "garage/truck_commands.h"
 #include "garage/truck_queries.h"
@@ -231,11 +232,17 @@ void LoadingScene::StartTruckManager(std::function<void()> onFinished) {
         if (onFinished) onFinished();
         return;
     }
-    // The garage runs at the low frame rate, its render scale by the device's level.
+    // The garage runs at the low frame rate, with post-processing and FXAA on
+    // its main camera, its render scale by the device's level.
     TruckManager::SetSceneQualityStep([] {
         GameQuality* quality = GameQuality::Instance();
         if (!quality) return;
         quality->SetTargetFrameRate(TargetFrameRateLevel::Low);
+        // The renderer draws no such passes yet; the flags are kept for the
+        // one that will (the profiler overlay reads and switches the same).
+        MainCameraEffects& effects = MainCameraEffects::Current();
+        effects.renderPostProcessing = true;
+        effects.antialiasing = MainCameraEffects::AntialiasingMode::FastApproximateAntialiasing;
         const DevicePerformanceLevel level = quality->GetPerformanceLevel();
         LogUtils::Log("TruckManager.CheckTruckSceneQuality: performanceLevel = " +
                       std::string(DevicePerformanceLevelName(level)));

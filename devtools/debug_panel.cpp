@@ -36,6 +36,7 @@
 #include "garage/truck_commands.h"
 #include "hall/rate_us.h"
 #include "garage/truck_func.h"
+#include "garage/truck_main_panel.h"
 #include "garage/truck_manager.h"
 #include "garage/truck_model.h"
 #include "liveops/nuts_pass_commands.h"
@@ -594,7 +595,26 @@ void DebugPanel::OnNewToOldCar() {
     if (TruckPerVehicleData* vehicle = truck->GetVehicle(truck->TruckIndex)) vehicle->truckPerStepDatasDic.clear();
     architecture->SendCommand(SetIsTruckTransitingCommand(false));
     truck->Save();
-    if (TruckManager* manager = TruckManager::Instance()) manager->RefreshTruckManager();
+    // The garage swaps the shown vehicle behind the roller door, as a
+    // hand-over does; the door callback runs frames later, so everything it
+    // needs is looked up again there.
+    const int truckId = truck->TruckIndex;
+    auto swap = [truckId] {
+        if (TruckManager* manager = TruckManager::Instance()) manager->LoadOneVehicleByTruckId(truckId);
+        if (auto* hall = Framework::UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL)) {
+            // The vehicle left behind may have been waiting for its hand-over;
+            // the main view decides the button again for the one now shown.
+            hall->SwitchBtnTransitionState(false);
+            hall->ShowMainUI();
+        }
+        if (Framework::UIRoot* root = Framework::UIRoot::Instance(); root && root->RollerDoor) root->RollerDoor->Open({});
+    };
+    Framework::UIRoot* root = Framework::UIRoot::Instance();
+    if (root && root->RollerDoor) {
+        root->RollerDoor->Close(std::move(swap));
+    } else {
+        swap();
+    }
 }
 
 void DebugPanel::OnClickAddScrewNut() {

@@ -59,31 +59,6 @@ protected:
         TruckFunc::Instance()->RefreshConfigData();
         StartUpFixture::TearDown();
     }
-    // Vehicle 1 with every step bought and shown except its last (the delivery).
-    int OneStepShort() {
-        TruckFunc& func = *TruckFunc::Instance();
-        const TruckTables tables = func.Tables();
-        const auto& steps = tables.step.data.at(1);
-        int last = 0;
-        for (const auto& [id, row] : steps) last = std::max(last, id);
-        TruckModel& model = *Game()->GetModel<TruckModel>();
-        TruckPerVehicleData& record = model.TruckPerVehicleDatasDic[1];
-        record.truckId = 1;
-        record.needEnterTruck = false;
-        for (const auto& [id, row] : steps) {
-            if (id == last) continue;
-            TruckPerStepData step;
-            step.truckId = 1;
-            step.buildId = id;
-            step.stepType = row.type;
-            step.isFinished = true;
-            step.isUiAnimFinished = true;
-            record.truckPerStepDatasDic[id] = step;
-        }
-        model.Save();
-        Game()->GetModel<GameDataModel>()->SavePropCount(PropID::WrenchToken, 500);
-        return last;
-    }
     // The tap a player gives the hall's new-vehicle button.
     void TapNewVehicle() {
         ASSERT_TRUE(Hall()->IsNewVehicleButtonShown());
@@ -125,7 +100,7 @@ protected:
 };
 
 TEST_F(GarageHandOverTest, AFinishedVehicleIsDeliveredAndTheNextOneDownloadedAndDrivenIn) {
-    const int lastStep = OneStepShort();
+    const int lastStep = VehicleOneStepShort();
     Boot();
     ASSERT_TRUE(ReachHall());
     ASSERT_TRUE(StepUntil([this] { return HallShown(); }));
@@ -206,7 +181,7 @@ TEST_F(GarageHandOverTest, AFinishedVehicleIsDeliveredAndTheNextOneDownloadedAnd
 }
 
 TEST_F(GarageHandOverTest, ARestartDuringTheTransitComesBackToTheNewVehicleButton) {
-    OneStepShort();
+    VehicleOneStepShort();
     TruckModel& model = *Game()->GetModel<TruckModel>();
     // Every step bought (the delivery included), the transit flag stored.
     TruckPerStepData delivery;

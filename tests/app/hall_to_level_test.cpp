@@ -227,23 +227,8 @@ TEST_F(HallToLevelTest, TheDebugPanelsLevelJumpReachedThroughTheSettingsBuildsLe
     const GameChildLevelData* tenth = config->Find(std::to_string(row->LevelId));
     ASSERT_NE(tenth, nullptr);
 
-    auto* settings = dynamic_cast<SettingPanel*>(UIKit::OpenPanel(TemplateRes::SETTING_PANEL, Tavol::Framework::UILevel::Panel));
-    ASSERT_NE(settings, nullptr);
-    h.StepSeconds(0.6);
-    Engine::GameObject& root = settings->GetGameObject();
-    for (int i = 0; i < 10; ++i) {
-        h.Tap(TapPosOf(*root.Find("Frame/ActiveTest")));
-        h.StepSeconds(0.35);
-    }
-    Engine::GameObject* entry = root.Find("Frame/debugObj");
-    ASSERT_TRUE(entry && entry->ActiveInHierarchy()) << "ten taps show the code entry";
-    h.Tap(TapPosOf(*root.Find("Frame/debugObj/inputField")));
-    Engine::Input::QueueText("devcode12345");
-    h.StepFrames(2);
-    h.Tap(TapPosOf(*root.Find("Frame/debugObj/BtnShow")));
-    ASSERT_TRUE(StepUntil([] { return DebugPanel::OpenInstance() != nullptr; }, 120)) << "no debug panel";
-    h.StepSeconds(0.5);
-    DebugPanel* panel = DebugPanel::OpenInstance();
+    DebugPanel* panel = OpenDebugPanelFromTheHall("devcode12345");
+    ASSERT_NE(panel, nullptr);
     Engine::GameObject& debug = panel->GetGameObject();
 
     h.Tap(TapPosOf(*debug.Find("Frame/Btn_OnClickShowJumpPanel")));
