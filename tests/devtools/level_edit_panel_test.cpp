@@ -15,6 +15,7 @@
 #include "engine/event_system.h"
 #include "engine/graphic.h"
 #include "engine/rect_transform.h"
+#include "engine/text_layout.h"
 #include "puzzle/board/game_nail.h"
 #include "puzzle/board/gameplay_events.h"
 #include "puzzle/flow/game_play_controller.h"
@@ -34,6 +35,20 @@ GameObject* FindDeep(GameObject* root, const std::string& name) {
     for (size_t i = 0; i < root->ChildCount(); ++i)
         if (GameObject* hit = FindDeep(root->Child(i), name)) return hit;
     return nullptr;
+}
+
+// Every character of a shown text is drawn from a glyph of the face the text
+// uses: none comes out as the face's missing-glyph box.
+::testing::AssertionResult DrawnWithRealGlyphs(const Engine::Text& text) {
+    const Engine::RectF r = Engine::CanvasRectOf(*text.GetGameObject().GetRectTransform());
+    const Engine::TextLayoutResult layout = Engine::LayoutText(text.GetText(), text.style, r.w, r.h);
+    if (layout.fontMissing || layout.glyphs.empty())
+        return ::testing::AssertionFailure() << "nothing laid out for \"" << text.GetText() << "\"";
+    for (const Engine::LaidGlyph& g : layout.glyphs)
+        if (g.codepoint != ' ' && !g.font->HasGlyph(g.codepoint))
+            return ::testing::AssertionFailure() << "U+" << std::hex << g.codepoint << " of \"" << text.GetText()
+                                                 << "\" has no glyph in " << g.font->Path();
+    return ::testing::AssertionSuccess();
 }
 
 class EditorScreen {
@@ -332,11 +347,12 @@ TEST_F(EditorScreenTest, TheScaleLabelAndButtonsStepOneAxis) {
 
 TEST_F(EditorScreenTest, ExportAsksForAnIdAndBeforeOverwriting) {
     auto confirmShown = [&] { return FindDeep(&s.panel->GetGameObject(), "ctn_confirm") != nullptr; };
+    const size_t levels = s.panel->Store().Config().Size();
     s.panel->Input("input_exportLevel")->SetText("");
     s.Press("btn_exportLevel");
     ASSERT_TRUE(confirmShown());
     EXPECT_EQ(FindDeep(&s.panel->GetGameObject(), "btn_confirm"), nullptr);
-    EXPECT_TRUE(s.panel->Store().Config().Empty());
+    EXPECT_EQ(s.panel->Store().Config().Size(), levels);
     s.Press("btn_cancel");
     EXPECT_FALSE(confirmShown());
 
@@ -357,6 +373,27 @@ TEST_F(EditorScreenTest, ExportAsksForAnIdAndBeforeOverwriting) {
     s.Press("btn_confirm");
     EXPECT_FALSE(confirmShown());
     EXPECT_EQ(s.panel->Store().Config().Find("777")->freeHoleCount, 7);
+}
+
+// The editor speaks Chinese: its confirmation texts need a face with those
+// characters, not the Latin one of its buttons.
+TEST_F(EditorScreenTest, ItsChineseMessagesAreDrawnWithRealGlyphs) {
+    auto confirmText = [&] {
+        GameObject* confirm = FindDeep(&s.panel->GetGameObject(), "ctn_confirm");
+        return confirm ? confirm->GetComponentInChildren<Engine::Text>() : nullptr;
+    };
+    s.panel->Input("input_exportLevel")->SetText("");
+    s.Press("btn_exportLevel");
+    ASSERT_NE(confirmText(), nullptr);
+    EXPECT_EQ(confirmText()->GetText(), GameLevelEditPanel::kEmptyIdText);
+    EXPECT_TRUE(DrawnWithRealGlyphs(*confirmText()));
+    s.Press("btn_cancel");
+
+    s.panel->Input("input_exportLevel")->SetText("10001");  // a level of the game's set
+    s.Press("btn_exportLevel");
+    ASSERT_NE(confirmText(), nullptr);
+    EXPECT_EQ(confirmText()->GetText(), GameLevelEditPanel::kOverwriteText);
+    EXPECT_TRUE(DrawnWithRealGlyphs(*confirmText()));
 }
 
 TEST_F(EditorScreenTest, TheTimeInputDecidesTheTimeLimit) {
@@ -425,7 +462,11 @@ TEST_F(EditorScreenTest, EditModeTestPlayRecordsTappedScrewsAndSavesTheChain) {
     s.Press("btn_savaData");
     auto* tip = FindDeep(&s.panel->GetGameObject(), "ctn_order");
     ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(FindDeep(tip, "ctn_confirm") != nullptr);
+    GameObject* tipConfirm = FindDeep(tip, "ctn_confirm");
+    ASSERT_NE(tipConfirm, nullptr);
+    auto* tipText = tipConfirm->GetComponentInChildren<Engine::Text>();
+    EXPECT_EQ(tipText->GetText(), LevelEditCollectOrder::kCountMismatchText);
+    EXPECT_TRUE(DrawnWithRealGlyphs(*tipText));
     EXPECT_TRUE(s.panel->Store().Config().Find("501")->nailCollectChain.empty());
     s.Press("btn_cancel");
     tapAll(1);
