@@ -15,6 +15,7 @@
 #include "engine/input_field.h"
 #include "puzzle/board/level_data.h"
 #include "tests/app/start_up_fixture.h"
+#include "tests/devtools/find_shown.h"
 #include "tests/support/puzzle_board_support.h"
 
 namespace {
@@ -24,13 +25,7 @@ using namespace Tavol::Common;
 using Tavol::DevTools::GameLevelEditPanel;
 using Engine::GameObject;
 
-GameObject* FindShown(GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->Name() == name && root->ActiveInHierarchy()) return root;
-    for (size_t i = 0; i < root->ChildCount(); ++i)
-        if (GameObject* hit = FindShown(root->Child(i), name)) return hit;
-    return nullptr;
-}
+using Tavol::Testing::FindShown;
 
 class EditorStartTest : public StartUpFixture {
 protected:
