@@ -45,11 +45,20 @@ protected:
     std::unique_ptr<HeadlessHallShot> shot;
 };
 
+// A first start: the vehicle drives in and its arrival dialogue opens before
+// the hall shows its counters and Play, which the picture must hold (it used
+// to be taken half a second after the door rose, on the bare garage).
 TEST_F(HeadlessHallShotTest, TheSettledHallIsTheOneFrameDrawnAndTheRunEndsWithZero) {
     RunHeadless();
     EXPECT_TRUE(shot->Finished());
     EXPECT_EQ(shot->ExitCode(), 0) << shot->Failure();
     EXPECT_TRUE(HeadlessHallShot::HallMainPanelOpen());
+    ASSERT_TRUE(HeadlessHallShot::HallContentShown());
+    auto* main = Tavol::Framework::UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL);
+    Engine::GameObject* play = main->GetGameObject().Find(TruckMainPanel::kPlayButtonPath);
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->ActiveInHierarchy());
+    EXPECT_EQ(Tavol::Framework::UIKit::GetPanel(TemplateRes::STORY_PANEL), nullptr);
     EXPECT_TRUE(std::filesystem::exists(picture));
     EXPECT_EQ(render->FramesDrawn(), 1);
 }

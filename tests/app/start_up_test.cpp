@@ -158,6 +158,7 @@ TEST_F(StartUpTest, ProgressBarHoldsForTheAdLayerThenFillsInStepsOfTwoPercent) {
 // downloads it again and waits, the bar creeping meanwhile.
 class VehicleDownloadTest : public StartUpFixture {
 protected:
+    GarageTesting::StoryTablesRestore mStoryTables;  // puts the process-wide story tables back
     void NeedDownloadFrom(const std::string& url) {
         TruckFunc::Instance()->SetTables(GarageTesting::VehicleTables({{1, url, 100}}));
         Game()->GetModel<TruckModel>()->TruckAssetUrlDic[1] = "fingerprint-of-an-older-address";

@@ -256,6 +256,7 @@ TEST_F(DebugPanelTest, TheGroupCheatWrapsAndRefreshesItsText) {
 }
 
 TEST_F(DebugPanelTest, RefitStepsStopAtTheVehiclesLastStep) {
+    GarageTesting::StoryTablesRestore stories;  // VehicleTables installs its own
     // Vehicle 1 has five steps, two of them bought.
     Tavol::Common::TruckTables tables = GarageTesting::VehicleTables({{1, "", 0}, {2, "", 0}});
     for (int id = 1; id <= 5; ++id) {

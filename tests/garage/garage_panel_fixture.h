@@ -38,6 +38,7 @@ inline const std::string kNewVehicleButton = Tavol::Common::TemplateRes::WIDGET_
 
 class GaragePanelFixture : public UIKitTesting::UIKitFixture {
 protected:
+    GarageTesting::StoryTablesRestore mStoryTables;  // puts the process-wide story tables back
     void SetUp() override {
         namespace fs = std::filesystem;
         Tavol::Common::RegisterHallTypes();

@@ -30,6 +30,7 @@ using namespace Tavol::Common;
 
 class TruckCommandsTest : public ::testing::Test {
 protected:
+    GarageTesting::StoryTablesRestore mStoryTables;  // puts the process-wide story tables back
     void SetUp() override {
         sdks = Tavol::Sdk::RecordingSdks::Install();
         // Vehicles 1 to 3. Vehicle 3: steps 1..4 in groups [1, 2] and [3, 4];

@@ -62,6 +62,7 @@ inline std::string RefitPanelStandIn() {
 
 class HallPanelsFixture : public UIKitTesting::UIKitFixture {
 protected:
+    GarageTesting::StoryTablesRestore mStoryTables;  // puts the process-wide story tables back
     void SetUp() override {
         RegisterHallTypes();
         RegisterHallPanelTypes();

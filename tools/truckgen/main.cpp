@@ -26,6 +26,11 @@ using nlohmann::ordered_json;
 
 namespace {
 
+// The tags the developers' profiler overlay finds the vehicle and the house by,
+// to switch them off while measuring.
+constexpr const char* kVehicleTag = "Car";
+constexpr const char* kHouseTag = "warehouse";
+
 // --- Files ---------------------------------------------------------------------
 
 bool WriteText(const fs::path& file, const std::string& text) {
@@ -584,6 +589,7 @@ bool Vehicle1(const fs::path& assets) {
                                       {"maxPos", V3(0, 0.4f, 0)},
                                       {"maxRotation", V3(0, 0, 0)},
                                       {"maxScale", V3(1, 1, 1)}}}}});
+    root["tag"] = kVehicleTag;
     ok &= WriteJson(v.folder / "prefab/truck.prefab", root);
 
     IconSet(ok, v, "stepIcon", {"step_1", "step_2", "step_3", "step_4", "step_5", "step_6", "step_7", "step_8"},
@@ -656,6 +662,7 @@ bool Vehicle2(const fs::path& downloadAssets) {
                                              ShakeClip(), DropOnClip("hook_on", "Chassis/Hook", {0, 1.35f, -2.6f}, 1.0f),
                                              TakeOffClip("grille_old_off", "Chassis/Grille_Old", {0, 1.05f, 2.5f}, 1.2f),
                                              DropOnClip("grille_new_on", "Chassis/Grille_New", {0, 1.05f, 2.52f}, 1.0f)}));
+    root["tag"] = kVehicleTag;
     ok &= WriteJson(v.folder / "prefab/truck.prefab", root);
 
     IconSet(ok, v, "stepIcon", {"step_1", "step_2", "step_3", "step_4", "step_5", "step_6"}, {0.85f, 0.45f, 0.15f, 1});
@@ -718,6 +725,7 @@ bool Scenery(const fs::path& assets) {
     ordered_json lamp = Plain("CeilingLamp", BoxShape(6.0f, 0.2f, 0.8f), V3(0, kRoomHeight - 0.1f, 1.0f), Rgb(1, 0.97f, 0.85f),
                               "Unlit");
     Add(env, lamp);
+    env["tag"] = kHouseTag;
     ok &= WriteJson(assets / "resources/truck_house/Preb/envRoot.prefab", env);
 
     ordered_json out = Node("Out");
