@@ -91,6 +91,7 @@ void GameArchitecture::Init() {
                     ReadDownloadedLevelFile(json, why, ConfigUtillity::DownloadedPath(fileName));
                 if (!config) {
                     LogUtils::PlatformLogWarning("the downloaded level file is not applied (" + why + ")");
+                    ConfigUtillity::NoteDownloadRefused(fileName);
                     return;
                 }
                 if (SendQuery(IsVersionLocalMoreThanVersionPFile(fileName))) return;

@@ -76,6 +76,13 @@ void ConfigUtillity::NoteAppliedInMemory(const std::string& fileName, const std:
 
 void ConfigUtillity::NoteDownloadRefused(const std::string& fileName) { RefusedDownloads().insert(fileName); }
 
+bool ConfigUtillity::IsDownloadRefused(const std::string& fileName) { return RefusedDownloads().contains(fileName); }
+
+void ConfigUtillity::ForgetDownloadOutcome(const std::string& fileName) {
+    AppliedInMemory().erase(fileName);
+    RefusedDownloads().erase(fileName);
+}
+
 void ConfigUtillity::ForgetAppliedInMemory() {
     AppliedInMemory().clear();
     RefusedDownloads().clear();

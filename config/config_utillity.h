@@ -137,6 +137,11 @@ public:
     // A load of this run found the downloaded copy unusable and took the
     // built-in one instead.
     static void NoteDownloadRefused(const std::string& fileName);
+    // Whether a load or an apply of this run refused the downloaded copy.
+    static bool IsDownloadRefused(const std::string& fileName);
+    // Forgets both records above for one file: a new download of it is about
+    // to be applied.
+    static void ForgetDownloadOutcome(const std::string& fileName);
     // Forgets both records above.
     static void ForgetAppliedInMemory();
 

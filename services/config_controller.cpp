@@ -290,6 +290,10 @@ void ConfigController::OnGetConfigTextComplete(const std::string& key, const std
 
     ConfigModel* model = GetArchitecture()->GetModel<ConfigModel>();
     if (!model) return;
+    // The copy in memory until this download is applied: if its applier
+    // refuses it, that copy stays in use and analytics keep its version.
+    const std::optional<std::string> inUse = table ? std::nullopt : ConfigUtillity::VersionsInUse({fileName}).front();
+    if (!table) ConfigUtillity::ForgetDownloadOutcome(fileName);
     model->Version.brameloConfigs.Set(fileName, version);
     SaveVersionMap();
     GetArchitecture()->SendEvent(DebugVersionTextRefresh{});
@@ -302,6 +306,7 @@ void ConfigController::OnGetConfigTextComplete(const std::string& key, const std
     command->FileName = fileName;
     command->Json = text;
     Guarded(fileName, [&] { GetArchitecture()->SendCommand(*command); });
+    if (ConfigUtillity::IsDownloadRefused(fileName) && inUse) ConfigUtillity::NoteAppliedInMemory(fileName, *inUse);
 }
 
 void ConfigController::OnGetClientConfigComplete(const std::string& jsonResult) {

@@ -349,6 +349,7 @@ TEST_F(GameArchitectureTest, ALevelFileDownloadedDuringTheRunAppliesOnlyWhenEver
     EXPECT_FALSE(level->GetBoardPuzzleGameLevelConfig().has_value());
     EXPECT_TRUE(log.Contains(
         "the downloaded level file is not applied (1 level cannot be played; level 10001: the level has no box)"));
+    EXPECT_TRUE(ConfigUtillity::IsDownloadRefused("boardLevelConfig")) << "analytics keep the version in memory";
 
     appliers.levelFile("boardLevelConfig", R"({"data":{"10001":{"allUnderNailData":[{"nailId":"a","localPos":{}}],)"
                                            R"("gameNailBoxData":[{"allNailHole":[0]}],"nailCollectChain":["-1_0"]}}})");

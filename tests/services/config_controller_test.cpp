@@ -341,6 +341,44 @@ TEST_F(ConfigControllerTest, TheVersionInUseFollowsTheCopyTheGameUses) {
     EXPECT_EQ(ConfigUtillity::VersionsInUse({"tbunlocka"})[0], std::optional<std::string>(builtinUnlock));
 }
 
+// A level file whose applier refuses it (the game refuses one with a level
+// that cannot be played) is kept and recorded as downloaded, but the levels
+// in memory stay, and so does the version analytics report for them: the
+// built-in one, or an earlier download's.
+TEST_F(ConfigControllerTest, TheVersionInUseOfALevelFileIsTheOneItsApplierKept) {
+    const std::optional<std::string> builtinLevels = ConfigUtillity::VersionsInUse({"boardLevelConfig"})[0];
+    ASSERT_TRUE(builtinLevels.has_value());
+    const std::string levels =
+        ConfigUtillity::ReadBuiltinText(std::string(ConfigUtillity::ConfigPath) + "boardLevelConfig");
+    const ConfigLayerAppliers saved = ConfigController::LayerAppliers();
+    struct Step {
+        const char* version;
+        bool refuse;
+        std::optional<std::string> inUse;
+    };
+    const Step steps[] = {{"90.0.0", true, builtinLevels},
+                          {"91.0.0", false, "91.0.0"},
+                          {"92.0.0", true, "91.0.0"},
+                          {"93.0.0", false, "93.0.0"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.version);
+        ConfigLayerAppliers appliers = saved;
+        appliers.levelFile = [refuse = step.refuse](const std::string& name, const std::string&) {
+            if (refuse) ConfigUtillity::NoteDownloadRefused(name);
+        };
+        ConfigController::SetLayerAppliers(appliers);
+        const auto server = ServeVersionMap("boardLevelConfig", step.version, levels);
+        arch->SendEvent(WebGetVersionConfigEvent{});
+        ASSERT_TRUE(Pump([&] { return FileFetches(*server) == 1; }));
+        Settle();
+        ConfigController::SetLayerAppliers(saved);
+        const std::string* recorded = Model().Version.brameloConfigs.Find("boardLevelConfig");
+        ASSERT_NE(recorded, nullptr);
+        EXPECT_EQ(*recorded, step.version);
+        EXPECT_EQ(ConfigUtillity::VersionsInUse({"boardLevelConfig"})[0], step.inUse);
+    }
+}
+
 // The vehicle tables go to the garage's applier through their command; the
 // unlock and level-difficulty commands replace the table, a table that does
 // not build reaches the sender and the old one stays.
