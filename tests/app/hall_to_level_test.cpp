@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/null_audio.h"
 #include "engine/bitmap.h"
 #include "engine/canvas.h"
 #include "engine/clock.h"
@@ -65,6 +66,8 @@ TEST_F(HallToLevelTest, PlayWinsLevelOneThroughTapsAndTheVictoryLeadsOnToLevelTw
 
     // A phone larger than the design size: the canvases scale by 1.5.
     h.SetScreenSize(1080, 1920);
+    // A sound device that keeps what it was asked to play.
+    Engine::NullAudioBackend& audio = Engine::NullAudioBackend::Install();
     Boot();
     ASSERT_TRUE(ReachHall());
     ASSERT_NE(Board(), nullptr) << "start-up puts the board host on the game layer";
@@ -86,6 +89,11 @@ TEST_F(HallToLevelTest, PlayWinsLevelOneThroughTapsAndTheVictoryLeadsOnToLevelTw
     const int taps = PlayToTheEnd();
     ASSERT_TRUE(Board()->IsVictory()) << taps << " taps, fail type " << static_cast<int>(Board()->LastFailType());
     EXPECT_GT(taps, 0);
+    // A plank left on its last screw drops onto it, and the game plays the knock.
+    const auto knocks = std::count_if(audio.Calls().begin(), audio.Calls().end(), [](const auto& call) {
+        return call.op == "play" && call.clip.ends_with(GameLogicalController::kBoardCollisionSound);
+    });
+    EXPECT_GE(knocks, 1) << "no plank knocked in level 1";
 
     // The victory panel opens; its coin button leads on.
     ASSERT_TRUE(StepUntil([this] { return Victory() && Victory()->ctn_btn && Victory()->ctn_btn->ActiveInHierarchy(); },
