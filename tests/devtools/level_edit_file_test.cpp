@@ -116,9 +116,12 @@ TEST_F(LevelEditStoreTest, TheSetComesFromTheNewestCopyAndGoesBackToTheFolder) {
     const std::string builtInText = ReadAll(std::filesystem::path(TAVOL_SOURCE_DIR) /
                                             "assets/resources/config/boardLevelConfig.json");
     const size_t builtIn = ParseLevelConfig(builtInText)->Size();
-    auto setOf = [](const char* id) {
+    // One level under `id`: the shipped first level, or one with nothing in
+    // it, which the game cannot play.
+    const GameChildLevelData playable = *ParseLevelConfig(builtInText)->Find("10001");
+    auto setOf = [&](const char* id, bool canBePlayed = true) {
         GameLevelConfig set;
-        set.Set(id, GameChildLevelData{});
+        set.Set(id, canBePlayed ? playable : GameChildLevelData{});
         return WriteLevelConfig(set);
     };
     struct Case {
@@ -128,6 +131,7 @@ TEST_F(LevelEditStoreTest, TheSetComesFromTheNewestCopyAndGoesBackToTheFolder) {
         const char* loadedId;    // a level the loaded set holds
         size_t loadedSize;
         const char* savedFile;   // where the save goes, under dir
+        bool unplayableDownload = false;  // the game refuses such a download for the built-in set
     };
     const Case cases[] = {
         {"a fresh data folder", nullptr, nullptr, "10001", builtIn, "Resources/config/boardLevelConfig.json"},
@@ -141,6 +145,8 @@ TEST_F(LevelEditStoreTest, TheSetComesFromTheNewestCopyAndGoesBackToTheFolder) {
         {"a download not newer", "resources/config/boardLevelConfig.json", "1.0.0", "60001", 1,
          "resources/config/boardLevelConfig.json"},
         {"a newer download, nothing saved yet", nullptr, "1.0.5", "70001", 1, "Resources/config/boardLevelConfig.json"},
+        {"a newer download that cannot be played", nullptr, "1.0.5", "10001", builtIn,
+         "Resources/config/boardLevelConfig.json", true},
     };
     const std::filesystem::path persistent = Engine::Files::PersistentDataPath();
     for (const Case& c : cases) {
@@ -150,7 +156,7 @@ TEST_F(LevelEditStoreTest, TheSetComesFromTheNewestCopyAndGoesBackToTheFolder) {
         if (c.ownFile) ASSERT_TRUE(Engine::Files::WriteFileAtomic(dir / c.ownFile, setOf("60001")));
         if (c.downloaded) {
             ASSERT_TRUE(Engine::Files::WriteFileAtomic(persistent / "config/brameloConfigs/boardLevelConfig.json",
-                                                       setOf("70001")));
+                                                       setOf("70001", !c.unplayableDownload)));
             ASSERT_TRUE(Engine::Files::WriteFileAtomic(
                 persistent / "config/configVersion.json",
                 std::string(R"({"version":"1","timestamp":100,"brameloConfigs":{"boardLevelConfig":")") +
