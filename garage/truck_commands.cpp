@@ -7,8 +7,7 @@
 #include "garage/truck_analytics.h"
 #include "garage/truck_events.h"
 #include "garage/truck_func.h"
-#include "garage/truck_main_panel.h"
-#include "garage/truck_manager.h"
+#include "garage/truck_garage_host.h"
 #include "garage/truck_model.h"
 #include "garage/truck_queries.h"
 #include "puzzle/flow/game_data_model.h"
@@ -82,12 +81,11 @@ void SetStepIsUiAnimFinishedCommand::HandleModelData() {
 
 void StartConvertTruckOldToNewCommand::HandleModelData() {
     if (SendQuery(TruckDataQueryIsLastTruck{})) {
-        TruckManager* manager = TruckManager::Instance();
-        if (!manager) return;
-        manager->SetDefaultView(2.0f, [] {
-            TruckManager* current = TruckManager::Instance();
-            if (TruckMainPanel* panel = current ? current->GetTruckMainPanelScript() : nullptr) {
-                panel->OpenTruckRefitPanel(TruckRefitPanelOpenType::Unknown);
+        TruckGarageHost* garage = TruckGarageHost::Current();
+        if (!garage) return;
+        garage->SetDefaultView(2.0f, [] {
+            if (TruckGarageHost* current = TruckGarageHost::Current()) {
+                current->OpenRefitPanel(TruckRefitPanelOpenType::Unknown);
             }
         });
         return;
@@ -110,7 +108,7 @@ void AddTruckIndexCommand::HandleModelData() {
     if (!model) return;
     model->TruckIndex += 1;
     if (!model->GetVehicle(model->TruckIndex)) model->TruckPerVehicleDatasDic[model->TruckIndex].truckId = model->TruckIndex;
-    if (TruckManager* manager = TruckManager::Instance()) manager->RefreshTruckManager();
+    if (TruckGarageHost* garage = TruckGarageHost::Current()) garage->RefreshCurTruck();
     model->Save();
 }
 
@@ -123,18 +121,16 @@ void ClearTruckNeedEnterCommand::HandleModelData() {
 }
 
 void OpenRefitPanelCommand::HandleModelData() {
-    TruckManager* manager = TruckManager::Instance();
-    if (!manager || !manager->GetTruckMainPanelScript()) return;
+    TruckGarageHost* garage = TruckGarageHost::Current();
+    if (!garage || !garage->IsMainPanelOpen()) return;
     Tavol::Framework::UIRoot* root = Tavol::Framework::UIRoot::Instance();
     if (root) root->ChangeBlockClickCount(1, 4);
     const TruckRefitPanelOpenType type = openType;
     auto timer = Tavol::Framework::Timer::AddTimer(static_cast<float>(delayTime) / 1000.0f);
     Tavol::Framework::TimerExtend::OnCompleted(timer, [type] {
         // The hall may have been left while the timer ran.
-        TruckManager* current = TruckManager::Instance();
-        if (TruckMainPanel* panel = current ? current->GetTruckMainPanelScript() : nullptr) {
-            panel->OpenTruckRefitPanel(type);
-        } else {
+        TruckGarageHost* current = TruckGarageHost::Current();
+        if (!current || !current->OpenRefitPanel(type)) {
             LogUtils::LogWarning("OpenRefitPanelCommand: the garage main panel closed before the refit panel was due");
         }
         if (Tavol::Framework::UIRoot* blocker = Tavol::Framework::UIRoot::Instance()) blocker->ChangeBlockClickCount(-1, 4);

@@ -9,9 +9,9 @@
 
 #include "config/config_utillity.h"
 #include "engine/graphic.h"
+#include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "garage/story_func.h"
-#include "garage/truck_manager.h"
 #include "garage/truck_model.h"
 #include "resources/asset.h"
 #include "resources/load_image_mgr.h"
@@ -251,7 +251,7 @@ void TruckFunc::CheckTruckThemeThrowException(int truckId, const std::string& th
 // --- Steps ------------------------------------------------------------------
 
 int TruckFunc::CurTruckId() const {
-    Tavol::Framework::IArchitecture* architecture = TruckManager::GetArchitecture();
+    Tavol::Framework::IArchitecture* architecture = Tavol::Framework::ArchitectureLocator::Get();
     const TruckModel* model = architecture ? architecture->GetModel<TruckModel>() : nullptr;
     return model ? model->TruckIndex : 1;
 }

@@ -14,6 +14,7 @@
 #include "garage/truck.h"
 #include "garage/truck_events.h"
 #include "garage/truck_func.h"
+#include "garage/truck_garage_host.h"
 #include "garage/truck_guard.h"
 #include "garage/truck_main_panel.h"
 #include "garage/truck_queries.h"
@@ -93,12 +94,66 @@ public:
     }
 };
 
+// What the garage's commands and queries ask of the garage, answered by the
+// manager that installed it and by the main panel.
+class GarageProgressHost final : public TruckGarageHost {
+public:
+    explicit GarageProgressHost(TruckManager& manager) : mManager(&manager) {}
+
+    void RefreshCurTruck() override {
+        if (TruckManager* manager = Manager()) manager->RefreshTruckManager();
+    }
+    void SetDefaultView(float seconds, std::function<void()> onEnd) override {
+        if (TruckManager* manager = Manager()) {
+            manager->SetDefaultView(seconds, std::move(onEnd));
+        } else if (onEnd) {
+            onEnd();  // no camera to move
+        }
+    }
+    TruckCameraData CurCameraPose() const override {
+        const TruckManager* manager = Manager();
+        return manager ? manager->GetCurTruckSceneCameraParamData() : TruckCameraData{};
+    }
+    bool IsMainPanelOpen() const override {
+        const TruckManager* manager = Manager();
+        return manager && manager->GetTruckMainPanelScript();
+    }
+    bool OpenRefitPanel(TruckRefitPanelOpenType openType) override {
+        const TruckManager* manager = Manager();
+        TruckMainPanel* panel = manager ? manager->GetTruckMainPanelScript() : nullptr;
+        if (!panel) return false;
+        panel->OpenTruckRefitPanel(openType);
+        return true;
+    }
+
+private:
+    // The manager while it lives (a destroyed one counts as gone at once).
+    TruckManager* Manager() const {
+        TruckManager* manager = mManager.Get();
+        return manager && !manager->IsDestroyed() ? manager : nullptr;
+    }
+
+    Engine::Handle<TruckManager> mManager;
+};
+
 // Seconds to whole milliseconds, ties to even.
 int Milliseconds(float seconds) { return static_cast<int>(std::nearbyint(static_cast<double>(seconds) * 1000.0)); }
 
 }  // namespace
 
 Tavol::Framework::IArchitecture* TruckManager::GetArchitecture() { return Tavol::Framework::ArchitectureLocator::Get(); }
+
+void TruckManager::OnSingletonInit() {
+    auto host = std::make_shared<GarageProgressHost>(*this);
+    mGarageHost = host.get();
+    TruckGarageHost::Install(std::move(host));
+}
+
+void TruckManager::OnDestroy() {
+    TruckGarageHost::Remove(mGarageHost);
+    mGarageHost = nullptr;
+    SceneSingleton::OnDestroy();
+}
 
 int TruckManager::GetTruckDownloadNetState() { return TruckResourceLoadController::GetTruckDownloadNetState(); }
 

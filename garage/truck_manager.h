@@ -16,7 +16,10 @@
 // local (0, 0, -distance)), moves the camera between poses (at once, or with
 // six tweens that hold the click block), answers which refit group the
 // player works on, plays the delivery of a finished vehicle and swaps the
-// vehicle in the workshop. It keeps no progress of its own.
+// vehicle in the workshop. It keeps no progress of its own. While it lives
+// it answers the garage's commands and queries (TruckGarageHost,
+// garage/truck_garage_host.h): it installs that host when it is made and
+// takes it out when it is destroyed.
 //
 // A scene singleton kept across scene switches. Frame loop only.
 #include <functional>
@@ -43,6 +46,7 @@ class UIPanel;
 namespace Tavol::Common {
 
 class Truck;
+class TruckGarageHost;
 class TruckRoot;
 class TruckMainPanel;
 
@@ -52,6 +56,8 @@ public:
     static constexpr const char* kDeliverClipPrefix = "deliverCameraAni";
 
     static Tavol::Framework::IArchitecture* GetArchitecture();
+
+    void OnSingletonInit() override;
     // The device-quality step of entering the garage (low frame rate, render
     // scale by performance level). It lives with the application's quality
     // settings, which install it; unset, the step is skipped.
@@ -118,6 +124,9 @@ public:
     // 0 no network, 1 Wi-Fi or wired, 2 carrier data.
     static int GetTruckDownloadNetState();
 
+protected:
+    void OnDestroy() override;
+
 private:
     Engine::Routine IEInit(std::function<void()> onFinished);
     Truck* BuildVehicle(int truckId);
@@ -133,6 +142,7 @@ private:
     Engine::Handle<TruckMainPanel> truckMainPanel;
     Engine::RoutineHandle mInitRoutine{};
     bool mInitRunning = false;
+    const TruckGarageHost* mGarageHost = nullptr;  // the host this manager installed
 };
 
 }  // namespace Tavol::Common

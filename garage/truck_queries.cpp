@@ -6,7 +6,7 @@
 
 #include "framework/log_utils.h"
 #include "garage/truck_func.h"
-#include "garage/truck_manager.h"
+#include "garage/truck_garage_host.h"
 #include "puzzle/flow/level_queries.h"
 #include "resources/asset_bundle_utility.h"
 #include "services/engine_util.h"
@@ -185,8 +185,8 @@ bool TruckDataQueryIsCurTruckNeedExpandViewArea::OnDo() {
 }
 
 TruckCameraData GetCurTruckSceneCameraSixDataQuery::OnDo() {
-    TruckManager* manager = TruckManager::Instance();
-    return manager ? manager->GetCurTruckSceneCameraParamData() : TruckCameraData{};
+    const TruckGarageHost* garage = TruckGarageHost::Current();
+    return garage ? garage->CurCameraPose() : TruckCameraData{};
 }
 
 bool CheckIsNeedResetCameraViewQuery::OnDo() {

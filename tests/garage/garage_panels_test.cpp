@@ -15,9 +15,12 @@
 #include "garage/prop_count_widget.h"
 #include "garage/truck_commands.h"
 #include "garage/truck_events.h"
+#include "garage/truck_func.h"
+#include "garage/truck_garage_host.h"
 #include "garage/truck_main_panel.h"
 #include "garage/truck_manager.h"
 #include "garage/truck_model.h"
+#include "garage/truck_queries.h"
 #include "garage/truck_root.h"
 #include "hall/prop_widgets.h"
 #include "puzzle/flow/game_data_model.h"
@@ -326,6 +329,67 @@ TEST_F(GaragePanelsTest, TheDelayedRefitPanelOpensOnlyWhileTheMainPanelIsThere) 
     H().StepSeconds(1.2);
     EXPECT_EQ(UIKit::GetPanel(TemplateRes::TRUCK_REFIT_PANEL), nullptr);
     EXPECT_EQ(root->GetCurBlockClickCount(), 0);
+}
+
+// --- What the progress commands and queries reach in the garage on screen
+
+TEST_F(GaragePanelsTest, OnTheLastVehicleTheHandOverTurnsTheCameraHomeAndThenOpensTheRefitPanel) {
+    TruckModel& model = world->Model<TruckModel>();
+    const int last = TruckFunc::Instance()->GetTotalTruckCount();
+    ASSERT_GT(last, 1);
+    model.TruckIndex = last;
+    model.TruckPerVehicleDatasDic[last].truckId = last;
+    EnterGarage();
+    TruckManager& garage = *TruckManager::Instance();
+    garage.Init({});
+    H().StepFrames(6);
+    auto* panel = UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL);
+    ASSERT_NE(panel, nullptr);
+    Engine::Transform* target = garage.CameraTarget();
+    ASSERT_NE(target, nullptr);
+    target->SetLocalPosition({0.0f, garage.DefaultHigh + 2.0f, garage.DefaultZ - 1.0f});  // looked around
+    const int opened = panel->RefitPanelOpenCount();
+
+    world->SendCommand(StartConvertTruckOldToNewCommand{});
+    H().StepSeconds(1.0);
+    EXPECT_EQ(panel->RefitPanelOpenCount(), opened) << "the camera is still on its way home";
+    H().StepSeconds(1.2);
+    EXPECT_EQ(panel->RefitPanelOpenCount(), opened + 1);
+    EXPECT_EQ(panel->LastRefitPanelOpenType(), TruckRefitPanelOpenType::Unknown);
+    const TruckCameraData pose = world->SendQuery(GetCurTruckSceneCameraSixDataQuery{});
+    EXPECT_NEAR(pose.cameraTargetY, garage.DefaultHigh, 1e-3f);
+    EXPECT_NEAR(pose.cameraTargetZ, garage.DefaultZ, 1e-3f);
+    EXPECT_NEAR(pose.cameraTargetFov, TruckManager::DefaultFov, 1e-3f);
+    EXPECT_EQ(model.IsTruckTransiting, 0) << "no hand-over after the last vehicle";
+}
+
+TEST_F(GaragePanelsTest, TheGarageAnswersTheProgressSideOnlyWhileItsManagerLives) {
+    EXPECT_EQ(world->SendQuery(GetCurTruckSceneCameraSixDataQuery{}).cameraTargetFov, 0.0f) << "no garage: the zero pose";
+
+    EnterGarage();
+    TruckManager* garage = TruckManager::Instance();
+    garage->Init({});
+    H().StepFrames(6);
+    ASSERT_NE(TruckGarageHost::Current(), nullptr);
+    const TruckCameraData pose = world->SendQuery(GetCurTruckSceneCameraSixDataQuery{});
+    EXPECT_NEAR(pose.cameraTargetY, garage->DefaultHigh, 1e-3f);
+    EXPECT_NEAR(pose.cameraTargetFov, TruckManager::DefaultFov, 1e-3f);
+
+    // Accepting the next vehicle moves the garage's own current vehicle along.
+    ASSERT_EQ(garage->CurTruckId(), 1);
+    world->SendCommand(AddTruckIndexCommand{});
+    EXPECT_EQ(garage->CurTruckId(), 2);
+
+    // Once the manager is gone its host goes with it: the model still advances.
+    garage->Dispose();
+    H().StepFrames(1);
+    EXPECT_EQ(TruckGarageHost::Current(), nullptr);
+    world->SendCommand(AddTruckIndexCommand{});
+    EXPECT_EQ(world->Model<TruckModel>().TruckIndex, 3);
+    world->SendCommand(OpenRefitPanelCommand(TruckRefitPanelOpenType::FromGame, 500));
+    EXPECT_EQ(Tavol::Framework::UIRoot::Instance()->GetCurBlockClickCount(), 0);
+    EXPECT_NE(TruckManager::Instance(), nullptr);
+    EXPECT_NE(TruckGarageHost::Current(), nullptr) << "a new manager installs its own";
 }
 
 }  // namespace
