@@ -37,8 +37,11 @@ Component::Component() : mOwner(GameObject::ConstructingOwner()) {
 }
 
 Component::~Component() {
-    if (mUpdateSlot >= 0) mOwner->GetApp().UnregisterBehaviour(this);
+    if (mUpdateSlot >= 0 || mLateUpdateSlot >= 0) mOwner->GetApp().UnregisterBehaviour(this);
 }
+
+void Component::Update() { mOwner->GetApp().NoFrameCall(this, App::FrameCall::Update); }
+void Component::LateUpdate() { mOwner->GetApp().NoFrameCall(this, App::FrameCall::LateUpdate); }
 
 Transform& Component::GetTransform() const { return mOwner->GetTransform(); }
 
@@ -201,6 +204,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     } else {
         mScene->mRoots.push_back(std::move(self));
     }
+    mTransform->ParentChanged();
     if (keepWorld) mTransform->SetFromWorldMatrix(world);
     const bool nowActive = mActiveSelf && (!mParent || mParent->mActiveInHierarchy);
     if (nowActive && !wasActive) Activate(*this);
@@ -244,6 +248,8 @@ RectTransform& GameObject::UseRectTransform() {
     RectTransform* raw = rect.get();
     mComponents[0] = std::move(rect);  // the plain Transform is freed; its handles read as gone
     mTransform = raw;
+    // The children now stand in a rectangle: what they kept is out of date.
+    mTransform->ParentChanged();
     raw->SetLocalPosition(position);
     return *raw;
 }

@@ -76,8 +76,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A class that does not override these is taken off the frame's lists the
+    // first time one of its objects reaches them, so it costs no frame time.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -86,7 +88,8 @@ private:
     friend class GameObject;
 
     GameObject* mOwner;
-    int32_t mUpdateSlot = -1;  // index in the App's update list, -1 when not in it
+    int32_t mUpdateSlot = -1;      // index in the App's Update list, -1 when not in it
+    int32_t mLateUpdateSlot = -1;  // index in the App's LateUpdate list, -1 when not in it
     bool mEnabled = true;
     bool mAwoken = false;
     bool mEnableCalled = false;
