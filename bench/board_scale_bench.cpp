@@ -9,6 +9,8 @@
 // in one run. The counters give the board's size.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <optional>
 
 #include "bench/board_play_support.h"
@@ -79,8 +81,8 @@ void BM_Frame(benchmark::State& state) {
     CountBoard(state, table);
 }
 
-BENCHMARK(BM_Build)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CoverTest)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Frame)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Build)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
+BENCHMARK(BM_CoverTest)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
 
 }  // namespace
