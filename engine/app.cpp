@@ -1,9 +1,7 @@
 #include "engine/app.h"
 
 #include <algorithm>
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/clock.h"
 #include "engine/game_object.h"
@@ -173,9 +171,17 @@ struct SkippedCalls {
     bool update = false;
     bool lateUpdate = false;
 };
-std::unordered_map<std::type_index, SkippedCalls>& SkippedByClass() {
-    static std::unordered_map<std::type_index, SkippedCalls> skipped;
+// By class number (Component::ClassNumber).
+std::vector<SkippedCalls>& SkippedByClass() {
+    static std::vector<SkippedCalls> skipped;
     return skipped;
+}
+
+SkippedCalls& SkippedFor(const Component& component) {
+    auto& skipped = SkippedByClass();
+    const auto k = static_cast<size_t>(component.ClassNumber());
+    if (k >= skipped.size()) skipped.resize(k + 1);
+    return skipped[k];
 }
 
 }  // namespace
@@ -204,8 +210,7 @@ void App::FrameList::Compact(int32_t Component::*slot) {
 }
 
 void App::RegisterBehaviour(Component* component) {
-    const auto known = SkippedByClass().find(std::type_index(typeid(*component)));
-    const SkippedCalls skip = known == SkippedByClass().end() ? SkippedCalls{} : known->second;
+    const SkippedCalls skip = SkippedFor(*component);
     if (!skip.update) mUpdaters.Add(component, component->mUpdateSlot);
     if (!skip.lateUpdate) mLateUpdaters.Add(component, component->mLateUpdateSlot);
 }
@@ -216,7 +221,7 @@ void App::UnregisterBehaviour(Component* component) {
 }
 
 void App::NoFrameCall(Component* component, FrameCall call) {
-    SkippedCalls& skip = SkippedByClass()[std::type_index(typeid(*component))];
+    SkippedCalls& skip = SkippedFor(*component);
     if (call == FrameCall::Update) {
         skip.update = true;
         mUpdaters.Remove(component->mUpdateSlot);

@@ -1,6 +1,9 @@
 #include "engine/game_object.h"
 
 #include <algorithm>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/app.h"
 #include "engine/log.h"
@@ -30,6 +33,13 @@ std::vector<Handle<GameObject>> ChildSnapshot(const std::vector<std::unique_ptr<
 }  // namespace
 
 // --- Component
+
+int32_t detail::ClassNumber(const std::type_info& type) {
+    static std::mutex lock;
+    static std::unordered_map<std::type_index, int32_t> numbers;
+    std::lock_guard guard(lock);
+    return numbers.try_emplace(std::type_index(type), static_cast<int32_t>(numbers.size())).first->second;
+}
 
 Component::Component() : mOwner(GameObject::ConstructingOwner()) {
     if (!mOwner) FailUsage("a component was built outside an object; use GameObject::AddComponent<T>()");
