@@ -79,16 +79,19 @@ void GameArchitecture::Init() {
     OrderDelivery::InstallOrderStore();
 
     // A level file downloaded during the run replaces the one in use when it
-    // holds levels and the version rule lets the download win; the box-colour
+    // holds levels, all of them playable, and the version rule lets the
+    // download win; the box-colour
     // and heart-loss files of a group are read again by the same rule. A
     // vehicle table goes to the garage when something sends it there.
     ConfigController::SetLayerAppliers(ConfigLayerAppliers{
         .levelFile =
             [this](const std::string& fileName, const std::string& json) {
                 std::string why;
-                std::optional<GameLevelConfig> config = ReadLevelFile(json, why);
+                std::optional<GameLevelConfig> config =
+                    ReadDownloadedLevelFile(json, why, ConfigUtillity::DownloadedPath(fileName));
                 if (!config) {
                     LogUtils::PlatformLogWarning("the downloaded level file is not applied (" + why + ")");
+                    ConfigUtillity::NoteDownloadRefused(fileName);
                     return;
                 }
                 if (SendQuery(IsVersionLocalMoreThanVersionPFile(fileName))) return;
@@ -109,6 +112,7 @@ void GameArchitecture::Init() {
     RegisterStorageModel();
     RegisterUtility();
     RegisterController();
+    InstallLayerLinks();
 
     // The settings, rate-us and feedback panels read the profile through
     // this view; the config controller's update notice opens the update panel.
@@ -116,7 +120,12 @@ void GameArchitecture::Init() {
     InstallUpdatePanelOpener(*this);
 }
 
-GameArchitecture::~GameArchitecture() { OrderDelivery::UninstallFor(this); }
+GameArchitecture::~GameArchitecture() {
+    OrderDelivery::UninstallFor(this);
+    NutsPassLevelLink::UninstallFor(this);
+    WinStreakLevelLink::UninstallFor(this);
+    PuzzlePlayerProfile::UninstallFor(this);
+}
 
 void GameArchitecture::RegisterMemoryModel() {
     RegisterModel(std::make_shared<ConfigModel>());
@@ -147,6 +156,9 @@ void GameArchitecture::RegisterUtility() {
     RegisterUtility(std::make_shared<AnimEffectUtility>());
     RegisterUtility(std::make_shared<Tavol::Framework::SpriteUtility>());
 
+}
+
+void GameArchitecture::InstallLayerLinks() {
     // The puzzle reads the player through this view; every answer is looked
     // up when asked, so it follows the profile as it changes.
     auto profile = std::make_shared<PuzzlePlayerProfile>();
@@ -160,16 +172,17 @@ void GameArchitecture::RegisterUtility() {
         return user ? user->LaunchGameNum : 1;
     };
     profile->boardPuzzleCommonConfig = [this] { return SendQuery(GetCurPlanBoardPuzzleCommonConfig{}); };
-    RegisterUtility(std::move(profile));
+    PuzzlePlayerProfile::Install(this, std::move(profile));
+    // The level flow's win and interruption reach the win streak, and its win
+    // the season pass, through these links.
+    WinStreakLevelLink::Install(this);
+    NutsPassLevelLink::Install(this);
 }
 
 void GameArchitecture::RegisterController() {
     RegisterController(std::make_shared<ConfigController>());
     auto web = std::make_shared<WebCommonController>();
     RegisterController(web);
-    RegisterController(std::make_shared<LevelReportController>());
-    RegisterController(std::make_shared<WinStreakController>());
-    RegisterController(std::make_shared<NutsPassPanelController>());
     // A purchase the store completes is delivered by the web controller
     // through the goods of the product.
     OrderDelivery::Install(this, web);

@@ -10,19 +10,21 @@
 //               FreePackModel, TruckModel, GuideModel, DynamicDiffModel,
 //               then the storage model HallStorageModel;
 //   utilities   StorageUtility, ConfigUtillity, FileUtillity, TimeUtility,
-//               AnimEffectUtility, SpriteUtility, and the puzzle's view of
-//               the player (PuzzlePlayerProfile, read from the user model
-//               and the device-plan config);
-//   controllers ConfigController, WebCommonController, then
-//               LevelReportController (the level flow's report notices to
-//               the level report commands). A controller
-//               initialises as it is registered, so all have subscribed
+//               AnimEffectUtility, SpriteUtility;
+//   controllers ConfigController, then WebCommonController. A controller
+//               initialises as it is registered, so both have subscribed
 //               their handlers (the config controller's first) before any
 //               model initialises, and every model and utility can already
 //               be looked up from there.
 //
 // No system is registered. Each object is built just before its registration
 // and lives until the process ends; nothing is registered after start-up.
+//
+// Beside the registry, and still before any model initialises, it installs
+// the links through which lower layers reach what lives above them: the
+// puzzle's view of the player (PuzzlePlayerProfile, read from the user model
+// and the device-plan config), and the level flow's links to the win streak
+// (WinStreakLevelLink) and the season pass (NutsPassLevelLink).
 //
 // The user profile's device identity comes from the platform bridge.
 #include "framework/architecture.h"
@@ -50,6 +52,7 @@ private:
     void RegisterStorageModel();
     void RegisterUtility();
     void RegisterController();
+    void InstallLayerLinks();
     // Kept for the shape of the registration; neither is called.
     void RegisterSystem() {}
     void RegisterModel() {

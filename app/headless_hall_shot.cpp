@@ -1,13 +1,18 @@
 #include "app/headless_hall_shot.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/loading_scene.h"
 #include "engine/app.h"
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/render_system.h"
+#include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
+#include "garage/story_panel.h"
+#include "garage/truck_main_panel.h"
+#include "puzzle/flow/level_model.h"
 #include "resources/resource_paths.h"
 #include "ui/ui_kit.h"
 
@@ -23,19 +28,60 @@ HeadlessHallShot::HeadlessHallShot(Engine::App& app, Engine::RenderSystem& rende
     });
 }
 
+bool HeadlessHallShot::HasLevels() {
+    Tavol::Framework::IArchitecture* architecture = Tavol::Framework::ArchitectureLocator::Get();
+    const LevelModel* level = architecture ? architecture->GetModel<LevelModel>() : nullptr;
+    return level && level->GetBoardPuzzleGameLevelConfig() && !level->GetBoardPuzzleGameLevelConfig()->Empty();
+}
+
 bool HeadlessHallShot::HallMainPanelOpen() {
     Tavol::Framework::UIPanel* panel = Tavol::Framework::UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL);
     return panel && panel->State() != Tavol::Framework::PanelState::Closed &&
            panel->GetGameObject().ActiveInHierarchy();
 }
 
+bool HeadlessHallShot::HallContentShown() {
+    auto* panel = Tavol::Framework::UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL);
+    return HallMainPanelOpen() && panel && panel->IsContentShown();
+}
+
+namespace {
+
+// The first vehicle's arrival dialogue holds the hall's content back until it
+// ends; nobody is at a headless run to skip it.
+void SkipArrivalDialogue() {
+    auto* story = Tavol::Framework::UIKit::GetPanel<StoryPanel>(TemplateRes::STORY_PANEL);
+    if (story && story->State() != Tavol::Framework::PanelState::Closed) story->OnBtnCloseClick();
+}
+
+}  // namespace
+
 void HeadlessHallShot::OnCommit() {
     if (mFinished) return;
     ++mFrames;
-    if (mFrames < kSettleFrames) return;
-    if (mFrames == kSettleFrames) {
+    if (mContentFrame == 0) {
+        if (mFrames < kSettleFrames) return;
         if (!HallMainPanelOpen()) {
             Finish("the hall was reached but its main panel (" + TemplateRes::TRUCK_MAIN_PANEL + ") is not open");
+            return;
+        }
+        if (!HasLevels()) {
+            Finish("the hall was reached but the game has no level to play (the level file could not be read)");
+            return;
+        }
+        SkipArrivalDialogue();
+        if (!HallContentShown()) {
+            if (mFrames >= kContentFrames)
+                Finish("the hall's main panel did not show its content (counters, Play) within " +
+                       std::to_string(kContentFrames / 60) + " s");
+            return;
+        }
+        mContentFrame = mFrames;
+    }
+    if (mFrames < mContentFrame + kSettleFrames) return;
+    if (mFrames == mContentFrame + kSettleFrames) {
+        if (!HallContentShown()) {
+            Finish("the hall's main panel hid its content again before the picture");
             return;
         }
         mRender.RequestDraw();  // this frame's Render phase draws the hall

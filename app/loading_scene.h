@@ -46,6 +46,7 @@
 #include "engine/tween.h"
 #include "framework/architecture.h"
 #include "framework/time_utility.h"
+#include "services/config_controller.h"
 #include "services/developer_events.h"
 #include "services/leave_app_event.h"
 #include "framework/architecture_locator.h"
@@ -183,7 +184,13 @@ private:
 
     std::optional<double> LevelTime;  // UTC seconds (with fractions) of the last pause
     Engine::Handle<Loading> mLoading;
+    // Declared and never read or written.
+    bool loadComplete = false;
+    int bgUpdateComplete = 0;
     int enterNum = 0;
+    // Declared and never read or written.
+    bool loadBundle = false;
+    UpdatePriority update = UpdatePriority::NoUpdate;
     Engine::Handle<Engine::GameObject> ProgressObj;
     Engine::Handle<Engine::RectTransform> ProgressFgRect;
     Engine::Handle<Engine::Text> ProgressText;

@@ -6,6 +6,7 @@
 #include "app/game_quality.h"
 #include "app/user_model.h"
 #include "framework/log_utils.h"
+#include "devtools/profiler_test_panel.h"
 #include "garage/download_truck_no_network_panel.h"
 #include "garage/truck_commands.h"
 #include "garage/truck_queries.h"
@@ -15,6 +16,7 @@
 #include "hall/can_minus_user_heart.h"
 #include "hall/guide_manager.h"
 #include "hall/hall_panels.h"
+#include "hall/newbie_pack.h"
 #include "app/device_plan_queries.h"
 #include "liveops/free_pack_commands.h"
 #include "hall/pay_util_sdk.h"
@@ -23,6 +25,7 @@
 #include "resources/audio/audio_kit.h"
 #include "hall/setting_queries.h"
 #include "liveops/feature_timer_commands.h"
+#include "liveops/win_streak_commands.h"
 #include "puzzle/flow/fly_prop_item_command.h"
 #include "puzzle/panels/game_playing_panel.h"
 #include "puzzle/flow/level_end_commands.h"
@@ -229,11 +232,17 @@ void LoadingScene::StartTruckManager(std::function<void()> onFinished) {
         if (onFinished) onFinished();
         return;
     }
-    // The garage runs at the low frame rate, its render scale by the device's level.
+    // The garage runs at the low frame rate, with post-processing and FXAA on
+    // its main camera, its render scale by the device's level.
     TruckManager::SetSceneQualityStep([] {
         GameQuality* quality = GameQuality::Instance();
         if (!quality) return;
         quality->SetTargetFrameRate(TargetFrameRateLevel::Low);
+        // The renderer draws no such passes yet; the flags are kept for the
+        // one that will (the profiler overlay reads and switches the same).
+        MainCameraEffects& effects = MainCameraEffects::Current();
+        effects.renderPostProcessing = true;
+        effects.antialiasing = MainCameraEffects::AntialiasingMode::FastApproximateAntialiasing;
         const DevicePerformanceLevel level = quality->GetPerformanceLevel();
         LogUtils::Log("TruckManager.CheckTruckSceneQuality: performanceLevel = " +
                       std::string(DevicePerformanceLevelName(level)));
@@ -247,7 +256,12 @@ void LoadingScene::StartTruckManager(std::function<void()> onFinished) {
         if (auto* settings = architecture->GetModel<SettingModel>()) {
             Tavol::Framework::Audio::AudioKit::Settings().IsMusicOn.SetValue(settings->isHallMusicOpen.Value());
         }
+        // The garage's main panel is the hall: every entry refreshes the
+        // newbie pack, runs the pop-up check, then grants and shows the win
+        // streak's reached boxes (the streak's panel opens above the pop-up).
+        architecture->SendCommand(RefreshNewbiePackStateCommand{});
         architecture->SendCommand(CheckPopPanelInHallCommand{});
+        architecture->SendCommand(CheckIfOpenWinStreakCommand{});
     };
     services.onLeaveGarage = [] {
         if (GameQuality* quality = GameQuality::Instance()) quality->SetTargetFrameRate(TargetFrameRateLevel::Default);
@@ -262,6 +276,13 @@ void LoadingScene::StartTruckManager(std::function<void()> onFinished) {
         } else if (whenReady) {
             whenReady();
         }
+    };
+    // The victory panel's way on asks whether a refit step can be paid now:
+    // then a player past the early levels goes back to the garage, whose
+    // refit panel opens, instead of straight into the next level.
+    LevelEndServices::Current().truckHasStepCanRefit = [] {
+        Tavol::Framework::IArchitecture* architecture = TruckManager::GetArchitecture();
+        return architecture && architecture->SendQuery(TruckDataQueryIsHaveStepCanRefitQuery{});
     };
     garage->Init(std::move(onFinished));
 }

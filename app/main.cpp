@@ -9,11 +9,8 @@
 //
 // TAVOL_DESKTOP_ADS=fail in the environment makes every desktop ad load fail.
 // `tornaval --editor [--editor-data <folder>]` opens the level editor
-// instead of the game (in a window only). It reads and saves
-// "<folder>/Resources/config/boardLevelConfig.json" and the board-template
-// file beside it; the folder defaults to the game's data folder.
-// `tornaval --editor --demo MyTest` (or TestScript) opens a demo scene of the
-// editor's recycling list instead.
+// instead of the game (in a window only), and `tornaval --editor --demo
+// MyTest` (or TestScript) a demo scene of its list: see app/editor_start.h.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,17 +18,15 @@
 #include <optional>
 #include <string>
 
+#include "app/editor_start.h"
 #include "app/game_services.h"
 #include "app/headless_hall_shot.h"
 #include "app/loading_scene.h"
 #include "app/game_architecture.h"
 #include "app/start_up_scene.h"
-#include "devtools/editor_demo_scenes.h"
-#include "devtools/level_edit_panel.h"
 #include "engine/app.h"
 #include "engine/application.h"
 #include "engine/event_system.h"
-#include "engine/files.h"
 #include "engine/backends/gl_context.h"
 #include "engine/backends/gl_renderer.h"
 #include "engine/log.h"
@@ -57,32 +52,6 @@ bool HasFlag(int argc, char** argv, const char* flag) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], flag) == 0) return true;
     return false;
-}
-
-std::filesystem::path EditorDataFolder(int argc, char** argv);
-
-const char* ArgAfter(int argc, char** argv, const char* flag) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], flag) == 0) return argv[i + 1];
-    return nullptr;
-}
-
-// Builds what --editor asks for; false when it names nothing we have.
-bool OpenEditor(int argc, char** argv) {
-    if (const char* demo = ArgAfter(argc, argv, "--demo")) {
-        if (std::strcmp(demo, "MyTest") == 0) return Tavol::DevTools::CreateMyTestScene() != nullptr;
-        if (std::strcmp(demo, "TestScript") == 0) return Tavol::DevTools::CreateTestScriptScene() != nullptr;
-        std::fprintf(stderr, "no demo scene \"%s\" (MyTest or TestScript)\n", demo);
-        return false;
-    }
-    Tavol::Framework::IArchitecture* architecture = Tavol::Common::GameArchitecture::Interface();
-    return architecture && Tavol::DevTools::CreateLevelEditScene(*architecture, EditorDataFolder(argc, argv));
-}
-
-std::filesystem::path EditorDataFolder(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--editor-data") == 0) return argv[i + 1];
-    return Engine::Files::PersistentDataPath();
 }
 
 }  // namespace
@@ -124,7 +93,8 @@ int main(int argc, char** argv) {
         Tavol::Common::RegisterGameComponentTypes();
         Tavol::Common::InstallGameServices();
         if (editor) {
-            if (!OpenEditor(argc, argv)) return 1;
+            Tavol::Framework::IArchitecture* architecture = Tavol::Common::GameArchitecture::Interface();
+            if (!architecture || !Tavol::Common::OpenEditor(*architecture, argc, argv)) return 1;
             return platform.Run(app);
         }
         // The desktop ads show on screen and load after a short delay.

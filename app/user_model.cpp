@@ -10,6 +10,7 @@
 #include "engine/json_parse.h"
 #include "framework/json_utils.h"
 #include "framework/log_utils.h"
+#include "puzzle/flow/level_flow_events.h"
 
 using Tavol::Framework::LogUtils;
 
@@ -114,6 +115,12 @@ void UserModel::OnInit() {
     }
     DevicePlan2 = static_cast<Tavol::Common::DevicePlan2>(plan2);
     ReportPlan = GetReportPlan();
+
+    // A win that moves the player on to the next level counts into today's
+    // levels advanced, which the rate-us rule reads (more than 9 lets it show).
+    if (architecture)
+        mDailyPushLevelCountHandle = architecture->RegisterEvent<DailyPushLevelCountEvent>(
+            [this](const DailyPushLevelCountEvent&) { dailyPushLevelCount.Value(dailyPushLevelCount.Value() + 1); });
 }
 
 void UserModel::SaveDevicePlan(int planIndex) {
@@ -183,7 +190,8 @@ std::string UnlockDicToJson(const std::map<cfg::UnlockType, int>& dic) {
 
 std::map<cfg::UnlockType, int> UnlockDicFromJson(std::string_view text) {
     std::string why;
-    std::optional<Tavol::Framework::Json> parsed = Engine::ParseJson<Tavol::Framework::Json>(text, &why);
+    std::optional<Tavol::Framework::Json> parsed =
+        Engine::ParseJson<Tavol::Framework::Json>(text, &why, "the stored value " + std::string(UserModel::kUnlockDicKey));
     if (!parsed) throw Tavol::Framework::JsonError(why);
     const Tavol::Framework::Json& object = *parsed;
     if (!object.is_object()) throw Tavol::Framework::JsonError("the unlock map is not a JSON object");

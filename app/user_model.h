@@ -99,6 +99,10 @@ public:
     Tavol::Framework::StoredBindableIntProperty spinTodayUseCount{"UserModel.spinTodayUseCount", 0};
     Tavol::Framework::StoredBooleanProperty hasCompleteRate{"UserModel.hasCompleteRate", false};
     Tavol::Framework::StoredIntProperty dailyPopRatePanelCount{"UserModel.dailyPopRatePanelCount", 0};
+    // Declared with its key and never created: nothing reads or writes it,
+    // so a fresh store never gets the row.
+    static constexpr std::string_view kLastPopRatePanelLevelKey = "UserModel.lastPopRatePanelLevel";
+    std::unique_ptr<Tavol::Framework::StoredIntProperty> lastPopRatePanelLevel;
     Tavol::Framework::StoredIntProperty dailyPushLevelCount{"DailyPushLevelCount", 0};
     Tavol::Framework::BindableProperty<bool> btnFreeCoinUnlock{false};
     Tavol::Framework::BindableProperty<bool> btnFreeSpinUnlock{false};
@@ -133,6 +137,8 @@ private:
     void SaveUnlockDic();
 
     std::map<cfg::UnlockType, int> mUnlockDic;
+    // Today's levels advanced follow the level flow's wins for as long as the profile lives.
+    Tavol::Framework::UnRegisterHandle mDailyPushLevelCountHandle;
     StorageUtility* mStorageUtility = nullptr;
     StorageUtility mOwnStorage;  // when the architecture has none registered
 };

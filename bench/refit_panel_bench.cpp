@@ -42,6 +42,7 @@ public:
         Init();
         InitPending();
     }
+    ~GarageArchitecture() override { PuzzlePlayerProfile::UninstallFor(this); }
 
 protected:
     void Init() override {
@@ -49,7 +50,7 @@ protected:
         RegisterUtility(std::make_shared<TimeUtility>());
         auto profile = std::make_shared<PuzzlePlayerProfile>();
         profile->userGroupIndex = [] { return 1; };
-        RegisterUtility(profile);
+        PuzzlePlayerProfile::Install(this, profile);
         RegisterModel(std::make_shared<LevelModel>());
         RegisterModel(std::make_shared<GameDataModel>());
         RegisterModel(std::make_shared<TruckModel>());

@@ -1,6 +1,7 @@
 #include "config/config_utillity.h"
 
 #include <map>
+#include <set>
 
 #include "config/build_config.h"
 #include "engine/files.h"
@@ -29,10 +30,15 @@ std::map<std::string, std::string>& AppliedInMemory() {
     return applied;
 }
 
+std::set<std::string>& RefusedDownloads() {
+    static std::set<std::string> refused;
+    return refused;
+}
+
 std::optional<VersionConfig> ReadBuiltinVersionConfig() {
+    const std::string path = std::string(ConfigUtillity::ConfigPath) + std::string(ConfigUtillity::VersionFileName);
     try {
-        return Tavol::Framework::JsonUtils::FormJson<VersionConfig>(ConfigUtillity::ReadBuiltinText(
-            std::string(ConfigUtillity::ConfigPath) + std::string(ConfigUtillity::VersionFileName)));
+        return Tavol::Framework::JsonUtils::FormJson<VersionConfig>(ConfigUtillity::ReadBuiltinText(path), path);
     } catch (const std::exception& e) {
         LogUtils::LogError(std::string("the built-in version map is unusable: ") + e.what());
         return std::nullopt;
@@ -54,7 +60,8 @@ std::vector<std::optional<std::string>> ConfigUtillity::VersionsInUse(const std:
         const std::string* shipped = builtin ? builtin->brameloConfigs.Find(name) : nullptr;
         const std::string* recorded = persisted ? persisted->brameloConfigs.Find(name) : nullptr;
         const bool downloadWins =
-            builtin && recorded && IsValidConfigFileName(name) && FileUtils::FileExists(DownloadedPath(name)) &&
+            builtin && recorded && !RefusedDownloads().contains(name) && IsValidConfigFileName(name) &&
+            FileUtils::FileExists(DownloadedPath(name)) &&
             BuildConfig::CheckIsNewVersion(shipped ? std::string_view(*shipped) : kAbsentVersion, *recorded) == 2;
         if (downloadWins) versions.emplace_back(*recorded);
         else if (shipped) versions.emplace_back(*shipped);
@@ -67,7 +74,19 @@ void ConfigUtillity::NoteAppliedInMemory(const std::string& fileName, const std:
     AppliedInMemory()[fileName] = version;
 }
 
-void ConfigUtillity::ForgetAppliedInMemory() { AppliedInMemory().clear(); }
+void ConfigUtillity::NoteDownloadRefused(const std::string& fileName) { RefusedDownloads().insert(fileName); }
+
+bool ConfigUtillity::IsDownloadRefused(const std::string& fileName) { return RefusedDownloads().contains(fileName); }
+
+void ConfigUtillity::ForgetDownloadOutcome(const std::string& fileName) {
+    AppliedInMemory().erase(fileName);
+    RefusedDownloads().erase(fileName);
+}
+
+void ConfigUtillity::ForgetAppliedInMemory() {
+    AppliedInMemory().clear();
+    RefusedDownloads().clear();
+}
 
 bool IsVersionLocalMoreThanVersionPFile::OnDo() {
     std::optional<VersionConfig> persisted = ConfigUtillity::ReadPersistedVersionConfig();
@@ -76,8 +95,8 @@ bool IsVersionLocalMoreThanVersionPFile::OnDo() {
     try {
         // Read on every call, like the persisted map; not logged, since every
         // load of a file with a downloaded copy passes here.
-        builtin = Tavol::Framework::JsonUtils::FormJson<VersionConfig>(ConfigUtillity::ReadBuiltinText(
-            std::string(ConfigUtillity::ConfigPath) + std::string(ConfigUtillity::VersionFileName)));
+        const std::string path = std::string(ConfigUtillity::ConfigPath) + std::string(ConfigUtillity::VersionFileName);
+        builtin = Tavol::Framework::JsonUtils::FormJson<VersionConfig>(ConfigUtillity::ReadBuiltinText(path), path);
     } catch (const std::exception& e) {
         // Without the built-in map nothing says the download is newer.
         LogUtils::LogError(std::string("the built-in version map is unusable: ") + e.what());
@@ -152,6 +171,13 @@ VersionConfig ConfigUtillity::LoadVersionConfig() {
     VersionConfig builtin = GetLocalFile<VersionConfig>(std::string(ConfigPath) + std::string(VersionFileName));
     std::optional<VersionConfig> persisted = ReadPersistedVersionConfig();
     if (!persisted) return builtin;
+    if (persisted->brameloConfigs.empty() && !builtin.brameloConfigs.empty()) {
+        // Nothing the server sends is saved so: the file was damaged or
+        // written by hand, and would hide every downloaded copy.
+        LogUtils::PlatformLogWarning("LoadVersionConfig: the saved version map " + PersistedVersionPath() +
+                                     " lists no files; it is ignored and the built-in map is used");
+        return builtin;
+    }
     for (const auto& [name, version] : builtin.brameloConfigs) {
         // A map from an older build that does not know a file keeps the
         // built-in map in memory; the persisted file stays as it is.

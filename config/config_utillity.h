@@ -93,11 +93,13 @@ public:
     // when that is missing or broken, or the name is not valid).
     template <typename T>
     static T LoadConfig(const std::string& fileName, const std::string& configPath = std::string(ConfigPath));
-    // The same with a reader of its own: `read(text, why)` answers the object,
-    // or nothing with the reason in `why`. A downloaded copy that it refuses is
-    // logged with that reason and the built-in copy is read instead.
-    template <typename T, typename Read>
-    static T LoadConfigWith(const std::string& fileName, Read&& read,
+    // The same with readers of its own: each answers the object for
+    // `(text, why, path)`, or nothing with the reason in `why`. `readDownloaded`
+    // reads the downloaded copy (it may ask more of a file that came from
+    // outside), `readBuiltin` the built-in one. A downloaded copy that is
+    // refused is logged with the reason and the built-in copy is read instead.
+    template <typename T, typename ReadDownloaded, typename ReadBuiltin>
+    static T LoadConfigWith(const std::string& fileName, ReadDownloaded&& readDownloaded, ReadBuiltin&& readBuiltin,
                             const std::string& configPath = std::string(ConfigPath));
     // The JSON text of a design table, unparsed: the downloaded copy when the
     // rule lets it and it is not empty, else the built-in one (ConfigFileError
@@ -125,12 +127,22 @@ public:
     // --- What is in use ---
     // The version of the copy of each file the game is using, as its loads
     // pick it: a copy put in memory during this run (NoteAppliedInMemory),
-    // else the downloaded copy when it exists and the version rule lets it
-    // win, else the built-in copy. Nothing for a file neither map names.
+    // else the downloaded copy when it exists, the version rule lets it win
+    // and no load of this run refused it (NoteDownloadRefused), else the
+    // built-in copy. Nothing for a file neither map names.
     static std::vector<std::optional<std::string>> VersionsInUse(const std::vector<std::string>& fileNames);
     // A downloaded copy that replaced the one in memory whatever the version
     // rule says (the unlock and level-difficulty tables), for the rest of the run.
     static void NoteAppliedInMemory(const std::string& fileName, const std::string& version);
+    // A load of this run found the downloaded copy unusable and took the
+    // built-in one instead.
+    static void NoteDownloadRefused(const std::string& fileName);
+    // Whether a load or an apply of this run refused the downloaded copy.
+    static bool IsDownloadRefused(const std::string& fileName);
+    // Forgets both records above for one file: a new download of it is about
+    // to be applied.
+    static void ForgetDownloadOutcome(const std::string& fileName);
+    // Forgets both records above.
     static void ForgetAppliedInMemory();
 
     // --- What to fetch ---
@@ -151,15 +163,15 @@ private:
     template <typename T>
     static T ParseBuiltin(const std::string& path, const std::string& text);
     template <typename T>
-    static std::optional<T> ReadJsonRecord(std::string_view text, std::string& why);
+    static std::optional<T> ReadJsonRecord(std::string_view text, std::string& why, std::string_view path);
 };
 
 // --- Templates ---
 
 template <typename T>
-std::optional<T> ConfigUtillity::ReadJsonRecord(std::string_view text, std::string& why) {
+std::optional<T> ConfigUtillity::ReadJsonRecord(std::string_view text, std::string& why, std::string_view path) {
     try {
-        return Tavol::Framework::JsonUtils::FormJson<T>(text);
+        return Tavol::Framework::JsonUtils::FormJson<T>(text, path);
     } catch (const std::exception& e) {
         why = e.what();
         return std::nullopt;
@@ -169,34 +181,39 @@ std::optional<T> ConfigUtillity::ReadJsonRecord(std::string_view text, std::stri
 template <typename T>
 T ConfigUtillity::ParseBuiltin(const std::string& path, const std::string& text) {
     std::string why;
-    std::optional<T> data = ReadJsonRecord<T>(text, why);
+    std::optional<T> data = ReadJsonRecord<T>(text, why, path);
     if (!data) throw ConfigFileError("the built-in config " + path + " does not parse: " + why);
     return std::move(*data);
 }
 
 template <typename T>
 T ConfigUtillity::LoadConfig(const std::string& fileName, const std::string& configPath) {
-    return LoadConfigWith<T>(fileName, &ReadJsonRecord<T>, configPath);
+    return LoadConfigWith<T>(fileName, &ReadJsonRecord<T>, &ReadJsonRecord<T>, configPath);
 }
 
-template <typename T, typename Read>
-T ConfigUtillity::LoadConfigWith(const std::string& fileName, Read&& read, const std::string& configPath) {
+template <typename T, typename ReadDownloaded, typename ReadBuiltin>
+T ConfigUtillity::LoadConfigWith(const std::string& fileName, ReadDownloaded&& readDownloaded, ReadBuiltin&& readBuiltin,
+                                 const std::string& configPath) {
     RequireValidName(fileName);
     const std::string downloaded = DownloadedPath(fileName);
     const std::string builtin = configPath + fileName;
     if (Tavol::Framework::FileUtils::FileExists(downloaded) && !IsVersionLocalMoreThanVersionPFile(fileName).Do()) {
         if (std::optional<std::string> text = Tavol::Framework::FileUtils::SafeReadAllText(downloaded)) {
             std::string why;
-            if (std::optional<T> data = read(std::string_view(*text), why)) return std::move(*data);
+            if (std::optional<T> data = readDownloaded(std::string_view(*text), why, downloaded)) return std::move(*data);
             Framework::LogUtils::PlatformLogWarning("LoadConfig: the downloaded " + downloaded + " is refused (" +
                                                     why + "); the built-in " +
                                                     builtin + " is used");
+        } else {
+            Framework::LogUtils::PlatformLogWarning("LoadConfig: the downloaded " + downloaded +
+                                                    " cannot be read; the built-in " + builtin + " is used");
         }
+        NoteDownloadRefused(fileName);
     }
     Framework::LogUtils::PlatformLog("LoadConfig: " + builtin);
     const std::string text = ReadBuiltinText(builtin);
     std::string why;
-    std::optional<T> data = read(std::string_view(text), why);
+    std::optional<T> data = readBuiltin(std::string_view(text), why, builtin);
     if (!data) throw ConfigFileError("the built-in config " + builtin + " does not parse: " + why);
     return std::move(*data);
 }

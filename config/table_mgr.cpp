@@ -6,6 +6,7 @@
 #include "engine/json_parse.h"
 
 #include <memory>
+#include <set>
 
 namespace Tavol::Common {
 namespace {
@@ -31,9 +32,9 @@ std::string ReadBuiltinTableText(const std::string& file) {
     return std::move(*text);
 }
 
-nlohmann::json ParseTableText(const std::string& text) {
+nlohmann::json ParseTableText(const std::string& text, std::string_view source) {
     std::string why;
-    std::optional<nlohmann::json> root = Engine::ParseJson<nlohmann::json>(text, &why);
+    std::optional<nlohmann::json> root = Engine::ParseJson<nlohmann::json>(text, &why, source);
     // The reason gives the line and column where the text went wrong.
     if (!root) throw cfg::TableError(cfg::TableError::Kind::Serialization, "the table text is refused: " + why);
     return std::move(*root);
@@ -54,21 +55,31 @@ cfg::Tables& TableMgr::Tables() {
     State& state = GetState();
     if (!state.root) {
         const TableTextSource& source = state.source;
-        cfg::TableLoader preferred = [&source](const std::string& file) {
+        // A table whose downloaded text the build refuses falls back to its
+        // built-in copy; the version in use must then say so.
+        std::set<std::string> fromDownload;
+        cfg::TableLoader preferred = [&source, &fromDownload](const std::string& file) {
             if (source.downloaded) {
-                if (std::optional<std::string> text = source.downloaded(file); text && !text->empty())
-                    return ParseTableText(*text);
+                if (std::optional<std::string> text = source.downloaded(file); text && !text->empty()) {
+                    fromDownload.insert(file);
+                    return ParseTableText(*text, "the downloaded table " + file);
+                }
             }
-            return ParseTableText(source.builtin(file));
+            return ParseTableText(source.builtin(file), "the built-in table " + file);
         };
-        cfg::TableLoader builtin = [&source](const std::string& file) { return ParseTableText(source.builtin(file)); };
+        cfg::TableLoader builtin = [&source, &fromDownload](const std::string& file) {
+            if (fromDownload.contains(file)) ConfigUtillity::NoteDownloadRefused(file);
+            return ParseTableText(source.builtin(file), "the built-in table " + file);
+        };
         state.root = std::make_unique<cfg::Tables>(preferred, builtin);
     }
     return *state.root;
 }
 
 void TableMgr::Reload(const std::string& tableName, const std::string& jsonStr) {
-    Tables().Reload(&ParseTableText, tableName, jsonStr);
+    Tables().Reload(
+        [&tableName](const std::string& text) { return ParseTableText(text, "the downloaded table " + tableName); },
+        tableName, jsonStr);
 }
 
 }  // namespace Tavol::Common

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -28,7 +29,8 @@ struct TableTextSource {
 // The built-in text of a table: "luban_export/<file>.json" in the built-in folder.
 std::string ReadBuiltinTableText(const std::string& file);
 // Parses a table text; throws cfg::TableError (Serialization) when it is not JSON.
-nlohmann::json ParseTableText(const std::string& text);
+// `source` names the text in the reader's warnings (a key given twice).
+nlohmann::json ParseTableText(const std::string& text, std::string_view source = {});
 
 class TableMgr {
 public:

@@ -30,11 +30,13 @@
 #include "resources/template_asset.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
+#include "ui/widgets/widget_types.h"
 #if TAVOL_DEBUG_ENTRY
 #include "engine/kv_store.h"
 #include "garage/truck_commands.h"
 #include "hall/rate_us.h"
 #include "garage/truck_func.h"
+#include "garage/truck_main_panel.h"
 #include "garage/truck_manager.h"
 #include "garage/truck_model.h"
 #include "liveops/nuts_pass_commands.h"
@@ -593,7 +595,26 @@ void DebugPanel::OnNewToOldCar() {
     if (TruckPerVehicleData* vehicle = truck->GetVehicle(truck->TruckIndex)) vehicle->truckPerStepDatasDic.clear();
     architecture->SendCommand(SetIsTruckTransitingCommand(false));
     truck->Save();
-    if (TruckManager* manager = TruckManager::Instance()) manager->RefreshTruckManager();
+    // The garage swaps the shown vehicle behind the roller door, as a
+    // hand-over does; the door callback runs frames later, so everything it
+    // needs is looked up again there.
+    const int truckId = truck->TruckIndex;
+    auto swap = [truckId] {
+        if (TruckManager* manager = TruckManager::Instance()) manager->LoadOneVehicleByTruckId(truckId);
+        if (auto* hall = Framework::UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL)) {
+            // The vehicle left behind may have been waiting for its hand-over;
+            // the main view decides the button again for the one now shown.
+            hall->SwitchBtnTransitionState(false);
+            hall->ShowMainUI();
+        }
+        if (Framework::UIRoot* root = Framework::UIRoot::Instance(); root && root->RollerDoor) root->RollerDoor->Open({});
+    };
+    Framework::UIRoot* root = Framework::UIRoot::Instance();
+    if (root && root->RollerDoor) {
+        root->RollerDoor->Close(std::move(swap));
+    } else {
+        swap();
+    }
 }
 
 void DebugPanel::OnClickAddScrewNut() {
@@ -696,6 +717,7 @@ void DebugPanel::BindButton(Engine::Button& button, void (DebugPanel::*handler)(
 void RegisterDebugPanelType() {
     static std::once_flag once;
     std::call_once(once, [] {
+        RegisterCommonWidgetTypes();  // its frame keeps clear of the notch (MenuSafeArea)
         Engine::RegisterComponentType<DebugPanel>("DebugPanel", [](DebugPanel& c, PropertyReader& p) {
             ReadObjectInto(p, "mPanel", c.mPanel);
             ReadObjectInto(p, "mJumpPanel", c.mJumpPanel);

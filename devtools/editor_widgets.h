@@ -20,6 +20,9 @@
 namespace Tavol::DevTools::EditorWidgets {
 
 inline constexpr const char* kFont = "fonts/DejaVuSans-Bold.ttf";
+// The editor's own messages are fixed Chinese texts (with level ids in them):
+// a face that draws both.
+inline constexpr const char* kMessageFont = "fonts/wqy-microhei.ttc";
 inline constexpr Engine::Color kButtonColor{0.26f, 0.30f, 0.38f, 1.0f};
 inline constexpr Engine::Color kPanelColor{0.12f, 0.13f, 0.16f, 0.96f};
 

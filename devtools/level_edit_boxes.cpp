@@ -307,6 +307,7 @@ void GameLevelEditNailOrderController::Init(GameLevelEditPanel& panel) {
     gameLevelEditNailBoxController->Init(panel, true);
     ctn_confirm = &EditorWidgets::Panel(o, "ctn_confirm", {0, 0}, {420, 160})->GetGameObject();
     mTipText = LabelAt(ctn_confirm.Get(), "text", {0, 30}, {400, 60}, "", 18);
+    mTipText->SetFont(EditorWidgets::kMessageFont);
     ctn_confirmButton = &MakeButton(ctn_confirm.Get(), "btn_confirm", {-70, -45}, {110, 40}, "confirm",
                                     [this] { OnBtnConfirmClick(); }, mSubs)
                              ->GetGameObject();

@@ -1,13 +1,19 @@
 #pragma once
 // The level editor's copy of the whole level set and its file,
-// "<data>/Resources/config/boardLevelConfig.json". The editor saves the set
-// whole after every change, optionally pruned of empty members.
+// "config/boardLevelConfig.json" in the editor's resources folder (see
+// level_edit_file_write.h: "<data>/Resources/", or the project's own
+// "assets/resources/"). The editor saves the set whole after every change,
+// optionally pruned of empty members.
 //
-// Loading reads that built-in file only: a downloaded copy of the level set
-// is never loaded here, so a save cannot write a download over the built-in
-// levels. A file that is there but cannot be read as a level set leaves the
+// Loading starts from the game's level set, as the game would load it: a
+// downloaded copy when the version rule lets it win (ConfigUtillity), else the
+// editor's own file when there is one (it is the built-in file of the next
+// build), else the built-in file of this build. So a first export holds every
+// level of the game, and a level of the game can be imported.
+// The editor's own file, when there but unreadable as a level set, leaves the
 // editor with an empty set and refuses every save, so it is never replaced.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "puzzle/board/level_data.h"
@@ -16,13 +22,18 @@ namespace Tavol::DevTools {
 
 class LevelEditConfigStore {
 public:
-    static constexpr const char* kRelativePath = "Resources/config/boardLevelConfig.json";
+    // The file, under the editor's resources folder.
+    static constexpr const char* kFileName = "config/boardLevelConfig.json";
+    // The level set's name among the game's config files.
+    static constexpr const char* kConfigName = "boardLevelConfig";
 
-    explicit LevelEditConfigStore(std::filesystem::path dataFolder);
+    // `folder`: a data folder, the project's asset folder or a resources folder.
+    explicit LevelEditConfigStore(const std::filesystem::path& folder);
 
-    std::filesystem::path FilePath() const { return mDataFolder / kRelativePath; }
+    std::filesystem::path FilePath() const { return mResourcesFolder / kFileName; }
 
-    // LoadConfigData: true when the set was read or no file was there yet.
+    // LoadConfigData: false when the editor's own file is there but cannot be
+    // read (the set is then empty and saving is off).
     bool LoadConfigData();
     // ClearAndSaveConfigData: the whole set through a temporary file renamed
     // into place. False (logged) when the write failed or saving is refused.
@@ -46,7 +57,12 @@ public:
                              bool withCheckRepeat);
 
 private:
-    std::filesystem::path mDataFolder;
+    // The editor's own file as a level set: nothing when there is no file,
+    // an empty set for an empty file; false when it cannot be read.
+    bool ReadOwnFile(std::optional<Common::GameLevelConfig>& set);
+    std::optional<Common::GameLevelConfig> ReadDownloadedCopy() const;
+
+    std::filesystem::path mResourcesFolder;
     Common::GameLevelConfig mBoardPuzzleGameLevelConfig;
     bool mCutLevel = false;
     bool mSaveRefused = false;

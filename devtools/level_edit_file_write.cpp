@@ -7,6 +7,14 @@
 
 namespace Tavol::DevTools {
 
+std::filesystem::path EditorResourcesFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const char* name : {"Resources", "resources"})
+        if (std::filesystem::is_directory(folder / name / "config", ec)) return folder / name;
+    if (std::filesystem::is_regular_file(folder / "config/boardLevelConfig.json", ec)) return folder;
+    return folder / "Resources";
+}
+
 bool WriteEditorFile(const std::filesystem::path& path, std::string_view text, bool refused, std::string_view what) {
     using Tavol::Framework::LogUtils;
     if (refused) {

@@ -302,6 +302,7 @@ void GameLevelEditPanel::BuildOverlays(GameObject* root) {
     // The confirmation panel of the export.
     ctn_confirm = &Panel(root, "ctn_confirm", {0, 0}, {460, 200})->GetGameObject();
     mConfirmText = LabelAt(Place(ctn_confirm.Get(), "Image", {0, 40}, {440, 70}), "text", {0, 0}, {440, 70}, "", 20);
+    mConfirmText->SetFont(kMessageFont);
     ctn_confirmButton = &MakeButton(ctn_confirm.Get(), "btn_confirm", {-80, -50}, {130, 44}, "confirm",
                                    [this] { OnClickConfirmExportLevel(); }, mSubs)
                             ->GetGameObject();

@@ -14,6 +14,9 @@ using Common::GameBoardData;
 using Tavol::Framework::LogUtils;
 using Json = nlohmann::ordered_json;
 
+LevelEditTemplateLibrary::LevelEditTemplateLibrary(const std::filesystem::path& folder)
+    : mResourcesFolder(EditorResourcesFolder(folder)) {}
+
 bool LevelEditTemplateLibrary::LoadConfigData() {
     mConfig.gameBoardData.clear();
     mWriteRefused = false;

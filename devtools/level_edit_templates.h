@@ -1,7 +1,8 @@
 #pragma once
 // The level editor's board-template library: boards saved with their size,
 // rotation, colour, centre of mass and screws, to be placed again on any
-// level. Its file "<data>/Resources/config/gameBoardTemplateConfig.json" is
+// level. Its file "config/gameBoardTemplateConfig.json" beside the level file
+// (in the editor's resources folder, see level_edit_file_write.h) is
 // {"gameBoardData":[...]} in the level format's board records, never pruned,
 // and never read by the game. Like the level file, a file that is there but
 // cannot be read turns writing off so it is never replaced.
@@ -20,11 +21,12 @@ struct GameBoardTemplateConfig {
 
 class LevelEditTemplateLibrary {
 public:
-    static constexpr const char* kRelativePath = "Resources/config/gameBoardTemplateConfig.json";
+    static constexpr const char* kFileName = "config/gameBoardTemplateConfig.json";
     static constexpr float kThumbnailSide = 130;
 
-    explicit LevelEditTemplateLibrary(std::filesystem::path dataFolder) : mDataFolder(std::move(dataFolder)) {}
-    std::filesystem::path FilePath() const { return mDataFolder / kRelativePath; }
+    // `folder`: as the level file's (a data, asset or resources folder).
+    explicit LevelEditTemplateLibrary(const std::filesystem::path& folder);
+    std::filesystem::path FilePath() const { return mResourcesFolder / kFileName; }
 
     bool LoadConfigData();
     const std::vector<Common::GameBoardData>& Templates() const { return mConfig.gameBoardData; }
@@ -47,7 +49,7 @@ public:
     static float ThumbnailFit(float width, float height);
 
 private:
-    std::filesystem::path mDataFolder;
+    std::filesystem::path mResourcesFolder;
     GameBoardTemplateConfig mConfig;
     bool mWriteRefused = false;
 };

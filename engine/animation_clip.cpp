@@ -257,7 +257,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::string_view label) {
     std::string why;
-    std::optional<nlohmann::json> json = ParseJson(text, &why);
+    std::optional<nlohmann::json> json = ParseJson(text, &why, label);
     if (!json) {
         LogError("animation clip " + std::string(label) + ": not JSON (" + why + "); skipped");
         return nullptr;

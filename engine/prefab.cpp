@@ -445,7 +445,7 @@ private:
 
 std::shared_ptr<const Prefab> Prefab::Parse(std::string_view text, std::string label) {
     std::string why;
-    std::optional<json> parsed = ParseJson<json>(text, &why);
+    std::optional<json> parsed = ParseJson<json>(text, &why, label);
     if (!parsed) {
         LogError("template '" + label + "' is refused: " + why);
         return nullptr;

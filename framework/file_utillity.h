@@ -29,7 +29,7 @@ bool Load(std::string_view filePath, T& data) {
     auto text = Tavol::Framework::FileUtils::SafeReadAllText(filePath);
     if (!text) return false;
     try {
-        data = Tavol::Framework::JsonUtils::FormJson<T>(*text);
+        data = Tavol::Framework::JsonUtils::FormJson<T>(*text, filePath);
         return true;
     } catch (const std::exception& e) {
         data = T{};

@@ -146,11 +146,12 @@ public:
     // --- Reading ---
     // Throws JsonError when the text is not well-formed, is refused by the
     // guarded reader (too large, nested too deep) or does not fit T; the
-    // message says why.
+    // message says why. `source` names the text in the reader's warnings (a
+    // key given twice): a file's path, a stored key, a server path.
     template <typename T>
-    static T FormJson(std::string_view json) {
+    static T FormJson(std::string_view json, std::string_view source = {}) {
         std::string why;
-        std::optional<Json> tree = Engine::ParseJson<Json>(json, &why);
+        std::optional<Json> tree = Engine::ParseJson<Json>(json, &why, source);
         if (!tree) throw JsonError(why);
         try {
             T data{};
@@ -162,9 +163,9 @@ public:
     }
     // Never throws: false and an empty T on any failure.
     template <typename T>
-    static bool FormJson(std::string_view json, T& data) {
+    static bool FormJson(std::string_view json, T& data, std::string_view source = {}) {
         try {
-            data = FormJson<T>(json);
+            data = FormJson<T>(json, source);
             return true;
         } catch (const std::exception&) {
             data = T{};

@@ -51,7 +51,7 @@ public:
         const std::string text = Engine::Prefs().GetString(key, {});
         if (text.empty()) return defaultObject;
         try {
-            return Tavol::Framework::JsonUtils::FormJson<T>(text);
+            return Tavol::Framework::JsonUtils::FormJson<T>(text, "the stored value " + std::string(key));
         } catch (const Tavol::Framework::JsonError& e) {
             Tavol::Framework::KeepCorruptStoredText(key, text, e.what());
             return defaultObject;

@@ -1,7 +1,8 @@
 // The level file as start-up reads a downloaded copy: the pull parser into the
-// level records, the check every loaded level set passes through, and what the
-// level editor writes back (plain and pruned), which must read again as the
-// same number of levels.
+// level records, the check every loaded level set passes through (and which
+// refuses a downloaded set with an unplayable level), and what the level editor
+// writes back (plain and pruned), which must read again as the same number of
+// levels.
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -19,9 +20,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace Tavol::Common;
     std::string why;
-    std::optional<GameLevelConfig> config = ReadLevelFile(FuzzSupport::Text(data, size), why);
+    std::optional<GameLevelConfig> config = ReadLevelFile(FuzzSupport::Text(data, size), why, "fuzz input");
     if (!config) return 0;
     LogLevelProblems(*config);
+    UnplayableLevelsReason(*config);
 
     const std::string written = WriteLevelConfig(*config);
     std::optional<GameLevelConfig> again = ParseLevelConfig(written, &why);

@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation_clip.h"
 #include "engine/game_object.h"
 #include "engine/material.h"
 #include "engine/mesh_renderer.h"
@@ -94,8 +95,9 @@ public:
     // Moves the camera to a step's pose; onEnd when it has arrived.
     virtual void TruckCameraMove(const TruckCameraData& pose, float seconds, Engine::Ease ease,
                                  std::function<void()> onEnd);
-    // The delivery camera of a finished vehicle.
-    virtual void ShowDeliverCameraMove(const std::string& /*clipName*/, int /*stepId*/) {}
+    // Plays the vehicle's delivery camera clip (none when the template has
+    // none) and announces the delivery's end.
+    virtual void ShowDeliverCameraMove(std::shared_ptr<Engine::AnimationClip> /*clip*/, int /*stepId*/) {}
     // The camera's present pose.
     virtual TruckCameraData CurrentCameraPose() const { return {}; }
     // Darkens the main panel's screen: after firstDelay it fades to black in
@@ -149,7 +151,8 @@ public:
     // One of the painting particle systems (an Engine::ParticleSystem or a
     // TruckParticlePort); it and its siblings make the painting effect.
     Engine::Handle<Engine::GameObject> particleSystem_painting;
-    std::string ani_deliverCameraAni;  // the delivery camera clip's name
+    // The delivery camera's clip, played on the garage's delivery camera rig.
+    std::shared_ptr<Engine::AnimationClip> ani_deliverCameraAni;
     SerializableTruckPartViewDataDictionary modelIdToObjMap;
     // Template binding: resolves the authored paths once the tree is built.
     std::function<void(Truck&)> bindAuthored;

@@ -17,6 +17,7 @@
 #include "resources/load_image_mgr.h"
 #include "resources/localization.h"
 #include "resources/resources_load.h"
+#include "services/server_def.h"
 
 namespace Tavol::Common {
 
@@ -127,6 +128,16 @@ int TrimTruckTables(TruckStepConfig& step, TruckRegionConfig& region, TruckPartC
 
 // --- Loading ----------------------------------------------------------------
 
+namespace {
+
+// Each row's bundle address as it is downloaded: on the bundle host, when the
+// desktop names one (ServerDef), so every reader of the row sees one address.
+void PointAtBundleHost(TruckRegionConfig& region) {
+    for (auto& [id, row] : region.data) row.abUrl = Tavol::Net::ServerDef::BundleAddress(row.abUrl);
+}
+
+}  // namespace
+
 void TruckFunc::OnSingletonInit() {
     mAssetSource = DefaultAssetSource();
     RefreshConfigData();
@@ -163,6 +174,7 @@ void TruckFunc::RefreshConfigData() {
 void TruckFunc::PutTables(TruckTables tables, bool stepTableLoaded) {
     mTruckStepConfig = std::move(tables.step);
     mTruckRegionConfig = std::move(tables.region);
+    PointAtBundleHost(mTruckRegionConfig);
     mTruckPartConfig = std::move(tables.part);
     mTruckThemeConfig = std::move(tables.theme);
     mTruckColorConfig = std::move(tables.color);
@@ -180,7 +192,7 @@ void TruckFunc::CheckConfigDataFromWeb(std::string_view fileName, std::string_vi
     auto replace = [&](auto& table) {
         using T = std::remove_reference_t<decltype(table)>;
         T parsed;
-        if (Tavol::Framework::JsonUtils::FormJson(text, parsed)) {
+        if (Tavol::Framework::JsonUtils::FormJson(text, parsed, "the downloaded " + std::string(fileName))) {
             table = std::move(parsed);
         } else {
             LogUtils::LogWarning("TruckFunc.CheckConfigDataFromWeb: \"" + std::string(fileName) +
@@ -189,6 +201,7 @@ void TruckFunc::CheckConfigDataFromWeb(std::string_view fileName, std::string_vi
     };
     if (fileName == TRUCKREGION) {
         replace(mTruckRegionConfig);
+        PointAtBundleHost(mTruckRegionConfig);
     } else if (fileName == TRUCKSTEPCONFIG) {
         replace(mTruckStepConfig);
         mStepTableLoaded = true;
@@ -573,7 +586,7 @@ const std::map<std::string, std::map<std::string, std::string>>* TruckFunc::Truc
     // show once the bundle is there.
     if (!text) return nullptr;
     std::map<std::string, std::map<std::string, std::string>> texts;
-    if (!Tavol::Framework::JsonUtils::FormJson(*text, texts)) {
+    if (!Tavol::Framework::JsonUtils::FormJson(*text, texts, path)) {
         LogUtils::LogError("TruckFunc: " + path + " does not read as texts by language; the game's texts are used");
     }
     return &mAllTruckStory.emplace(truckId, std::move(texts)).first->second;

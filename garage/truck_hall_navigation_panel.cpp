@@ -44,7 +44,7 @@ void TruckHallNavigationItem::Initialization() {
     switch (navigationType) {
         case NavigationType::Workshop: key = "home_main"; fallback = "Workshop"; break;
         case NavigationType::Vehicles: key = "home_vehiclelist"; fallback = "Vehicles"; break;
-        case NavigationType::NewVersion: key = "home_garage"; fallback = "Garage"; break;
+        case NavigationType::NewVersion: key = "home_garage"; fallback = "Coming soon"; break;
         default: break;
     }
     if (key && text_name) text_name->SetText(UI::LocalisedOr(key, fallback));

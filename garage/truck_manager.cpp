@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/animator.h"
 #include "engine/tweens.h"
 #include "framework/log_utils.h"
 #include "framework/timer_manager.h"
@@ -57,12 +58,8 @@ public:
             onEnd();
         }
     }
-    void ShowDeliverCameraMove(const std::string& clipName, int stepId) override {
-        TruckManager* manager = TruckManager::Instance();
-        if (!manager) return;
-        Truck* truck = manager->CurTruck();
-        const float seconds = truck ? truck->ClipLength(clipName).value_or(0.0f) : 0.0f;
-        manager->ShowDeliverCameraMove(clipName, seconds, stepId);
+    void ShowDeliverCameraMove(std::shared_ptr<Engine::AnimationClip> clip, int stepId) override {
+        if (TruckManager* manager = TruckManager::Instance()) manager->ShowDeliverCameraMove(std::move(clip), stepId);
     }
     TruckCameraData CurrentCameraPose() const override {
         TruckManager* manager = TruckManager::Instance();
@@ -81,7 +78,7 @@ public:
         data->truckId = truckId;
         data->storyId = storyId;
         data->closeCallback = onClose;
-        if (UIKit::OpenPanel(TemplateRes::STORY_PANEL, Tavol::Framework::UILevel::Panel,
+        if (UIKit::OpenPanel(TemplateRes::STORY_PANEL, Tavol::Framework::UILevel::Guide,
                              Tavol::Framework::PanelOpenAction::Normal, "common.ab", data)) {
             return;
         }
@@ -379,10 +376,9 @@ bool TruckManager::IsRefitPanelNextShowNeedPlayAnimation() {
 
 // --- Delivery, download, workshop --------------------------------------------
 
-void TruckManager::ShowDeliverCameraMove(const std::string& deliverAnimation, float clipSeconds, int stepId) {
+void TruckManager::ShowDeliverCameraMove(std::shared_ptr<Engine::AnimationClip> deliverAnimation, int stepId) {
     ChangeBlock(1);
     const std::string clipName = std::string(kDeliverClipPrefix) + std::to_string(mCurTruckId);
-    LogUtils::Log("TruckManager: delivery camera " + clipName + " (" + deliverAnimation + ")");
     const int truckId = mCurTruckId;
     auto announce = [truckId, stepId] {
         if (Tavol::Framework::IArchitecture* architecture = GetArchitecture()) {
@@ -390,13 +386,35 @@ void TruckManager::ShowDeliverCameraMove(const std::string& deliverAnimation, fl
         }
         if (Tavol::Framework::UIRoot* root = Tavol::Framework::UIRoot::Instance()) root->ChangeBlockClickCount(-1, 4);
     };
+    float seconds = 0.0f;
+    TruckRoot* root = GetTruckRoot();
+    Engine::Animation* player =
+        root && root->truckCameraRoot ? root->truckCameraRoot->GetComponent<Engine::Animation>() : nullptr;
+    if (!deliverAnimation) {
+        LogUtils::LogError("TruckManager: vehicle " + std::to_string(truckId) +
+                           " has no delivery camera clip; the delivery ends at once");
+    } else if (!player) {
+        LogUtils::LogError("TruckManager: the garage has no delivery camera player; the delivery ends at once");
+    } else {
+        // The shot starts as the garage camera sees the vehicle, so the cut
+        // into it and back out of it does not jump.
+        if (Engine::Camera* shot = root->DeliverCamera) {
+            if (Engine::Camera* garage = TruckCamera()) {
+                shot->SetFieldOfView(garage->FieldOfView());
+                shot->SetCullingMask(garage->CullingMask());
+                shot->SetBackgroundColor(garage->BackgroundColor());
+            }
+        }
+        player->AddClip(deliverAnimation, clipName);
+        if (player->Play(clipName)) seconds = deliverAnimation->length;
+    }
     Tavol::Framework::TimerManager* timers = Tavol::Framework::TimerManager::Instance();
     if (!timers) {
         announce();
         return;
     }
     // A timer of 0 ms never runs: a clip of no length ends on the next tick.
-    const int delay = std::max(1, Milliseconds(clipSeconds));
+    const int delay = std::max(1, Milliseconds(seconds));
     timers->SetTimeout([announce](const Tavol::Framework::TimerArgs&) { TruckGuard("TruckDeliverAniEndEvent", announce); },
                        this, delay);
 }

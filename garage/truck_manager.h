@@ -20,12 +20,14 @@
 //
 // A scene singleton kept across scene switches. Frame loop only.
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/animation_clip.h"
 #include "engine/camera.h"
 #include "engine/routine.h"
 #include "engine/tween_ease.h"
@@ -93,9 +95,11 @@ public:
     TruckPerVehicleData& GetTruckVehicleData(int truckId);
     bool IsRefitPanelNextShowNeedPlayAnimation();
 
-    // Plays the delivery camera clip (of clipSeconds) and announces its end
-    // with TruckDeliverAniEndEvent; the click block is held meanwhile.
-    void ShowDeliverCameraMove(const std::string& deliverAnimation, float clipSeconds, int stepId);
+    // Plays the vehicle's delivery camera clip on the garage's delivery
+    // camera rig (the root's truckCameraRoot) and announces its end with
+    // TruckDeliverAniEndEvent after the clip's length; the click block is
+    // held meanwhile. Without a clip the end comes on the next tick.
+    void ShowDeliverCameraMove(std::shared_ptr<Engine::AnimationClip> deliverAnimation, int stepId);
     void CheckDownloadNextCar();
     void ClearTruckWorkShop();
     void LoadOneVehicleByTruckId(int truckId);

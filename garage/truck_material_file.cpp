@@ -13,7 +13,7 @@ using Tavol::Framework::LogUtils;
 std::shared_ptr<Engine::Material> ParseTruckMaterial(std::string_view text, const std::string& label,
                                                      const TruckTextureLoader& loadTexture) {
     std::string why;
-    std::optional<nlohmann::json> doc = Engine::ParseJson<nlohmann::json>(text, &why);
+    std::optional<nlohmann::json> doc = Engine::ParseJson<nlohmann::json>(text, &why, label);
     if (!doc || !doc->is_object()) {
         LogUtils::LogError("material " + label + " does not read (" + (doc ? std::string("not an object") : why) + ")");
         return nullptr;

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/animator.h"
 #include "engine/mesh_renderer.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
@@ -65,7 +66,19 @@ TruckRoot* TruckRoot::Build(Engine::Scene& scene) {
     light->AddComponent<Engine::Light>()->intensity = 1.05f;
     car->CreateChild("Entity");
     truckRoot->warehouseCarRoot = car;
-    truckRoot->truckCameraRoot = root->CreateChild("TruckCameraRoot");
+    // The delivery camera rig: the vehicles' delivery clips move its camera
+    // and switch it on over the garage camera for the length of the shot.
+    Engine::GameObject* deliverRig = root->CreateChild("TruckCameraRoot");
+    deliverRig->AddComponent<Engine::Animation>();
+    Engine::GameObject* deliverObject = deliverRig->CreateChild(std::string(kDeliverCameraName));
+    auto* deliverCamera = deliverObject->AddComponent<Engine::Camera>();
+    deliverCamera->SetBackgroundColor(camera->BackgroundColor());
+    deliverCamera->SetFieldOfView(camera->FieldOfView());
+    deliverCamera->SetClipPlanes(0.1f, 200.0f);
+    deliverCamera->SetDepth(1.6f);  // over the garage camera, under the panels'
+    deliverObject->SetActive(false);
+    truckRoot->truckCameraRoot = deliverRig;
+    truckRoot->DeliverCamera = deliverCamera;
     truckRoot->FindChildren();
     return truckRoot;
 }

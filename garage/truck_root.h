@@ -5,8 +5,9 @@
 // as its first child), the outside (warehouseOutSideRoot, receives
 // "Out.prefab" of "truck_house_outside.ab"), the vehicle stand
 // (warehouseCarRoot: "Particle", "Light", "Entity" under which the shown
-// vehicle is instantiated) and the delivery camera's player
-// (truckCameraRoot).
+// vehicle is instantiated) and the delivery camera rig (truckCameraRoot: an
+// Animation the vehicles' delivery clips play on, and "DeliverCamera", off
+// until a clip switches it on).
 //
 // When the root starts it runs its build routine on the frame loop: two
 // frames, the decoration; one frame, the outside; then it hands itself to
@@ -30,6 +31,7 @@ class TruckRoot : public Engine::Component, public virtual Tavol::Framework::ICa
 public:
     static constexpr std::string_view kSceneName = "Truck";
     static constexpr std::string_view kRootName = "TruckRoot";
+    static constexpr std::string_view kDeliverCameraName = "DeliverCamera";
 
     // --- Authored in the scene
     std::shared_ptr<Engine::Material> dissolveMat;
@@ -49,6 +51,8 @@ public:
     Engine::GameObject* truckHouseCameraObj = nullptr;
     // The garage camera (the first child of "CameraTarget").
     Engine::Camera* TruckCamera = nullptr;
+    // The delivery shot's camera under truckCameraRoot.
+    Engine::Camera* DeliverCamera = nullptr;
 
     Tavol::Framework::IArchitecture* GetArchitecture() const override;
 

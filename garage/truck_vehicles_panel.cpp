@@ -127,7 +127,11 @@ void TruckVehicleItem::RefreshShow() {
 
 void TruckVehicleItem::RefreshPhoto(Engine::GameObject* container, bool showDriver) {
     if (!container) return;
-    if (auto* car = UI::Find<Engine::Image>(*container, "img_car")) TruckFunc::Instance()->SetTruckListAvatar(mTruckId, mState, car);
+    if (auto* car = UI::Find<Engine::Image>(*container, "img_car")) {
+        TruckFunc::Instance()->SetTruckListAvatar(mTruckId, mState, car);
+        // The car glyph stands in only until the vehicle's picture is there.
+        UI::SetActive(car->GetGameObject(), "glyph", !car->HasSprite());
+    }
     Engine::GameObject* photo = container->Find("ctn_bottom/img_profilePicture/img_photo");
     if (photo) photo->SetActive(showDriver);
     if (showDriver && photo) {

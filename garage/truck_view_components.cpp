@@ -132,7 +132,13 @@ void ReadTruck(Truck& truck, Engine::PropertyReader& p) {
     p.Read("ani_effect", effect);
     p.Read("particleSystem_painting", painting);
     p.Read("carBodyRoot", body);
-    p.Read("ani_deliverCameraAni", truck.ani_deliverCameraAni);
+    if (const nlohmann::json* clip = p.Raw("ani_deliverCameraAni")) {
+        if (clip->is_object()) {
+            truck.ani_deliverCameraAni = Engine::AnimationClip::FromJson(*clip, "Truck.ani_deliverCameraAni");
+        } else {
+            p.Problem("ani_deliverCameraAni", "expected a clip object; the delivery plays without a camera clip");
+        }
+    }
     truck.bindAuthored = [parts, effect, painting, body](Truck& t) {
         Engine::GameObject& self = t.GetGameObject();
         for (const nlohmann::json& entry : parts) {

@@ -10,7 +10,7 @@
 //   "Truck": {"modelIdToObjMap": [{"Key": id, "partObj": path,
 //             "installAniStartPos": [x, y, z]}], "ani_effect": path,
 //             "particleSystem_painting": path, "carBodyRoot": path,
-//             "ani_deliverCameraAni": clip name}
+//             "ani_deliverCameraAni": the delivery camera clip (engine/animation_clip.h)}
 //   "TruckLiftController": {"heightPreView": h, "allLiftItem": [{"Key": id,
 //             "ctn_liftItem": path, "defaultPos", "defaultRotation",
 //             "defaultScale", "maxPos", "maxRotation", "maxScale"}]}

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <exception>
+#include <memory>
 #include <mutex>
 
 #include "config/global_config_func.h"
@@ -323,9 +324,27 @@ void NutsPassWidget::BindButton(Engine::CallbackList<>& onClick) {
 
 void NutsPassWidget::OnDestroy() { UnregisterList.clear(); }
 
-// --- Controller
+// --- Link to the level flow
 
-NutsPassPanelController::~NutsPassPanelController() {
+namespace {
+// Never destroyed, like the game's architecture it serves; its destructor
+// reaches the level end's services and the pop-up hooks.
+std::unique_ptr<NutsPassLevelLink>& InstalledLink() {
+    static auto* link = new std::unique_ptr<NutsPassLevelLink>();
+    return *link;
+}
+}  // namespace
+
+void NutsPassLevelLink::Install(Tavol::Framework::IArchitecture* architecture) {
+    InstalledLink().reset();  // the old link clears its hooks before the new one sets them
+    if (architecture) InstalledLink() = std::make_unique<NutsPassLevelLink>(*architecture);
+}
+
+void NutsPassLevelLink::UninstallFor(const Tavol::Framework::IArchitecture* architecture) {
+    if (InstalledLink() && InstalledLink()->GetArchitecture() == architecture) InstalledLink().reset();
+}
+
+NutsPassLevelLink::~NutsPassLevelLink() {
     LevelEndServices& services = LevelEndServices::Current();
     services.isNutsPassNeedReturnHall = nullptr;
     services.isNutsPassHaveNewReward = nullptr;
@@ -336,10 +355,10 @@ NutsPassPanelController::~NutsPassPanelController() {
     PopUpHooks::Install(std::move(hooks));
 }
 
-void NutsPassPanelController::OnInit() {
-    RegisterEvent<AddNutsPassScrewNutCountEvent>([this](const AddNutsPassScrewNutCountEvent&) {
+NutsPassLevelLink::NutsPassLevelLink(Tavol::Framework::IArchitecture& architecture) : mArchitecture(&architecture) {
+    mScrewNut = RegisterEvent<AddNutsPassScrewNutCountEvent>([this](const AddNutsPassScrewNutCountEvent&) {
         SendCommand(AddNutsPassScrewNutCountCommand());
-    }).KeepForever();
+    });
     LevelEndServices& services = LevelEndServices::Current();
     services.isNutsPassNeedReturnHall = [this] { return SendQuery(IsNutsPassNeedReturnHallQuery()); };
     services.isNutsPassHaveNewReward = [this] { return SendQuery(IsNutsPassHaveNewRewardQuery()); };

@@ -151,13 +151,27 @@ private:
 // Connects the pass to the level flow and the pop-up scheduler: a won level
 // adds its screw nut, the victory panel's questions about the pass are
 // answered and its pass panel opens, and the scheduler's start and daily
-// pop-ups open the start and main panels.
-class NutsPassPanelController : public Tavol::Framework::AbstractController {
+// pop-ups open the start and main panels. The application installs one for
+// its architecture at start-up; it is not a registered controller.
+class NutsPassLevelLink final : public Tavol::Framework::ICanRegisterEvent,
+                                public Tavol::Framework::ICanSendCommand,
+                                public Tavol::Framework::ICanSendQuery {
 public:
-    ~NutsPassPanelController() override;
+    // Replaces any link installed before, for whichever architecture.
+    static void Install(Tavol::Framework::IArchitecture* architecture);
+    // Takes the link out when `architecture` installed it.
+    static void UninstallFor(const Tavol::Framework::IArchitecture* architecture);
 
-protected:
-    void OnInit() override;
+    explicit NutsPassLevelLink(Tavol::Framework::IArchitecture& architecture);
+    ~NutsPassLevelLink() override;
+    NutsPassLevelLink(const NutsPassLevelLink&) = delete;
+    NutsPassLevelLink& operator=(const NutsPassLevelLink&) = delete;
+
+    Tavol::Framework::IArchitecture* GetArchitecture() const override { return mArchitecture; }
+
+private:
+    Tavol::Framework::IArchitecture* mArchitecture;
+    Tavol::Framework::UnRegisterHandle mScrewNut;
 };
 
 // The time texts of the pass's panels: "Pass_prompt_finished" once the

@@ -18,6 +18,7 @@
 #include "puzzle/flow/level_flow_events.h"
 #include "puzzle/flow/level_model.h"
 #include "services/report_model.h"
+#include "ui/ui_kit.h"
 
 namespace Tavol::Common {
 
@@ -52,7 +53,7 @@ DelayedOpen& Pending() {
     return pending;
 }
 
-// The refit step after an unlock or rate-us pop-up closes.
+// The refit step after the 7-day reward or rate-us pop-up closes.
 void OpenRefitPanel() {
     const PopUpHooks& hooks = Hooks();
     if (Ask(hooks.haveStepCanRefit) && hooks.openRefit) hooks.openRefit(500);
@@ -104,6 +105,10 @@ void OpenAfterBossLevelWait(std::function<void()> open) {
     Pending() = DelayedOpen{done, anchor, anchor != nullptr};
     auto routine = [](std::function<void()> open, std::shared_ptr<bool> done) -> Engine::Routine {
         co_await Engine::WaitForSeconds(kBossLevelWaitSeconds);
+        // The banner may still be fading out, or the player may have opened
+        // another panel meanwhile: the pop-up never opens over one of its layer.
+        Engine::WaitUntil layerFree([] { return Tavol::Framework::UIKit::GetPanelCount() == 0; });
+        co_await layerFree;
         *done = true;
         open();
     };
@@ -225,11 +230,17 @@ void CheckPopPanelInGamingCommand::HandleModelData() {
         }
     }
     const Rows rows = RowsOf(false);
-    // 2. A feature reached and never shown.
+    // 2. A feature reached and never shown. On a boss level its banner
+    // plays first; the unlock is recorded when it shows, so a level left
+    // during the wait shows it at the next start.
     for (const auto& row : rows) {
         if (FunUnlockLevel(row->UnlockType) == -1 && row->UnlockLevel <= levelNum) {
-            SetFunUnlock(row->UnlockType, levelNum);
-            SendCommand(PopPanelCommand(row->UnlockType));
+            IArchitecture* architecture = GetArchitecture();
+            const UnlockType type = row->UnlockType;
+            OpenAfterBossLevelWait([architecture, type, levelNum] {
+                SetFunUnlock(type, levelNum);
+                if (architecture) architecture->SendCommand(PopPanelCommand(type));
+            });
             return;
         }
     }
@@ -268,9 +279,14 @@ void PopPanelCommand::HandleModelData() {
         case UnlockType::INTERSTITIAL_AD:
         case UnlockType::WIN_STREAK:
             return;
-        default:
-            if (hooks.openUnlockPanel) hooks.openUnlockPanel(mUnlockType, OpenRefitPanel);
+        default: {
+            // Only the 7-day reward and rate-us lead on to the refit panel
+            // when they close; a prop or puzzle feature's unlock shows in a
+            // level, where a refit panel has no place.
+            const bool refitAfter = mUnlockType == UnlockType::DAY_REWARD || mUnlockType == UnlockType::RATE_US;
+            if (hooks.openUnlockPanel) hooks.openUnlockPanel(mUnlockType, refitAfter ? OpenRefitPanel : nullptr);
             return;
+        }
     }
 }
 

@@ -9,8 +9,10 @@
 // The unlock rows of the player's group are filtered by where they may pop
 // (UnlockPos; CLOSE rows and Order 0 never) and stable-sorted by Order.
 //
-// A daily offer opens after the boss-level wait (3.5 s of game time when a
-// boss level's playing screen is open). That delayed open runs on its anchor
+// A daily offer, and a feature's unlock at a level's start, open after the
+// boss-level wait (3.5 s of game time when a boss level's playing screen is
+// open, then until no other panel of the panel layer is open), so the boss
+// banner plays alone first. That delayed open runs on its anchor
 // panel (the playing screen, else the hall): when the level ends the screen
 // goes, and the open with it. While one is waiting, further checks open
 // nothing, so a check that arrives meanwhile never adds a second panel.

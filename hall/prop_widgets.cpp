@@ -30,7 +30,22 @@ void RegisterCounter(const char* name) {
     });
 }
 
+// The widget's button, found while its children are still asleep.
+ScaleAniBtn* CounterButton(const Engine::GameObject& widget) {
+    return widget.GetComponentInChildren<ScaleAniBtn>(/*includeInactive=*/true);
+}
+
 }  // namespace
+
+void CoinWidget::Awake() {
+    PropCountWidget::Awake();
+    if (ScaleAniBtn* button = CounterButton(GetGameObject())) mClick = button->onClick.Add([this] { OnClickShop(); });
+}
+
+void CoinWidget::OnDestroy() {
+    mClick = {};
+    PropCountWidget::OnDestroy();
+}
 
 void CoinWidget::OnClickShop() {
     PlayClickSound();
@@ -45,9 +60,7 @@ void HeartWidget::Awake() {
     ShowNextTime(data->heartNextTime.Value());
     mNoLimitBinding = data->displayNoLimitHeartNextTime.RegisterWithInitValue(
         [this](const int64_t& left) { ShowNoLimit(left); });
-    if (ScaleAniBtn* button = GetGameObject().GetComponentInChildren<ScaleAniBtn>()) {
-        mClick = button->onClick.Add([this] { OnClickAddHeart(); });
-    }
+    if (ScaleAniBtn* button = CounterButton(GetGameObject())) mClick = button->onClick.Add([this] { OnClickAddHeart(); });
 }
 
 void HeartWidget::Update() {
@@ -81,8 +94,8 @@ void HeartWidget::ShowNoLimit(int64_t secondsLeft) {
 }
 
 void HeartWidget::OnClickAddHeart() {
-    Tavol::Framework::UIKit::OpenPanel(TemplateRes::SHOP_PANEL, Tavol::Framework::UILevel::Panel,
-                                       Tavol::Framework::PanelOpenAction::Scale, "common.ab");
+    PlayClickSound();
+    OpenShopPanel(ShopPanelEnterType::BuyHeart);
 }
 
 void HeartWidget::OnDestroy() {

@@ -6,19 +6,29 @@
 
 namespace Tavol::Common {
 
+// The counters' buttons ("btn_shop", "btn_heart") are children that have
+// not woken when the widget does, so the widget binds them itself; a counter
+// without a button (the shop's own, the victory panel's) takes no taps.
 class CoinWidget : public PropCountWidget {
 public:
     static constexpr int kPropId = 1001;
     int PropId() const override { return kPropId; }
     // Click sound, then the shop as Normal.
     void OnClickShop();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Subscription mClick;
 };
 
 // The heart counter also shows the time to the next heart ("text_time",
 // the text of "hall_full" while the hearts are full) and, while unlimited
 // hearts run, only their remaining time ("text_no_limit_time" and
 // "no_limit_heart_img" in place of the count, "heart_img" and the countdown).
-// Its button opens the shop.
+// Its button opens the shop at the heart offer.
 class HeartWidget : public PropCountWidget {
 public:
     enum class DisplayState : int { LimitHeart = 0, NoLimitHeart = 1 };
@@ -31,6 +41,7 @@ public:
     Engine::GameObject* no_limit_heart_img = nullptr;
 
     DisplayState State() const { return mState; }
+    // Click sound, then the shop as BuyHeart.
     void OnClickAddHeart();
 
 protected:

@@ -67,6 +67,8 @@ void RateUsPanel::OnOpen(const Tavol::Framework::UIDataPtr& uiData) {
     mClicks.push_back(BindClick(root, "Frame/BtnRate", [this] { PlayClickSound(), OnClickBtn(1); }));
     mClicks.push_back(BindClick(root, "Frame/BtnFeedback", [this] { PlayClickSound(), OnClickBtn(2); }));
     mClicks.push_back(BindClick(root, "Frame/BtnNotNow", [this] { PlayClickSound(), OnClickBtn(3); }));
+    // The corner's close button answers as "not now" does.
+    mClicks.push_back(BindClick(root, "Frame/Close", [this] { PlayClickSound(), OnClickBtn(3); }));
 }
 
 void RateUsPanel::OnClickBtn(int type) {
@@ -113,6 +115,7 @@ void RateUsReviewPanel::OnOpen(const Tavol::Framework::UIDataPtr&) {
     mClicks.clear();
     mClicks.push_back(BindClick(root, "Frame/BtnYes", [this] { OnClickBtn_Yes(); }));
     mClicks.push_back(BindClick(root, "Frame/BtnNo", [this] { OnCLickBtn_No(); }));
+    mClicks.push_back(BindClick(root, "Frame/Close", [this] { OnCLickBtn_No(); }));
 }
 
 void RateUsReviewPanel::OnClickBtn_Yes() {

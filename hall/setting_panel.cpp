@@ -35,7 +35,12 @@ using Tavol::Framework::Kits::VibrateKit;
 
 namespace {
 
+#if TAVOL_DEBUG_ENTRY
 constexpr std::string_view kDefaultAccessCode = "garagetool731";
+#else
+// A build without the entry carries no code: nothing typed matches.
+constexpr std::string_view kDefaultAccessCode = {};
+#endif
 
 std::optional<std::string>& CodeOverride() {
     static std::optional<std::string> code;
@@ -57,8 +62,9 @@ bool DebugAccessCode::Set(std::optional<std::string> code) {
 }
 
 bool DebugAccessCode::Matches(std::string_view typed) {
+    if constexpr (!TAVOL_DEBUG_ENTRY) return false;
     const std::string code = Get();
-    if (typed.size() != code.size()) return false;
+    if (code.empty() || typed.size() != code.size()) return false;
     unsigned char diff = 0;
     for (size_t i = 0; i < code.size(); ++i) diff |= static_cast<unsigned char>(typed[i] ^ code[i]);
     return diff == 0;

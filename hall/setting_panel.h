@@ -9,8 +9,9 @@
 // The hidden entry: ten taps on the hidden area within five seconds show the
 // code entry; the debug panel opens when the typed text equals the access
 // code. The code is a setting (DebugAccessCode below) and neither it nor the
-// typed text is ever logged. Building with TAVOL_DEBUG_ENTRY off removes the
-// entry: the taps count nothing and the code entry never shows.
+// typed text is ever logged. Building with TAVOL_DEBUG_ENTRY off (a release
+// build's default) removes the entry and the code: the taps count nothing and
+// the code entry never shows.
 //
 // Frame loop only.
 #include <functional>
@@ -43,7 +44,8 @@ public:
 };
 
 // The developers' access code: the built-in default, replaced by the
-// environment variable named below, or for this run by Set.
+// environment variable named below, or for this run by Set. A build without
+// the debug entry has no built-in code, and no text matches there.
 class DebugAccessCode {
 public:
     static constexpr std::string_view kVariable = "TAVOL_DEBUG_ACCESS_CODE";

@@ -30,6 +30,7 @@
 #include "services/player_state_source.h"
 #include "services/web_events.h"
 #include "ui/ui_kit.h"
+#include "ui/widgets/menu_safe_area.h"
 #include "ui/widgets/scale_ani_btn.h"
 
 namespace Tavol::Common {
@@ -200,7 +201,9 @@ void ShopPanel::RefreshFreeCoinTipText() {
 }
 
 void ShopPanel::ScreenAdaptation() {
-    const float safeTop = Platform::Instance()->GetSafeAreaMaxY();
+    // The top bar comes down by the inset (its MenuSafeArea): the body gives
+    // up the same height.
+    const float safeTop = MenuSafeArea::CanvasInset(GetGameObject());
     float width = 720.0f;
     float height = 1280.0f;
     const float screenW = static_cast<float>(std::max(1, Engine::Screen::Width()));
@@ -229,10 +232,27 @@ void ShopPanel::InitLocation() {
     Engine::GameObject* content = NodeAt(GetGameObject(), kContent);
     Engine::RectTransform* rect = content ? content->GetRectTransform() : nullptr;
     if (!rect) return;
-    float y = 0.0f;
-    if (mEnterType == ShopPanelEnterType::BuyHeart)
-        y = Content3 && Content3->ActiveSelf() ? kHeartOfferYWithAdsSection : kHeartOfferY;
+    const float y = mEnterType == ShopPanelEnterType::BuyHeart ? HeartOfferY() : 0.0f;
     rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+}
+
+float ShopPanel::HeartOfferY() const {
+    const Engine::GameObject& root = GetGameObject();
+    Engine::GameObject* content = root.Find(kContent);
+    Engine::GameObject* offer = root.Find(kHeartOffer);
+    Engine::RectTransform* list = content ? content->GetRectTransform() : nullptr;
+    Engine::RectTransform* port = ScrollViewPort ? ScrollViewPort->GetRectTransform() : nullptr;
+    if (!list || !port || !offer || !offer->GetRectTransform()) {
+        LogUtils::LogWarning("ShopPanel: no heart offer at " + std::string(kHeartOffer) + "; the list opens at its top");
+        return 0.0f;
+    }
+    // The offer's top edge in the list's own space (the sections are neither
+    // scaled nor turned), then its distance below the list's top.
+    float top = offer->GetRectTransform()->GetRect().Max().y;
+    for (const Engine::GameObject* o = offer; o && o != content; o = o->Parent()) top += o->GetTransform().LocalPosition().y;
+    const float below = list->GetRect().Max().y - top;
+    const float furthest = std::max(0.0f, list->Size().y - port->Size().y);
+    return std::clamp(below - kHeartOfferMargin, 0.0f, furthest);
 }
 
 float ShopPanel::ContentY() const {

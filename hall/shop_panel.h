@@ -51,10 +51,12 @@ enum class RewardPropId : int {
 
 class ShopPanel : public Tavol::Framework::UIPanel {
 public:
-    static constexpr float kHeartOfferY = 680.0f;
-    static constexpr float kHeartOfferYWithAdsSection = 1426.0f;
     static constexpr std::string_view kViewPort = "ctn_shop/body/ScrollViewPort";
     static constexpr std::string_view kContent = "ctn_shop/body/ScrollViewPort/Content";
+    // The heart offer, under the list: where the shop opens for BuyHeart,
+    // with the list's own top margin above it.
+    static constexpr std::string_view kHeartOffer = "ctn_shop/body/ScrollViewPort/Content/Content1/FreeHeart";
+    static constexpr float kHeartOfferMargin = 20.0f;
 
     Engine::GameObject* BtnFreeHeart = nullptr;
     Engine::Text* TimeBtnFreeCoin = nullptr;
@@ -76,9 +78,13 @@ public:
     void RefreshFreeCoinTipText();
     void ScreenAdaptation();
     void InitAnimation();
+    // Normal and BuyCoin open at the top of the list; BuyHeart scrolls the
+    // list to the heart offer, as far as the list can scroll.
     void InitLocation();
     // The y the list "Content" was put at by InitLocation.
     float ContentY() const;
+    // The list's y that brings the heart offer to the top of the view.
+    float HeartOfferY() const;
 
 protected:
     void OnInit(const Tavol::Framework::UIDataPtr& uiData) override;

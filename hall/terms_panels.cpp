@@ -218,7 +218,7 @@ void FeedBackPanel::OnFeedBackResponse(const std::string& reply) {
     mPosting = false;
     Tavol::Net::WebResult<> result;
     result.code = -1;
-    const bool read = Tavol::Framework::JsonUtils::FormJson(reply, result);
+    const bool read = Tavol::Framework::JsonUtils::FormJson(reply, result, "the server's reply to " + std::string(kPath));
     if (read && result.code == 0) {
         ShowTip("feedBack_success");
         const HallProfile& profile = HallProfile::Get();

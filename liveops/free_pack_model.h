@@ -103,7 +103,8 @@ public:
     // Nothing for text that is not such an object; unknown names and
     // malformed entries are left out.
     static std::optional<std::map<FreePackIndex, FreePackRewardItem>> RewardConfigFromJson(std::string_view text) {
-        const std::optional<nlohmann::json> parsed = Engine::ParseJson<nlohmann::json>(text);
+        const std::optional<nlohmann::json> parsed =
+            Engine::ParseJson<nlohmann::json>(text, nullptr, "the stored value " + std::string(FREE_PACK_REWARD_CONFIG));
         if (!parsed || !parsed->is_object()) return std::nullopt;
         const nlohmann::json& root = *parsed;
         std::map<FreePackIndex, FreePackRewardItem> config;

@@ -64,7 +64,8 @@ void NutsPassModel::OnInit() {
     const std::string stored = Engine::Prefs().GetString(UN_CLAIMED_REWARDS, {});
     if (stored.empty()) return;
     std::string why;
-    auto root = Engine::ParseJson<nlohmann::ordered_json>(stored, &why);
+    auto root =
+        Engine::ParseJson<nlohmann::ordered_json>(stored, &why, "the stored value " + std::string(UN_CLAIMED_REWARDS));
     if (!root || !root->is_array()) {
         LogUtils::LogError("NutsPassModel: stored unclaimed rewards do not read (" + why + "): " + stored);
         return;
@@ -85,7 +86,8 @@ void NutsPassModel::LoadStorageConfig() {
         return;
     }
     std::string why;
-    auto root = Engine::ParseJson<nlohmann::ordered_json>(text, &why);
+    auto root = Engine::ParseJson<nlohmann::ordered_json>(
+        text, &why, "the stored value " + std::string(REWARD_ITEM_STATE_LOCAL_RECORDS));
     if (!root || !root->is_object()) {
         // Nothing can be read back: the records start again from the table,
         // and the unreadable text is kept beside them for a look.

@@ -51,8 +51,8 @@ struct NutsTreasureStorageConfig {
     }
     // Nothing for text that is not such an object; item names that are no
     // item and states outside 0..2 are left out.
-    static std::optional<NutsTreasureStorageConfig> FromJson(std::string_view text) {
-        const std::optional<nlohmann::json> parsed = Engine::ParseJson<nlohmann::json>(text);
+    static std::optional<NutsTreasureStorageConfig> FromJson(std::string_view text, std::string_view source = {}) {
+        const std::optional<nlohmann::json> parsed = Engine::ParseJson<nlohmann::json>(text, nullptr, source);
         if (!parsed || !parsed->is_object()) return std::nullopt;
         const nlohmann::json& root = *parsed;
         NutsTreasureStorageConfig config;
@@ -120,7 +120,7 @@ protected:
         const std::string text = Storage().LoadString(NUTS_TREASURE_STORAGE_CONFIG, "");
         std::optional<NutsTreasureStorageConfig> stored;
         if (!text.empty()) {
-            stored = NutsTreasureStorageConfig::FromJson(text);
+            stored = NutsTreasureStorageConfig::FromJson(text, "the stored value " + std::string(NUTS_TREASURE_STORAGE_CONFIG));
             if (!stored) Tavol::Framework::KeepCorruptStoredText(NUTS_TREASURE_STORAGE_CONFIG, text, "not a treasure state");
         }
         if (!stored) {

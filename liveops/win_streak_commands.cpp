@@ -1,5 +1,7 @@
 #include "liveops/win_streak_commands.h"
 
+#include <memory>
+
 #include "config/records.h"
 #include "config/win_streak_config.h"
 #include "framework/log_utils.h"
@@ -154,7 +156,25 @@ bool IsNeedOpenWinStreakNeedReturnHallQuery::OnDo() {
     return model->IsFirstUnlocked.Value() || SendQuery(IsHaveCanObtainWinStreakPackageQuery());
 }
 
-WinStreakController::~WinStreakController() {
+namespace {
+// Never destroyed: the game's link lives as long as its architecture, which
+// is never torn down, and its destructor reaches the level end's services.
+std::unique_ptr<WinStreakLevelLink>& InstalledLink() {
+    static auto* link = new std::unique_ptr<WinStreakLevelLink>();
+    return *link;
+}
+}  // namespace
+
+void WinStreakLevelLink::Install(Tavol::Framework::IArchitecture* architecture) {
+    InstalledLink().reset();  // the old link clears the services before the new one fills them
+    if (architecture) InstalledLink() = std::make_unique<WinStreakLevelLink>(*architecture);
+}
+
+void WinStreakLevelLink::UninstallFor(const Tavol::Framework::IArchitecture* architecture) {
+    if (InstalledLink() && InstalledLink()->GetArchitecture() == architecture) InstalledLink().reset();
+}
+
+WinStreakLevelLink::~WinStreakLevelLink() {
     LevelEndServices& services = LevelEndServices::Current();
     services.isCanShowWinStreak = nullptr;
     services.winStreakCount = nullptr;
@@ -168,17 +188,18 @@ WinStreakController::~WinStreakController() {
     services.openWinStreakPanel = nullptr;
 }
 
-void WinStreakController::OnInit() {
-    RegisterEvent<WinStreakLevelWinEvent>([this](const WinStreakLevelWinEvent&) {
+WinStreakLevelLink::WinStreakLevelLink(Tavol::Framework::IArchitecture& architecture)
+    : mArchitecture(&architecture) {
+    mLevelWin = RegisterEvent<WinStreakLevelWinEvent>([this](const WinStreakLevelWinEvent&) {
         SendCommand(CheckBeginWinStreakActivityCommand());
         WinStreakModel* model = GetModel<WinStreakModel>();
         if (model != nullptr && SendQuery(IsCanShowWinStreakQuery()) && !SendQuery(IsArriveMaxWinStreakNumberQuery())) {
             model->WinStreakLevelCount.Value(model->WinStreakLevelCount.Value() + 1);
         }
-    }).KeepForever();
-    RegisterEvent<WinStreakInterruptEvent>([this](const WinStreakInterruptEvent&) {
+    });
+    mInterrupt = RegisterEvent<WinStreakInterruptEvent>([this](const WinStreakInterruptEvent&) {
         SendCommand(WinStreakInterruptCommand());
-    }).KeepForever();
+    });
 
     LevelEndServices& services = LevelEndServices::Current();
     services.isCanShowWinStreak = [this] { return SendQuery(IsCanShowWinStreakQuery()); };

@@ -95,14 +95,31 @@ protected:
     bool OnDo() override;
 };
 
-// Listens for the level flow's win and interruption, and answers the level
-// end's win-streak questions (LevelEndServices) from the queries above.
-class WinStreakController : public Tavol::Framework::AbstractController {
+// Connects the level flow, a layer below, to the win streak: listens for its
+// win and interruption, and answers the level end's win-streak questions
+// (LevelEndServices) from the queries above. The application installs one
+// for its architecture at start-up; it is not a registered controller.
+class WinStreakLevelLink final : public Tavol::Framework::ICanGetModel,
+                                 public Tavol::Framework::ICanRegisterEvent,
+                                 public Tavol::Framework::ICanSendCommand,
+                                 public Tavol::Framework::ICanSendQuery {
 public:
-    ~WinStreakController() override;
+    // Replaces any link installed before, for whichever architecture.
+    static void Install(Tavol::Framework::IArchitecture* architecture);
+    // Takes the link out when `architecture` installed it.
+    static void UninstallFor(const Tavol::Framework::IArchitecture* architecture);
 
-protected:
-    void OnInit() override;
+    explicit WinStreakLevelLink(Tavol::Framework::IArchitecture& architecture);
+    ~WinStreakLevelLink() override;
+    WinStreakLevelLink(const WinStreakLevelLink&) = delete;
+    WinStreakLevelLink& operator=(const WinStreakLevelLink&) = delete;
+
+    Tavol::Framework::IArchitecture* GetArchitecture() const override { return mArchitecture; }
+
+private:
+    Tavol::Framework::IArchitecture* mArchitecture;
+    Tavol::Framework::UnRegisterHandle mLevelWin;
+    Tavol::Framework::UnRegisterHandle mInterrupt;
 };
 
 }  // namespace Tavol::Common

@@ -85,7 +85,8 @@ void WinStreakModel::InitStorageConfig() {
     const std::string text = Engine::Prefs().GetString(WIN_STREAK_PACKAGE_STATE, {});
     if (!text.empty()) {
         try {
-            stored = Tavol::Framework::JsonUtils::FormJson<WinStreakPackageState>(text);
+            stored = Tavol::Framework::JsonUtils::FormJson<WinStreakPackageState>(
+                text, "the stored value " + std::string(WIN_STREAK_PACKAGE_STATE));
         } catch (const Tavol::Framework::JsonError& e) {
             LogUtils::LogError(std::string("WinStreakModel: the stored boxes do not read, a new tower starts (") +
                                e.what() + ")");

@@ -63,8 +63,8 @@ struct BuildConfig {
     static constexpr std::string_view ResVersionFileName = "res_version.bytes";
     // The base addresses of resource updates (release and debug builds);
     // settings whose defaults are these, read by nothing yet.
-    static constexpr std::string_view kDefaultHotUpdateUrl = "https://cdn.tornaval-game.com/hotupdate/";
-    static constexpr std::string_view kDefaultHotUpdateUrlDebug = "https://cdn-test.tornaval-game.com/hotupdate/";
+    static constexpr std::string_view kDefaultHotUpdateUrl = "https://cdn.tornaval.test/hotupdate/";
+    static constexpr std::string_view kDefaultHotUpdateUrlDebug = "https://cdn-inner.tornaval.test/hotupdate/";
     static std::string HotUpdateUrl();
     static std::string HotUpdateUrlDebug();
     static void SetHotUpdateUrls(std::string release, std::string debug);

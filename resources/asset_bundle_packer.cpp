@@ -83,7 +83,8 @@ PackReport PackAssetFolders(const fs::path& assetsDir, const fs::path& outDir, s
     if (fs::path desc = assetsDir / "bundles.json"; fs::exists(desc, ec)) {
         std::optional<std::string> text = Engine::Files::ReadFile(desc);
         std::string why = "not an object";
-        std::optional<nlohmann::json> parsed = text ? Engine::ParseJson<nlohmann::json>(*text, &why) : std::nullopt;
+        std::optional<nlohmann::json> parsed =
+            text ? Engine::ParseJson<nlohmann::json>(*text, &why, desc.string()) : std::nullopt;
         if (!parsed || !parsed->is_object()) return Fail(desc.string() + " is not a JSON object (" + why + ")");
         nlohmann::json& doc = *parsed;
         if (doc.contains("folderGroups")) {

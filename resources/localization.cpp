@@ -142,7 +142,7 @@ bool Localization::LoadTable(LanguageType type, std::vector<std::pair<std::strin
     const std::string text = asset->Bytes();
     resources.ReleaseAsset(path, bundle, asset);
 
-    const std::optional<nlohmann::ordered_json> doc = Engine::ParseJson<nlohmann::ordered_json>(text);
+    const std::optional<nlohmann::ordered_json> doc = Engine::ParseJson<nlohmann::ordered_json>(text, nullptr, path);
     if (!doc || !doc->is_object()) return false;
     for (const auto& [key, value] : doc->items()) {
         if (value.is_string()) table.emplace_back(key, value.get<std::string>());

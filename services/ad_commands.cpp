@@ -3,6 +3,7 @@
 #include "config/config_model.h"
 #include "framework/time_utility.h"
 #include "services/ad_sdk.h"
+#include "services/af_report_commands.h"
 #include "services/platform.h"
 #include "services/player_state_source.h"
 #include "services/report_model.h"
@@ -56,6 +57,7 @@ void RewardAdPlaySuccessCommand::HandleModelData() {
     }
     Platform::Instance()->OnReportEvent(ReportEvent::RewardAdInterval, ReportKey::value, std::to_string(playTime), "",
                                         "", "", true);
+    SendCommand(AFRewardReportCommand());
 }
 
 void ShowInterstitialAdCommand::HandleModelData() {

@@ -411,7 +411,8 @@ std::map<int32_t, int32_t> AdSdkManager::Load(std::string_view key) {
     const std::string text = Engine::Prefs().GetString(key, {});
     if (text.empty()) return counts;
     std::string why = "not a JSON object";
-    const std::optional<nlohmann::json> json = Engine::ParseJson<nlohmann::json>(text, &why);
+    const std::optional<nlohmann::json> json =
+        Engine::ParseJson<nlohmann::json>(text, &why, "the stored value " + std::string(key));
     if (!json || !json->is_object()) {
         Tavol::Framework::KeepCorruptStoredText(key, text, why);
         return counts;

@@ -136,7 +136,7 @@ void ConfigController::SaveVersionMap() {
 
 void ConfigController::OnGetVersionConfigComplete(const std::string& jsonResult) {
     Tavol::Net::WebResult<VersionConfig> result;
-    if (!JsonUtils::FormJson(jsonResult, result)) {
+    if (!JsonUtils::FormJson(jsonResult, result, "the server's version map (" + std::string(kAppCfgPath) + ")")) {
         LogUtils::LogWarning("ConfigController: the version map reply does not parse; built-in versions stay");
         return;
     }
@@ -225,7 +225,7 @@ void ConfigController::OnGetConfigText(const WebGetConfigEvent& e) {
 }
 
 bool ConfigController::IsAcceptableConfigText(const std::string& fileName, const std::string& text, std::string& why) {
-    std::optional<Json> json = Engine::ParseJson<Json>(text, &why);
+    std::optional<Json> json = Engine::ParseJson<Json>(text, &why, "the downloaded " + fileName);
     if (!json) return false;
     // Design tables ("tb...") are arrays of rows, every other config file an object.
     const bool table = StartsWith(fileName, "tb");
@@ -290,6 +290,10 @@ void ConfigController::OnGetConfigTextComplete(const std::string& key, const std
 
     ConfigModel* model = GetArchitecture()->GetModel<ConfigModel>();
     if (!model) return;
+    // The copy in memory until this download is applied: if its applier
+    // refuses it, that copy stays in use and analytics keep its version.
+    const std::optional<std::string> inUse = table ? std::nullopt : ConfigUtillity::VersionsInUse({fileName}).front();
+    if (!table) ConfigUtillity::ForgetDownloadOutcome(fileName);
     model->Version.brameloConfigs.Set(fileName, version);
     SaveVersionMap();
     GetArchitecture()->SendEvent(DebugVersionTextRefresh{});
@@ -302,13 +306,15 @@ void ConfigController::OnGetConfigTextComplete(const std::string& key, const std
     command->FileName = fileName;
     command->Json = text;
     Guarded(fileName, [&] { GetArchitecture()->SendCommand(*command); });
+    if (ConfigUtillity::IsDownloadRefused(fileName) && inUse) ConfigUtillity::NoteAppliedInMemory(fileName, *inUse);
 }
 
 void ConfigController::OnGetClientConfigComplete(const std::string& jsonResult) {
     ClientConfig config;
     try {
         std::string why;
-        const std::optional<Json> parsed = Engine::ParseJson<Json>(jsonResult, &why);
+        const std::optional<Json> parsed =
+            Engine::ParseJson<Json>(jsonResult, &why, "the server's client config (" + std::string(kClientConfigPath) + ")");
         if (!parsed) throw std::runtime_error(why);
         const Json& json = *parsed;
         if (!json.is_object()) throw std::runtime_error("not an object");

@@ -17,7 +17,7 @@ namespace Tavol::Common {
 
 class EngineUtil {
 public:
-    static constexpr std::string_view kDefaultSupportAddress = "support@tornaval-game.com";
+    static constexpr std::string_view kDefaultSupportAddress = "support@tornaval.test";
     static constexpr std::string_view kSupportAddressVariable = "TAVOL_SUPPORT_EMAIL";
 
     // The MD5 digest of the text's UTF-8 bytes as 32 lower-case hex digits.

@@ -100,7 +100,7 @@ struct SdkSettings {
         "tornavalDesktopSdkKey0000000000000000000000000000000000000000000000000000000000000000";
     static constexpr std::string_view AttributionAppToken = "tornaval0app";
     static constexpr std::string_view ProductAnalyticsAppId = "00000000000000000000000000000000";
-    static constexpr std::string_view ProductAnalyticsServerUrl = "https://collect.tornaval-game.com";
+    static constexpr std::string_view ProductAnalyticsServerUrl = "https://collect.tornaval.test";
 };
 
 class Platform final : public Tavol::Framework::Singleton<Platform> {

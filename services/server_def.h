@@ -7,7 +7,13 @@
 // environment variable named next to it, or by SetEndpoint (tests point the
 // client at a loopback server that way). An address is a scheme and host
 // ("https://host" or "http://127.0.0.1:port"); request paths are appended to it
-// directly.
+// directly. The built-in defaults are names under the reserved ".test" domain,
+// which never resolve: a build reaches a server only where one is named.
+//
+// The vehicle bundles' addresses come from the region table. When the
+// environment variable TAVOL_BUNDLE_HOST (or SetBundleHost) names a scheme and
+// host, every bundle address keeps its path and takes that scheme and host
+// instead, so one local content server can stand in for the table's host.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,15 +27,17 @@ public:
     static constexpr std::string_view kServerHostKey = "ServerHost";
 
     // Built-in defaults and the environment variables that replace them.
-    static constexpr std::string_view outerServerHost = "https://api.tornaval-game.com";
-    static constexpr std::string_view innerServerHost = "https://api-test.tornaval-game.com";
-    static constexpr std::string_view artServerHost = "https://api-emu.tornaval-game.com";
+    static constexpr std::string_view outerServerHost = "https://api.tornaval.test";
+    static constexpr std::string_view innerServerHost = "https://api-inner.tornaval.test";
+    static constexpr std::string_view artServerHost = "https://api-emu.tornaval.test";
     static constexpr std::string_view kOuterHostVariable = "TAVOL_SERVER_HOST";
     static constexpr std::string_view kInnerHostVariable = "TAVOL_SERVER_HOST_INNER";
     static constexpr std::string_view kArtHostVariable = "TAVOL_SERVER_HOST_ART";
 
-    static constexpr std::string_view TermsUrl = "https://www.tornaval-game.com/terms.html";
-    static constexpr std::string_view PrivacyUrl = "https://www.tornaval-game.com/privacy.html";
+    static constexpr std::string_view kBundleHostVariable = "TAVOL_BUNDLE_HOST";
+
+    static constexpr std::string_view TermsUrl = "https://www.tornaval.test/terms.html";
+    static constexpr std::string_view PrivacyUrl = "https://www.tornaval.test/privacy.html";
 
     // The base address chosen by the stored "ServerHost" value.
     static std::string GetServerHost();
@@ -39,6 +47,13 @@ public:
     static std::string EndpointAddress(ServerEndpoint endpoint);
     // Replaces an endpoint's address for this run; nullopt restores it.
     static void SetEndpoint(ServerEndpoint endpoint, std::optional<std::string> address);
+
+    // A bundle address as the game downloads it: the table's, or its path on
+    // the bundle host when one is set. An empty address stays empty; a host
+    // that is not "http(s)://host[:port]" is ignored (logged).
+    static std::string BundleAddress(std::string_view tableAddress);
+    // Replaces the bundle host for this run; nullopt goes back to the environment.
+    static void SetBundleHost(std::optional<std::string> host);
 };
 
 class AppConstDef {

@@ -54,7 +54,7 @@ WebDelivery& Delivery() {
 std::vector<std::string> ReadDeliverOrderList() {
     const std::string text = Engine::Prefs().GetString(WebCommonController::kDeliverOrderListKey, "[]");
     std::vector<std::string> list;
-    if (!JsonUtils::FormJson(text, list)) {
+    if (!JsonUtils::FormJson(text, list, "the stored value " + std::string(WebCommonController::kDeliverOrderListKey))) {
         LogUtils::LogError("WebCommonController: the delivered-order list does not read; taken as empty");
         return {};
     }
@@ -167,7 +167,7 @@ void WebCommonController::OnLoginParseJsonData(const std::string& json) {
         if (!sentToken.empty() && player.FirebaseMessiagingToken().empty()) player.SetFirebaseMessiagingToken(sentToken);
     };
     Tavol::Net::WebResult<Tavol::Net::LoginResult> result;
-    if (!JsonUtils::FormJson(json, result)) {
+    if (!JsonUtils::FormJson(json, result, "the server's reply to " + std::string(kLoginPath))) {
         LogUtils::LogWarning("WebCommonController: the login reply does not parse; playing logged out");
         keepToken();
         return;
@@ -184,6 +184,11 @@ void WebCommonController::OnLoginParseJsonData(const std::string& json) {
         return;
     }
     LoginSource().onLogin(result.data);
+    // The session id is a credential: only the user id goes to the log.
+    if (result.data.sessionid.empty())
+        LogUtils::LogWarning("WebCommonController: the login reply carries no session; playing logged out");
+    else
+        LogUtils::Log("WebCommonController: logged in as user " + std::to_string(result.data.userid));
 
     // A token that arrived while the login was in flight.
     if (std::string token = player.FirebaseMessiagingToken(); !token.empty()) {
@@ -301,7 +306,7 @@ void WebCommonController::OnGetGoogleOrde(const WebGetGoogleOrderEvent& e) {
 void WebCommonController::OnGetGoogleOrdeComplete(const std::string& json) {
     const WebOrderStore& store = OrderStore();
     Tavol::Net::WebResult<Tavol::Net::OrderResult> result;
-    if (!JsonUtils::FormJson(json, result)) {
+    if (!JsonUtils::FormJson(json, result, "the server's reply to " + std::string(kOrderPath))) {
         LogUtils::LogWarning("WebCommonController: the order reply does not parse; no purchase");
         return;
     }

@@ -22,8 +22,9 @@ PACKAGES=(
   libcpp-httplib-dev
   # 2D physics
   libbox2d-dev
-  # fonts copied into the built-in resources and packed into the vehicle bundles
-  fonts-dejavu-core fonts-font-awesome
+  # fonts copied into the built-in resources and packed into the vehicle bundles;
+  # WenQuanYi Micro Hei draws the level editor's Chinese messages
+  fonts-dejavu-core fonts-font-awesome fonts-wqy-microhei
 )
 
 missing=()

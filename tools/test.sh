@@ -5,24 +5,39 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+source tools/sanitizer_rerun.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TAVOL_QUIET_LOG=1
 
-run_suite() {
+build_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@"
   cmake --build "$dir" -j"$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300 ${CTEST_EXTRA:-}
+}
+run_tests() {
+  local dir=$1; shift
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300 "$@"
 }
 
 echo "== normal build"
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_tests build
 echo "== sanitizer build"
-# LeakSanitizer's exit-time scan can crash on its own (its tracer takes
-# signal 11 while the GL driver's threads wind down, the test having
-# passed): such a test gets one more run. A real finding fails both runs.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  CTEST_EXTRA="--repeat until-pass:2" run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTAVOL_SANITIZE=ON -DTAVOL_BUILD_BENCH=OFF
+build_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTAVOL_SANITIZE=ON -DTAVOL_BUILD_BENCH=OFF
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Each test's output is kept (head and tail) for the second-run rule of
+# tools/sanitizer_rerun.sh.
+if ! run_tests build-asan --output-junit sanitizer-run.xml --test-output-truncation middle; then
+  again=$(second_chance_tests build-asan/sanitizer-run.xml build-asan/Testing/Temporary/LastTestsFailed.log) || {
+    echo "sanitizer tests failed"
+    exit 1
+  }
+  echo "== LeakSanitizer's own tracer crashed after these tests passed; one more run each:"
+  echo "$again"
+  while IFS= read -r name; do
+    run_tests build-asan --no-tests=error -R "$(exact_test_pattern "$name")"
+  done <<< "$again"
+fi
 echo "== fuzzing, 20 s per target, all at once"
 bash tools/fuzz.sh 20
 echo "all tests passed in both builds, and the fuzzers found nothing"

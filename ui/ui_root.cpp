@@ -208,7 +208,10 @@ void RollerDoorPanel::Close(std::function<void()> onComplete) {
         Tweens::Kill(&t);
         glm::vec3 p = t.LocalPosition();
         t.SetLocalPosition({p.x, RaisedY(), p.z});
-        Tweens::MoveLocalY(t, 0.0f, CloseDuration).SetEase(Engine::Ease::InSine);
+        // Unscaled, as its callbacks are: an ad asked for behind the closing
+        // door stops game time, and a door on game time would stay down
+        // over the ad and its close button.
+        Tweens::MoveLocalY(t, 0.0f, CloseDuration).SetEase(Engine::Ease::InSine).SetUpdate(true);
     }
     Engine::Handle<RollerDoorPanel> self(this);
     AfterRealtime(CloseCallbackDelay, [self, onComplete = std::move(onComplete)] {
@@ -231,6 +234,7 @@ void RollerDoorPanel::Open(std::function<void()> onComplete) {
         t.SetLocalPosition({p.x, 0.0f, p.z});
         Tweens::MoveLocalY(t, RaisedY(), OpenDuration)
             .SetEase(Engine::Ease::InSine)
+            .SetUpdate(true)
             .OnComplete([self, onComplete = std::move(onComplete)] {
                 // Raised by the height it had: a screen that grows later (a
                 // window made taller, a phone unfolded) would bring its lower

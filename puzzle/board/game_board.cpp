@@ -10,6 +10,7 @@
 #include "engine/rect_transform.h"
 #include "engine/transform.h"
 #include "framework/log_utils.h"
+#include "framework/timer_manager.h"
 #include "puzzle/board/board_puzzle_const.h"
 #include "puzzle/board/board_shape.h"
 #include "puzzle/board/board_templates.h"
@@ -211,6 +212,25 @@ void GameBoard::LateUpdate() {
 void GameBoard::OnDestroy() {
     TryRemoveAddVelocityTimer();
     if (mGameLogicalController) mGameLogicalController->RemoveBoard(*this);
+}
+
+void GameBoard::OnCollisionEnter2D(const Engine::Collision2D& collision) {
+    GameLogicalController* controller = mGameLogicalController.Get();
+    if (!controller || !collision.other) return;
+    const int layer = collision.other->GetGameObject().Layer();
+    const bool boardPiece = layer >= BoardPuzzleConst::GameLayer_0 && layer <= BoardPuzzleConst::GameNailLayer_9;
+    if (boardPiece) controller->PlayBoardCollisionSound();
+}
+
+void GameLogicalController::PlayBoardCollisionSound() {
+    if (mBoardCollisionSilent) return;
+    Owner().PlaySound(kBoardCollisionSound);
+    auto* timers = Tavol::Framework::TimerManager::Instance();
+    if (!timers) return;
+    mBoardCollisionSilent = true;
+    // Owned by the controller: a board torn down takes its cool-down with it.
+    timers->Add([this](const Tavol::Framework::TimerArgs&) { mBoardCollisionSilent = false; }, this,
+                kBoardCollisionCoolDownMs, 1);
 }
 
 void GameWall::OnCollisionEnter2D(const Engine::Collision2D& collision) {

@@ -33,7 +33,7 @@ namespace Tavol::Common {
 class GameLogicalController;
 class GameNail;
 
-class GameBoard : public Engine::Component {
+class GameBoard : public Engine::Component, public Engine::PhysicsEvents2D {
 public:
     static constexpr float kFreeRotateSpeedDefault = 8.0f;  // degrees per second
     static constexpr float kPushFactor = -400.0f;
@@ -71,6 +71,13 @@ public:
 
     bool HasAddVelocityTimer() const { return mWaitAccelerateTimer.Active(); }
     void TryRemoveAddVelocityTimer();
+
+    // A touch of the plank's body: against a piece of the board (the screw it
+    // drops onto when it starts to hang, or a plank or loose screw should
+    // their layers ever meet) it knocks (GameLogicalController::
+    // PlayBoardCollisionSound); the wall below the screen, which takes a
+    // fallen plank away out of sight, makes no sound.
+    void OnCollisionEnter2D(const Engine::Collision2D& collision) override;
 
 protected:
     void LateUpdate() override;

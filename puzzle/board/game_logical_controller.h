@@ -120,6 +120,14 @@ public:
     // The gate in the model when there is one, else the controller's own.
     bool& SoundCoolDown(SpecialNailSound which);
 
+    // --- Plank contacts (game_board.cpp)
+    // A plank knocked against a piece of the board: the glass knock, then
+    // silence for kBoardCollisionCoolDownMs however many planks knock, so a
+    // board of swinging planks does not rattle.
+    static constexpr const char* kBoardCollisionSound = "common/sound/impact_glass.mp3";
+    static constexpr int kBoardCollisionCoolDownMs = 1000;
+    void PlayBoardCollisionSound();
+
 protected:
     void OnDestroy() override;
 
@@ -144,6 +152,7 @@ private:
     float mBoardTransparency = 127.0f / 255.0f;
     bool mClickDestroyBoardState = false;  // the hammer is armed
     bool mOwnSoundCoolDown[3] = {true, true, true};
+    bool mBoardCollisionSilent = false;  // the knock's cool-down runs
 };
 
 }  // namespace Tavol::Common

@@ -125,8 +125,7 @@ public:
     void ExternalStyleShow(bool isShow);
     // --- Arrival (game_nail_move.cpp)
     // The screw landed in target, a hole of box (nothing for a free hole):
-    // the hole's shape marks end with the first shown and the other three
-    // hidden, whatever the screw's own shape.
+    // every shape mark of the hole is hidden, whatever the screw's own shape.
     void HideNailSpecialHoleType(Engine::GameObject* target, const GameNailBox* box) const;
 
     // The bomb went off; the fail follows half a second later.

@@ -134,9 +134,11 @@ void GameNail::HideNailSpecialHoleType(Engine::GameObject* target, const GameNai
     if (!target || !box) return;
     Engine::GameObject* boxView = box->CurView();
     if (!boxView || !target->IsChildOf(*boxView)) return;
+    // The seated screw stands for its hole now: no shape outline is left to
+    // show round its head (a cross arm would stick out past a triangle).
     for (int s = 0; s < kNailTypeCount; ++s)
         if (Engine::GameObject* mark = target->Find("img_" + std::string(NailTypeName(static_cast<NailType>(s)))))
-            mark->SetActive(s == 0);
+            mark->SetActive(false);
 }
 
 }  // namespace Tavol::Common

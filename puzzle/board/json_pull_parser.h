@@ -5,7 +5,8 @@
 // error anywhere marks the parse failed, and the caller drops what it read.
 // It keeps the limits of the guarded tree reader (engine/json_parse.h): text
 // over kJsonMaxBytes fails at once, nesting past kJsonMaxDepth fails there.
-// Private to the puzzle layer's readers.
+// Given a duplicate-key log, it reports every member name an object repeats,
+// as the tree reader does. Private to the puzzle layer's readers.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -22,7 +23,9 @@ namespace Tavol::Common {
 
 class JsonPullParser {
 public:
-    explicit JsonPullParser(std::string_view text) : mText(text) {
+    // `duplicates`, when given, must outlive the parser.
+    explicit JsonPullParser(std::string_view text, Engine::JsonDuplicateKeyLog* duplicates = nullptr)
+        : mText(text), mDuplicates(duplicates) {
         if (text.size() > Engine::kJsonMaxBytes) {
             mLimitReason = Engine::JsonTooLargeReason(text.size());
             mText = {};
@@ -56,9 +59,10 @@ public:
     void Object(F&& member) {
         if (!Expect('{')) return;
         if (!Enter()) return;
+        if (mDuplicates) mDuplicates->Open(true);
         SkipSpace();
         if (Consume('}')) {
-            --mDepth;
+            Leave();
             return;
         }
         while (!mFailed) {
@@ -67,13 +71,14 @@ public:
             if (mFailed) break;
             SkipSpace();
             if (!Expect(':')) break;
+            if (mDuplicates) mDuplicates->Key(key);
             member(key);
             SkipSpace();
             if (Consume(',')) continue;
             Expect('}');
             break;
         }
-        --mDepth;
+        Leave();
     }
 
     // Calls element(index) for each element; element must consume the value.
@@ -81,19 +86,21 @@ public:
     void Array(F&& element) {
         if (!Expect('[')) return;
         if (!Enter()) return;
+        if (mDuplicates) mDuplicates->Open(false);
         SkipSpace();
         if (Consume(']')) {
-            --mDepth;
+            Leave();
             return;
         }
         for (int index = 0; !mFailed; ++index) {
+            if (mDuplicates) mDuplicates->NextElement();
             element(index);
             SkipSpace();
             if (Consume(',')) continue;
             Expect(']');
             break;
         }
-        --mDepth;
+        Leave();
     }
 
     bool String(std::string& out) {
@@ -294,6 +301,10 @@ private:
         mLimitReason = Engine::JsonTooDeepReason();
         return Fail();
     }
+    void Leave() {
+        --mDepth;
+        if (mDuplicates) mDuplicates->Close();
+    }
 
     bool Word(std::string_view w) {
         if (mText.substr(mPos, w.size()) != w) return false;
@@ -334,6 +345,7 @@ private:
     }
 
     std::string_view mText;
+    Engine::JsonDuplicateKeyLog* mDuplicates = nullptr;
     std::size_t mPos = 0;
     int mDepth = 0;
     bool mFailed = false;

@@ -1,7 +1,9 @@
 #include "puzzle/board/level_check.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <unordered_map>
@@ -25,11 +27,34 @@ std::string ShapeKey(int colour, NailType type) {
     return std::to_string(colour) + "_" + std::string(NailTypeName(type));
 }
 
+// A length in design pixels as a log line shows it: "12.5", "-300".
+std::string Number(float value) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+// A plank's screw is held when it stands in its own hole on the plank: in the
+// plank's layer and inside its rectangle (natural size times the level's
+// scale, about the centre before the turn, as localPos is given). Anywhere
+// else its hole is drawn beside the plank and the screw floats.
+std::optional<std::string> WhyNoPlankHolds(const GameBoardData& board, const BoardShape& shape, const GameNailData& nail) {
+    if (nail.layerIndex != board.belongLayer)
+        return "it is in layer " + std::to_string(nail.layerIndex) + " but its plank in layer " +
+               std::to_string(board.belongLayer);
+    const float halfWidth = shape.width * std::abs(board.scale.x) / 2;
+    const float halfHeight = shape.height * std::abs(board.scale.y) / 2;
+    if (std::abs(nail.localPos.x) <= halfWidth && std::abs(nail.localPos.y) <= halfHeight) return std::nullopt;
+    return "it stands at (" + Number(nail.localPos.x) + ", " + Number(nail.localPos.y) + "), outside its plank of " +
+           Number(2 * halfWidth) + " x " + Number(2 * halfHeight);
+}
+
 }  // namespace
 
-std::vector<std::string> CheckLevel(const GameChildLevelData& level) {
-    std::vector<std::string> problems;
-    auto report = [&](std::string text) { problems.push_back(std::move(text)); };
+std::vector<LevelProblem> FindLevelProblems(const GameChildLevelData& level) {
+    std::vector<LevelProblem> problems;
+    auto report = [&](std::string text) { problems.push_back({std::move(text), false}); };
+    auto unplayable = [&](std::string text) { problems.push_back({std::move(text), true}); };
 
     // All screws, under-board screws first, then plank by plank.
     std::vector<NailRef> nails;
@@ -40,17 +65,22 @@ std::vector<std::string> CheckLevel(const GameChildLevelData& level) {
         if (board.belongLayer < 0 || board.belongLayer >= kBoardLayerCount)
             report("plank " + std::to_string(b) + " is in layer " + std::to_string(board.belongLayer) +
                    ", outside 0 to 9");
-        if (!FindBoardShape(board.boardId))
-            report("plank " + std::to_string(b) + " has boardId \"" + board.boardId +
-                   "\", which no board template offers; the plank and its " + std::to_string(board.allNailData.size()) +
-                   " screws are left out when the level starts");
+        const BoardShape* shape = FindBoardShape(board.boardId);
+        if (!shape) {
+            std::string text = "plank " + std::to_string(b) + " has boardId \"" + board.boardId +
+                               "\", which no board template offers; the plank and its " +
+                               std::to_string(board.allNailData.size()) + " screws are left out when the level starts";
+            // Without screws nothing the level needs is missing.
+            if (board.allNailData.empty()) report(std::move(text));
+            else unplayable(std::move(text));
+        }
         if (board.allNailData.empty()) report("plank " + std::to_string(b) + " is held by no screw");
         for (std::size_t j = 0; j < board.allNailData.size(); ++j) {
             const GameNailData& nail = board.allNailData[j];
             std::string location = GameNailInLevelLocationData(static_cast<int>(j), static_cast<int>(b)).GetString();
-            if (nail.layerIndex != board.belongLayer)
-                report("screw " + location + " is in layer " + std::to_string(nail.layerIndex) + " but its plank in layer " +
-                       std::to_string(board.belongLayer));
+            if (shape)
+                if (std::optional<std::string> why = WhyNoPlankHolds(board, *shape, nail))
+                    unplayable("screw " + location + " (id \"" + nail.nailId + "\") is held by no plank: " + *why);
             nails.push_back({&nail, std::move(location)});
         }
     }
@@ -127,7 +157,7 @@ std::vector<std::string> CheckLevel(const GameChildLevelData& level) {
     for (const auto& [id, count] : chainEnds)
         if (count > 1) report("screw \"" + id + "\" is the end of " + std::to_string(count) + " chains");
     if (keys < locks)
-        report(std::to_string(locks) + " lock screws but only " + std::to_string(keys) + " keys");
+        unplayable(std::to_string(locks) + " lock screws but only " + std::to_string(keys) + " keys");
 
     // Boxes against screws, by colour and shape.
     std::map<std::string, int> holeCount, nailCount;
@@ -136,17 +166,22 @@ std::vector<std::string> CheckLevel(const GameChildLevelData& level) {
         const GameNailBoxData& box = level.gameNailBoxData[b];
         if (box.colorIndex < 0 || box.colorIndex >= kNailColorCount)
             report("box " + std::to_string(b) + " has colour " + std::to_string(box.colorIndex) + ", outside 0 to 8");
-        if (box.allNailHole.empty()) report("box " + std::to_string(b) + " has no hole");
+        // A box fills when its last hole does: one without holes never leaves.
+        if (box.allNailHole.empty()) unplayable("box " + std::to_string(b) + " has no hole");
         for (NailType hole : box.allNailHole) ++holeCount[ShapeKey(box.colorIndex, hole)];
         totalHoles += box.allNailHole.size();
     }
-    if (level.gameNailBoxData.empty()) report("the level has no box");
+    // The level is won when the last box leaves.
+    if (level.gameNailBoxData.empty()) unplayable("the level has no box");
     for (const NailRef& ref : nails) ++nailCount[ShapeKey(ref.nail->colorIndex, ref.nail->nailType)];
     for (const auto& [key, count] : holeCount) {
         auto it = nailCount.find(key);
         int have = it == nailCount.end() ? 0 : it->second;
-        if (have != count)
-            report("box holes " + key + ": " + std::to_string(count) + " holes but " + std::to_string(have) + " screws");
+        // Too few screws leave a box that can never fill; too many only
+        // crowd the free holes.
+        std::string text = "box holes " + key + ": " + std::to_string(count) + " holes but " + std::to_string(have) + " screws";
+        if (have < count) unplayable(std::move(text));
+        else if (have > count) report(std::move(text));
     }
     for (const auto& [key, count] : nailCount)
         if (!holeCount.count(key)) report("screws " + key + ": " + std::to_string(count) + " screws but no box hole");
@@ -186,6 +221,12 @@ std::vector<std::string> CheckLevel(const GameChildLevelData& level) {
     return problems;
 }
 
+std::vector<std::string> CheckLevel(const GameChildLevelData& level) {
+    std::vector<std::string> texts;
+    for (LevelProblem& problem : FindLevelProblems(level)) texts.push_back(std::move(problem.text));
+    return texts;
+}
+
 std::vector<std::string> CheckLevelIds(const GameLevelConfig& config, const std::vector<int>& planLevelIds) {
     std::vector<std::string> problems;
     std::size_t run = 0;
@@ -217,6 +258,20 @@ int LogLevelProblems(const GameLevelConfig& config) {
         for (const std::string& problem : problems) LogUtils::PlatformLogWarning("level file, level " + id + ": " + problem);
     }
     return faulty;
+}
+
+std::optional<std::string> UnplayableLevelsReason(const GameLevelConfig& config) {
+    int count = 0;
+    std::string first;
+    for (const auto& [id, level] : config.Levels()) {
+        for (const LevelProblem& problem : FindLevelProblems(level)) {
+            if (!problem.unplayable) continue;
+            if (count++ == 0) first = "level " + id + ": " + problem.text;
+            break;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    return std::to_string(count) + (count == 1 ? " level cannot" : " levels cannot") + " be played; " + first;
 }
 
 }  // namespace Tavol::Common

@@ -462,8 +462,12 @@ std::string GameNailInLevelLocationData::GetString() const {
     return std::to_string(fatherBoardIndex) + "_" + std::to_string(index);
 }
 
-std::optional<GameLevelConfig> ParseLevelConfig(std::string_view jsonText, std::string* why) {
-    JsonPullParser p(jsonText);
+std::optional<GameLevelConfig> ParseLevelConfig(std::string_view jsonText, std::string* why, std::string_view source) {
+    // A repeated key is read as any key is: its value overwrites the field,
+    // and a list is read into the list already filled.
+    const std::string name = source.empty() ? std::string("the level file") : "the level file " + std::string(source);
+    Engine::JsonDuplicateKeyLog duplicates(name, "a later value replaces the earlier one and a later list is added to it");
+    JsonPullParser p(jsonText, &duplicates);
     GameLevelConfig config;
     Where w;
     auto refuse = [&](std::string reason) -> std::optional<GameLevelConfig> {

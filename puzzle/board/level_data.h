@@ -148,8 +148,11 @@ struct GameNailInLevelLocationData {
 // limits (engine/json_parse.h) gives nullopt and the reason: in *why when
 // given, else as an error line. Everything inside is read leniently (see top),
 // and each value kept at its default is logged with its level and field. A
-// screw or plank layer outside 0..9 is clamped into range with a log line.
-std::optional<GameLevelConfig> ParseLevelConfig(std::string_view jsonText, std::string* why = nullptr);
+// screw or plank layer outside 0..9 is clamped into range with a log line. A
+// key that an object repeats is logged with where it stands; `source` names
+// the file in that line.
+std::optional<GameLevelConfig> ParseLevelConfig(std::string_view jsonText, std::string* why = nullptr,
+                                                std::string_view source = {});
 
 // Writing: every field in declaration order, compact, no pruning.
 nlohmann::ordered_json LevelConfigToJson(const GameLevelConfig& config);

@@ -61,7 +61,8 @@ GameDataModel::PropMap GameDataModel::LoadPropMap(std::string_view key, bool pen
     const std::string text = Engine::Prefs().GetString(key, {});
     if (text.empty()) return map;
     std::string why = "not a JSON object of prop counts";
-    const std::optional<nlohmann::ordered_json> json = Engine::ParseJson<nlohmann::ordered_json>(text, &why);
+    const std::optional<nlohmann::ordered_json> json =
+        Engine::ParseJson<nlohmann::ordered_json>(text, &why, "the stored value " + std::string(key));
     if (!json || !json->is_object()) {
         Tavol::Framework::KeepCorruptStoredText(key, text, why);
         return map;

@@ -266,7 +266,7 @@ void GamePlayController::StartLevel(const GameChildLevelData& level, GameMode mo
     mVictory = false;
     mVictoryToSend = false;
     mLastFail = GameFailType::None;
-    mJudgeAt = -1;
+    ForgetPendingJudgement();
     mFlying = 0;
     // The limit that greys out the extra-hole prop, read afresh for every level.
     mRouting->SetFreeHoleCountMaxLimit(GlobalConfigFunc::instance().GetFreeHoleCountMaxLimit());
@@ -290,33 +290,47 @@ void GamePlayController::ClearLevel() {
     if (!mLogical) return;
     StopHoleOpening();
     mLogical->ClearAll();
-    mJudgeAt = -1;
+    ForgetPendingJudgement();
     mFlying = 0;
     mVictoryToSend = false;
 }
 
 bool GamePlayController::AnythingMoving() const { return mFlying > 0 || (mBoxes && mBoxes->BoxMoving()); }
 
-bool GamePlayController::PlankMovingOverScrews() const {
-    if (!mLogical) return false;
+GamePlayController::PlanksInMotion GamePlayController::PlanksMovingOverScrews() const {
+    PlanksInMotion planks;
+    if (!mLogical) return planks;
     for (GameBoard* board : mLogical->AllGameBoard()) {
-        if (board->CurNailCount() >= 2) continue;  // held fast
+        const int held = board->CurNailCount();
+        if (held >= 2) continue;  // held fast
         const Engine::Rigidbody2D* body = board->Body();
-        if (body && glm::length(body->LinearVelocity()) < kStillSpeed &&
-            std::abs(body->AngularVelocity()) < kStillAngularSpeed)
-            continue;
-        Engine::GameObject* view = board->View();
-        const Engine::RectTransform* rect = view->GetRectTransform();
-        // The outline's reach from the centre, whatever way the plank has turned.
-        const glm::vec2 size = rect ? rect->SizeDelta() : glm::vec2(0.0f);
-        const float reach = 0.5f * std::hypot(size.x, size.y) + kNailHeadRadius;
-        const glm::vec3 centre = view->GetTransform().Position();
-        for (GameNail* nail : mLogical->AllGameNail()) {
-            Engine::GameObject* nailView = nail->CurView();
-            if (!nailView || nail->GetGameNailData().layerIndex >= board->GetGameBoardData().belongLayer) continue;
-            const glm::vec3 p = nailView->GetTransform().Position();
-            if (std::hypot(p.x - centre.x, p.y - centre.y) <= reach) return true;
+        const bool moving = !body || glm::length(body->LinearVelocity()) >= kStillSpeed ||
+                            std::abs(body->AngularVelocity()) >= kStillAngularSpeed;
+        if (held == 0 && (!moving || planks.falling)) continue;
+        if (held == 1 && planks.hanging && (!moving || planks.swinging)) continue;
+        if (!OverLowerScrews(*board)) continue;
+        if (held == 0) {
+            planks.falling = true;
+        } else {
+            planks.hanging = true;
+            planks.swinging = planks.swinging || moving;
         }
+    }
+    return planks;
+}
+
+bool GamePlayController::OverLowerScrews(GameBoard& board) const {
+    Engine::GameObject* view = board.View();
+    const Engine::RectTransform* rect = view->GetRectTransform();
+    // The outline's reach from the centre, whatever way the plank has turned.
+    const glm::vec2 size = rect ? rect->SizeDelta() : glm::vec2(0.0f);
+    const float reach = 0.5f * std::hypot(size.x, size.y) + kNailHeadRadius;
+    const glm::vec3 centre = view->GetTransform().Position();
+    for (GameNail* nail : mLogical->AllGameNail()) {
+        Engine::GameObject* nailView = nail->CurView();
+        if (!nailView || nail->GetGameNailData().layerIndex >= board.GetGameBoardData().belongLayer) continue;
+        const glm::vec3 p = nailView->GetTransform().Position();
+        if (std::hypot(p.x - centre.x, p.y - centre.y) <= reach) return true;
     }
     return false;
 }
@@ -382,6 +396,8 @@ void GamePlayController::StartNailFlight(GameNail& nail, GameNailBox* box, int h
     } else if (freeHole) {
         target = freeHole->CurView();
     }
+    // A move changes the board: whatever the looks under a swinging plank found starts over.
+    ForgetPendingJudgement();
     mJudgeAt = Engine::Time::UnscaledTime() + kJudgeDelayFactor * GameNailMove::kMoveSeconds;
     // A move the player's tap started is one step of the level; a screw pulled
     // along, or moving on from a free hole into a box, is none.
@@ -569,12 +585,32 @@ void GamePlayController::Update() {
     }
     mBoxes->Update();
     mFailJudge->Update();
-    if (mJudgeAt >= 0 && Engine::Time::UnscaledTime() >= mJudgeAt) {
-        if (AnythingMoving()) return;  // judged once everything has settled
-        if (PlankMovingOverScrews() && Engine::Time::UnscaledTime() < mJudgeAt + kSettleLimitSeconds) return;
-        mJudgeAt = -1;
-        if (!mVictory) mFailJudge->OnBoardAtRest();
+    if (mJudgeAt >= 0 && Engine::Time::UnscaledTime() >= mJudgeAt) JudgeWhenSettled();
+}
+
+void GamePlayController::JudgeWhenSettled() {
+    if (AnythingMoving()) return;  // judged once every flight and box move is over
+    const double now = Engine::Time::UnscaledTime();
+    const PlanksInMotion planks = PlanksMovingOverScrews();
+    if (planks.falling && now < mJudgeAt + kSettleLimitSeconds) return;
+    if (planks.hanging) {
+        if (now < mNextSwingLook) return;
+        mNextSwingLook = now + kSwingLookSeconds;
+        if (JudgeFail(*mFailBoard).type == GameFailType::None) {
+            mLossSeenSince = -1;
+            return;
+        }
+        if (mLossSeenSince < 0) mLossSeenSince = now;
+        if (now - mLossSeenSince < kSwingLossHoldSeconds) return;
     }
+    ForgetPendingJudgement();
+    if (!mVictory) mFailJudge->OnBoardAtRest();
+}
+
+void GamePlayController::ForgetPendingJudgement() {
+    mJudgeAt = -1;
+    mLossSeenSince = -1;
+    mNextSwingLook = 0;
 }
 
 void GamePlayController::OnDestroy() {

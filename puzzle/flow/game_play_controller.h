@@ -23,12 +23,18 @@
 // counts into it. Every flight restarts the move timer; 1.2 x the move time
 // after the last flight started, once nothing moves, the fail judge looks at
 // the board (GameFailJudge over GameFailBoard) and a loss goes on as
-// GameFailCommand. "Nothing moves" includes the planks in motion over the
-// screws (falling away, or swinging): one passing over a screw makes it look
-// covered for a moment, and a move still open look like a loss. The judge
-// waits for them at most kSettleLimitSeconds beyond the move's timer, as a
-// swinging plank may take long to come to rest. The judge also hears CheckGameFailEvent and the revive
-// events. Once the last box has left, GameVictoryCommand is sent on the next
+// GameFailCommand. A plank in motion over the screws makes what it passes
+// look covered for a moment, and a move still open look like a loss. One
+// falling away is waited for, at most kSettleLimitSeconds beyond the move's
+// timer. One hanging on its last screw may swing for long, stands still for
+// a moment at each end of a swing and creeps on below any speed that could
+// call it still, so what it covers can change at any time and no single look
+// decides: while one hangs over the screws below it the board is looked at
+// every kSwingLookSeconds until the next move, and a loss counts once every
+// look has found it for kSwingLossHoldSeconds; a look that finds a move open
+// starts that over. So a board where the player has no move left is lost within two
+// seconds of the last move, swinging planks or not. The judge also hears
+// CheckGameFailEvent and the revive events. Once the last box has left, GameVictoryCommand is sent on the next
 // frame (it clears the board, which must not happen inside the box queue's
 // own step).
 //
@@ -62,6 +68,7 @@
 
 namespace Tavol::Common {
 
+class GameBoard;
 class GameChainController;
 class GameFailBoard;
 class GameLogicalController;
@@ -86,6 +93,8 @@ public:
     static constexpr float kTouchLayerSize = 4000;  // square, centred on the board
     static constexpr float kJudgeDelayFactor = 1.2f;  // of the move time
     static constexpr double kSettleLimitSeconds = 3.0;
+    static constexpr double kSwingLookSeconds = 0.1;
+    static constexpr double kSwingLossHoldSeconds = 1.0;
     // Below these a plank counts as still (units per second, degrees per second).
     static constexpr float kStillSpeed = 0.05f;
     static constexpr float kStillAngularSpeed = 2.0f;
@@ -143,10 +152,18 @@ public:
     }
     // A screw is in flight or a box moves.
     bool AnythingMoving() const;
-    // A plank in motion (falling away, or swinging on its last screw) stands
-    // over a screw of a lower layer: what it covers now may be uncovered a
-    // moment later.
-    bool PlankMovingOverScrews() const;
+    // Planks not held fast standing over a screw of a lower layer: what they
+    // cover now may be uncovered a moment later.
+    struct PlanksInMotion {
+        bool falling = false;   // lost its last screw, on its way to the wall
+        bool hanging = false;   // hangs on its last screw, swinging or still
+        bool swinging = false;  // one of those is moving now
+    };
+    PlanksInMotion PlanksMovingOverScrews() const;
+    bool PlankMovingOverScrews() const {
+        const PlanksInMotion planks = PlanksMovingOverScrews();
+        return planks.falling || planks.swinging;
+    }
 
     // --- Parts
     GameLogicalController& Logical() const { return *mLogical; }
@@ -203,6 +220,10 @@ private:
     void MatchScreenBoxHoleBoard();
     void StopHoleOpening();
     void LayOutFreeHoles();
+    // The pending judgement, once the board has settled enough (Update).
+    void JudgeWhenSettled();
+    bool OverLowerScrews(GameBoard& board) const;
+    void ForgetPendingJudgement();
 
     Tavol::Framework::IArchitecture* mArchitecture = nullptr;
     Hooks mHooks;
@@ -219,6 +240,10 @@ private:
     std::vector<Tavol::Framework::UnRegisterHandle> mHandles;
     int mFlying = 0;
     double mJudgeAt = -1;  // unscaled time of the pending judgement, -1 none
+    // Under a swinging plank: when the looks began to find a loss (-1: the
+    // last one found none), and when the next look is due.
+    double mLossSeenSince = -1;
+    double mNextSwingLook = 0;
     bool mVictory = false;
     bool mVictoryToSend = false;  // sent on the next frame
     // Free holes being opened (the prop or a revive): the touch block raised

@@ -11,10 +11,20 @@
 
 namespace Tavol::Common {
 
-std::optional<GameLevelConfig> ReadLevelFile(std::string_view text, std::string& why) {
-    std::optional<GameLevelConfig> config = ParseLevelConfig(text, &why);
+std::optional<GameLevelConfig> ReadLevelFile(std::string_view text, std::string& why, std::string_view path) {
+    std::optional<GameLevelConfig> config = ParseLevelConfig(text, &why, path);
     if (config && config->Empty()) {
         why = "it holds no level";
+        return std::nullopt;
+    }
+    return config;
+}
+
+std::optional<GameLevelConfig> ReadDownloadedLevelFile(std::string_view text, std::string& why, std::string_view path) {
+    std::optional<GameLevelConfig> config = ReadLevelFile(text, why, path);
+    if (!config) return std::nullopt;
+    if (std::optional<std::string> unplayable = UnplayableLevelsReason(*config)) {
+        why = std::move(*unplayable);
         return std::nullopt;
     }
     return config;
@@ -26,11 +36,13 @@ void InitLevelCommand::HandleModelData() {
     try {
         // The level reader reads the file's own text: its offsets and reasons
         // are the file's, and a download it refuses gives way to the built-in copy.
-        GameLevelConfig config = ConfigUtillity::LoadConfigWith<GameLevelConfig>(std::string(kFileName), &ReadLevelFile);
+        GameLevelConfig config = ConfigUtillity::LoadConfigWith<GameLevelConfig>(
+            std::string(kFileName), &ReadDownloadedLevelFile, &ReadLevelFile);
         LogLevelProblems(config);
         level->SetBoardPuzzleGameLevelConfig(std::move(config));
     } catch (const std::exception& e) {
-        Tavol::Framework::LogUtils::LogError(std::string("InitLevelCommand: no level file: ") + e.what());
+        Tavol::Framework::LogUtils::LogError(std::string("InitLevelCommand: the game has no level to play: ") +
+                                             e.what() + "; no level can start");
     }
 }
 

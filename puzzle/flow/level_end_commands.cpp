@@ -10,6 +10,7 @@
 #include "puzzle/flow/inventory_commands.h"
 #include "puzzle/flow/level_flow_commands.h"
 #include "puzzle/flow/level_flow_events.h"
+#include "puzzle/flow/level_report_commands.h"
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/level_queries.h"
 #include "resources/localization.h"
@@ -163,7 +164,7 @@ void GameFailCommand::HandleModelData() {
                   std::make_shared<GameFailPanelData>(GameFailPanelEntryType::GiveUp));
         return;
     }
-    SendEvent(ReportLevelReviveEvent{});
+    SendCommand(ReportLevelReviveCommand());
     SendCommand(OpenRevivePanelCommand(type));
 }
 
@@ -244,7 +245,7 @@ void GameReplayCommand::HandleModelData() {
 }
 
 void GameReplayCommand::Restart() {
-    SendEvent(ReportLevelEndEvent{});
+    SendCommand(ReportLevelEndCommand());
     if (EnterGameType == Tavol::Common::EnterGameType::FailReplay ||
         EnterGameType == Tavol::Common::EnterGameType::GameReplay)
         SendCommand(ShowInterstitialAdCommand(ENUM_AD_LOCATION::InterGameFailReplay));
@@ -304,7 +305,7 @@ void GameReturnHallCommand::HandleModelData() {
 }
 
 void GameReturnHallCommand::HandleEvent() {
-    if (mIsNeedReportLevelEnd) SendEvent(ReportLevelEndEvent{});
+    if (mIsNeedReportLevelEnd) SendCommand(ReportLevelEndCommand());
 }
 
 // --- SetIsNeedDefaultPanelPopCommand

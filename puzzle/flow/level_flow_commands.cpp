@@ -13,6 +13,7 @@
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/board/gameplay_events.h"
 #include "puzzle/flow/level_flow_events.h"
+#include "puzzle/flow/level_report_commands.h"
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/level_queries.h"
 #include "puzzle/difficulty/level_rewrite.h"
@@ -146,7 +147,7 @@ void GameStartCommand::HandleModelData() {
 void GameStartCommand::HandleEvent() {
     if (!mLevelData) return;
     SendCommand(ResetLevelDataCommand());
-    SendEvent(ReportLevelEnterEvent{});
+    SendCommand(ReportLevelEnterCommand());
     SendCommand(ResetGapTimeDataCommand());
     LevelFlowScreens& screens = LevelFlowScreens::Current();
     if (screens.openPanel) screens.openPanel(TemplateRes::GAMING_PANEL, UILevel::Menu, PanelOpenAction::Fade);
@@ -164,7 +165,7 @@ void GameVictoryCommand::HandleModelData() {
     }
     level->SetExitGameType(ExitGameType::Win);
     // The report reads the level just won, so it goes before the number moves on.
-    SendEvent(ReportLevelEndEvent{});
+    SendCommand(ReportLevelEndCommand());
 
     const int total = SendQuery(GetTotalLevelCountQuery());
     SendCommand(DDChangeUserCapacityAfterWinCommand(std::min(total, level->GetLevelNum())));

@@ -42,8 +42,8 @@ std::string IntCountMap::ToJson() const {
     return json.dump();
 }
 
-std::optional<IntCountMap> IntCountMap::FromJson(std::string_view text) {
-    const std::optional<nlohmann::ordered_json> json = Engine::ParseJson<nlohmann::ordered_json>(text);
+std::optional<IntCountMap> IntCountMap::FromJson(std::string_view text, std::string_view source) {
+    const std::optional<nlohmann::ordered_json> json = Engine::ParseJson<nlohmann::ordered_json>(text, nullptr, source);
     if (!json || !json->is_object()) return std::nullopt;
     IntCountMap map;
     for (const auto& [name, value] : json->items()) {
@@ -83,7 +83,7 @@ StorageUtility& LevelModel::Storage() {
 IntCountMap LevelModel::LoadCountMap(std::string_view key) {
     const std::string text = Engine::Prefs().GetString(key, {});
     if (text.empty()) return {};
-    if (auto map = IntCountMap::FromJson(text)) return std::move(*map);
+    if (auto map = IntCountMap::FromJson(text, "the stored value " + std::string(key))) return std::move(*map);
     Tavol::Framework::KeepCorruptStoredText(key, text, "not a JSON object of integer counts");
     return {};
 }

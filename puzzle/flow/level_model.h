@@ -60,7 +60,8 @@ public:
     std::string ToJson() const;
     // Members whose name is not a decimal integer or whose value is not an
     // integer are skipped (logged). nullopt when the text is not a JSON object.
-    static std::optional<IntCountMap> FromJson(std::string_view text);
+    // `source` names the text in the reader's warnings.
+    static std::optional<IntCountMap> FromJson(std::string_view text, std::string_view source = {});
 
 private:
     std::vector<std::pair<int, int>> mEntries;

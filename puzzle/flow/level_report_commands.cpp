@@ -1,5 +1,6 @@
 #include "puzzle/flow/level_report_commands.h"
 
+#include "engine/clock.h"
 #include "framework/log_utils.h"
 #include "puzzle/difficulty/dynamic_diff_queries.h"
 #include "puzzle/flow/game_data_model.h"
@@ -89,7 +90,11 @@ LevelReportFacts LevelReportFacts::Gather(Tavol::Framework::IArchitecture& archi
     f.failsThisLevel = level->GetGamePlayFailThisLevelCount();
     f.holeFailsThisLevel = level->GetHoleFailThisLevelCount();
     f.startTime = level->GetLevelStartTime();
-    f.endTime = level->GetLevelEndTime();
+    // The playing screen stores the end time when it closes, which on every
+    // way out of a level comes after the end report: until then the stored
+    // time is an earlier level's, and the level ends now.
+    const int64_t storedEnd = level->GetLevelEndTime();
+    f.endTime = storedEnd > f.startTime ? storedEnd : Engine::GetClock().LocalSeconds();
     f.duration = level->GetLevelDuration();
     f.toolboxUses = level->GetPropUseThisLevelCount(kPropToolbox);
     f.hammerUses = level->GetPropUseThisLevelCount(kPropHammer);
@@ -174,16 +179,6 @@ void ReportLevelEndCommand::HandleEvent() {
     const LevelReportFacts facts = LevelReportFacts::Gather(*GetArchitecture());
     SendEvent(facts.EndRecord());
     facts.ExitEvent().Track();
-}
-
-void LevelReportController::OnInit() {
-    RegisterEvent<ReportLevelEnterEvent>([this](const ReportLevelEnterEvent&) { SendCommand(ReportLevelEnterCommand()); })
-        .KeepForever();
-    RegisterEvent<ReportLevelReviveEvent>(
-        [this](const ReportLevelReviveEvent&) { SendCommand(ReportLevelReviveCommand()); })
-        .KeepForever();
-    RegisterEvent<ReportLevelEndEvent>([this](const ReportLevelEndEvent&) { SendCommand(ReportLevelEndCommand()); })
-        .KeepForever();
 }
 
 }  // namespace Tavol::Common

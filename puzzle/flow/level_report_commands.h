@@ -10,8 +10,7 @@
 //                              hears nothing: it has no revive report)
 //   ReportLevelEndCommand    - the player leaves the level, won or lost
 //
-// LevelReportController turns the level flow's report notices
-// (level_flow_events.h) into these commands.
+// The level flow sends them itself, at the moment each report belongs.
 #include <cstdint>
 #include <string>
 
@@ -75,11 +74,6 @@ class ReportLevelEndCommand : public Tavol::Framework::AbstractCommand {
 protected:
     void HandleModelData() override {}
     void HandleEvent() override;
-};
-
-class LevelReportController : public Tavol::Framework::AbstractController {
-protected:
-    void OnInit() override;
 };
 
 }  // namespace Tavol::Common

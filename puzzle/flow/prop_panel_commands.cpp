@@ -29,14 +29,22 @@ void AddOpenPanelCountInGamingPanelCommand::HandleModelData() {
     level->OpenPanelCountInGamingPanel.Value(count);
 }
 
-void PopGainRewardPanelCommand::HandleEvent() {
+void PopGainRewardPanelCommand::HandleModelData() {
     using Tavol::Framework::UIKit;
+    auto* model = GetModel<GameDataModel>();
+    // Without a fly-in nothing else moves the pending counts: they are made
+    // visible before the pop-up opens, so it shows the new counts at once.
+    if (!mIsNeedFlyCoin && model) model->FlushAllPropCatchData();
     auto data = std::make_shared<GainRewardPanelData>(mIsHaveNoAdsReward, mRewards, mIsNeedFlyCoin);
+    // On PopUI, above the panel layer's shop and offers; the win streak's
+    // tower opens on PopUI too, before its reward, so the reward comes over it.
     Tavol::Framework::UIPanel* panel =
-        UIKit::OpenPanel(TemplateRes::GAIN_REWARD_PANEL, Tavol::Framework::UILevel::Panel,
-                         Tavol::Framework::PanelOpenAction::Scale, "common.ab", data, true, true, true);
-    if (panel && mIsNeedFlyCoin) return;
-    if (auto* model = GetModel<GameDataModel>()) model->FlushAllPropCatchData();
+        UIKit::OpenPanel(TemplateRes::GAIN_REWARD_PANEL, Tavol::Framework::UILevel::PopUI,
+                         Tavol::Framework::PanelOpenAction::Fade, "common.ab", data, true, true, true);
+    if (!panel && mIsNeedFlyCoin && model) {
+        LogUtils::LogError("PopGainRewardPanelCommand: the reward pop-up did not open; the rewards land without their fly-in");
+        model->FlushAllPropCatchData();
+    }
 }
 
 }  // namespace Tavol::Common

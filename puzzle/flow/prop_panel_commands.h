@@ -28,16 +28,17 @@ private:
 };
 
 // Opens the reward pop-up for the rewards (item id -> count, in display
-// order). When no fly-in will move the pending counts (isNeedFlyCoin false,
-// or the pop-up cannot open) they are flushed into the stored counts at once.
+// order) on the PopUI layer, fading in. When no fly-in will move the pending
+// counts (isNeedFlyCoin false) they are flushed into the stored counts before
+// it opens; when the pop-up cannot open they are flushed as well.
 class PopGainRewardPanelCommand : public Tavol::Framework::AbstractCommand {
 public:
     PopGainRewardPanelCommand(bool isHaveNoAdsReward, std::vector<std::pair<int, int>> rewards, bool isNeedFlyCoin)
         : mIsHaveNoAdsReward(isHaveNoAdsReward), mRewards(std::move(rewards)), mIsNeedFlyCoin(isNeedFlyCoin) {}
 
 protected:
-    void HandleModelData() override {}
-    void HandleEvent() override;
+    void HandleModelData() override;
+    void HandleEvent() override {}
 
 private:
     bool mIsHaveNoAdsReward;

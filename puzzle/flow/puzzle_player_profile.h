@@ -2,8 +2,10 @@
 // What the puzzle's models, commands and queries need to know about the
 // player that the player profile (a layer above this one) owns: the player
 // group, the day count, the launch count and the device plan's puzzle
-// settings. The game architecture registers one of these as a utility with
-// functions reading the profile; tests register one with fixed answers.
+// settings. The application installs one for the game's architecture at
+// start-up, with functions reading the profile; a test installs one with
+// fixed answers for its own architecture. It is not one of the
+// architecture's registered utilities.
 //
 // Every function may be empty; an empty one answers as a fresh profile would
 // (group 0, day 1, launch 1, no puzzle settings). Frame loop only.
@@ -15,7 +17,7 @@
 
 namespace Tavol::Common {
 
-class PuzzlePlayerProfile : public Tavol::Framework::IUtility {
+class PuzzlePlayerProfile {
 public:
     std::function<int()> userGroupIndex;  // 1 to 12, 0 before one is assigned
     std::function<int()> dayCount;        // 1 on the first day played, +1 each new day played
@@ -28,10 +30,17 @@ public:
     std::shared_ptr<const BoardPuzzleCommonConfig> CurPlanBoardPuzzleCommonConfig() const {
         return boardPuzzleCommonConfig ? boardPuzzleCommonConfig() : nullptr;
     }
+
+    // The profile of `architecture` from now on (replacing any before). The
+    // owner of the architecture takes it out again before the architecture
+    // goes (UninstallFor), since the functions usually read through it.
+    static void Install(const Tavol::Framework::IArchitecture* architecture,
+                        std::shared_ptr<const PuzzlePlayerProfile> profile);
+    static void UninstallFor(const Tavol::Framework::IArchitecture* architecture);
 };
 
-// The profile registered in the architecture, or a fresh-profile stand-in
-// when none is (logged the first time, so a missing registration shows).
+// The profile installed for `architecture`, or a fresh-profile stand-in when
+// none is (logged the first time, so a missing installation shows).
 const PuzzlePlayerProfile& PlayerProfileOf(const Tavol::Framework::IArchitecture* architecture);
 
 }  // namespace Tavol::Common

@@ -9,6 +9,7 @@
 #include "puzzle/flow/inventory_commands.h"
 #include "puzzle/flow/level_flow_commands.h"
 #include "puzzle/flow/level_flow_events.h"
+#include "puzzle/flow/level_report_commands.h"
 #include "puzzle/flow/level_model.h"
 #include "puzzle/flow/prop_panel_commands.h"
 #include "resources/audio/audio_kit.h"
@@ -143,7 +144,7 @@ void GameFailPanel::OnClickClose() {
     architecture->SendCommand(DecreasePropCountCommand(PropID::HeartId, 1, PropConsumeType::Unknown));
     architecture->SendEvent(GameClearEvent{});
     if (screens.closePanel) screens.closePanel(TemplateRes::GAMING_PANEL);
-    architecture->SendEvent(ReportLevelEndEvent{});
+    architecture->SendCommand(ReportLevelEndCommand());
     architecture->SendCommand(GameReturnHallCommand(false));
     architecture->SendCommand(ShowInterstitialAdCommand(ENUM_AD_LOCATION::InterGameFailGoHome));
     architecture->SendCommand(ResetLevelDataCommand());

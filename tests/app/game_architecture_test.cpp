@@ -42,6 +42,7 @@
 #include "ui/widgets/anim_effect_utility.h"
 
 #include "tests/config/config_files_fixture.h"
+#include "tests/framework/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -76,9 +77,8 @@ const std::map<std::type_index, std::string>& KnownNames() {
         TAVOL_NAME(NutsTreasureModel), TAVOL_NAME(NutsPassModel),     TAVOL_NAME(FreePackModel),
         TAVOL_NAME(TruckModel),        TAVOL_NAME(GuideModel),        TAVOL_NAME(DynamicDiffModel),
         TAVOL_NAME(HallStorageModel),  TAVOL_NAME(StorageUtility),    TAVOL_NAME(ConfigUtillity),
-        TAVOL_NAME(FileUtillity),      TAVOL_NAME(AnimEffectUtility), TAVOL_NAME(PuzzlePlayerProfile),
-        TAVOL_NAME(ConfigController),  TAVOL_NAME(WebCommonController), TAVOL_NAME(LevelReportController),
-        TAVOL_NAME(WinStreakController), TAVOL_NAME(NutsPassPanelController),
+        TAVOL_NAME(FileUtillity),      TAVOL_NAME(AnimEffectUtility),
+        TAVOL_NAME(ConfigController),  TAVOL_NAME(WebCommonController),
         {std::type_index(typeid(Tavol::Framework::TimeUtility)), "TimeUtility"},
         {std::type_index(typeid(Tavol::Framework::SpriteUtility)), "SpriteUtility"},
 #undef TAVOL_NAME
@@ -162,8 +162,7 @@ private:
                GetModel<TruckModel>() && GetModel<GuideModel>() && GetModel<DynamicDiffModel>() &&
                GetModel<HallStorageModel>() && GetUtility<StorageUtility>() && GetUtility<ConfigUtillity>() &&
                GetUtility<FileUtillity>() && GetUtility<Tavol::Framework::TimeUtility>() &&
-               GetUtility<AnimEffectUtility>() && GetUtility<Tavol::Framework::SpriteUtility>() &&
-               GetUtility<PuzzlePlayerProfile>();
+               GetUtility<AnimEffectUtility>() && GetUtility<Tavol::Framework::SpriteUtility>();
     }
 
     std::vector<std::unique_ptr<ModelInitRecorder>> mModelRecorders;
@@ -218,21 +217,17 @@ TEST_F(GameArchitectureTest, RegistersInTheFixedOrderAndInitialisesControllersBe
         "SettingModel",   "NewbieModel",       "WinStreakModel", "NutsTreasureModel", "NutsPassModel",
         "FreePackModel",  "TruckModel",        "GuideModel",    "DynamicDiffModel", "HallStorageModel"};
     const std::vector<std::string> utilities = {"StorageUtility", "ConfigUtillity",    "FileUtillity",
-                                                "TimeUtility",    "AnimEffectUtility", "SpriteUtility",
-                                                "PuzzlePlayerProfile"};
+                                                "TimeUtility",    "AnimEffectUtility", "SpriteUtility"};
     std::vector<std::string> expected;
     for (const auto& model : models) expected.push_back("register " + model);
     for (const auto& utility : utilities) expected.push_back("register " + utility);
     expected.insert(expected.end(), {"register ConfigController", "init ConfigController",
-                                     "register WebCommonController", "init WebCommonController",
-                                     "register LevelReportController", "init LevelReportController",
-                                     "register WinStreakController", "init WinStreakController",
-                                     "register NutsPassPanelController", "init NutsPassPanelController"});
+                                     "register WebCommonController", "init WebCommonController"});
     for (const auto& model : models) expected.push_back("init " + model);
     EXPECT_EQ(game.trace, expected);
     // Each controller, as it initialised, could already reach every model
     // and utility (none of the models had initialised yet, as the trace shows).
-    EXPECT_EQ(game.controllerSawEverything, (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_EQ(game.controllerSawEverything, (std::vector<bool>{true, true}));
     EXPECT_EQ(game.GetSystem<Tavol::Framework::AbstractSystem>(), nullptr);
 }
 
@@ -333,6 +328,33 @@ TEST_F(GameArchitectureTest, DownloadedBoxColourAndHeartLossFilesApplyAtOnce) {
     appliers.ddHeart("DDHeart1");
     EXPECT_EQ(diff.GetBoxColorList(1, 1), builtinColours);
     EXPECT_EQ(diff.GetDDHeartDataByDay(1, 1)->triggerCount, builtinHeart->triggerCount);
+}
+
+// A level file that came down during the run replaces the levels in use only
+// when every level in it can be played: one whose level 1 has no box would
+// hold the player at a level that can never be won.
+TEST_F(GameArchitectureTest, ALevelFileDownloadedDuringTheRunAppliesOnlyWhenEveryLevelCanBePlayed) {
+    RecordedGame& game = Restart();
+    const ConfigLayerAppliers& appliers = ConfigController::LayerAppliers();
+    ASSERT_TRUE(appliers.levelFile);
+    LevelModel* level = game.GetModel<LevelModel>();
+    ASSERT_NE(level, nullptr);
+    VersionConfig recorded = ConfigUtillity::LoadVersionConfig();
+    recorded.brameloConfigs.Set("boardLevelConfig", "999.0.0");
+    ASSERT_TRUE(ConfigUtillity::SaveConfig("configVersion", Tavol::Framework::JsonUtils::ToJson(recorded)));
+
+    Tavol::Testing::LogCapture log;
+    appliers.levelFile("boardLevelConfig",
+                       R"({"data":{"10001":{"allUnderNailData":[{"nailId":"a","localPos":{}}],"nailCollectChain":["-1_0"]}}})");
+    EXPECT_FALSE(level->GetBoardPuzzleGameLevelConfig().has_value());
+    EXPECT_TRUE(log.Contains(
+        "the downloaded level file is not applied (1 level cannot be played; level 10001: the level has no box)"));
+    EXPECT_TRUE(ConfigUtillity::IsDownloadRefused("boardLevelConfig")) << "analytics keep the version in memory";
+
+    appliers.levelFile("boardLevelConfig", R"({"data":{"10001":{"allUnderNailData":[{"nailId":"a","localPos":{}}],)"
+                                           R"("gameNailBoxData":[{"allNailHole":[0]}],"nailCollectChain":["-1_0"]}}})");
+    ASSERT_TRUE(level->GetBoardPuzzleGameLevelConfig().has_value());
+    EXPECT_EQ(level->GetBoardPuzzleGameLevelConfig()->Size(), 1u);
 }
 
 // The delivery of bought goods is process-wide; once the architecture that

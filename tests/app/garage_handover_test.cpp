@@ -1,7 +1,7 @@
 // The hand-over from a finished vehicle to the next, played headless on the
 // whole game: a profile one step short of finishing vehicle 1 buys that
 // step, the delivery runs, the workshop empties behind the door, the
-// new-vehicle button downloads vehicle 2's bundle from a real loopback
+// new-vehicle button downloads vehicle 2's bundle from the local game
 // server (on carrier data, so the download pop-up asks first), the next tap
 // drives vehicle 2 in, and accepting it
 // leads to its first refit group. A restart in the middle of the transit
@@ -29,8 +29,9 @@
 #include "resources/asset_bundle_download.h"
 #include "resources/resource_paths.h"
 #include "services/engine_util.h"
+#include "services/server_def.h"
 #include "tests/app/start_up_fixture.h"
-#include "tests/support/loopback_http.h"
+#include "tests/support/local_game_server.h"
 #include "ui/ui_kit.h"
 #include "ui/widgets/scale_ani_btn.h"
 
@@ -44,59 +45,35 @@ class GarageHandOverTest : public StartUpFixture {
 protected:
     void SetUp() override {
         StartUpFixture::SetUp();
-        ASSERT_TRUE(server.Listening());
-        bundle = Engine::Files::ReadFile(std::filesystem::path(TAVOL_BINARY_DIR) / "download/truckasset/truck_2.ab")
-                     .value_or("");
-        ASSERT_FALSE(bundle.empty()) << "vehicle 2's download bundle is a build product";
-        server.Server().Get("/truck_2.ab", [this](const httplib::Request&, httplib::Response& res) {
-            ++hits;
-            res.set_content(bundle, "application/octet-stream");
-        });
-        url = server.Url("/truck_2.ab");
+        ASSERT_TRUE(server.Ready());
+        ASSERT_FALSE(
+            Engine::Files::ReadFile(std::filesystem::path(TAVOL_BINARY_DIR) / "download/truckasset/truck_2.ab")
+                .value_or("")
+                .empty())
+            << "vehicle 2's download bundle is a build product";
+        url = server.Url(kBundlePath);
     }
     void TearDown() override {
         TruckResourceLoadController::SetReachabilitySource(nullptr);
+        Tavol::Net::ServerDef::SetBundleHost(std::nullopt);
         TruckFunc::Instance()->RefreshConfigData();
         StartUpFixture::TearDown();
-    }
-    // Vehicle 1 with every step bought and shown except its last (the delivery).
-    int OneStepShort() {
-        TruckFunc& func = *TruckFunc::Instance();
-        const TruckTables tables = func.Tables();
-        const auto& steps = tables.step.data.at(1);
-        int last = 0;
-        for (const auto& [id, row] : steps) last = std::max(last, id);
-        TruckModel& model = *Game()->GetModel<TruckModel>();
-        TruckPerVehicleData& record = model.TruckPerVehicleDatasDic[1];
-        record.truckId = 1;
-        record.needEnterTruck = false;
-        for (const auto& [id, row] : steps) {
-            if (id == last) continue;
-            TruckPerStepData step;
-            step.truckId = 1;
-            step.buildId = id;
-            step.stepType = row.type;
-            step.isFinished = true;
-            step.isUiAnimFinished = true;
-            record.truckPerStepDatasDic[id] = step;
-        }
-        model.Save();
-        Game()->GetModel<GameDataModel>()->SavePropCount(PropID::WrenchToken, 500);
-        return last;
     }
     // The tap a player gives the hall's new-vehicle button.
     void TapNewVehicle() {
         ASSERT_TRUE(Hall()->IsNewVehicleButtonShown());
         Click(Hall()->GetGameObject(), std::string(TruckMainPanel::kNewVehicleButtonPath) + "/ctn_newVehicle");
     }
-    // Vehicle 2 comes from the test's server, over carrier data.
+    // Vehicle 2 comes from the local game server, at the path its row
+    // names, over carrier data.
     void ServeVehicleTwo() {
         TruckResourceLoadController::SetReachabilitySource(
             [] { return NetworkReachability::ReachableViaCarrierDataNetwork; });
-        TruckTables tables = TruckFunc::Instance()->Tables();
-        tables.region.data.at(2).abUrl = url;
-        TruckFunc::Instance()->SetTables(std::move(tables));
+        Tavol::Net::ServerDef::SetBundleHost(server.Address());
+        TruckFunc::Instance()->RefreshConfigData();
+        ASSERT_EQ(TruckFunc::Instance()->GetTruckAssetBundleUrlByTruckId(2), url);
     }
+    int Hits() { return server.Seen(kBundlePath); }
     TruckMainPanel* Hall() { return UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL); }
     bool HallShown() {
         if (UIKit::GetPanel(TemplateRes::STORY_PANEL)) UIKit::ClosePanel(TemplateRes::STORY_PANEL);
@@ -117,14 +94,13 @@ protected:
         return true;
     }
 
-    Tavol::Testing::LoopbackHttpServer server;
-    std::string bundle;
+    static constexpr const char* kBundlePath = "/truckasset/truck_2_v1.ab";
+    Tavol::Testing::LocalGameServer server{h.DataDir() / "server"};
     std::string url;
-    std::atomic<int> hits{0};
 };
 
 TEST_F(GarageHandOverTest, AFinishedVehicleIsDeliveredAndTheNextOneDownloadedAndDrivenIn) {
-    const int lastStep = OneStepShort();
+    const int lastStep = VehicleOneStepShort();
     Boot();
     ASSERT_TRUE(ReachHall());
     ASSERT_TRUE(StepUntil([this] { return HallShown(); }));
@@ -173,7 +149,7 @@ TEST_F(GarageHandOverTest, AFinishedVehicleIsDeliveredAndTheNextOneDownloadedAnd
     Click(tipObject, "Frame/btnOk");
     EXPECT_TRUE(button->IsDownloadLook()) << "the button turns into the progress bar";
     ASSERT_TRUE(Pump([this] { return !UIKit::GetPanel(TemplateRes::TRUCK_RESOURCE_DOWNLOADPANEL); }));
-    EXPECT_EQ(hits.load(), 1);
+    EXPECT_TRUE(Pump([this] { return Hits() == 1; })) << "the server answered one download";
     EXPECT_EQ(progressTexts.front(), "0.00MB/1.00MB");
     EXPECT_GE(progressTexts.size(), 2u);
     EXPECT_FALSE(button->IsDownloadLook());
@@ -201,11 +177,11 @@ TEST_F(GarageHandOverTest, AFinishedVehicleIsDeliveredAndTheNextOneDownloadedAnd
     ASSERT_TRUE(StepUntil([this] { return HallShown(); }, 60 * 5));
     EXPECT_FALSE(Hall()->IsNewVehicleButtonShown());
     EXPECT_TRUE(Hall()->RefitBtn()->GetGameObject().ActiveSelf());
-    EXPECT_EQ(hits.load(), 1) << "nothing fetched vehicle 2 again";
+    EXPECT_EQ(Hits(), 1) << "nothing fetched vehicle 2 again";
 }
 
 TEST_F(GarageHandOverTest, ARestartDuringTheTransitComesBackToTheNewVehicleButton) {
-    OneStepShort();
+    VehicleOneStepShort();
     TruckModel& model = *Game()->GetModel<TruckModel>();
     // Every step bought (the delivery included), the transit flag stored.
     TruckPerStepData delivery;

@@ -28,49 +28,16 @@ using Tavol::Framework::UIKit;
 
 class GarageLoopTest : public HallPlayerFixture {
 protected:
-    int Tokens() { return Game()->SendQuery(GetWrenchTokenCountQuery{}); }
     TruckPerVehicleData& Record() { return Game()->GetModel<TruckModel>()->TruckPerVehicleDatasDic[1]; }
-    bool Bought(int step) {
-        const TruckPerStepData* s = Record().truckPerStepDatasDic.Find(step);
-        return s && s->isFinished;
-    }
-    TruckRefitPanel* Refit() { return UIKit::GetPanel<TruckRefitPanel>(TemplateRes::TRUCK_REFIT_PANEL); }
     Tavol::Framework::UIPanel* Story() { return UIKit::GetPanel(TemplateRes::STORY_PANEL); }
-    TruckMultiSelectOnePanel* Choice() {
-        return UIKit::GetPanel<TruckMultiSelectOnePanel>(TemplateRes::TRUCK_MULTI_SELECT_ONE_PANEL);
-    }
-
-    // Opens the refit panel from the hall and taps the step's row.
-    ::testing::AssertionResult BuyStep(int step) {
-        Engine::GameObject* refitBtn = MainPanel()->GetGameObject().Find(TruckMainPanel::kRefitButtonPath);
-        if (!refitBtn) return ::testing::AssertionFailure() << "no refit button";
-        if (auto r = TapWhenFree(*refitBtn); !r) return r;
-        if (!StepUntil([this] { return Refit() != nullptr; }, 120))
-            return ::testing::AssertionFailure() << "the refit button opened no panel";
-        // Input waits for the panel's opening: a player taps the row again
-        // until the tokens start to fly or the step's options show (the panel
-        // may close on the buy).
-        auto buyButton = [&]() -> Engine::GameObject* {
-            if (!Refit()) return nullptr;
-            for (TruckRefitPanelContentItem* row : Refit()->GetGameObject().GetComponentsInChildren<TruckRefitPanelContentItem>())
-                if (row->StepIndex() == step && row->Btn_refit()) return &row->Btn_refit()->GetGameObject();
-            return nullptr;
-        };
-        const int tokens = Tokens();
-        for (int frame = 0; frame < 60 * 10 && Tokens() == tokens && !Bought(step) && !Choice(); ++frame) {
-            Engine::GameObject* buy = buyButton();
-            if (buy && buy->ActiveInHierarchy() && OnTop(*buy, TapPosOf(*buy)) && frame % 30 == 0) h.Tap(TapPosOf(*buy));
-            h.StepFrame();
-        }
-        if (Tokens() == tokens && !Bought(step) && !Choice())
-            return ::testing::AssertionFailure() << "the row's button never bought step " << step;
-        return ::testing::AssertionSuccess();
-    }
 };
 
 TEST_F(GarageLoopTest, ANewPlayerEarnsTokensBuysStepsPaintsAColourAndHearsTheStory) {
     Boot();
     ASSERT_TRUE(ReachHall());
+    // The tutorial comes first: it points at the refit button and the first
+    // (free) step, which the player buys there.
+    ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
     TruckFunc& func = *TruckFunc::Instance();
     const TruckTables tables = func.Tables();
     const std::vector<int> group = tables.region.data.at(1).truckstep.at(0);

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/null_audio.h"
 #include "engine/bitmap.h"
 #include "engine/canvas.h"
+#include "engine/clock.h"
 #include "engine/event_system.h"
 #include "engine/game_object.h"
 #include "engine/graphic.h"
@@ -38,6 +40,7 @@
 #include "puzzle/flow/puzzle_layer.h"
 #include "resources/resource_paths.h"
 #include "tests/app/start_up_fixture.h"
+#include "tests/support/local_game_server.h"
 #include "tests/support/puzzle_board_support.h"
 #include "ui/ui_kit.h"
 #include "devtools/debug_panel.h"
@@ -63,6 +66,8 @@ TEST_F(HallToLevelTest, PlayWinsLevelOneThroughTapsAndTheVictoryLeadsOnToLevelTw
 
     // A phone larger than the design size: the canvases scale by 1.5.
     h.SetScreenSize(1080, 1920);
+    // A sound device that keeps what it was asked to play.
+    Engine::NullAudioBackend& audio = Engine::NullAudioBackend::Install();
     Boot();
     ASSERT_TRUE(ReachHall());
     ASSERT_NE(Board(), nullptr) << "start-up puts the board host on the game layer";
@@ -84,6 +89,11 @@ TEST_F(HallToLevelTest, PlayWinsLevelOneThroughTapsAndTheVictoryLeadsOnToLevelTw
     const int taps = PlayToTheEnd();
     ASSERT_TRUE(Board()->IsVictory()) << taps << " taps, fail type " << static_cast<int>(Board()->LastFailType());
     EXPECT_GT(taps, 0);
+    // A plank left on its last screw drops onto it, and the game plays the knock.
+    const auto knocks = std::count_if(audio.Calls().begin(), audio.Calls().end(), [](const auto& call) {
+        return call.op == "play" && call.clip.ends_with(GameLogicalController::kBoardCollisionSound);
+    });
+    EXPECT_GE(knocks, 1) << "no plank knocked in level 1";
 
     // The victory panel opens; its coin button leads on.
     ASSERT_TRUE(StepUntil([this] { return Victory() && Victory()->ctn_btn && Victory()->ctn_btn->ActiveInHierarchy(); },
@@ -119,24 +129,14 @@ TEST_F(HallToLevelTest, PlayWinsLevelOneThroughTapsAndTheVictoryLeadsOnToLevelTw
     EXPECT_TRUE(PlayingScreen()->mTextLevel->GetText().ends_with(" 2")) << PlayingScreen()->mTextLevel->GetText();
 }
 
-// A new player against a recording game server: the level started from the
+// A new player against the local game server: the level started from the
 // hall and won is reported at its entry and its end, with the wire fields in
 // their order, and the win's inventory change follows.
 TEST_F(HallToLevelTest, ALevelPlayedFromTheHallIsReportedToTheServerAtItsEntryAndEnd) {
     SeenRequests seen;  // outlives the server: reports may still arrive while it stops
-    Tavol::Testing::LoopbackHttpServer server;
-    server.Server().Post(".*", [&](const httplib::Request& req, httplib::Response& res) {
-        seen.Add(req);
-        if (req.path == "/account/login")
-            res.set_content(R"({"code":0,"reason":"","data":{"userid":7,"sessionid":"s-1"}})", "application/json");
-        else
-            res.set_content(R"({"code":1,"reason":"test server","data":null})", "application/json");
-    });
-    server.Server().Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
-        seen.Add(req);
-        res.set_content(R"({"code":1,"reason":"test server","data":null})", "application/json");
-    });
-    UseServer(server.Url(""));
+    Tavol::Testing::LocalGameServer server(h.DataDir() / "server");
+    server.Watch([&](const httplib::Request& req) { seen.Add(req); });
+    UseServer(server.Address());
     Boot();
     ASSERT_TRUE(ReachHall());
     ASSERT_TRUE(TapPlay());
@@ -159,10 +159,23 @@ TEST_F(HallToLevelTest, ALevelPlayedFromTheHallIsReportedToTheServerAtItsEntryAn
     EXPECT_EQ(seen.FieldOrder("/inventory/report/"),
               (std::vector<std::string>{"propid", "debtid", "chgnum", "newnum", "timestamp"}));
     EXPECT_TRUE(seen.Has("/event/report/"));
+    // The server took everything the game sent, the session included.
+    for (const Tavol::Testing::ServedRequest& r : server.Requests())
+        EXPECT_EQ(r.status, 200) << r.method << " " << r.path << " " << r.body;
+    EXPECT_EQ(server.Seen("/account/login"), 1);
     std::lock_guard guard(seen.lock);
     for (size_t i = 0; i < seen.paths.size(); ++i) {
         if (seen.paths[i] == "/level/report/entry/") EXPECT_EQ(seen.forms[i].find("level")->second, "1");
-        if (seen.paths[i] == "/level/report/end/") EXPECT_EQ(seen.forms[i].find("levelid")->second, "10001");
+        if (seen.paths[i] != "/level/report/end/") continue;
+        const httplib::Params& form = seen.forms[i];
+        EXPECT_EQ(form.find("levelid")->second, "10001");
+        // The end time is the moment the level was won, in the start time's
+        // clock (local wall-clock seconds), not a stale or empty one.
+        const int64_t startat = std::stoll(form.find("startat")->second);
+        const int64_t endat = std::stoll(form.find("endat")->second);
+        EXPECT_GT(startat, 0);
+        EXPECT_GE(endat, startat + std::stoll(form.find("duration")->second));
+        EXPECT_LE(endat, Engine::GetClock().LocalSeconds());
     }
 }
 
@@ -222,23 +235,8 @@ TEST_F(HallToLevelTest, TheDebugPanelsLevelJumpReachedThroughTheSettingsBuildsLe
     const GameChildLevelData* tenth = config->Find(std::to_string(row->LevelId));
     ASSERT_NE(tenth, nullptr);
 
-    auto* settings = dynamic_cast<SettingPanel*>(UIKit::OpenPanel(TemplateRes::SETTING_PANEL, Tavol::Framework::UILevel::Panel));
-    ASSERT_NE(settings, nullptr);
-    h.StepSeconds(0.6);
-    Engine::GameObject& root = settings->GetGameObject();
-    for (int i = 0; i < 10; ++i) {
-        h.Tap(TapPosOf(*root.Find("Frame/ActiveTest")));
-        h.StepSeconds(0.35);
-    }
-    Engine::GameObject* entry = root.Find("Frame/debugObj");
-    ASSERT_TRUE(entry && entry->ActiveInHierarchy()) << "ten taps show the code entry";
-    h.Tap(TapPosOf(*root.Find("Frame/debugObj/inputField")));
-    Engine::Input::QueueText("devcode12345");
-    h.StepFrames(2);
-    h.Tap(TapPosOf(*root.Find("Frame/debugObj/BtnShow")));
-    ASSERT_TRUE(StepUntil([] { return DebugPanel::OpenInstance() != nullptr; }, 120)) << "no debug panel";
-    h.StepSeconds(0.5);
-    DebugPanel* panel = DebugPanel::OpenInstance();
+    DebugPanel* panel = OpenDebugPanelFromTheHall("devcode12345");
+    ASSERT_NE(panel, nullptr);
     Engine::GameObject& debug = panel->GetGameObject();
 
     h.Tap(TapPosOf(*debug.Find("Frame/Btn_OnClickShowJumpPanel")));

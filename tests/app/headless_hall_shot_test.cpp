@@ -6,11 +6,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "config/app_config.h"
 #include "engine/application.h"
 #include "engine/asset_bundle_file.h"
+#include "engine/files.h"
+#include "engine/json_parse.h"
 #include "engine/render_system.h"
 #include "resources/asset_bundle_utility.h"
 #include "resources/resource_paths.h"
@@ -41,11 +45,20 @@ protected:
     std::unique_ptr<HeadlessHallShot> shot;
 };
 
+// A first start: the vehicle drives in and its arrival dialogue opens before
+// the hall shows its counters and Play, which the picture must hold (it used
+// to be taken half a second after the door rose, on the bare garage).
 TEST_F(HeadlessHallShotTest, TheSettledHallIsTheOneFrameDrawnAndTheRunEndsWithZero) {
     RunHeadless();
     EXPECT_TRUE(shot->Finished());
     EXPECT_EQ(shot->ExitCode(), 0) << shot->Failure();
     EXPECT_TRUE(HeadlessHallShot::HallMainPanelOpen());
+    ASSERT_TRUE(HeadlessHallShot::HallContentShown());
+    auto* main = Tavol::Framework::UIKit::GetPanel<TruckMainPanel>(TemplateRes::TRUCK_MAIN_PANEL);
+    Engine::GameObject* play = main->GetGameObject().Find(TruckMainPanel::kPlayButtonPath);
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->ActiveInHierarchy());
+    EXPECT_EQ(Tavol::Framework::UIKit::GetPanel(TemplateRes::STORY_PANEL), nullptr);
     EXPECT_TRUE(std::filesystem::exists(picture));
     EXPECT_EQ(render->FramesDrawn(), 1);
 }
@@ -72,6 +85,33 @@ TEST_F(HeadlessHallShotTest, AHallReachedWithoutItsMainPanelEndsTheRunWithOne) {
     EXPECT_THAT(shot->Failure(), HasSubstr("main panel"));
     EXPECT_FALSE(std::filesystem::exists(picture));
     EXPECT_EQ(render->FramesDrawn(), 0);
+}
+
+// A built-in level file the reader refuses (here one byte over its size
+// limit) leaves the game without a level: start-up still reaches the hall,
+// says so in one line, and the run no longer passes as good.
+TEST_F(HeadlessHallShotTest, AGameWithoutLevelsEndsTheRunWithOne) {
+    const std::filesystem::path builtin = h.DataDir() / "builtin";
+    std::filesystem::copy(Engine::Files::BuiltinPath(), builtin, std::filesystem::copy_options::recursive);
+    {
+        std::ofstream file(builtin / "config" / "boardLevelConfig.json", std::ios::binary | std::ios::trunc);
+        file << std::string(Engine::kJsonMaxBytes + 1, ' ');
+    }
+    Engine::Files::SetBuiltinPath(builtin);
+    struct Restore {
+        ~Restore() { Engine::Files::SetBuiltinPath({}); }
+    } restore;
+
+    RunHeadless();
+    EXPECT_TRUE(loading->HallReached());
+    EXPECT_TRUE(shot->Finished());
+    EXPECT_EQ(shot->ExitCode(), 1);
+    EXPECT_THAT(shot->Failure(), HasSubstr("no level to play"));
+    const std::string line =
+        "InitLevelCommand: the game has no level to play: the built-in config config/boardLevelConfig does not parse: "
+        "the text is 33554433 bytes, more than the 33554432 the game reads; no level can start";
+    EXPECT_EQ(std::count(logLines.begin(), logLines.end(), line), 1) << "one line says why";
+    EXPECT_FALSE(std::filesystem::exists(picture));
 }
 
 }  // namespace

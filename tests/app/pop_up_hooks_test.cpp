@@ -2,13 +2,22 @@
 // start-up: each hook answers what the feature's own query answers, each
 // open hook opens the feature's real panel, and on a hall entry the
 // scheduler pops an offer at its unlock level and, back from a won level,
-// opens the refit panel by itself.
+// opens the refit panel by itself. Every hall entry refreshes the newbie
+// pack, runs the check and then the win streak's; pop-ups come one at a
+// time: a boss level's banner before a feature's unlock, the streak's reward
+// over its tower, and the refit panel only after the pop-ups that lead to it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/user_model.h"
+#include "config/win_streak_config.h"
+#include "garage/truck_commands.h"
+#include "garage/truck_model.h"
 #include "garage/truck_queries.h"
 #include "hall/guide_manager.h"
 #include "hall/guide_model.h"
@@ -18,6 +27,7 @@
 #include "hall/rate_us.h"
 #include "hall/remove_ads.h"
 #include "liveops/nuts_treasure_model.h"
+#include "liveops/win_streak_model.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/level_queries.h"
 #include "tests/app/start_up_fixture.h"
@@ -46,29 +56,15 @@ public:
         const auto table = Game()->SendQuery(GetCurPlanTbUnLockList());
         return table ? table->DataList().at(static_cast<size_t>(type))->UnlockLevel : -1;
     }
-    // A player past the tutorial at `level` who has seen every feature's
-    // unlock but `fresh` (none when fresh is negative), so that only the
-    // case's own pop-up is due.
-    void PlayerAt(int level, int fresh = -1) {
-        constexpr int kSeenLong = 10000;
-        GuideModel* guide = Game()->GetModel<GuideModel>();
-        guide->isShowGuide.Value(false);
-        for (std::string_view step : {GuideConst::GUIDE_1001, GuideConst::GUIDE_1002, GuideConst::GUIDE_1003,
-                                      GuideConst::GUIDE_1004, GuideConst::GUIDE_1004_2})
-            guide->completeGuideMap[std::string(step)] = true;
-        guide->SaveGuideCompleteData();
-        At(level);
-        UserModel* user = Game()->GetModel<UserModel>();
-        for (int type = 0; type < cfg::kUnlockTypeCount; ++type)
-            if (type != fresh) user->SetFunUnlock(static_cast<UnlockType>(type), kSeenLong);
+    // The first vehicle stands in the garage already: no drive-in and no
+    // arrival dialogue (whose end would leave a tutorial step pending).
+    void VehicleArrived() {
+        Game()->SendCommand(ClearTruckNeedEnterCommand(1));
+        ASSERT_NE(Game()->GetModel<TruckModel>()->GetVehicle(1), nullptr);
+        ASSERT_FALSE(Game()->GetModel<TruckModel>()->GetVehicle(1)->needEnterTruck);
     }
-    void At(int level) { Levels()->SetLevelNum(level); }
     void GiveTokens(int count) { Game()->GetModel<GameDataModel>()->SavePropCount(PropID::WrenchToken, count); }
-    std::string OpenPanels() {
-        std::string open = " (open:";
-        for (Tavol::Framework::UIPanel* panel : UIKit::Table().All()) open += " " + panel->GetGameObject().Name();
-        return open + ")";
-    }
+    void Bought(int step) { Game()->SendCommand(CompleteCurTruckStepCommand(step, 0, 0)); }
     bool Opened(const std::string& panel, int frames = 120) {
         return StepUntil([&] { return UIKit::GetPanel(panel) != nullptr; }, frames);
     }
@@ -130,7 +126,12 @@ const HookCase kHookCases[] = {
     {"RefitWithTokensForAStep", [](PopUpHooksFixture& f) { f.GiveTokens(100000); },
      &PopUpHooks::haveStepCanRefit, Answer<TruckDataQueryIsHaveStepCanRefitQuery>(), true,
      [](const PopUpHooks& hooks) { hooks.openRefit(500); }, &TemplateRes::TRUCK_REFIT_PANEL},
-    {"RefitWithoutTokens", [](PopUpHooksFixture& f) { f.GiveTokens(0); },
+    // Past the free first step, no token pays for the next one.
+    {"RefitWithoutTokens",
+     [](PopUpHooksFixture& f) {
+         f.Bought(1);
+         f.GiveTokens(0);
+     },
      &PopUpHooks::haveStepCanRefit, Answer<TruckDataQueryIsHaveStepCanRefitQuery>(), false, nullptr, nullptr},
     {"GarageMainPanelInTheHall", [](PopUpHooksFixture&) {}, &PopUpHooks::truckMainPanelOpen,
      [](IArchitecture&) { return UIKit::GetPanel(TemplateRes::TRUCK_MAIN_PANEL) != nullptr; }, true, nullptr, nullptr},
@@ -202,6 +203,9 @@ class HallOfferTest : public PopUpHooksFixture, public ::testing::WithParamInter
 const HallOfferCase kHallOfferCases[] = {
     {"WeeklyTreasure", UnlockType::NUTS_TREASURE, &TemplateRes::NUTS_TREASURE_PANEL},
     {"RemoveAds", UnlockType::REMOVE_AD_POP, &TemplateRes::REMOVE_ADS_PANEL},
+    // The player is asked for a rating the first time the hall is entered
+    // at its level.
+    {"RateUs", UnlockType::RATE_US, &TemplateRes::RATE_US_PANEL},
 };
 
 TEST_P(HallOfferTest, PopsOnTheFirstHallEntryAtItsUnlockLevel) {
@@ -291,6 +295,126 @@ TEST_P(InLevelUnlockTest, ShowsOverTheBoardWhenTheLevelStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Unlocks, InLevelUnlockTest, ::testing::ValuesIn(kInLevelUnlockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On a boss level the banner plays first and alone: a feature reached at
+// this level shows once the banner has gone, never over or under it, and is
+// recorded then.
+TEST_F(PopUpHooksFixture, OnABossLevelAFeaturesUnlockWaitsUntilTheBannerHasGone) {
+    const int boss = FirstBossLevel(*Game());
+    ASSERT_NE(boss, 0) << "the plan has a boss level";
+    PlayerAt(boss, static_cast<int>(UnlockType::HOLE));
+    VehicleArrived();
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
+    ASSERT_TRUE(TapPlay());
+    ASSERT_TRUE(StepUntil([this] { return PlayingScreen() != nullptr; }, 600));
+    bool bannerSeen = false, together = false, unlockFirst = false;
+    auto unlock = [] { return UIKit::GetPanel(TemplateRes::UNLOCK_PROP_PANEL); };
+    ASSERT_TRUE(StepUntil([&] {
+        const bool banner = UIKit::GetPanel(TemplateRes::BOSS_LEVEL_PANEL) != nullptr;
+        bannerSeen = bannerSeen || banner;
+        together = together || (banner && unlock());
+        unlockFirst = unlockFirst || (unlock() && !bannerSeen);
+        return unlock() != nullptr;
+    }, 60 * 10)) << "the extra hole's unlock never showed" << OpenPanels();
+    EXPECT_TRUE(bannerSeen);
+    EXPECT_FALSE(unlockFirst) << "the unlock opened before the banner";
+    EXPECT_FALSE(together) << "the banner and the unlock were open at once";
+    EXPECT_EQ(Game()->GetModel<UserModel>()->GetFunUnlockLevel(UnlockType::HOLE), boss);
+}
+
+// --- Every hall entry
+
+// The garage's main panel is the hall: entering it at start-up, and again
+// back from a won level, refreshes the newbie pack, runs the pop-up check and
+// then the win streak's, in that order.
+TEST_F(PopUpHooksFixture, EveryHallEntryRefreshesTheNewbiePackThenChecksPopUpsThenTheWinStreak) {
+    PlayerAt(2);
+    VehicleArrived();
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
+    const std::vector<std::string> entry = {"command RefreshNewbiePackStateCommand", "command CheckPopPanelInHallCommand",
+                                            "command CheckIfOpenWinStreakCommand"};
+    EXPECT_TRUE(InOrder(trace, entry));
+    ASSERT_TRUE(WinALevel());
+    const auto victory = std::find(trace.begin(), trace.end(), "command GameVictoryCommand");
+    ASSERT_NE(victory, trace.end());
+    EXPECT_TRUE(InOrder(std::vector<std::string>(victory, trace.end()), entry)) << "back from the level";
+}
+
+// A returning player whose streak period runs and who has reached the first
+// box: the hall entry grants it and opens the tower, and the box's reward
+// pop-up comes over the tower, where the player collects it.
+TEST_F(PopUpHooksFixture, AReachedStreakBoxsRewardPopsUpOverTheTowerAndIsCollectedThere) {
+    PlayerAt(UnlockLevel(UnlockType::WIN_STREAK));
+    VehicleArrived();
+    const auto& boxes = WinStreakConfig::GetWinStreakConfig();
+    ASSERT_FALSE(boxes.empty());
+    const auto& [streak, box] = *boxes.begin();
+    WinStreakModel* model = Game()->GetModel<WinStreakModel>();
+    model->WinStreakActivityEnable.Value(true);
+    model->EndTime.Value(kWednesdayMillis / 1000 + 24 * 3600);
+    model->WinStreakLevelCount.Value(streak);
+    GameDataModel* data = Game()->GetModel<GameDataModel>();
+    std::map<int, int> expected;
+    for (const AwardPropInfo& award : box.AwardProps) expected[award.Id] = data->GetPropCount(award.Id) + award.Num;
+
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    auto tower = [] { return UIKit::GetPanel(TemplateRes::WIN_STREAK_PANEL); };
+    auto reward = [] { return UIKit::GetPanel(TemplateRes::GAIN_REWARD_PANEL); };
+    ASSERT_TRUE(StepUntil([&] { return tower() && reward(); }, 60 * 10)) << "no tower with its reward" << OpenPanels();
+    Engine::GameObject* collect = reward()->GetGameObject().Find("Frame/Collect");
+    ASSERT_NE(collect, nullptr);
+    ASSERT_TRUE(TapWhenFree(*collect, 60 * 3));
+    EXPECT_TRUE(StepUntil([&] { return reward() == nullptr; }, 120));
+    EXPECT_NE(tower(), nullptr) << "the tower stays open under its reward";
+    h.StepSeconds(1.0);
+    for (const auto& [id, count] : expected) EXPECT_EQ(data->GetPropCount(id), count) << "item " << id << ", granted once";
+}
+
+// --- The refit panel after a pop-up
+
+struct RefitAfterCase {
+    const char* name;
+    UnlockType type;
+    const std::string* panel;
+    bool refitFollows;
+};
+
+void PrintTo(const RefitAfterCase& c, std::ostream* os) { *os << c.name; }
+
+class RefitAfterPopUpTest : public PopUpHooksFixture, public ::testing::WithParamInterface<RefitAfterCase> {};
+
+// A player who can pay a step closes a feature's first showing in the hall:
+// only the 7-day reward and rate-us lead on to the refit panel.
+const RefitAfterCase kRefitAfterCases[] = {
+    {"DayReward", UnlockType::DAY_REWARD, &TemplateRes::DAY_REWARD_PANEL, true},
+    {"RateUs", UnlockType::RATE_US, &TemplateRes::RATE_US_PANEL, true},
+    {"Spin", UnlockType::SPIN, &TemplateRes::SPIN_PANEL, false},
+    {"RemoveAds", UnlockType::REMOVE_AD_POP, &TemplateRes::REMOVE_ADS_PANEL, false},
+};
+
+TEST_P(RefitAfterPopUpTest, OnlyTheDailyRewardAndRateUsLeadOnToTheRefitPanel) {
+    const RefitAfterCase& c = GetParam();
+    PlayerAt(UnlockLevel(c.type), static_cast<int>(c.type));
+    VehicleArrived();
+    GiveTokens(100000);
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    ASSERT_TRUE(Opened(*c.panel, 60 * 10)) << "the hall never showed " << *c.panel << OpenPanels();
+    Engine::GameObject* close = OpenFeaturePopUpClose();
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(TapWhenFree(*close));
+    ASSERT_TRUE(StepUntil([&] { return UIKit::GetPanel(*c.panel) == nullptr; }, 120)) << "the close button kept it open";
+    const bool refit = StepUntil([] { return UIKit::GetPanel(TemplateRes::TRUCK_REFIT_PANEL) != nullptr; }, 60 * 2);
+    EXPECT_EQ(refit, c.refitFollows) << OpenPanels();
+}
+
+INSTANTIATE_TEST_SUITE_P(PopUps, RefitAfterPopUpTest, ::testing::ValuesIn(kRefitAfterCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,9 @@
 // What a player sees on phones of every common shape, from 3:4 to 9:21
-// portrait (one case per shape, one with a notch, a small and a very narrow
-// screen): the hall's counters and
-// buttons and the playing screen's bars, boxes and holes all lie on the
-// screen and inside its safe area, no two counters or bar buttons overlap,
+// portrait (each shape with and without a notch, a small and a very narrow
+// screen among them): the arrival dialogue's skip button, the hall's counters
+// and buttons, the shop the heart counter opens, the playing screen's bars,
+// boxes and holes and its settings all lie on the screen and inside its safe
+// area, no two counters or bar buttons overlap,
 // the waiting box stays clear of the active one and looks unlike it, the
 // toolbox pair fits, and the roller door is wholly gone once it has opened.
 // Everything is measured where it is drawn: each rectangle in screen pixels
@@ -104,6 +105,11 @@ protected:
         }
     }
     void ExpectApart(const std::vector<std::pair<std::string, const GameObject*>>& items) {
+        for (const auto& [name, object] : items)
+            if (!object) {
+                ADD_FAILURE() << name << " is missing";
+                return;
+            }
         for (size_t i = 0; i < items.size(); ++i)
             for (size_t j = i + 1; j < items.size(); ++j)
                 EXPECT_FALSE(Overlap(ScreenRect(*items[i].second), ScreenRect(*items[j].second)))
@@ -152,9 +158,14 @@ TEST_P(ScreenLayoutTest, HallAndPlayingScreenKeepEveryControlOnScreenAndApart) {
     Game()->GetModel<GuideModel>()->isShowGuide.Value(false);
     Boot();
     ASSERT_TRUE(ReachHall());
-    // The first vehicle's arrival dialogue closes; then the hall shows.
-    ASSERT_TRUE(StepUntil([this] {
-        if (UIKit::GetPanel(TemplateRes::STORY_PANEL)) UIKit::ClosePanel(TemplateRes::STORY_PANEL);
+    // The first vehicle's arrival dialogue: its skip button clears the notch.
+    auto story = [] { return UIKit::GetPanel(TemplateRes::STORY_PANEL); };
+    ASSERT_TRUE(StepUntil([&] { return story() != nullptr; }));
+    h.StepSeconds(1.0);
+    ExpectInsideSafeArea({{"skip button", story()->GetGameObject().Find("btn_skip")}});
+    // It closes; then the hall shows.
+    ASSERT_TRUE(StepUntil([&] {
+        if (story()) UIKit::ClosePanel(TemplateRes::STORY_PANEL);
         return MainPanel() && MainPanel()->IsContentShown();
     }));
     h.StepSeconds(1.0);
@@ -170,9 +181,36 @@ TEST_P(ScreenLayoutTest, HallAndPlayingScreenKeepEveryControlOnScreenAndApart) {
     };
     ExpectInsideSafeArea(counters);
     ExpectApart(counters);
+    // The top-left buttons come down with the counters and keep clear of them.
+    std::vector<std::pair<std::string, const GameObject*>> topLeft = counters;
+    topLeft.emplace_back("settings gear", hall.Find(TruckMainPanel::kSettingButtonPath));
+    topLeft.emplace_back("shop button", hall.Find(std::string(TruckMainPanel::kNormalAreaPath) + "/ctn_left_widgets/widget_shop"));
+    ExpectInsideSafeArea(topLeft);
+    ExpectApart(topLeft);
     ExpectInsideSafeArea({{"level label", hall.Find(TruckMainPanel::kLevelTextPath)},
                           {"play button", hall.Find(TruckMainPanel::kPlayButtonPath)}});
     ExpectDoorGone("in the hall");
+
+    // The shop from the heart counter: its top bar under the notch's edge,
+    // the heart offer in its view.
+    h.Tap(TapPosOf(*hall.Find(items + "widget_heart/btn_heart")));
+    ASSERT_TRUE(StepUntil([] { return UIKit::GetPanel(TemplateRes::SHOP_PANEL) != nullptr; }, 60));
+    h.StepSeconds(1.0);
+    GameObject& shop = UIKit::GetPanel(TemplateRes::SHOP_PANEL)->GetGameObject();
+    const std::vector<std::pair<std::string, const GameObject*>> shopBar{
+        {"shop's coins", shop.Find("ctn_shop/top_bar/widget_coin")},
+        {"shop's hearts", shop.Find("ctn_shop/top_bar/widget_heart")},
+        {"shop's close", shop.Find("ctn_shop/top_bar/Close")},
+    };
+    ExpectInsideSafeArea(shopBar);
+    ExpectApart(shopBar);
+    ExpectInsideSafeArea({{"heart offer", shop.Find("ctn_shop/body/ScrollViewPort/Content/Content1/FreeHeart")}});
+    const RectF shopBarRect = ScreenRect(*shop.Find("ctn_shop/top_bar"));
+    const RectF shopBody = ScreenRect(*shop.Find("ctn_shop/body"));
+    EXPECT_LE(shopBody.YMax(), shopBarRect.y + 0.5f)
+        << "the shop's list " << Describe(shopBody) << " runs under its top bar " << Describe(shopBarRect);
+    UIKit::ClosePanel(TemplateRes::SHOP_PANEL);
+    h.StepSeconds(0.5);
 
     // Play, and the level under the playing screen.
     MainPanel()->OnEnterGameButtonClick();
@@ -208,6 +246,15 @@ TEST_P(ScreenLayoutTest, HallAndPlayingScreenKeepEveryControlOnScreenAndApart) {
         ExpectInsideSafeArea(clockBar);
         ExpectApart(clockBar);
     }
+    // The level's settings from the gear: all of the frame on the screen.
+    h.Tap(TapPosOf(*screen.Find("ctn_top/btn_pause")));
+    ASSERT_TRUE(StepUntil([] { return UIKit::GetPanel(TemplateRes::SETTING_PANEL) != nullptr; }, 60));
+    h.StepSeconds(1.0);
+    GameObject& settings = UIKit::GetPanel(TemplateRes::SETTING_PANEL)->GetGameObject();
+    ExpectInsideSafeArea({{"settings close", settings.Find("Frame/Close")}, {"settings home", settings.Find("Frame/Buttons/BtnHome")}});
+    UIKit::ClosePanel(TemplateRes::SETTING_PANEL);
+    h.StepSeconds(0.5);
+
     const std::vector<std::pair<std::string, const GameObject*>> props{
         {"extra hole", screen.Find("PropGroup/prop_hole")},
         {"hammer", screen.Find("PropGroup/prop_hammer")},
@@ -245,11 +292,16 @@ TEST_P(ScreenLayoutTest, HallAndPlayingScreenKeepEveryControlOnScreenAndApart) {
         << "the second box looks active once it is";
 }
 
+// Each shape bare and with a notch of a tenth of its width (a tablet: its
+// status bar).
 INSTANTIATE_TEST_SUITE_P(PortraitPhones, ScreenLayoutTest,
-                         ::testing::Values(Shape{"3x4", 960, 1280, 0}, Shape{"9x16", 1080, 1920, 0},
-                                           Shape{"9x19_5", 1080, 2340, 0}, Shape{"9x20", 1080, 2400, 0},
-                                           Shape{"9x21", 1080, 2520, 0}, Shape{"9x20_notch", 1080, 2400, 110},
-                                           Shape{"9x20_small", 576, 1280, 0}, Shape{"5x16", 400, 1280, 0}),
+                         ::testing::Values(Shape{"3x4", 960, 1280, 0}, Shape{"3x4_statusbar", 960, 1280, 48},
+                                           Shape{"9x16", 1080, 1920, 0}, Shape{"9x16_notch", 1080, 1920, 108},
+                                           Shape{"9x19_5", 1080, 2340, 0}, Shape{"9x19_5_notch", 1080, 2340, 108},
+                                           Shape{"9x20", 1080, 2400, 0}, Shape{"9x20_notch", 1080, 2400, 110},
+                                           Shape{"9x21", 1080, 2520, 0}, Shape{"9x21_notch", 1080, 2520, 108},
+                                           Shape{"9x20_small", 576, 1280, 0}, Shape{"9x20_small_notch", 576, 1280, 58},
+                                           Shape{"5x16", 400, 1280, 0}, Shape{"5x16_notch", 400, 1280, 40}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "services/sdk/desktop_store_sdk.h"
 #include "services/web_common_controller.h"
 #include "tests/app/start_up_fixture.h"
+#include "tests/support/local_game_server.h"
 #include "tests/support/object_text.h"
 
 namespace {
@@ -53,24 +54,9 @@ protected:
         Tavol::Sdk::SdkLayerSet layers = sdks->Layers();
         layers.store = store;
         Tavol::Sdk::SdkLayers::Install(layers);
-        // A game server that logs the player in and accepts every order.
-        server.Server().Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-            if (req.path == "/account/login") {
-                res.set_content(R"({"code":0,"reason":"","data":{"userid":7,"sessionid":"s-1"}})", "application/json");
-            } else if (req.path == "/pay/google/order") {
-                orders.fetch_add(1);
-                const std::string product = req.get_param_value("productid");
-                res.set_content(R"({"code":0,"reason":"","data":{"code":0,"orderid":"o-1","reason":"",)"
-                                R"("transactionid":"","productid":")" + product + R"("}})",
-                                "application/json");
-            } else {
-                res.set_content(R"({"code":1,"reason":"test server","data":null})", "application/json");
-            }
-        });
-        server.Server().Get(".*", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"code":1,"reason":"test server","data":null})", "application/json");
-        });
-        UseServer(server.Url(""));
+        // The local game server: it logs the player in and makes every order.
+        ASSERT_TRUE(server.Ready());
+        UseServer(server.Address());
     }
 
     NutsPassModel& Pass() { return *Game()->GetModel<NutsPassModel>(); }
@@ -127,27 +113,6 @@ protected:
             return r;
         return ClosePassPanel();
     }
-    // Taps the button of an open panel where it is drawn until done() holds
-    // (a panel's buttons wait for its opening).
-    ::testing::AssertionResult TapUntil(const std::string& panelName, const std::string& path,
-                                        const std::function<bool()>& done) {
-        for (int frame = 0; frame < 60 * 10 && !done(); ++frame) {
-            Tavol::Framework::UIPanel* panel = UIKit::GetPanel(panelName);
-            Engine::GameObject* button = panel ? panel->GetGameObject().Find(path) : nullptr;
-            if (button && button->ActiveInHierarchy() && OnTop(*button, TapPosOf(*button)) && frame % 15 == 0)
-                h.Tap(TapPosOf(*button));
-            h.StepFrame();
-        }
-        if (done()) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << path << " of " << panelName << " never did its work";
-    }
-    // The vehicle's arrival dialogue may open over anything: the player skips it.
-    void SkipTheStory() {
-        if (Tavol::Framework::UIPanel* story = UIKit::GetPanel(TemplateRes::STORY_PANEL))
-            if (Engine::GameObject* skip = story->GetGameObject().Find("btn_skip");
-                skip && skip->ActiveInHierarchy() && OnTop(*skip, TapPosOf(*skip)))
-                h.Tap(TapPosOf(*skip));
-    }
     ::testing::AssertionResult ClosePassPanel() {
         return TapUntil(TemplateRes::NUTS_PASS_PANEL, "Frame/btn_close", [this] { return PassPanel() == nullptr; });
     }
@@ -169,15 +134,6 @@ protected:
             return r;
         h.StepSeconds(2.0);  // the rewards fly in
         return ::testing::AssertionSuccess();
-    }
-    // Steps with real time between frames while bytes travel to the server.
-    bool StepWithServer(const std::function<bool()>& done, double wallSeconds = 5.0) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
-            h.StepFrame();
-            Engine::HttpClient::Shared().WaitForActivity(0.005);
-        }
-        return done();
     }
 
     // The whole road, from the hall's offer to the premium rewards taken.
@@ -269,7 +225,7 @@ protected:
         ASSERT_TRUE(TapUntil(TemplateRes::NUTS_PASS_ACTIVATE_PANEL, std::string("Frame/ctn_downHaveAd/") + purchase.button,
                              [&] { return buy() == nullptr; }));
         ASSERT_TRUE(StepWithServer([&] { return store->IsPurchasing(); })) << "no purchase started";
-        EXPECT_EQ(orders.load(), 1);
+        EXPECT_EQ(server.Seen("/pay/google/order"), 1);
         h.StepSeconds(Tavol::Sdk::DesktopStoreSdk::kDefaultPurchaseSeconds + 0.5);
         ASSERT_TRUE(Pass().IsActivatedNutsPass.Value()) << "the delivery opened no premium track";
         EXPECT_TRUE(store->PendingPurchases().empty()) << "the store heard the confirmation";
@@ -303,8 +259,7 @@ protected:
     }
 
     std::shared_ptr<Tavol::Sdk::DesktopStoreSdk> store = std::make_shared<Tavol::Sdk::DesktopStoreSdk>();
-    std::atomic<int> orders{0};
-    Tavol::Testing::LoopbackHttpServer server;
+    Tavol::Testing::LocalGameServer server{h.DataDir() / "server"};
 };
 
 TEST_P(SeasonPassRunTest, FiveWinsClimbThePassClaimsLandOnceAndTheBoughtTrackOpensOnce) { PlayThePassRoad(GetParam()); }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "app/game_architecture.h"
+#include "app/user_model.h"
 #include "app/game_services.h"
 #include "app/loading_scene.h"
 #include "app/start_up_scene.h"
@@ -32,6 +34,7 @@
 #include "garage/truck_manager.h"
 #include "garage/truck_resource_load_controller.h"
 #include "hall/guide_manager.h"
+#include "hall/guide_model.h"
 #include "services/config_controller.h"
 #include "services/platform.h"
 #include "tests/support/recording_sdks.h"
@@ -48,7 +51,12 @@
 #include "engine/game_object.h"
 #include "engine/graphic.h"
 #include "engine/input.h"
+#include "devtools/debug_panel.h"
+#include "hall/setting_panel.h"
 #include "garage/truck_main_panel.h"
+#include "garage/truck_choice_panel.h"
+#include "garage/truck_func.h"
+#include "garage/truck_model.h"
 #include "garage/truck_refit_panel.h"
 #include "hall/guide_panel.h"
 #include "puzzle/board/game_box_controller.h"
@@ -56,7 +64,9 @@
 #include "puzzle/board/game_nail.h"
 #include "puzzle/board/level_data.h"
 #include "puzzle/flow/game_play_controller.h"
+#include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/level_model.h"
+#include "puzzle/flow/level_queries.h"
 #include "puzzle/flow/puzzle_layer.h"
 #include "puzzle/panels/game_playing_panel.h"
 #include "puzzle/panels/game_victory_panel.h"
@@ -227,6 +237,33 @@ protected:
         return mGame.get();
     }
 
+    // A profile with vehicle 1's every step bought and shown but its last
+    // (the delivery) and 500 wrench tokens; answers that step's number.
+    int VehicleOneStepShort() {
+        const TruckTables tables = TruckFunc::Instance()->Tables();
+        const auto& steps = tables.step.data.at(1);
+        int last = 0;
+        for (const auto& [id, row] : steps) last = std::max(last, id);
+        TruckModel& model = *Game()->GetModel<TruckModel>();
+        TruckPerVehicleData& record = model.TruckPerVehicleDatasDic[1];
+        record.truckId = 1;
+        record.needEnterTruck = false;
+        for (const auto& [id, row] : steps) {
+            if (id == last) continue;
+            TruckPerStepData step;
+            step.truckId = 1;
+            step.buildId = id;
+            step.stepType = row.type;
+            step.isFinished = true;
+            step.isUiAnimFinished = true;
+            if (row.type == static_cast<int>(TruckStepType::ChangeHeight)) step.customValue = 500;
+            record.truckPerStepDatasDic[id] = step;
+        }
+        model.Save();
+        Game()->GetModel<GameDataModel>()->SavePropCount(PropID::WrenchToken, 500);
+        return last;
+    }
+
     // Builds the start-up scene; its component wakes at once.
     LoadingScene* Boot() {
         loading = LoadStartUpScene();
@@ -330,6 +367,33 @@ protected:
     }
     LevelModel* Levels() { return Game()->GetModel<LevelModel>(); }
 
+public:
+    // A player past the tutorial at `level` who has seen every feature's
+    // unlock but `fresh` (none when fresh is negative), so that the hall pops
+    // up nothing but what a case brings about.
+    void PlayerAt(int level, int fresh = -1) {
+        constexpr int kSeenLong = 10000;
+        GuideModel* guide = Game()->GetModel<GuideModel>();
+        guide->isShowGuide.Value(false);
+        for (std::string_view step : {GuideConst::GUIDE_1001, GuideConst::GUIDE_1002, GuideConst::GUIDE_1003,
+                                      GuideConst::GUIDE_1004, GuideConst::GUIDE_1004_2})
+            guide->completeGuideMap[std::string(step)] = true;
+        guide->SaveGuideCompleteData();
+        At(level);
+        UserModel* user = Game()->GetModel<UserModel>();
+        for (int type = 0; type < cfg::kUnlockTypeCount; ++type)
+            if (type != fresh) user->SetFunUnlock(static_cast<cfg::UnlockType>(type), kSeenLong);
+    }
+    void At(int level) { Levels()->SetLevelNum(level); }
+    // The names of the open panels, for a failure's message.
+    std::string OpenPanels() {
+        std::string open = " (open:";
+        for (Tavol::Framework::UIPanel* panel : UIKit::Table().All()) open += " " + panel->GetGameObject().Name();
+        return open + ")";
+    }
+
+protected:
+
     // Waits for the garage's main panel to show its content (after the
     // vehicle has driven in), then taps Play.
     ::testing::AssertionResult TapPlay() {
@@ -425,6 +489,99 @@ protected:
                                              << (top ? top->GetGameObject().Name() : std::string("none"));
     }
 
+    // Steps frames with real time between them while bytes travel to a server.
+    bool StepWithServer(const std::function<bool()>& done, double wallSeconds = 5.0) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            h.StepFrame();
+            Engine::HttpClient::Shared().WaitForActivity(0.005);
+        }
+        return done();
+    }
+
+#if TAVOL_DEBUG_ENTRY
+    // The developer's way in: the hall's settings button, ten taps on the
+    // settings panel's hidden spot, the access code typed, and the debug
+    // panel shown. Null (with the failure added) when it never opens.
+    DebugPanel* OpenDebugPanelFromTheHall(const std::string& code) {
+        Engine::GameObject* settingsButton = MainPanel()->GetGameObject().Find(TruckMainPanel::kSettingButtonPath);
+        if (!settingsButton || !TapWhenFree(*settingsButton)) {
+            ADD_FAILURE() << "the hall's settings button cannot be tapped";
+            return nullptr;
+        }
+        auto settings = [] { return UIKit::GetPanel<SettingPanel>(TemplateRes::SETTING_PANEL); };
+        if (!StepUntil([&] { return settings() != nullptr; }, 120)) {
+            ADD_FAILURE() << "the settings button opened no settings panel";
+            return nullptr;
+        }
+        h.StepSeconds(0.6);
+        Engine::GameObject& root = settings()->GetGameObject();
+        for (int i = 0; i < 10; ++i) {
+            h.Tap(TapPosOf(*root.Find("Frame/ActiveTest")));
+            h.StepSeconds(0.35);
+        }
+        Engine::GameObject* entry = root.Find("Frame/debugObj");
+        if (!entry || !entry->ActiveInHierarchy()) {
+            ADD_FAILURE() << "ten taps show no code entry";
+            return nullptr;
+        }
+        h.Tap(TapPosOf(*root.Find("Frame/debugObj/inputField")));
+        Engine::Input::QueueText(code);
+        h.StepFrames(2);
+        h.Tap(TapPosOf(*root.Find("Frame/debugObj/BtnShow")));
+        if (!StepUntil([] { return DebugPanel::OpenInstance() != nullptr; }, 120)) {
+            ADD_FAILURE() << "no debug panel";
+            return nullptr;
+        }
+        h.StepSeconds(0.5);
+        return DebugPanel::OpenInstance();
+    }
+#endif  // TAVOL_DEBUG_ENTRY
+
+    // --- The garage's refit panel, as a player uses it
+    int Tokens() { return Game()->SendQuery(GetWrenchTokenCountQuery{}); }
+    // Whether the current vehicle's step is recorded as bought.
+    bool Bought(int step) {
+        TruckModel* model = Game()->GetModel<TruckModel>();
+        const TruckPerVehicleData* vehicle = model ? model->GetVehicle(model->TruckIndex) : nullptr;
+        const TruckPerStepData* s = vehicle ? vehicle->truckPerStepDatasDic.Find(step) : nullptr;
+        return s && s->isFinished;
+    }
+    TruckRefitPanel* Refit() { return UIKit::GetPanel<TruckRefitPanel>(TemplateRes::TRUCK_REFIT_PANEL); }
+    TruckMultiSelectOnePanel* Choice() {
+        return UIKit::GetPanel<TruckMultiSelectOnePanel>(TemplateRes::TRUCK_MULTI_SELECT_ONE_PANEL);
+    }
+
+    // Opens the refit panel from the hall (unless the hall has opened it
+    // already) and taps the step's row.
+    ::testing::AssertionResult BuyStep(int step) {
+        if (!Refit()) {
+            Engine::GameObject* refitBtn = MainPanel()->GetGameObject().Find(TruckMainPanel::kRefitButtonPath);
+            if (!refitBtn) return ::testing::AssertionFailure() << "no refit button";
+            if (auto r = TapWhenFree(*refitBtn); !r) return r;
+        }
+        if (!StepUntil([this] { return Refit() != nullptr; }, 120))
+            return ::testing::AssertionFailure() << "the refit button opened no panel";
+        // Input waits for the panel's opening: a player taps the row again
+        // until the tokens start to fly or the step's options show (the panel
+        // may close on the buy).
+        auto buyButton = [&]() -> Engine::GameObject* {
+            if (!Refit()) return nullptr;
+            for (TruckRefitPanelContentItem* row : Refit()->GetGameObject().GetComponentsInChildren<TruckRefitPanelContentItem>())
+                if (row->StepIndex() == step && row->Btn_refit()) return &row->Btn_refit()->GetGameObject();
+            return nullptr;
+        };
+        const int tokens = Tokens();
+        for (int frame = 0; frame < 60 * 10 && Tokens() == tokens && !Bought(step) && !Choice(); ++frame) {
+            Engine::GameObject* buy = buyButton();
+            if (buy && buy->ActiveInHierarchy() && OnTop(*buy, TapPosOf(*buy)) && frame % 30 == 0) h.Tap(TapPosOf(*buy));
+            h.StepFrame();
+        }
+        if (Tokens() == tokens && !Bought(step) && !Choice())
+            return ::testing::AssertionFailure() << "the row's button never bought step " << step;
+        return ::testing::AssertionSuccess();
+    }
+
     // Taps `object` once nothing covers it.
     ::testing::AssertionResult TapWhenFree(Engine::GameObject& object, int maxFrames = 60 * 10) {
         if (!StepUntil([&] { return object.ActiveInHierarchy() && OnTop(object, TapPosOf(object)); }, maxFrames))
@@ -436,6 +593,37 @@ protected:
         }
         h.Tap(TapPosOf(object));
         return ::testing::AssertionSuccess();
+    }
+
+    // Taps a button of an open panel where it is drawn until done() holds
+    // (a panel's buttons wait for its opening); a vehicle's arrival dialogue
+    // opening over it is skipped first.
+    ::testing::AssertionResult TapUntil(const std::string& panelName, const std::string& path,
+                                        const std::function<bool()>& done) {
+        for (int frame = 0; frame < 60 * 10 && !done(); ++frame) {
+            SkipTheStory();
+            Tavol::Framework::UIPanel* panel = UIKit::GetPanel(panelName);
+            Engine::GameObject* button = panel ? panel->GetGameObject().Find(path) : nullptr;
+            if (button && button->ActiveInHierarchy() && OnTop(*button, TapPosOf(*button)) && frame % 15 == 0)
+                h.Tap(TapPosOf(*button));
+            h.StepFrame();
+        }
+        if (done()) return ::testing::AssertionSuccess();
+        Tavol::Framework::UIPanel* panel = UIKit::GetPanel(panelName);
+        Engine::GameObject* button = panel ? panel->GetGameObject().Find(path) : nullptr;
+        const Engine::Graphic* top =
+            button ? h.Events()->RaycastTop(Engine::Input::DesignToScreen(TapPosOf(*button))) : nullptr;
+        return ::testing::AssertionFailure() << path << " of " << panelName << " never did its work (found "
+                                             << (button != nullptr) << ", shown "
+                                             << (button && button->ActiveInHierarchy()) << ", top "
+                                             << (top ? top->GetGameObject().Name() : std::string("none")) << ")";
+    }
+    // The vehicle's arrival dialogue may open over anything: the player skips it.
+    void SkipTheStory() {
+        if (Tavol::Framework::UIPanel* story = UIKit::GetPanel(TemplateRes::STORY_PANEL))
+            if (Engine::GameObject* skip = story->GetGameObject().Find("btn_skip");
+                skip && skip->ActiveInHierarchy() && OnTop(*skip, TapPosOf(*skip)))
+                h.Tap(TapPosOf(*skip));
     }
 
     // From a free hall: Play, win, collect, and back to a free hall.

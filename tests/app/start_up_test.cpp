@@ -43,6 +43,7 @@
 #include "resources/resource_paths.h"
 #include "services/ad_sdk.h"
 #include "tests/app/start_up_fixture.h"
+#include "tests/support/local_game_server.h"
 #include "ui/ui_kit.h"
 #include "ui/widgets/scale_ani_btn.h"
 
@@ -67,8 +68,7 @@ TEST_F(StartUpTest, RunsItsStepsInTheFixedOrderUpToTheHall) {
         "register FreePackModel", "register TruckModel", "register GuideModel", "register DynamicDiffModel",
         "register HallStorageModel", "register StorageUtility", "register ConfigUtillity",
         "register FileUtillity", "register TimeUtility", "register AnimEffectUtility", "register SpriteUtility",
-        "register ConfigController", "register WebCommonController", "register LevelReportController",
-        "register WinStreakController",
+        "register ConfigController", "register WebCommonController",
         // Then consent, the start report and the loading routine.
         "command AgreePrivacyCommand", "report ShowStartBtn",
         "command LoadVersionConfigCommand", "command InitLevelCommand", "command InitBoardPuzzleCommonConfigCommand",
@@ -158,6 +158,7 @@ TEST_F(StartUpTest, ProgressBarHoldsForTheAdLayerThenFillsInStepsOfTwoPercent) {
 // downloads it again and waits, the bar creeping meanwhile.
 class VehicleDownloadTest : public StartUpFixture {
 protected:
+    GarageTesting::StoryTablesRestore mStoryTables;  // puts the process-wide story tables back
     void NeedDownloadFrom(const std::string& url) {
         TruckFunc::Instance()->SetTables(GarageTesting::VehicleTables({{1, url, 100}}));
         Game()->GetModel<TruckModel>()->TruckAssetUrlDic[1] = "fingerprint-of-an-older-address";
@@ -371,17 +372,13 @@ TEST_F(StartUpTest, GivesUpWaitingForTheAdLayerAfterTenSecondsAndReachesTheHall)
     EXPECT_EQ(loading->Progress(), 1.0f);
 }
 
-// What the loopback game server saw, by path.
+// What the local game server saw, by path, and took: the login, both config
+// requests and the start report.
 TEST_F(StartUpTest, LoginAndBothConfigRequestsReachTheGameServerWithTheProfilesIdentity) {
     SeenRequests seen;  // outlives the server: reports may still arrive while it stops
-    Tavol::Testing::LoopbackHttpServer server;
-    auto answer = [&](const httplib::Request& req, httplib::Response& res) {
-        seen.Add(req);
-        res.set_content(R"({"code":1,"reason":"test server","data":null})", "application/json");
-    };
-    server.Server().Post(".*", answer);
-    server.Server().Get(".*", answer);
-    UseServer(server.Url(""));
+    Tavol::Testing::LocalGameServer server(h.DataDir() / "server");
+    server.Watch([&](const httplib::Request& req) { seen.Add(req); });
+    UseServer(server.Address());
     Boot();
     ASSERT_TRUE(ReachHall());
     // The bytes travel on real sockets: give them real time between frames.
@@ -420,23 +417,17 @@ TEST_F(StartUpTest, LoginAndBothConfigRequestsReachTheGameServerWithTheProfilesI
     }
     // The start report goes through the hub to the server's event report.
     EXPECT_NE(std::find(seen.paths.begin(), seen.paths.end(), "/event/report/"), seen.paths.end());
+    for (const Tavol::Testing::ServedRequest& r : server.Requests())
+        EXPECT_EQ(r.status, 200) << r.method << " " << r.path << " " << r.body;
 }
 
 // After a successful login: push data that arrived before it is reported
 // once, and an ad request's reports reach the server's ad report.
 TEST_F(StartUpTest, AfterLoginEarlyPushDataIsReportedOnceAndAdReportsReachTheServer) {
     SeenRequests seen;  // outlives the server: reports may still arrive while it stops
-    Tavol::Testing::LoopbackHttpServer server;
-    auto answer = [&](const httplib::Request& req, httplib::Response& res) {
-        seen.Add(req);
-        if (req.path == "/account/login")
-            res.set_content(R"({"code":0,"reason":"","data":{"userid":7,"sessionid":"s-1"}})", "application/json");
-        else
-            res.set_content(R"({"code":1,"reason":"test server","data":null})", "application/json");
-    };
-    server.Server().Post(".*", answer);
-    server.Server().Get(".*", answer);
-    UseServer(server.Url(""));
+    Tavol::Testing::LocalGameServer server(h.DataDir() / "server");
+    server.Watch([&](const httplib::Request& req) { seen.Add(req); });
+    UseServer(server.Address());
     const std::string push = R"({"campaign":"push-marker-31"})";
     Game()->GetModel<UserModel>()->FirebaseNotifyData = push;  // arrived before any session
     Boot();

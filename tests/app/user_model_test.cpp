@@ -94,6 +94,10 @@ TEST_F(UserProfile, FirstStartFixesTheDeviceAndLaterStartsOnlyCount) {
     EXPECT_EQ(Engine::Prefs().GetInt("UserModel.LaunchGameNum"), 1);
     EXPECT_EQ(first.RegisterVersionCode.Value(), "1.0.1");
     EXPECT_FALSE(first.IsUserLogin());
+    // The last rate-prompt level is declared with its key and never created.
+    EXPECT_EQ(UserModel::kLastPopRatePanelLevelKey, "UserModel.lastPopRatePanelLevel");
+    EXPECT_EQ(first.lastPopRatePanelLevel, nullptr);
+    EXPECT_FALSE(Engine::Prefs().HasKey(UserModel::kLastPopRatePanelLevelKey));
 
     // The platform now reports another identity: nothing of the device changes.
     mDeviceId = "another-device-b";

@@ -123,6 +123,29 @@ TEST_F(BuiltinData, UnlockTablesFollowThePositionRule) {
     }
 }
 
+// Every feature whose unlock shows a panel is scheduled in every group (a
+// CLOSE row or Order 0 is never shown); only the ad switches and the win
+// streak, which show nothing of their own, may stay closed. Rate-us is asked
+// in the hall, where its close leads on to the refit panel.
+TEST_F(BuiltinData, EveryUnlockThatShowsAPanelIsScheduledInEveryGroup) {
+    cfg::Tables tables = BuildBuiltinTables();
+    const std::set<cfg::UnlockType> showsNothing = {cfg::UnlockType::BANNER, cfg::UnlockType::INTERSTITIAL_AD,
+                                                    cfg::UnlockType::WIN_STREAK};
+    for (int group = 1; group <= 12; ++group) {
+        SCOPED_TRACE(group);
+        auto table = tables.UnlockTableOfGroup(group);
+        ASSERT_NE(table, nullptr);
+        for (const auto& row : table->DataList()) {
+            if (showsNothing.count(row->UnlockType)) continue;
+            SCOPED_TRACE(cfg::EnumText(row->UnlockType));
+            EXPECT_NE(row->Order, 0);
+            EXPECT_NE(row->UnlockPos, cfg::UnlockPos::CLOSE);
+        }
+        const auto& rate = table->DataList().at(static_cast<size_t>(cfg::UnlockType::RATE_US));
+        EXPECT_TRUE(rate->UnlockPos == cfg::UnlockPos::IN_HALL || rate->UnlockPos == cfg::UnlockPos::IN_GAME_AND_HALL);
+    }
+}
+
 TEST_F(BuiltinData, DifficultyPlansCoverEveryLevelNumberOfEveryGroup) {
     cfg::Tables tables = BuildBuiltinTables();
     for (int group = 1; group <= 12; ++group) {

@@ -5,6 +5,8 @@
 #include "engine/files.h"
 #include "engine/kv_store.h"
 
+#include "config/config_utillity.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -27,6 +29,8 @@ protected:
         std::filesystem::remove_all(mRoot);
         std::filesystem::create_directories(Persistent());
         Engine::Files::SetPersistentDataPath(Persistent());
+        // What earlier loads of this process applied or refused is not this test's.
+        Tavol::Common::ConfigUtillity::ForgetAppliedInMemory();
         Engine::SetPrefs(nullptr);
         if (UsesOwnBuiltinFolder()) {
             std::filesystem::create_directories(Builtin() / "config");
@@ -36,6 +40,7 @@ protected:
         }
     }
     void TearDown() override {
+        Tavol::Common::ConfigUtillity::ForgetAppliedInMemory();
         Engine::Files::SetPersistentDataPath({});
         Engine::Files::SetBuiltinPath({});
         UseBuiltinFolder();

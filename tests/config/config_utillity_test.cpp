@@ -8,6 +8,7 @@
 
 #include "config_files_fixture.h"
 #include "config_test_support.h"
+#include "tests/framework/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,7 @@ TEST_F(VersionRule, DownloadedCopyIsUsedOnlyWhenItsRecordedVersionWins) {
         const char* builtinVersion;  // nullptr: the built-in map does not list the file
         const char* persistedVersion;
         int expected;  // 1 built in, 2 downloaded
+        const char* downloadedText = R"({"value":2})";
     };
     const Case cases[] = {
         {"download newer", "1.0.1", "1.0.2", 2},
@@ -102,15 +104,19 @@ TEST_F(VersionRule, DownloadedCopyIsUsedOnlyWhenItsRecordedVersionWins) {
         {"unparsable part", "1.0.1", "1.0.x", 1},
         {"listed only in the persisted map", nullptr, "1.0.1", 2},
         {"listed only in the persisted map, as 1.0.0", nullptr, "1.0.0", 1},
+        {"download newer but refused by the reader", "1.0.1", "1.0.2", 1, R"({"value":)"},
+        {"download newer but of the wrong shape", "1.0.1", "1.0.2", 1, R"({"value":"two"})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ConfigUtillity::ForgetAppliedInMemory();
         if (c.builtinVersion) WriteBuiltinMap("pick", c.builtinVersion);
         else WriteBuiltinMap("other", "9.9.9");
         WritePersistedMap("pick", c.persistedVersion);
-        WriteDownloaded("pick", R"({"value":2})");
+        WriteDownloaded("pick", c.downloadedText);
         EXPECT_EQ(LoadedValue(), c.expected);
-        EXPECT_EQ(IsVersionLocalMoreThanVersionPFile("pick").Do(), c.expected == 1);
+        const bool refused = std::string_view(c.downloadedText) != R"({"value":2})";
+        EXPECT_EQ(IsVersionLocalMoreThanVersionPFile("pick").Do(), c.expected == 1 && !refused);
         // The version reported as in use is that of the copy the load took.
         const std::optional<std::string> inUse = ConfigUtillity::VersionsInUse({"pick"})[0];
         if (c.expected == 2) EXPECT_EQ(inUse, std::optional<std::string>(c.persistedVersion));
@@ -241,6 +247,27 @@ TEST_F(StartUpMap, AnEqualOrNewerPersistedMapIsUsed) {
     }
 }
 
+// Neither a saved map without files nor one naming a file twice is taken in
+// silence; what each gives stays as it was: the built-in map for the first,
+// the later version for the second.
+TEST_F(StartUpMap, ASavedMapWithoutFilesOrWithANameTwiceIsLogged) {
+    Tavol::Testing::LogCapture log;
+    WritePersisted(300, "");
+    EXPECT_EQ(ConfigUtillity::LoadVersionConfig().version, "b");
+    EXPECT_TRUE(log.Contains("LoadVersionConfig: the saved version map " + ConfigUtillity::PersistedVersionPath() +
+                             " lists no files; it is ignored and the built-in map is used"));
+
+    log.Clear();
+    WritePersisted(300, R"("GlobalConfigA":"1.0.0","tbprop":"1.0.4","extra":"1.0.0","tbprop":"1.0.5")");
+    VersionConfig map = ConfigUtillity::LoadVersionConfig();
+    EXPECT_EQ(map.version, "p");
+    ASSERT_NE(map.brameloConfigs.Find("tbprop"), nullptr);
+    EXPECT_EQ(*map.brameloConfigs.Find("tbprop"), "1.0.5");
+    EXPECT_TRUE(log.Contains(ConfigUtillity::PersistedVersionPath() +
+                             R"(: the key "tbprop" is given twice in the object at /brameloConfigs; the later value is used)"));
+    EXPECT_FALSE(log.Contains("lists no files"));
+}
+
 TEST(VersionConfigText, WritesItsMembersInOrderAndReadsItBack) {
     VersionConfig map;
     map.version = "3";
@@ -286,10 +313,29 @@ TEST_F(TablesAtStart, ANewerDownloadedUnlockTableIsBuiltFromTheDownload) {
     rows[0]["unlock_level"] = builtinLevel + 7;
     WriteDownloaded("tbunlocka", rows.dump());
     EXPECT_EQ(UnlockLevelOfDayReward(), builtinLevel + 7);
+    EXPECT_EQ(ConfigUtillity::VersionsInUse({"tbunlocka"})[0], std::optional<std::string>("1.0.9"));
+}
+
+TEST_F(TablesAtStart, ADownloadedTableRowNamingAColumnTwiceIsLoggedAndTheLaterValueBuilt) {
+    std::string text = Tavol::Common::ReadBuiltinTableText("tbunlocka");
+    const int builtinLevel = BuiltinUnlockLevelOfDayReward();
+    // The first row ends its members with the column again.
+    const std::size_t rowEnd = text.find('}', text.find("\"unlock_level\""));
+    ASSERT_NE(rowEnd, std::string::npos);
+    text.insert(rowEnd, ",\"unlock_level\":" + std::to_string(builtinLevel + 3));
+    WriteDownloaded("tbunlocka", text);
+    Tavol::Testing::LogCapture log;
+    EXPECT_EQ(UnlockLevelOfDayReward(), builtinLevel + 3);
+    EXPECT_TRUE(log.Contains(
+        R"(the downloaded table tbunlocka: the key "unlock_level" is given twice in the object at /0; the later value is used)"));
 }
 
 TEST_F(TablesAtStart, ACorruptDownloadedUnlockTableFallsBackToTheBuiltInOne) {
     const int builtinLevel = BuiltinUnlockLevelOfDayReward();
+    // No download yet: the built-in copy, and its version, are in use.
+    const std::optional<std::string> builtinVersion = ConfigUtillity::VersionsInUse({"tbunlocka"})[0];
+    ASSERT_TRUE(builtinVersion.has_value());
+    ASSERT_NE(*builtinVersion, "1.0.9");
     for (const char* corrupt : {R"([{"key":1,)", R"([{"key":"one"}])", R"({"rows":[]})"}) {
         SCOPED_TRACE(corrupt);
         Tavol::Common::TableMgr::SetTextSource(Tavol::Common::TableMgr::DefaultTextSource());
@@ -300,6 +346,8 @@ TEST_F(TablesAtStart, ACorruptDownloadedUnlockTableFallsBackToTheBuiltInOne) {
                   static_cast<size_t>(cfg::kUnlockTypeCount));
         EXPECT_EQ(UnlockLevelOfDayReward(), builtinLevel);
         EXPECT_FALSE(log.Errors().empty()) << "the bad download is logged";
+        // Analytics report the copy that was applied, not the refused one.
+        EXPECT_EQ(ConfigUtillity::VersionsInUse({"tbunlocka"})[0], builtinVersion);
     }
 }
 

@@ -93,7 +93,7 @@ protected:
     std::unique_ptr<GarageTesting::World> world = std::make_unique<GarageTesting::World>([](GarageTesting::World& w) {
         auto p = std::make_shared<PuzzlePlayerProfile>();
         p->userGroupIndex = [] { return 1; };
-        w.RegisterUtility(p);
+        PuzzlePlayerProfile::Install(&w, p);
         w.With<GameDataModel>().With<TruckModel>().With<LevelModel>();
     });
     std::shared_ptr<FakeProfile> profile;
@@ -256,6 +256,7 @@ TEST_F(DebugPanelTest, TheGroupCheatWrapsAndRefreshesItsText) {
 }
 
 TEST_F(DebugPanelTest, RefitStepsStopAtTheVehiclesLastStep) {
+    GarageTesting::StoryTablesRestore stories;  // VehicleTables installs its own
     // Vehicle 1 has five steps, two of them bought.
     Tavol::Common::TruckTables tables = GarageTesting::VehicleTables({{1, "", 0}, {2, "", 0}});
     for (int id = 1; id <= 5; ++id) {

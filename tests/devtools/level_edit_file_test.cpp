@@ -13,6 +13,7 @@
 #include "devtools/level_edit_config_store.h"
 #include "devtools/level_edit_model.h"
 #include "engine/files.h"
+#include "tests/support/harness.h"
 
 namespace Tavol::DevTools {
 namespace {
@@ -34,6 +35,8 @@ using Testing::ReadAll;
 
 class LevelEditStoreTest : public ::testing::Test {
 protected:
+    // A persistent folder of its own: no downloaded level set but the test's.
+    Tavol::Testing::Harness h;
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("tavol-level-edit-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
@@ -76,7 +79,9 @@ TEST_F(LevelEditStoreTest, EveryBuiltInLevelSurvivesAPrunedSaveAndTheGameReader)
 
 TEST_F(LevelEditStoreTest, ExportChecksTheIdAndSavesTheWholeSetInPlace) {
     LevelEditConfigStore store(dir);
-    ASSERT_TRUE(store.LoadConfigData());  // no file yet: an empty set
+    ASSERT_TRUE(store.LoadConfigData());  // nothing saved here yet: the built-in levels
+    const size_t builtIn = store.Config().Size();
+    ASSERT_GT(builtIn, 0u);
     GameChildLevelData first;
     first.freeHoleCount = 3;
     GameChildLevelData second;
@@ -84,16 +89,16 @@ TEST_F(LevelEditStoreTest, ExportChecksTheIdAndSavesTheWholeSetInPlace) {
 
     EXPECT_EQ(store.ExportLevel("", first, true), LevelEditConfigStore::ExportResult::EmptyId);
     EXPECT_FALSE(std::filesystem::exists(store.FilePath()));
-    EXPECT_EQ(store.ExportLevel("10001", first, true), LevelEditConfigStore::ExportResult::Exported);
+    EXPECT_EQ(store.ExportLevel("90001", first, true), LevelEditConfigStore::ExportResult::Exported);
     const std::string afterFirst = ReadAll(store.FilePath());
 
     // An id already there asks first and changes nothing until confirmed.
-    EXPECT_EQ(store.ExportLevel("10001", second, true), LevelEditConfigStore::ExportResult::AlreadyExists);
-    EXPECT_EQ(store.Config().Find("10001")->freeHoleCount, 3);
+    EXPECT_EQ(store.ExportLevel("90001", second, true), LevelEditConfigStore::ExportResult::AlreadyExists);
+    EXPECT_EQ(store.Config().Find("90001")->freeHoleCount, 3);
     EXPECT_EQ(ReadAll(store.FilePath()), afterFirst);
-    EXPECT_EQ(store.ExportLevel("10001", second, false), LevelEditConfigStore::ExportResult::Exported);
-    EXPECT_EQ(store.Config().Find("10001")->freeHoleCount, 9);
-    EXPECT_EQ(store.Config().Size(), 1u);
+    EXPECT_EQ(store.ExportLevel("90001", second, false), LevelEditConfigStore::ExportResult::Exported);
+    EXPECT_EQ(store.Config().Find("90001")->freeHoleCount, 9);
+    EXPECT_EQ(store.Config().Size(), builtIn + 1);
 
     // Written through a temporary file: nothing else is left in the folder.
     int files = 0;
@@ -105,9 +110,69 @@ TEST_F(LevelEditStoreTest, ExportChecksTheIdAndSavesTheWholeSetInPlace) {
     EXPECT_EQ(ReadAll(store.FilePath()), WriteLevelConfig(store.Config()));  // unpruned: the serialiser's text
 }
 
+// Which level set the editor starts from, and where it saves it, for each
+// kind of folder it can be given.
+TEST_F(LevelEditStoreTest, TheSetComesFromTheNewestCopyAndGoesBackToTheFolder) {
+    const std::string builtInText = ReadAll(std::filesystem::path(TAVOL_SOURCE_DIR) /
+                                            "assets/resources/config/boardLevelConfig.json");
+    const size_t builtIn = ParseLevelConfig(builtInText)->Size();
+    auto setOf = [](const char* id) {
+        GameLevelConfig set;
+        set.Set(id, GameChildLevelData{});
+        return WriteLevelConfig(set);
+    };
+    struct Case {
+        const char* name;
+        const char* ownFile;     // the editor's file under dir, or nullptr
+        const char* downloaded;  // the recorded version of a downloaded set "70001", or nullptr
+        const char* loadedId;    // a level the loaded set holds
+        size_t loadedSize;
+        const char* savedFile;   // where the save goes, under dir
+    };
+    const Case cases[] = {
+        {"a fresh data folder", nullptr, nullptr, "10001", builtIn, "Resources/config/boardLevelConfig.json"},
+        {"a data folder with a save", "Resources/config/boardLevelConfig.json", nullptr, "60001", 1,
+         "Resources/config/boardLevelConfig.json"},
+        {"the project's asset folder", "resources/config/boardLevelConfig.json", nullptr, "60001", 1,
+         "resources/config/boardLevelConfig.json"},
+        {"a resources folder", "config/boardLevelConfig.json", nullptr, "60001", 1, "config/boardLevelConfig.json"},
+        {"a newer download", "resources/config/boardLevelConfig.json", "1.0.5", "70001", 1,
+         "resources/config/boardLevelConfig.json"},
+        {"a download not newer", "resources/config/boardLevelConfig.json", "1.0.0", "60001", 1,
+         "resources/config/boardLevelConfig.json"},
+        {"a newer download, nothing saved yet", nullptr, "1.0.5", "70001", 1, "Resources/config/boardLevelConfig.json"},
+    };
+    const std::filesystem::path persistent = Engine::Files::PersistentDataPath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(persistent / "config");
+        if (c.ownFile) ASSERT_TRUE(Engine::Files::WriteFileAtomic(dir / c.ownFile, setOf("60001")));
+        if (c.downloaded) {
+            ASSERT_TRUE(Engine::Files::WriteFileAtomic(persistent / "config/brameloConfigs/boardLevelConfig.json",
+                                                       setOf("70001")));
+            ASSERT_TRUE(Engine::Files::WriteFileAtomic(
+                persistent / "config/configVersion.json",
+                std::string(R"({"version":"1","timestamp":100,"brameloConfigs":{"boardLevelConfig":")") +
+                    c.downloaded + R"("},"common":{"manifest":"1.0.0"}})"));
+        }
+        LevelEditConfigStore store(dir);
+        ASSERT_TRUE(store.LoadConfigData());
+        EXPECT_NE(store.Config().Find(c.loadedId), nullptr);
+        EXPECT_EQ(store.Config().Size(), c.loadedSize);
+        EXPECT_EQ(store.FilePath(), dir / c.savedFile);
+        ASSERT_TRUE(store.RefreshAddLevelData("90001", GameChildLevelData{}));
+        const auto saved = ParseLevelConfig(ReadAll(dir / c.savedFile));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->Size(), c.loadedSize + 1);
+        EXPECT_NE(saved->Find(c.loadedId), nullptr);
+    }
+    std::filesystem::remove_all(persistent / "config");
+}
+
 TEST_F(LevelEditStoreTest, AnUnreadableFileIsNeverOverwritten) {
     std::filesystem::create_directories(dir / "Resources/config");
-    const std::filesystem::path file = dir / LevelEditConfigStore::kRelativePath;
+    const std::filesystem::path file = dir / "Resources" / LevelEditConfigStore::kFileName;
     for (const std::string bad : {std::string("{\"data\":{\"10001\":"), std::string("[1,2]")}) {
         SCOPED_TRACE(bad);
         { std::ofstream(file, std::ios::binary) << bad; }

@@ -15,9 +15,11 @@
 #include "engine/event_system.h"
 #include "engine/graphic.h"
 #include "engine/rect_transform.h"
+#include "engine/text_layout.h"
 #include "puzzle/board/game_nail.h"
 #include "puzzle/board/gameplay_events.h"
 #include "puzzle/flow/game_play_controller.h"
+#include "tests/devtools/find_shown.h"
 #include "tests/devtools/log_capture.h"
 #include "tests/support/harness.h"
 #include "tests/support/puzzle_board_support.h"
@@ -28,12 +30,20 @@ namespace {
 using namespace Tavol::Common;
 using Engine::GameObject;
 
-GameObject* FindDeep(GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->Name() == name && root->ActiveInHierarchy()) return root;
-    for (size_t i = 0; i < root->ChildCount(); ++i)
-        if (GameObject* hit = FindDeep(root->Child(i), name)) return hit;
-    return nullptr;
+using Testing::FindShown;
+
+// Every character of a shown text is drawn from a glyph of the face the text
+// uses: none comes out as the face's missing-glyph box.
+::testing::AssertionResult DrawnWithRealGlyphs(const Engine::Text& text) {
+    const Engine::RectF r = Engine::CanvasRectOf(*text.GetGameObject().GetRectTransform());
+    const Engine::TextLayoutResult layout = Engine::LayoutText(text.GetText(), text.style, r.w, r.h);
+    if (layout.fontMissing || layout.glyphs.empty())
+        return ::testing::AssertionFailure() << "nothing laid out for \"" << text.GetText() << "\"";
+    for (const Engine::LaidGlyph& g : layout.glyphs)
+        if (g.codepoint != ' ' && !g.font->HasGlyph(g.codepoint))
+            return ::testing::AssertionFailure() << "U+" << std::hex << g.codepoint << " of \"" << text.GetText()
+                                                 << "\" has no glyph in " << g.font->Path();
+    return ::testing::AssertionSuccess();
 }
 
 class EditorScreen {
@@ -54,7 +64,7 @@ public:
         return canvas->CanvasToScreen({r.x + r.w / 2, r.y + r.h / 2});
     }
     glm::vec2 At(const std::string& name) const {
-        GameObject* go = FindDeep(&panel->GetGameObject(), name);
+        GameObject* go = FindShown(&panel->GetGameObject(), name);
         EXPECT_NE(go, nullptr) << name;
         return go ? At(go) : glm::vec2{0.0f};
     }
@@ -191,7 +201,7 @@ protected:
         return sel.value_or(std::make_pair(-1, -1));
     }
     int ActiveFreeHoleMarkers() {
-        GameObject* row = FindDeep(&s.panel->GetGameObject(), "ctn_allFreeHole");
+        GameObject* row = FindShown(&s.panel->GetGameObject(), "ctn_allFreeHole");
         int n = 0;
         for (size_t i = 0; i < row->ChildCount(); ++i) n += row->Child(i)->ActiveSelf();
         return n;
@@ -322,7 +332,7 @@ TEST_F(EditorScreenTest, TheScaleLabelAndButtonsStepOneAxis) {
         const GameBoardData& b = s.panel->Model().Board(layer, element);
         EXPECT_FLOAT_EQ(b.scale.x, step.x) << step.button;
         EXPECT_FLOAT_EQ(b.scale.y, step.y) << step.button;
-        auto* label = FindDeep(&s.panel->GetGameObject(), "text_curScale")->GetComponentInChildren<Engine::Text>();
+        auto* label = FindShown(&s.panel->GetGameObject(), "text_curScale")->GetComponentInChildren<Engine::Text>();
         EXPECT_EQ(label->GetText(), step.text);
         const glm::vec2 size = s.panel->ElementView(layer, element)->GetRectTransform()->SizeDelta();
         EXPECT_NEAR(size.x, 340 * step.x, 0.01);
@@ -331,12 +341,13 @@ TEST_F(EditorScreenTest, TheScaleLabelAndButtonsStepOneAxis) {
 }
 
 TEST_F(EditorScreenTest, ExportAsksForAnIdAndBeforeOverwriting) {
-    auto confirmShown = [&] { return FindDeep(&s.panel->GetGameObject(), "ctn_confirm") != nullptr; };
+    auto confirmShown = [&] { return FindShown(&s.panel->GetGameObject(), "ctn_confirm") != nullptr; };
+    const size_t levels = s.panel->Store().Config().Size();
     s.panel->Input("input_exportLevel")->SetText("");
     s.Press("btn_exportLevel");
     ASSERT_TRUE(confirmShown());
-    EXPECT_EQ(FindDeep(&s.panel->GetGameObject(), "btn_confirm"), nullptr);
-    EXPECT_TRUE(s.panel->Store().Config().Empty());
+    EXPECT_EQ(FindShown(&s.panel->GetGameObject(), "btn_confirm"), nullptr);
+    EXPECT_EQ(s.panel->Store().Config().Size(), levels);
     s.Press("btn_cancel");
     EXPECT_FALSE(confirmShown());
 
@@ -349,7 +360,7 @@ TEST_F(EditorScreenTest, ExportAsksForAnIdAndBeforeOverwriting) {
     s.Press("btn_freeHolePlus");
     s.Press("btn_exportLevel");
     ASSERT_TRUE(confirmShown());
-    auto* text = FindDeep(&s.panel->GetGameObject(), "ctn_confirm")->GetComponentInChildren<Engine::Text>();
+    auto* text = FindShown(&s.panel->GetGameObject(), "ctn_confirm")->GetComponentInChildren<Engine::Text>();
     EXPECT_EQ(text->GetText(), GameLevelEditPanel::kOverwriteText);
     s.Press("btn_cancel");
     EXPECT_EQ(s.panel->Store().Config().Find("777")->freeHoleCount, 6);
@@ -357,6 +368,27 @@ TEST_F(EditorScreenTest, ExportAsksForAnIdAndBeforeOverwriting) {
     s.Press("btn_confirm");
     EXPECT_FALSE(confirmShown());
     EXPECT_EQ(s.panel->Store().Config().Find("777")->freeHoleCount, 7);
+}
+
+// The editor speaks Chinese: its confirmation texts need a face with those
+// characters, not the Latin one of its buttons.
+TEST_F(EditorScreenTest, ItsChineseMessagesAreDrawnWithRealGlyphs) {
+    auto confirmText = [&] {
+        GameObject* confirm = FindShown(&s.panel->GetGameObject(), "ctn_confirm");
+        return confirm ? confirm->GetComponentInChildren<Engine::Text>() : nullptr;
+    };
+    s.panel->Input("input_exportLevel")->SetText("");
+    s.Press("btn_exportLevel");
+    ASSERT_NE(confirmText(), nullptr);
+    EXPECT_EQ(confirmText()->GetText(), GameLevelEditPanel::kEmptyIdText);
+    EXPECT_TRUE(DrawnWithRealGlyphs(*confirmText()));
+    s.Press("btn_cancel");
+
+    s.panel->Input("input_exportLevel")->SetText("10001");  // a level of the game's set
+    s.Press("btn_exportLevel");
+    ASSERT_NE(confirmText(), nullptr);
+    EXPECT_EQ(confirmText()->GetText(), GameLevelEditPanel::kOverwriteText);
+    EXPECT_TRUE(DrawnWithRealGlyphs(*confirmText()));
 }
 
 TEST_F(EditorScreenTest, TheTimeInputDecidesTheTimeLimit) {
@@ -423,9 +455,13 @@ TEST_F(EditorScreenTest, EditModeTestPlayRecordsTappedScrewsAndSavesTheChain) {
     s.Press("btn_orderBoxAdd");
     s.Press("btn_orderBoxAdd");
     s.Press("btn_savaData");
-    auto* tip = FindDeep(&s.panel->GetGameObject(), "ctn_order");
+    auto* tip = FindShown(&s.panel->GetGameObject(), "ctn_order");
     ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(FindDeep(tip, "ctn_confirm") != nullptr);
+    GameObject* tipConfirm = FindShown(tip, "ctn_confirm");
+    ASSERT_NE(tipConfirm, nullptr);
+    auto* tipText = tipConfirm->GetComponentInChildren<Engine::Text>();
+    EXPECT_EQ(tipText->GetText(), LevelEditCollectOrder::kCountMismatchText);
+    EXPECT_TRUE(DrawnWithRealGlyphs(*tipText));
     EXPECT_TRUE(s.panel->Store().Config().Find("501")->nailCollectChain.empty());
     s.Press("btn_cancel");
     tapAll(1);
@@ -483,8 +519,8 @@ TEST_F(EditorScreenTest, TheInspectorBindsRopesAndDrawsTheirLines) {
     s.Press("btn_bind");
     EXPECT_EQ(s.panel->Nail({0, 0, -1})->bindNailId, std::vector<std::string>{second});  // the partner ties back
     EXPECT_EQ(lines(), 1);
-    GameObject* cord = FindDeep(s.panel->NailView({0, 0, -1}), "ctn_cordPreView");
-    if (!cord || cord->ChildCount() == 0) cord = FindDeep(s.panel->NailView({0, 1, -1}), "ctn_cordPreView");
+    GameObject* cord = FindShown(s.panel->NailView({0, 0, -1}), "ctn_cordPreView");
+    if (!cord || cord->ChildCount() == 0) cord = FindShown(s.panel->NailView({0, 1, -1}), "ctn_cordPreView");
     ASSERT_TRUE(cord && cord->ChildCount() == 1);
     GameObject* line = cord->Child(0);
     EXPECT_NEAR(line->GetRectTransform()->SizeDelta().y, 300 - 22.5f, 1);
@@ -625,7 +661,7 @@ TEST_F(EditorScreenTest, DeletingAScrewWithoutAnIdDeletesThatScrew) {
 TEST_F(EditorScreenTest, TheBoxListIsShownInReverseChildOrder) {
     s.Press("btn_boxAdd");
     s.Press("btn_boxAdd");
-    GameObject* boxes = FindDeep(&s.panel->GetGameObject(), "ctn_allBox");
+    GameObject* boxes = FindShown(&s.panel->GetGameObject(), "ctn_allBox");
     // The second box: colour 1, a Triangle first hole after one cycle.
     s.TapIn(boxes, "box_1/btn_color");
     s.TapIn(boxes, "box_1/ctn_nailBox/hole_0");
@@ -681,7 +717,7 @@ TEST_F(EditorScreenTest, RecordedScrewsGoIntoHolesAndApplyColoursThem) {
     h.Tap(Testing::ScreenPosUnderRoot(*host, first->CurView()->GetTransform().Position()));
     h.StepFrames(3);
     ASSERT_EQ(s.panel->Order().Recorded().size(), 1u);
-    GameObject* area = FindDeep(&s.panel->GetGameObject(), "ctn_order");
+    GameObject* area = FindShown(&s.panel->GetGameObject(), "ctn_order");
     {
         // The recorded screw shows the level's screw and its location; its
         // colour buttons change its look only, and it cannot be deleted.
@@ -744,7 +780,7 @@ TEST_F(EditorScreenTest, TemplatesAreSavedShownFittedAndPlacedOnTheCurrentLayer)
     ASSERT_EQ(s.panel->Templates().Templates().size(), 1u);
     s.Press("btn_layer_5");
     s.Press("btn_templates");
-    GameObject* cell = FindDeep(&s.panel->GetGameObject(), "template_0");
+    GameObject* cell = FindShown(&s.panel->GetGameObject(), "template_0");
     ASSERT_NE(cell, nullptr);
     GameObject* piece = cell->Find("ctn_board")->Child(0);
     const glm::vec2 fitted = piece->GetRectTransform()->SizeDelta();

@@ -16,6 +16,8 @@ using namespace Tavol::Common;
 TEST(LevelEditSession, AnExportedLevelReimportsAndIsWonOnTheRealBoard) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tavol-level-edit-session";
     std::filesystem::remove_all(dir);
+    // Its harness gives the run a persistent folder of its own (no downloaded level set).
+    Tavol::Testing::PuzzlePlayTable table;
 
     LevelEditModel editor;
     const struct { int layer; float x, y; } boards[] = {{0, -100, -250}, {1, 100, 200}};
@@ -43,7 +45,6 @@ TEST(LevelEditSession, AnExportedLevelReimportsAndIsWonOnTheRealBoard) {
     again.Import(*level);
     EXPECT_EQ(*again.BuildLevel(), *built);
 
-    Tavol::Testing::PuzzlePlayTable table;
     table.Start(*level);
     Tavol::Testing::ScrewTapRule rule;
     for (int taps = 0; taps < 20 && !table.play->IsVictory(); ++taps) {

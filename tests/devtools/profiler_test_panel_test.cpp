@@ -1,4 +1,5 @@
-// The profiler overlay: its switches in the garage scene, and nothing at all elsewhere.
+// The profiler overlay: its switches in the garage scene, and nothing at all
+// elsewhere; and the way a developer reaches it in the running game.
 #include "devtools/profiler_test_panel.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,14 @@
 #include "engine/canvas.h"
 #include "engine/prefab.h"
 #include "engine/scene.h"
+#include "devtools/debug_panel.h"
+#include "garage/truck.h"
+#include "garage/truck_house.h"
+#include "hall/setting_panel.h"
+#include "tests/app/start_up_fixture.h"
 #include "tests/support/harness.h"
 #include "tests/support/source_files.h"
+#include "ui/ui_root.h"
 
 namespace {
 
@@ -116,5 +123,59 @@ TEST_F(ProfilerPanelTest, OutsideTheGarageItHidesItsControlsAndChangesNothing) {
     EXPECT_TRUE(Find("Truck1")->ActiveSelf());
     EXPECT_TRUE(panel->BtnControl->GetGameObject().ActiveSelf());
 }
+
+#if TAVOL_DEBUG_ENTRY
+// From the hall as a developer goes: the settings, ten taps and the access
+// code on its hidden entry, the debug panel, its profiler button. In the
+// garage the overlay must find the vehicle and the house the game built.
+class ProfilerInTheGameTest : public StartUpTesting::HallPlayerFixture {
+protected:
+    void TapOn(Engine::GameObject* object) {
+        ASSERT_NE(object, nullptr);
+        h.Tap(StartUpTesting::TapPosOf(*object));
+    }
+};
+
+TEST_F(ProfilerInTheGameTest, OpenedFromTheSettingsItFindsTheGaragesVehicleAndHouse) {
+    Boot();
+    ASSERT_TRUE(ReachHall());
+    ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
+    TapOn(MainPanel()->GetGameObject().Find(TruckMainPanel::kSettingButtonPath));
+    SettingPanel* settings = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (settings = UIKit::GetPanel<SettingPanel>(TemplateRes::SETTING_PANEL)); }, 120));
+    h.StepSeconds(0.6);
+    Engine::GameObject& root = settings->GetGameObject();
+    for (int i = 0; i < 10; ++i) {
+        TapOn(root.Find("Frame/ActiveTest"));
+        h.StepSeconds(0.35);
+    }
+    TapOn(root.Find("Frame/debugObj/inputField"));
+    Engine::Input::QueueText(DebugAccessCode::Get());
+    h.StepFrames(2);
+    TapOn(root.Find("Frame/debugObj/BtnShow"));
+    ASSERT_TRUE(StepUntil([] { return DebugPanel::OpenInstance() != nullptr; }, 120)) << "no debug panel";
+    h.StepSeconds(0.5);
+    TapOn(DebugPanel::OpenInstance()->GetGameObject().Find("Frame/Btn_OnClickProfiler"));
+    h.StepFrames(2);
+
+    Engine::GameObject* top = Tavol::Framework::UIKit::Root()->LevelContainer(Tavol::Framework::UILevel::AlwayTop);
+    ASSERT_NE(top, nullptr);
+    CommonProfilerTestPanel* profiler = top->GetComponentInChildren<CommonProfilerTestPanel>();
+    ASSERT_NE(profiler, nullptr) << "no profiler overlay";
+    ASSERT_NE(profiler->CarObj, nullptr) << "no vehicle found by its tag";
+    EXPECT_NE(profiler->CarObj->GetComponent<Truck>(), nullptr);
+    EXPECT_TRUE(profiler->CarObj->ActiveInHierarchy());
+    ASSERT_NE(profiler->HouseObj, nullptr) << "no house found by its tag";
+    EXPECT_NE(profiler->HouseObj->GetComponent<TruckHouse>(), nullptr);
+
+    // Its switches act on those objects.
+    TapOn(&profiler->BtnCar->GetGameObject());
+    h.StepFrames(1);
+    EXPECT_FALSE(profiler->CarObj->ActiveSelf());
+    TapOn(&profiler->BtnHouse->GetGameObject());
+    h.StepFrames(1);
+    EXPECT_FALSE(profiler->HouseObj->ActiveSelf());
+}
+#endif  // TAVOL_DEBUG_ENTRY
 
 }  // namespace

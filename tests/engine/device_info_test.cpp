@@ -86,7 +86,7 @@ TEST_F(OpenUrlTest, OnlyWebAndMailUrlsReachTheOpener) {
         bool opened;
     };
     const Case cases[] = {
-        {"https://www.tornaval-game.com/privacy.html", true},
+        {"https://www.tornaval.test/privacy.html", true},
         {"http://example.com", true},
         {"HTTPS://EXAMPLE.COM/", true},
         {"mailto:support@example.com?subject=&body=Hi%20there", true},

@@ -197,6 +197,25 @@ TEST_F(StorageUtilityTest, JsonBlobRoundTripsThroughTheStore) {
     EXPECT_EQ(storage.LoadJson("HeartModel.state", HeartState{}), state);
 }
 
+// A stored blob naming a member twice still reads (the later value wins),
+// and the stored key and member are named; nothing is put aside.
+TEST_F(StorageUtilityTest, ABlobNamingAMemberTwiceReadsTheLaterValueAndIsLogged) {
+    Engine::Prefs().SetString("HeartModel.state", R"({"count":3,"gifts":[{"kind":1002,"count":1,"count":4}],"count":2})");
+    std::vector<std::string> warnings;
+    const int sink = Engine::AddLogSink([&](Engine::LogLevel level, std::string_view line) {
+        if (level == Engine::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    const HeartState state = storage.LoadJson("HeartModel.state", HeartState{});
+    Engine::RemoveLogSink(sink);
+    EXPECT_EQ(state.count, 2);
+    ASSERT_EQ(state.gifts.size(), 1u);
+    EXPECT_EQ(state.gifts[0].count, 4);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            R"(the stored value HeartModel.state: the key "count" is given twice in the object at /gifts/0; the later value is used)",
+                            R"(the stored value HeartModel.state: the key "count" is given twice in the object at the top level; the later value is used)"}));
+    EXPECT_FALSE(Engine::Prefs().HasKey("HeartModel.state.corrupt"));
+}
+
 TEST_F(StorageUtilityTest, UnreadableBlobIsKeptAsideAndTheDefaultReturned) {
     struct Case {
         const char* name;

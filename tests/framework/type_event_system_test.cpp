@@ -245,14 +245,25 @@ TEST(TypeEventSystemTest, ThrowingHandlerEndsDeliveryAndReachesTheSender) {
     EXPECT_EQ(log, (std::vector<std::string>{"A"}));
 }
 
+// A handle kept past its event must not reach whatever event comes next,
+// even one built in the same place with the same receiver registered.
 TEST(TypeEventSystemTest, HandleOutlivingItsEventIsHarmless) {
-    UnRegisterHandle handle;
+    struct Counter {
+        int calls = 0;
+        void On(int) { ++calls; }
+    } counter;
+    UnRegisterHandle stale;
     {
         EasyEvent<int> event;
-        handle = event.Register([](int) {});
+        stale = event.Register(&counter, &Counter::On);
     }
-    handle.UnRegister();
-    SUCCEED();
+    EasyEvent<int> next;
+    UnRegisterHandle live = next.Register(&counter, &Counter::On);
+    stale.UnRegister();
+    EXPECT_FALSE(stale);
+    EXPECT_EQ(next.HandlerCount(), 1u);
+    next.Trigger(1);
+    EXPECT_EQ(counter.calls, 1);
 }
 
 TEST(EasyEventTest, ArgumentsReachEveryHandler) {

@@ -38,6 +38,7 @@ inline const std::string kNewVehicleButton = Tavol::Common::TemplateRes::WIDGET_
 
 class GaragePanelFixture : public UIKitTesting::UIKitFixture {
 protected:
+    GarageTesting::StoryTablesRestore mStoryTables;  // puts the process-wide story tables back
     void SetUp() override {
         namespace fs = std::filesystem;
         Tavol::Common::RegisterHallTypes();
@@ -52,7 +53,7 @@ protected:
         world = std::make_unique<World>([](World& w) {
             auto profile = std::make_shared<Tavol::Common::PuzzlePlayerProfile>();
             profile->userGroupIndex = [] { return 1; };
-            w.RegisterUtility(profile);
+            Tavol::Common::PuzzlePlayerProfile::Install(&w, profile);
             w.With<Tavol::Common::LevelModel>().With<Tavol::Common::GameDataModel>().With<Tavol::Common::TruckModel>();
         });
         Tavol::Common::TruckFunc::Instance()->SetTables(Tables());

@@ -84,11 +84,14 @@ TEST_F(GaragePanelShotTest, TheVehiclesTabShowsTheCurrentVehicleAndTheOnesToCome
     H().StepSeconds(0.3);
     Engine::Bitmap shot = Shot("vehicles_tab");
     const PixelProbe probe(shot);
-    // The first vehicle's card at the bottom, the next above it (the one to
-    // come further up, scrolled partly out), and the current vehicle's bar.
-    EXPECT_GT(probe.Count(0, 560, 720, 900, Rgb{255, 255, 255}, 6), 60000);
-    EXPECT_GT(probe.Count(0, 240, 720, 560, Rgb{255, 255, 255}, 6), 60000);
-    EXPECT_LT(probe.Count(0, 900, 720, 1280, Rgb{255, 255, 255}, 6), 1000);
+    // The first vehicle's card at the bottom above the tab bar's margin, the
+    // next above it, the one to come whole under the title, and the current
+    // vehicle's bar.
+    EXPECT_GT(probe.Count(0, 763, 720, 1013, Rgb{255, 255, 255}, 6), 60000);
+    EXPECT_GT(probe.Count(0, 483, 720, 733, Rgb{255, 255, 255}, 6), 60000);
+    EXPECT_GT(probe.Count(0, 203, 720, 453, Rgb{255, 255, 255}, 6), 60000);
+    EXPECT_LT(probe.Count(0, 140, 720, 200, Rgb{255, 255, 255}, 6), 1000) << "no card under the title";
+    EXPECT_LT(probe.Count(0, 1030, 720, 1280, Rgb{255, 255, 255}, 6), 1000) << "the tab bar's margin stays clear";
     EXPECT_GT(probe.Count(0, 0, 720, 1280, Rgb{245, 166, 35}, 12), 2500);
 }
 

@@ -59,7 +59,7 @@ protected:
         world = std::make_unique<GarageTesting::World>([](GarageTesting::World& w) {
             auto profile = std::make_shared<PuzzlePlayerProfile>();
             profile->userGroupIndex = [] { return 1; };
-            w.RegisterUtility(profile);
+            Tavol::Common::PuzzlePlayerProfile::Install(&w, profile);
             w.With<LevelModel>().With<GameDataModel>().With<TruckModel>();
         });
     }

@@ -15,6 +15,9 @@
 #include "garage/truck_resource_load_controller.h"
 #include "hall/pay_util_sdk.h"
 #include "framework/architecture_locator.h"
+#include "hall/nuts_pass_pop_panels.h"
+#include "liveops/win_streak_commands.h"
+#include "puzzle/flow/puzzle_player_profile.h"
 
 namespace GarageTesting {
 
@@ -31,6 +34,10 @@ public:
     // none ticks into a later test.
     ~World() override {
         Tavol::Framework::Timer::RemoveAll();
+        // Links a test installed for this world go with it.
+        Tavol::Common::PuzzlePlayerProfile::UninstallFor(this);
+        Tavol::Common::WinStreakLevelLink::UninstallFor(this);
+        Tavol::Common::NutsPassLevelLink::UninstallFor(this);
         Point(nullptr);
     }
 

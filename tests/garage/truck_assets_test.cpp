@@ -29,6 +29,7 @@ using namespace Tavol::Common;
 
 class TruckAssetsTest : public ::testing::Test {
 protected:
+    GarageTesting::StoryTablesRestore mStoryTables;  // puts the process-wide story tables back
     void SetUp() override {
         TruckTables tables = GarageTesting::VehicleTables({{1, "", 0}, {2, "", 0}, {3, "", 0}});
         tables.region.data[3].listIconUrl = "https://img.test/truck3";
@@ -202,9 +203,20 @@ TEST_F(TruckAssetsTest, APictureForAnImageGoneMeanwhileIsDropped) {
     Func().SetTruckListAvatar(3, VehicleItemState::Lock, image);
     Engine::Destroy(holder);
     harness.StepFrames(1);
-    loads[0].second(Texture(2));  // no crash, nothing to fill
-    loads[0].second(nullptr);      // and a second end for the same request is ignored
-    SUCCEED();
+    // A new image may take the gone one's place in memory: the picture is not its.
+    Engine::Image* after = Engine::GameObject::Create("After")->AddComponent<Engine::Image>();
+    loads[0].second(Texture(2));
+    EXPECT_FALSE(after->HasSprite());
+
+    // The dropped request is over: a second end of it does not land on the
+    // image a later request for the same vehicle is waiting to fill.
+    Func().SetTruckListAvatar(3, VehicleItemState::Completed, after);
+    ASSERT_EQ(loads.size(), 2u);
+    loads[0].second(Texture(2));
+    EXPECT_FALSE(after->HasSprite());
+    loads[1].second(Texture(6));
+    ASSERT_TRUE(after->HasSprite());
+    EXPECT_EQ(after->GetSprite().texture->Width(), 6);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ using Tavol::Common::TruckFunc;
 
 class TruckCameraTest : public ::testing::Test {
 protected:
+    GarageTesting::StoryTablesRestore mStoryTables;  // puts the process-wide story tables back
     void SetUp() override {
         target = Engine::GameObject::Create("CameraTarget");
         Engine::GameObject* cameraObject = target->CreateChild("Camera");
@@ -265,6 +266,7 @@ TEST(TruckCameraHelpers, FoldingAndCloseness) {
 // Pointer input through the event system onto a real touch area: a drag
 // orbits, a second finger pinches, the wheel zooms while a finger is down.
 TEST(TruckCameraTouchArea, InjectedDragPinchAndWheelMoveTheRig) {
+    GarageTesting::StoryTablesRestore stories;  // VehicleTables installs its own
     Tavol::Testing::Harness h;
     h.SetScreenSize(720, 1280);
     Engine::Canvas* canvas = h.MakeCanvas();

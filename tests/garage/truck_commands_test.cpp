@@ -30,6 +30,7 @@ using namespace Tavol::Common;
 
 class TruckCommandsTest : public ::testing::Test {
 protected:
+    GarageTesting::StoryTablesRestore mStoryTables;  // puts the process-wide story tables back
     void SetUp() override {
         sdks = Tavol::Sdk::RecordingSdks::Install();
         // Vehicles 1 to 3. Vehicle 3: steps 1..4 in groups [1, 2] and [3, 4];
@@ -77,7 +78,7 @@ protected:
     std::unique_ptr<GarageTesting::World> world = std::make_unique<GarageTesting::World>([](GarageTesting::World& w) {
         auto profile = std::make_shared<PuzzlePlayerProfile>();
         profile->userGroupIndex = [] { return 1; };
-        w.RegisterUtility(profile);
+        Tavol::Common::PuzzlePlayerProfile::Install(&w, profile);
         w.With<GameDataModel>().With<TruckModel>();
     });
     std::vector<std::string> trace;

@@ -57,6 +57,7 @@ std::string SealedBundle(size_t padding, const std::string& mark = "new") {
 
 class TruckDownloadTest : public ::testing::Test {
 protected:
+    GarageTesting::StoryTablesRestore mStoryTables;  // puts the process-wide story tables back
     void SetUp() override {
         ASSERT_TRUE(server.Listening());
         Tavol::Framework::AssetBundles::LoadAssetBundle::Instance().SetDecryptKey(kKey);
@@ -285,6 +286,7 @@ TEST_F(TruckDownloadTest, AbortingARunningDownloadEndsItAsAnError) {
 // The automatic fetch of the next vehicle waits for the level, the network
 // and a vehicle that still lacks its file.
 TEST(TruckAutoDownloadGate, StartsOnlyFromTheLevelOnWifiForAMissingNextBundle) {
+    GarageTesting::StoryTablesRestore stories;  // VehicleTables installs its own
     struct Case {
         int level;
         NetworkReachability net;

@@ -92,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class TruckFuncTest : public ::testing::Test {
 protected:
+    GarageTesting::StoryTablesRestore mStoryTables;  // puts the process-wide story tables back
     void SetUp() override {
         TruckTables tables = GarageTesting::VehicleTables({{1, "", 0}, {2, "https://cdn.test/2.ab", 5}});
         TruckStepConfigData& dissolve = tables.step.data[2][1];

@@ -20,6 +20,7 @@
 #include "garage/story_func.h"
 #include "garage/truck.h"
 #include "garage/truck_func.h"
+#include "garage/truck_lift_controller.h"
 #include "garage/truck_model.h"
 #include "garage/truck_root.h"
 #include "garage/truck_view_components.h"
@@ -28,6 +29,7 @@
 #include "resources/template_asset.h"
 #include "tests/garage/garage_world.h"
 #include "tests/garage/truck_view_support.h"
+#include "tests/support/download_bundles.h"
 #include "tests/support/harness.h"
 #include "tests/support/pixel_probe.h"
 
@@ -241,3 +243,220 @@ TEST_F(TruckPixelsTest, TheCameraStaysInsideTheRoomAtItsFarthestOrbit) {
         Shot(view.name);
     }
 }
+
+// --- Every step type on the shipped vehicles --------------------------------
+//
+// The garage camera stands where the step's row puts it; the step is played
+// as a purchase plays it (animated) and the picture taken once it is over.
+// The region a step touches is where its renderers draw, found by drawing
+// the same view once more with them switched off, before and after. Inside
+// it the picture must change; outside it (the lamps and trim on a painted
+// part, the wheels under a new body colour, the garage) it must not.
+
+namespace {
+
+struct StepShotCase {
+    const char* name;
+    int vehicle;
+    int step;
+    int select;
+    int custom;
+};
+
+class TruckStepPixelsTest : public TruckPixelsTest, public ::testing::WithParamInterface<StepShotCase> {
+protected:
+    void SetUp() override {
+        // Vehicle 2 is a download: there as after it, before the tables and texts are read.
+        ASSERT_TRUE(Tavol::Testing::InstallDownloadedBundle("truckasset/truck_2.ab"));
+        TruckPixelsTest::SetUp();
+    }
+    // Vehicle `vehicle` on its stand with every step before `step` bought.
+    Truck* VehicleBefore(int vehicle, int step) {
+        TruckModel& model = world.Model<TruckModel>();
+        TruckPerVehicleData& record = model.TruckPerVehicleDatasDic[vehicle];
+        record.truckId = vehicle;
+        record.needEnterTruck = false;
+        for (int earlier = 1; earlier < step; ++earlier) {
+            const TruckStepConfigData* row = TruckFunc::Instance()->FindTruckStepConfigData(vehicle, earlier);
+            if (!row) continue;
+            TruckPerStepData bought;
+            bought.truckId = vehicle;
+            bought.buildId = earlier;
+            bought.stepType = row->type;
+            bought.isFinished = true;
+            bought.isUiAnimFinished = true;
+            if (row->type == static_cast<int>(TruckStepType::ChangeHeight)) bought.customValue = 500;
+            record.truckPerStepDatasDic[earlier] = bought;
+        }
+        root = TruckRoot::Build(h.App().Scenes().ActiveScene());
+        h.StepFrames(5);
+        Engine::GameObject* o = Tavol::Framework::InstantiateTemplate(
+            TruckFunc::GetTruckAssetPath(vehicle), TruckFunc::GetTruckAssetBundleName(vehicle), root->CarEntity);
+        Truck* truck = o ? o->GetComponent<Truck>() : nullptr;
+        if (truck) truck->InitTruck(vehicle);
+        // The camera where the step's row puts it.
+        if (const auto pose = TruckFunc::Instance()->GetCameraDataByTruckIdAndStepId(vehicle, step)) {
+            Engine::Transform& target = *root->TruckCamera->GetTransform().Parent();
+            target.SetLocalPosition({0.0f, pose->cameraTargetY, pose->cameraTargetZ});
+            target.SetLocalEulerAngles({pose->cameraTargetRotationX, pose->cameraTargetRotationY, 0.0f});
+            root->TruckCamera->GetTransform().SetLocalPosition({0.0f, 0.0f, -std::abs(pose->mainCameraZ)});
+            root->TruckCamera->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+            root->TruckCamera->SetFieldOfView(pose->cameraTargetFov);
+        }
+        return truck;
+    }
+
+    // The renderers a step of this row acts on, as a player reads its name.
+    // A look step (paint, decals, gloss, old-to-new) acts on the part's own
+    // surface: the renderers at or below the part drawn with the part's own
+    // material file, plus its windows where the step names glass (old-to-new
+    // takes them along, the glass steps take only them); lamps, handles and
+    // trim fitted on the part are not the part. An install, removal or lift
+    // moves whole parts with everything on them.
+    static std::vector<Engine::MeshRenderer*> Touched(Truck& truck, const TruckStepConfigData& row) {
+        std::vector<Engine::MeshRenderer*> out;
+        auto below = [&out](Engine::GameObject* o) {
+            if (!o) return;
+            for (Engine::MeshRenderer* r : o->GetComponentsInChildren<Engine::MeshRenderer>(true)) out.push_back(r);
+        };
+        auto matOf = [](const Engine::GameObject& o) {
+            const TruckMaterial* m = o.GetComponent<TruckMaterial>();
+            return m ? m->mat : std::string();
+        };
+        auto surfaces = [&](bool ownSurface, bool glass) {
+            for (const std::string& id : row.relateModel) {
+                const TruckPartViewData* part = truck.modelIdToObjMap.Find(id);
+                Engine::GameObject* object = part ? part->partObj.Get() : nullptr;
+                if (!object || !object->ActiveInHierarchy()) continue;
+                const std::string own = matOf(*object);
+                for (Engine::MeshRenderer* r : object->GetComponentsInChildren<Engine::MeshRenderer>()) {
+                    const Engine::GameObject& o = r->GetGameObject();
+                    const bool isGlass = o.Name().rfind("Glass_", 0) == 0;
+                    if ((glass && isGlass) || (ownSurface && !isGlass && !own.empty() && matOf(o) == own)) out.push_back(r);
+                }
+            }
+        };
+        switch (static_cast<TruckStepType>(row.type)) {
+            case TruckStepType::ChangeOldToNew: surfaces(true, true); break;
+            case TruckStepType::ChangeColor:
+            case TruckStepType::ApplyDecals:
+            case TruckStepType::ChangeMetalMaterialProperties: surfaces(true, false); break;
+            case TruckStepType::GlassChangeColor:
+            case TruckStepType::GlassApplyDecals: surfaces(false, true); break;
+            case TruckStepType::ChangeHeight:
+                if (auto* lift = truck.GetGameObject().GetComponent<TruckLiftController>())
+                    for (const auto& item : lift->allLiftItem.keyValuePairs) below(item.Value.ctn_liftItem.Get());
+                break;
+            default:
+                for (const std::vector<std::string>* list : {&row.relateModel, &row.operate})
+                    for (const std::string& id : *list)
+                        if (const TruckPartViewData* part = truck.modelIdToObjMap.Find(id)) below(part->partObj.Get());
+                break;
+        }
+        return out;
+    }
+
+    // The view, and where the renderers draw in it.
+    struct Look {
+        Engine::Bitmap shot;
+        std::vector<bool> drawn;
+    };
+    Look LookAt(const std::vector<Engine::MeshRenderer*>& touched, const std::string& name) {
+        Look look{Shot(name), {}};
+        std::vector<Engine::MeshRenderer*> switched;
+        for (Engine::MeshRenderer* r : touched)
+            if (r->Enabled()) {
+                r->SetEnabled(false);
+                switched.push_back(r);
+            }
+        const Engine::Bitmap without = Shot(name + "_without");
+        for (Engine::MeshRenderer* r : switched) r->SetEnabled(true);
+        const PixelProbe a(look.shot), b(without);
+        look.drawn.resize(static_cast<size_t>(look.shot.width * look.shot.height));
+        for (int y = 0; y < look.shot.height; ++y)
+            for (int x = 0; x < look.shot.width; ++x)
+                look.drawn[static_cast<size_t>(y * look.shot.width + x)] = !PixelProbe::Near(a.At(x, y), b.At(x, y), 10);
+        return look;
+    }
+};
+
+TEST_P(TruckStepPixelsTest, TheStepChangesWhatItNamesAndNothingElse) {
+    const StepShotCase& c = GetParam();
+    Truck* truck = VehicleBefore(c.vehicle, c.step);
+    ASSERT_NE(truck, nullptr);
+    const TruckStepConfigData* row = TruckFunc::Instance()->FindTruckStepConfigData(c.vehicle, c.step);
+    ASSERT_NE(row, nullptr);
+    const std::vector<Engine::MeshRenderer*> touched = Touched(*truck, *row);
+    ASSERT_FALSE(touched.empty()) << "the step names parts that draw";
+
+    const std::string shot = std::string("step_") + c.name;
+    const Look before = LookAt(touched, shot + "_before");
+    truck->CheckMoveCameraRefreshViewByParam(c.step, c.select, false, true, false, 0.0f, c.custom);
+    h.StepSeconds(3.5);  // the longest presentation (a dissolve, a drop-on clip) is over
+    const Look after = LookAt(touched, shot + "_after");
+
+    const PixelProbe a(before.shot), b(after.shot);
+    int region = 0, changedInside = 0, changedOutside = 0;
+    for (int y = 0; y < before.shot.height; ++y)
+        for (int x = 0; x < before.shot.width; ++x) {
+            const size_t i = static_cast<size_t>(y * before.shot.width + x);
+            const bool inside = before.drawn[i] || after.drawn[i];
+            const bool changed = !PixelProbe::Near(a.At(x, y), b.At(x, y), 24);
+            region += inside ? 1 : 0;
+            changedInside += inside && changed ? 1 : 0;
+            changedOutside += !inside && changed ? 1 : 0;
+        }
+    ASSERT_GT(region, 300) << "the step's parts are in view";
+    EXPECT_GT(changedInside, region / 10) << "a visible change where the step acts (" << changedInside << " of "
+                                          << region << " pixels)";
+    EXPECT_LT(changedOutside, 60) << "pixels changed outside the step's parts";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedVehicles, TruckStepPixelsTest,
+    ::testing::Values(StepShotCase{"Removal", 1, 1, 0, 0}, StepShotCase{"OldToNew", 1, 2, 0, 0},
+                      StepShotCase{"Paint", 1, 3, 0, 0}, StepShotCase{"InstallOneOption", 1, 4, 0, 0},
+                      StepShotCase{"Decals", 1, 5, 2, 0}, StepShotCase{"Gloss", 1, 6, 2, 0},
+                      StepShotCase{"Lift", 1, 7, 0, 1000}, StepShotCase{"InstallAll", 2, 1, 0, 0},
+                      StepShotCase{"Replace", 2, 2, 0, 0}, StepShotCase{"GlassPaint", 2, 3, 4, 0},
+                      StepShotCase{"GlassDecals", 2, 4, 0, 0}, StepShotCase{"PaintWithFittings", 2, 5, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Stripping the rust leaves no rust on the vehicle's painted shell: every
+// part drawn with the paint material the step's own parts use shows the
+// clean primer afterwards, the cab as much as the body and the door.
+TEST_F(TruckStepPixelsTest, StrippingTheRustLeavesNoRustOnThePaintedShell) {
+    constexpr int kStrip = 2;
+    Truck* truck = VehicleBefore(1, kStrip);
+    ASSERT_NE(truck, nullptr);
+    const TruckStepConfigData* row = TruckFunc::Instance()->FindTruckStepConfigData(1, kStrip);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->type, static_cast<int>(TruckStepType::ChangeOldToNew));
+    const TruckPartViewData* body = truck->modelIdToObjMap.Find("body");
+    ASSERT_NE(body, nullptr);
+    const std::string paint = body->partObj->GetComponent<TruckMaterial>()->mat;
+    std::vector<Engine::MeshRenderer*> shell;
+    for (Engine::MeshRenderer* r : truck->GetGameObject().GetComponentsInChildren<Engine::MeshRenderer>())
+        if (const TruckMaterial* m = r->GetGameObject().GetComponent<TruckMaterial>(); m && m->mat == paint)
+            shell.push_back(r);
+    truck->CheckMoveCameraRefreshViewByParam(kStrip, 0, false, true, false, 0.0f, 0);
+    h.StepSeconds(3.5);
+    const Look after = LookAt(shell, "strip_rust_shell");
+    const PixelProbe probe(after.shot);
+    int drawn = 0, rusty = 0;
+    for (int y = 0; y < after.shot.height; ++y)
+        for (int x = 0; x < after.shot.width; ++x) {
+            if (!after.drawn[static_cast<size_t>(y * after.shot.width + x)]) continue;
+            ++drawn;
+            const Rgb c = probe.At(x, y);
+            rusty += c.r > c.b + 40 && c.r > 70 && c.g < c.r ? 1 : 0;
+        }
+    ASSERT_GT(drawn, 1000) << "the shell is in view";
+    EXPECT_LT(rusty, drawn / 50) << rusty << " rusty pixels of " << drawn << " left on the shell";
+}
+
+}  // namespace

@@ -43,6 +43,7 @@ struct UpdateCase {
 
 class TruckBundleUpdateTest : public ::testing::TestWithParam<UpdateCase> {
 protected:
+    GarageTesting::StoryTablesRestore mStoryTables;  // puts the process-wide story tables back
     Tavol::Testing::Harness harness;
     GarageTesting::World world{[](GarageTesting::World& w) { w.With<TruckModel>(); }};
 };
@@ -159,6 +160,7 @@ TEST(TruckRefitGroupNoRecord, AVehicleWithoutARecordWorksOnGroupZero) {
 
 class TruckQueriesTest : public ::testing::Test {
 protected:
+    GarageTesting::StoryTablesRestore mStoryTables;  // puts the process-wide story tables back
     void SetUp() override {
         // Vehicle 1: three steps in one group priced 5, 12 and 13; vehicle 2
         // with the wider view from step 7; vehicles 1..3 in all.
@@ -188,7 +190,7 @@ protected:
     GarageTesting::World world{[](GarageTesting::World& w) {
         auto profile = std::make_shared<Tavol::Common::PuzzlePlayerProfile>();
         profile->userGroupIndex = [] { return 1; };
-        w.RegisterUtility(profile);
+        Tavol::Common::PuzzlePlayerProfile::Install(&w, profile);
         w.With<Tavol::Common::GameDataModel>().With<TruckModel>();
     }};
 };

@@ -15,7 +15,26 @@ struct VehicleRow {
     int abSize = 0;
 };
 
-// Story "1" spoken by role "1"; every test vehicle arrives with it.
+// The story tables live once per process (StoryFunc::instance()), and the
+// vehicle tables are trimmed against them whenever they load. A fixture that
+// installs tables of its own keeps one of these as its first member: it puts
+// the tables it found back when the test ends.
+class StoryTablesRestore {
+public:
+    StoryTablesRestore()
+        : mStory(Tavol::Common::StoryFunc::instance().StoryConfig()),
+          mRole(Tavol::Common::StoryFunc::instance().RoleConfig()) {}
+    ~StoryTablesRestore() { Tavol::Common::StoryFunc::instance().SetConfig(std::move(mStory), std::move(mRole)); }
+    StoryTablesRestore(const StoryTablesRestore&) = delete;
+    StoryTablesRestore& operator=(const StoryTablesRestore&) = delete;
+
+private:
+    Tavol::Common::StoryConfigData mStory;
+    Tavol::Common::RoleConfigData mRole;
+};
+
+// Story "1" spoken by role "1"; every test vehicle arrives with it. Installed
+// for the whole process: keep a StoryTablesRestore around it.
 inline void InstallPlayableStory() {
     Tavol::Common::StoryConfigData story;
     story.data["1"] = Tavol::Common::StoryData{"1", {{"1", "1", "story_1_line_1"}}};

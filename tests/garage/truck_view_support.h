@@ -52,8 +52,8 @@ public:
         pose = to;
         if (onEnd) onEnd();
     }
-    void ShowDeliverCameraMove(const std::string& clip, int stepId) override {
-        calls.push_back("deliver camera " + clip + " " + std::to_string(stepId));
+    void ShowDeliverCameraMove(std::shared_ptr<Engine::AnimationClip> clip, int stepId) override {
+        calls.push_back("deliver camera " + (clip ? clip->name : std::string()) + " " + std::to_string(stepId));
     }
     Tavol::Common::TruckCameraData CurrentCameraPose() const override { return pose; }
     bool ScreenDark(float duration, float hold, std::function<void()> dark, std::function<void()> end,

@@ -37,6 +37,7 @@ constexpr const char* kDecalMat =
 // and a vehicle material; clips are a table of lengths.
 class TruckViewTest : public ::testing::Test {
 public:
+    GarageTesting::StoryTablesRestore mStoryTables;  // puts the process-wide story tables back
     void SetUp() override {
         RegisterTruckViewComponents();
         Truck::SetHost(host);

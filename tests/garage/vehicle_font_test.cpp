@@ -32,7 +32,6 @@ using Tavol::Framework::UILevel;
 // Vehicle 1 gets a face the templates do not use; vehicle 2's font is broken.
 const std::string kVehicleFace = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
 const std::string kBold = "fonts/DejaVuSans-Bold.ttf";
-const std::string kRegular = "fonts/DejaVuSans.ttf";
 
 // A text's font as drawn, and the font its template gave it.
 struct Drawn {
@@ -94,7 +93,7 @@ protected:
         if (!panel) return {};
         H().StepSeconds(0.3);
         EXPECT_NE(panel->text_words->GetText(), "");
-        std::vector<Drawn> fonts{{panel->text_words->style.fontPath, kRegular}};
+        std::vector<Drawn> fonts{{panel->text_words->style.fontPath, kBold}};
         Engine::GameObject& plate = panel->img_roleNameBg->GetGameObject();
         for (size_t i = 0; i < plate.ChildCount(); ++i)
             if (auto* text = plate.Child(i)->GetComponent<Engine::Text>()) fonts.push_back({text->style.fontPath, kBold});

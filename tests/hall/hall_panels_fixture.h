@@ -62,6 +62,7 @@ inline std::string RefitPanelStandIn() {
 
 class HallPanelsFixture : public UIKitTesting::UIKitFixture {
 protected:
+    GarageTesting::StoryTablesRestore mStoryTables;  // puts the process-wide story tables back
     void SetUp() override {
         RegisterHallTypes();
         RegisterHallPanelTypes();
@@ -81,7 +82,7 @@ protected:
         world = std::make_unique<GarageTesting::World>([](GarageTesting::World& w) {
             auto profile = std::make_shared<PuzzlePlayerProfile>();
             profile->userGroupIndex = [] { return 1; };
-            w.RegisterUtility(profile);
+            Tavol::Common::PuzzlePlayerProfile::Install(&w, profile);
             w.With<LevelModel>().With<GameDataModel>().With<TruckModel>().With<GuideModel>().With<FreePackModel>();
         });
         // Two small vehicles, the first with a step still to buy: the hall

@@ -178,7 +178,7 @@ protected:
             a.RegisterModel(std::make_shared<GameDataModel>());
             a.RegisterModel(std::make_shared<LevelModel>());
             a.RegisterModel(std::make_shared<NutsPassModel>());
-            a.RegisterController(std::make_shared<NutsPassPanelController>());
+            NutsPassLevelLink::Install(&a);
         });
         mArch->Start();
         Tavol::Framework::ArchitectureLocator::Set(mArch.get());

@@ -2,6 +2,8 @@
 // the unlock it records, the daily gates, and the delayed open of a boss level.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,8 +47,9 @@ protected:
             return it == recorded.end() ? -1 : it->second;
         };
         hooks.setFunUnlock = [this](UnlockType t, int level) { recorded[t] = level; };
-        hooks.openUnlockPanel = [this](UnlockType t, std::function<void()>) {
+        hooks.openUnlockPanel = [this](UnlockType t, std::function<void()> next) {
             opened.push_back("unlock " + std::to_string(static_cast<int>(t)));
+            onClose[t] = std::move(next);
         };
         hooks.openFreePack = [this] { opened.push_back("free pack"); };
         hooks.openNewbiePack = [this] { opened.push_back("newbie"); };
@@ -82,6 +85,7 @@ protected:
     }};
     std::vector<std::shared_ptr<const cfg::TbUnlock>> rows;
     std::map<UnlockType, int> recorded;
+    std::map<UnlockType, std::function<void()>> onClose;  // what an unlock's panel runs when it closes
     std::vector<std::string> opened;
     bool boss = false;
     Engine::GameObject* anchor = nullptr;
@@ -157,6 +161,38 @@ TEST_F(PopPanelScheduleTest, TheHallStepsComeInTheirFixedOrder) {
     EXPECT_EQ(Hall(), std::vector<std::string>{});
 }
 
+// Of the unlocks with a panel of their own, only the 7-day reward and rate-us
+// lead on to the refit panel when they close (and only when a step can be
+// paid); a prop or puzzle feature's unlock, the spin wheel and the
+// remove-ads offer close to nothing more.
+TEST_F(PopPanelScheduleTest, OnlyTheDailyRewardAndRateUsCloseIntoTheRefitPanel) {
+    bool canPay = true;
+    PopUpHooks hooks = PopUpHooks::Current();
+    hooks.haveStepCanRefit = [&canPay] { return canPay; };
+    PopUpHooks::Install(std::move(hooks));
+    const struct {
+        UnlockType type;
+        bool refit;
+    } cases[] = {
+        {UnlockType::DAY_REWARD, true},      {UnlockType::RATE_US, true},         {UnlockType::SPIN, false},
+        {UnlockType::HOLE, false},           {UnlockType::HAMMER, false},         {UnlockType::TOOLBOX, false},
+        {UnlockType::FEATURE_SYMBOL, false}, {UnlockType::FEATURE_LIMIT_TIME, false},
+        {UnlockType::REMOVE_AD_POP, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(cfg::EnumText(c.type));
+        for (bool pay : {true, false}) {
+            canPay = pay;
+            onClose.clear();
+            world.SendCommand(PopPanelCommand(c.type));
+            ASSERT_TRUE(onClose.count(c.type)) << "its panel did not open";
+            opened.clear();
+            if (onClose[c.type]) onClose[c.type]();
+            EXPECT_EQ(opened, c.refit && pay ? std::vector<std::string>{"refit 500"} : std::vector<std::string>{});
+        }
+    }
+}
+
 TEST_F(PopPanelScheduleTest, ANewbieUnlockUsesUpTheDaysPopUp) {
     rows = {Row(UnlockType::NEWBIE_PACK, 5, UnlockPos::IN_HALL, 1)};
     Level().TodayGameVictoryCount.Value(5);
@@ -197,6 +233,37 @@ TEST_F(PopPanelScheduleTest, ABossLevelsDailyPopUpWaitsOnItsScreenAndOpensOnce) 
     EXPECT_FALSE(IsDelayedPopUpPending());
     harness.StepSeconds(3.6);
     EXPECT_EQ(opened, std::vector<std::string>{});
+}
+
+// A feature's unlock at a boss level's start waits like a daily pop-up, so
+// the boss banner plays first. It is recorded when it shows: a level left
+// during the wait shows it at the next start.
+TEST_F(PopPanelScheduleTest, ABossLevelsUnlockWaitsOnItsScreenAndIsRecordedWhenItShows) {
+    const std::string hammer = "unlock 4";
+    rows = {Row(UnlockType::HAMMER, 5, UnlockPos::IN_GAMING, 1)};
+    boss = true;
+    Engine::GameObject* screen = Engine::GameObject::Create("GamingPanel");
+    anchor = screen;
+
+    EXPECT_EQ(Gaming(), std::vector<std::string>{});
+    Engine::Destroy(screen);  // the player leaves the level during the wait
+    anchor = nullptr;
+    harness.StepSeconds(3.6);
+    EXPECT_EQ(opened, std::vector<std::string>{});
+    EXPECT_EQ(recorded.count(UnlockType::HAMMER), 0u) << "never shown, so not recorded";
+
+    screen = Engine::GameObject::Create("GamingPanel");
+    anchor = screen;
+    EXPECT_EQ(Gaming(), std::vector<std::string>{});
+    harness.StepSeconds(3.0);
+    EXPECT_EQ(opened, std::vector<std::string>{}) << "still the banner's time";
+    harness.StepSeconds(0.6);
+    EXPECT_EQ(opened, std::vector<std::string>{hammer});
+    EXPECT_EQ(recorded.at(UnlockType::HAMMER), 10);
+
+    boss = false;  // an ordinary level shows it at once
+    recorded.clear();
+    EXPECT_EQ(Gaming(), std::vector<std::string>{hammer});
 }
 
 TEST_F(PopPanelScheduleTest, ThePassShowsFromItsUnlockLevelAndItsUnlockOffersOnlyTheStartPanel) {

@@ -321,9 +321,9 @@ TEST_F(FeedbackTest, FeedbackGoesOnlyOverHttpsOrToALoopbackServer) {
         const char* host;
         bool allowed;
     };
-    for (const HostCase& c : {HostCase{"https://api.tornaval-game.com", true}, HostCase{"http://127.0.0.1:8080", true},
+    for (const HostCase& c : {HostCase{"https://api.tornaval.test", true}, HostCase{"http://127.0.0.1:8080", true},
                               HostCase{"http://localhost:99", true}, HostCase{"http://[::1]:7", true},
-                              HostCase{"http://api.tornaval-game.com", false}, HostCase{"http://127.0.0.1.evil.com", false},
+                              HostCase{"http://api.tornaval.test", false}, HostCase{"http://127.0.0.1.evil.com", false},
                               HostCase{"http://localhost.evil.com", false}, HostCase{"https://", false},
                               HostCase{"ftp://127.0.0.1", false}})
         EXPECT_EQ(FeedBackPanel::IsFeedbackHostAllowed(c.host), c.allowed) << c.host;

@@ -91,7 +91,7 @@ protected:
             Tavol::Testing::RegisterPuzzleModels(a, profile);
             a.RegisterModel(std::make_shared<NutsPassModel>());
             a.RegisterModel(std::make_shared<WinStreakModel>());
-            a.RegisterController(std::make_shared<NutsPassPanelController>());
+            NutsPassLevelLink::Install(&a);
         });
         mArch->Start();
         Tavol::Framework::ArchitectureLocator::Set(mArch.get());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas.h"
 #include "engine/rect_transform.h"
 #include "hall/newbie_pack.h"
 #include "hall/nuts_treasure_panel.h"
@@ -71,25 +72,29 @@ struct HeartEntryCase {
     const char* name;
     bool adsOn;
     int levelNum;
-    float contentY;
 };
 
 class ShopHeartEntryTest : public OffersTest, public ::testing::WithParamInterface<HeartEntryCase> {};
 
+// Wherever the ads-on section is, the heart offer lies whole inside the
+// scrolled view once the list has slid in.
 TEST_P(ShopHeartEntryTest, OpenedForAHeartTheListShowsTheHeartOffer) {
     const HeartEntryCase& c = GetParam();
     Settings().adState.Value(c.adsOn);
     Level().SetLevelNum(c.levelNum);
     ShopPanel* shop = OpenShop(ShopPanelEnterType::BuyHeart);
     ASSERT_NE(shop, nullptr);
-    EXPECT_NEAR(shop->ContentY(), c.contentY, 0.5f);
     EXPECT_EQ(Shown(*root, std::string(kContent) + "Content3"), c.adsOn && c.levelNum >= kRemoveAdUnlock);
+    const Engine::RectF offer = Engine::CanvasRectOf(*root->Find(ShopPanel::kHeartOffer)->GetRectTransform());
+    const Engine::RectF view = Engine::CanvasRectOf(*root->Find(ShopPanel::kViewPort)->GetRectTransform());
+    EXPECT_GE(offer.y, view.y - 0.5f);
+    EXPECT_LE(offer.YMax(), view.YMax() + 0.5f) << "the heart offer's top is scrolled out of the view";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShopHeartEntryTest,
-                         ::testing::Values(HeartEntryCase{"AdsSectionShown", true, kRemoveAdUnlock, 1426.0f},
-                                           HeartEntryCase{"BelowTheRemoveAdsLevel", true, kRemoveAdUnlock - 1, 680.0f},
-                                           HeartEntryCase{"AdsRemoved", false, 40, 680.0f}),
+                         ::testing::Values(HeartEntryCase{"AdsSectionShown", true, kRemoveAdUnlock},
+                                           HeartEntryCase{"BelowTheRemoveAdsLevel", true, kRemoveAdUnlock - 1},
+                                           HeartEntryCase{"AdsRemoved", false, 40}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OffersTest, OpenedNormallyTheListStartsAtTheTop) {

@@ -1,5 +1,5 @@
 // Buying a shop package as a player does, on the desktop store: a tap on the
-// row's button, the order from the game server (a loopback one), the store's
+// row's button, the order from the game server (the local one), the store's
 // payment sheet, the delivery, the reward pop-up's claim and the coins flying
 // into the shop's own counter.
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@
 #include "services/web_common_controller.h"
 #include "services/web_manager.h"
 #include "tests/hall/settings_shop_fixture.h"
-#include "tests/support/loopback_http.h"
+#include "tests/support/local_game_server.h"
 #include "tests/support/pixel_probe.h"
 #include "ui/gain_reward_panel.h"
 #include "ui/prop_fly.h"
@@ -46,30 +46,36 @@ class ShopPurchaseTest : public SettingsShopFixture {
 protected:
     void SetUp() override {
         SettingsShopFixture::SetUp();
-        player->userLogin = true;
         player->tableUnlockLevels[cfg::UnlockType::REMOVE_AD_POP] = kRemoveAdUnlock;
         Level().SetLevelNum(30);  // the ads-on section is shown
         world->With<RevenueModel>();
 
-        // The game server makes an order for whatever product it is asked.
-        server.Server().Post("/pay/google/order", [this](const httplib::Request& req, httplib::Response& res) {
-            const int n = ++orders;
-            res.set_content(R"({"code":0,"reason":"","data":{"code":0,"orderid":"o-)" + std::to_string(n) +
-                                R"(","productid":")" + req.get_param_value("productid") + R"("}})",
-                            "application/json");
-        });
-        // The reports a purchase sends on the way are only acknowledged.
-        server.Server().Post(R"(/.*)", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("ignored", "text/plain");
-        });
-        ServerDef::SetEndpoint(ServerEndpoint::Outer, server.Url(""));
+        // The local game server, which makes the orders for the session of
+        // a login, as the start-up's login gets one.
+        server = std::make_unique<Tavol::Testing::LocalGameServer>(H().DataDir() / "server");
+        ASSERT_TRUE(server->Ready());
+        ServerDef::SetEndpoint(ServerEndpoint::Outer, server->Address());
         ForgetClient();
+        Tavol::Net::WebManager::SetIdentitySource(
+            [this] { return Tavol::Net::WebClientIdentity{"shop-player", session, 12, 1, "", 30}; });
+        WebCommonController::SetLoginSource(WebLoginSource{
+            .deviceInfo = [] { return std::string("{}"); },
+            .userData = [] { return std::string("{}"); },
+            .onLogin =
+                [this](const Tavol::Net::LoginResult& r) {
+                    session = r.sessionid;
+                    player->userLogin = !session.empty();
+                },
+        });
 
         Tavol::Sdk::SdkLayerSet layers = sdks->Layers();
         layers.store = store;
         Tavol::Sdk::SdkLayers::Install(layers);
         store->SetPurchaseSeconds(kSheetSeconds);
         world->RegisterController(controller);
+        world->SendEvent(WebUserLoginEvent{});
+        ASSERT_TRUE(Tavol::Testing::PumpUntil(H(), Engine::HttpClient::Shared(), [this] { return player->userLogin; }))
+            << "no login at the local game server";
         OrderDelivery::Install(world.get(), controller);
         OrderDelivery::InstallOrderStore();
         InstallGainRewardFly(world.get());
@@ -95,9 +101,12 @@ protected:
         }
         InstallGainRewardFly(nullptr);
         WebCommonController::SetOrderStore({});
+        WebCommonController::SetLoginSource({});
+        Tavol::Net::WebManager::SetIdentitySource({});
         OrderDelivery::Install(nullptr, {});
         ServerDef::SetEndpoint(ServerEndpoint::Outer, std::nullopt);
         ForgetClient();
+        server.reset();
         SettingsShopFixture::TearDown();
     }
     bool WithDoor() const override {
@@ -157,8 +166,9 @@ protected:
     std::string Price(const std::string& row) { return TextOf(*root, kContent + row + "/Price/Label"); }
     int ShownCoins() { return std::stoi(TextOf(*root, kCoinCount)); }
 
-    std::atomic<int> orders{0};  // before the server, whose handler counts them
-    Tavol::Testing::LoopbackHttpServer server;
+    int Orders() { return server->Seen("/pay/google/order"); }
+    std::string session;  // before the server, whose answers set it
+    std::unique_ptr<Tavol::Testing::LocalGameServer> server;
     std::shared_ptr<Tavol::Sdk::DesktopStoreSdk> store = std::make_shared<Tavol::Sdk::DesktopStoreSdk>();
     std::shared_ptr<WebCommonController> controller = std::make_shared<WebCommonController>();
     Engine::GameObject* root = nullptr;
@@ -190,7 +200,7 @@ TEST_P(ShopPurchaseCaseTest, TheCoinsLandOnceThroughTheCounterAndTheRowShowsTheP
     store->ScriptOutcomes({c.outcome});
     ScrollIntoView(row);
     Buy(row);
-    EXPECT_EQ(orders.load(), 1);
+    EXPECT_EQ(Orders(), 1);
     EXPECT_EQ(Data().GetStoredPropCount(kCoin), coins) << "the coins wait for their flight";
     EXPECT_EQ(Data().GetPropCatchCount(kCoin), c.coins);
     EXPECT_EQ(ShownCoins(), coins) << "the counter rises only when the coins arrive";
@@ -250,7 +260,7 @@ TEST_F(ShopPurchaseTest, ACancelledOrDeclinedPurchaseGrantsNothingAndTheRowStill
     // The same row, tapped once more, sells.
     Buy(row);
     ASSERT_TRUE(Claim());
-    EXPECT_EQ(orders.load(), 3);
+    EXPECT_EQ(Orders(), 3);
     EXPECT_EQ(Data().GetStoredPropCount(kCoin), coins + 1100);
     EXPECT_EQ(ShownCoins(), coins + 1100);
 }

@@ -39,7 +39,7 @@ protected:
     void Start(int levelNum = 10, bool running = true) {
         world = std::make_unique<GarageTesting::World>([](GarageTesting::World& w) {
             w.With<GameDataModel>().With<LevelModel>().With<WinStreakModel>();
-            w.RegisterController(std::make_shared<WinStreakController>());
+            WinStreakLevelLink::Install(&w);
         });
         world->Model<LevelModel>().SetLevelNum(levelNum);
         Streak().WinStreakActivityEnable.Value(running);
@@ -128,7 +128,7 @@ TEST_F(WinStreakTest, BoxQueriesAtTheEdges) {
     services.setWinStreakUnlocked(false);
     EXPECT_FALSE(services.WinStreakNeedsHall());
     world.reset();
-    EXPECT_FALSE(LevelEndServices::Current().CanShowWinStreak()) << "a gone controller answers nothing";
+    EXPECT_FALSE(LevelEndServices::Current().CanShowWinStreak()) << "the link goes with its world and answers nothing";
 }
 
 TEST_F(WinStreakTest, StoredFlagsFollowTheTowerAsConfiguredNow) {

@@ -9,7 +9,9 @@
 // So no plank leaves before its last screw, a plank with one screw left
 // hangs from it, and no screw is left standing where its plank was.
 // A game lost for want of free holes must also be lost for good: once the
-// board has settled, no screw a player could tap fits a box.
+// board has settled, no screw a player could tap fits a box. And a game never
+// hangs: within two seconds of every move either a move is open again or the
+// level has been judged lost (swinging planks or not).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +46,7 @@ using Tavol::Testing::ScrewTapRule;
 constexpr int kSeedsPerLevel = 4;
 constexpr int kFramesAfterTap = 15;  // a plank that lost its hold slides off within these (and later frames check on)
 constexpr int kFrameBudget = 60 * 120;
+constexpr int kJudgedWithinFrames = 2 * 60;  // from the tap
 
 struct RandomPlayer : Tavol::Testing::PuzzlePlayTable {
     explicit RandomPlayer(const GameChildLevelData& level) { Start(level); }
@@ -111,6 +114,17 @@ struct RandomPlayer : Tavol::Testing::PuzzlePlayTable {
     }
 
     bool Over() const { return play->IsVictory() || play->LastFailType() != GameFailType::None; }
+
+    // A screw a player could tap now has somewhere to go, or none is left
+    // (the boxes leave and the level is won).
+    bool MoveOpen() const {
+        if (play->Logical().AllGameNail().empty()) return true;
+        const GameNailRouting& routing = play->Routing();
+        const bool freeHoleLeft = routing.OccupiedFreeHoleCount() < static_cast<int>(routing.AllGameFreeHole().size());
+        for (GameNail* nail : Reachable())
+            if (freeHoleLeft || play->Boxes().GainFirstCanInsertBoxHole(*nail)) return true;
+        return false;
+    }
 };
 
 std::vector<std::string> AllBuiltinLevelIds() {
@@ -151,11 +165,14 @@ TEST_P(RandomTapOrderOnBuiltInLevel, PlanksHangOnTheirScrewsAndALossLeavesNoMove
             broken = player.BrokenHold();
         }
         frames += 2 + kFramesAfterTap;
-        if (!broken.empty()) {
-            std::string order;
-            for (const std::string& t : taps) order += " " + t;
-            FAIL() << "after taps" << order << ": " << broken;
-        }
+        std::string order;
+        for (const std::string& t : taps) order += " " + t;
+        if (!broken.empty()) FAIL() << "after taps" << order << ": " << broken;
+        int f = kFramesAfterTap;
+        for (; f < kJudgedWithinFrames && !player.Over() && !player.MoveOpen(); ++f) player.h.StepFrames(1);
+        frames += f - kFramesAfterTap;
+        if (!player.Over() && !player.MoveOpen())
+            FAIL() << "after taps" << order << " no move is open and the level was not judged lost within 2 s";
     }
     if (player.play->IsFreeHolesFullFail()) {
         player.h.StepFrames(180);

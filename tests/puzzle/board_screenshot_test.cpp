@@ -5,10 +5,12 @@
 // build folder for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/bitmap.h"
 #include "engine/camera.h"
@@ -26,6 +28,8 @@
 #include "puzzle/board/level_data.h"
 #include "puzzle/flow/puzzle_layer.h"
 #include "tests/support/harness.h"
+#include "tests/support/pixel_probe.h"
+#include "tests/support/screen_shot.h"
 #include "ui/camera_controller.h"
 #include "tests/support/puzzle_board_support.h"
 
@@ -185,6 +189,62 @@ TEST_F(BoardScreenshotTest, CoveredScrewsBoxHoleShapesAndFreeHolesStandOut) {
         EXPECT_GT(lightPixels(at, r, 150), 40) << "an empty free hole's rim";
         EXPECT_LT(light(At(*shot, at)), 30) << "round a dark socket";
     }
+}
+
+// A screw seated in a box covers its hole: no light outline of the hole's
+// shape shows round it. A triangle head leaves room where a cross outline
+// would still show, so level 5's triangles are the ones to look at.
+TEST_F(BoardScreenshotTest, ASeatedScrewHidesItsHolesOutline) {
+    const GameChildLevelData* shaped = config->Find("10005");
+    ASSERT_NE(shaped, nullptr);
+    play->StartLevel(*shaped);
+    h.StepFrames(2);
+    std::vector<GameNail*> seated;
+    for (bool tapped = true; tapped;) {
+        tapped = false;
+        for (GameNail* nail : play->Logical().AllGameNail()) {
+            if (nail->GetGameNailData().nailType != NailType::Triangle || nail->IsNailCovered() ||
+                !play->Boxes().GainFirstCanInsertBoxHole(*nail))
+                continue;
+            h.Tap(ScreenPos(*nail));
+            h.StepSeconds(1.5);
+            seated.push_back(nail);
+            tapped = true;
+            break;
+        }
+    }
+    ASSERT_GE(seated.size(), 2u) << "level 5 has triangle screws for its first box";
+    const auto shot = Tavol::Testing::TakeShot(h, "seated_triangle_screws");
+    ASSERT_TRUE(shot.has_value());
+    const Tavol::Testing::PixelProbe probe(*shot);
+    const Tavol::Testing::Rgb outline{230, 232, 240};  // the light mark over the dark socket
+    // Outline-coloured pixels in the head's square round a point of the screen.
+    auto outlinePixels = [&](glm::vec2 at) {
+        const int r = static_cast<int>(kNailHeadRadius) + 2;
+        const int x = static_cast<int>(at.x);
+        const int y = 1279 - static_cast<int>(at.y);
+        return probe.Count(x - r, y - r, x + r + 1, y + r + 1, outline, 30);
+    };
+
+    const GameNailBox& box = *play->Boxes().AllGameBox().at(0);
+    for (GameNail* nail : seated) {
+        ASSERT_TRUE(nail->BeenCollected()) << nail->GetGameNailData().nailId;
+        ASSERT_TRUE(nail->CurView()->IsChildOf(*box.CurView())) << nail->GetGameNailData().nailId << " sits in the box";
+        EXPECT_LE(outlinePixels(ScreenPos(*nail)), 4)
+            << "screw " << nail->GetGameNailData().nailId << " shows its hole's outline behind it";
+    }
+    // The probe sees an outline where one is drawn: the box's hole still waiting.
+    int waiting = 0;
+    for (int i = 0; i < box.HoleCount(); ++i) {
+        Engine::GameObject* hole = box.CurView()->Find("ctn_view/ctn_nailBox/box_hole_" + std::to_string(i));
+        if (hole->ChildCount() > 0 && std::none_of(seated.begin(), seated.end(), [&](GameNail* n) {
+                return n->CurView()->Parent() == hole;
+            })) {
+            EXPECT_GT(outlinePixels(glm::vec2(hole->GetTransform().Position())), 40) << "empty hole " << i;
+            ++waiting;
+        }
+    }
+    EXPECT_GT(waiting, 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ using namespace Tavol::Common;
 using Tavol::Testing::Screw;
 
 constexpr int kRed = 0;
+constexpr int kYellow = 2;
 constexpr int kBlue = 5;
 constexpr int kGreen = 3;
 
@@ -122,6 +123,66 @@ TEST(FullFreeHoles, OnlyAScrewThatWouldReallyMoveKeepsTheLevelGoing) {
         table.Start(level);
         table.TapInTurn(c.taps, 2);
         ASSERT_TRUE(table.play->Routing().IsAllFreeHoleFullFill());
+        EXPECT_EQ(table.fails, c.fails);
+    }
+}
+
+// Full free holes, the red box waiting and the red screw out of reach under
+// a plank held fast: lost within two seconds of the last move, also while
+// another plank still swings over the red screw (it swings for far longer
+// than that, and what it covers at one moment decides nothing). Each row: the
+// screws the free holes take, where the red screw is, what still moves, and
+// the fails sent.
+TEST(FullFreeHoles, NoMoveLeftIsALossWithinTwoSecondsWhateverStillSwings) {
+    struct Case {
+        const char* name;
+        int parked;  // blue and yellow screws tapped into the six free holes
+        bool redUnderPlank;
+        bool swingingBar;
+        std::vector<GameFailType> fails;
+    } cases[] = {
+        {"six holes full, the red screw covered, nothing moves", 6, true, false, {GameFailType::NoFreeHoleFail}},
+        {"six holes full, the red screw covered, a plank swinging over it (level 6 as seen)", 6, true, true,
+         {GameFailType::NoFreeHoleFail}},
+        {"six holes full, the red screw free", 6, false, true, {}},
+        {"a free hole still empty", 5, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameChildLevelData level;
+        level.freeHoleCount = 6;
+        level.allUnderNailData = {Coloured(Screw("red", c.redUnderPlank ? 60 : -300, 150), kRed)};
+        std::vector<std::string> taps;
+        for (int i = 0; i < c.parked; ++i) {
+            taps.push_back("p" + std::to_string(i));
+            level.allUnderNailData.push_back(
+                Coloured(Screw(taps.back(), -250.0f + 100.0f * static_cast<float>(i), -300), i % 2 ? kYellow : kBlue));
+        }
+        GameBoardData square;  // 220 x 220 on top, held fast by two blue screws
+        square.boardId = "7";
+        square.belongLayer = 2;
+        square.pos = BoardVector(60, 150, 0, 1);
+        square.allNailData = {Coloured(Screw("s1", -70, -70, 2), kBlue), Coloured(Screw("s2", 70, -70, 2), kBlue)};
+        level.allGameBoard = {square};
+        if (c.swingingBar) {
+            // A 340 x 64 bar below it, hung by its left end 50 px above the
+            // red screw's place: it swings down and on.
+            GameBoardData bar;
+            bar.boardId = "3";
+            bar.belongLayer = 1;
+            bar.pos = BoardVector(190, 200, 0, 1);
+            bar.allNailData = {Coloured(Screw("hang", -130, 0, 1), kBlue)};
+            level.allGameBoard.push_back(bar);
+        }
+        level.gameNailBoxData.push_back({kRed, {NailType::Triangle, NailType::Cross, NailType::Cross, NailType::Cross}});
+        JudgedTable table;
+        table.Start(level);
+        ASSERT_EQ(table.Nail("red")->IsNailCovered(), c.redUnderPlank);
+
+        table.TapInTurn(taps, 2.0);
+        EXPECT_EQ(table.play->Routing().IsAllFreeHoleFullFill(), c.parked == 6);
+        EXPECT_EQ(table.play->PlanksMovingOverScrews().swinging, c.swingingBar && c.redUnderPlank)
+            << "the bar still swings over the red screw";
         EXPECT_EQ(table.fails, c.fails);
     }
 }

@@ -233,7 +233,7 @@ TEST_F(BoardLevelEndTest, EachTapThatMovesAScrewIsOneStepAndNothingElseIs) {
     EXPECT_EQ(Level().GetEffectiveStep(), 8);
 }
 
-TEST_F(BoardLevelEndTest, ALandedScrewLeavesItsBoxHoleShowingTheFirstShapeMark) {
+TEST_F(BoardLevelEndTest, ALandedScrewHidesEveryShapeMarkOfItsBoxHole) {
     StartLevelNumber(4);
     GameNailBox* blue = play->Boxes().AllGameBox().at(0).get();
     Engine::GameObject* hole = blue->CurView()->Find("ctn_view/ctn_nailBox/box_hole_0");
@@ -242,8 +242,7 @@ TEST_F(BoardLevelEndTest, ALandedScrewLeavesItsBoxHoleShowingTheFirstShapeMark) 
     harness->Tap(ScreenPos(*play->Logical().GetNailByNailId("b")));
     harness->StepSeconds(GameNailMove::kMoveSeconds + 0.05);
     ASSERT_EQ(play->Logical().GetNailByNailId("b")->CurView()->Parent(), hole);
-    EXPECT_TRUE(hole->Find("img_Cross")->ActiveSelf());
-    for (const char* mark : {"img_Triangle", "img_Quadrangle", "img_Hexagonal"})
+    for (const char* mark : {"img_Cross", "img_Triangle", "img_Quadrangle", "img_Hexagonal"})
         EXPECT_FALSE(hole->Find(mark)->ActiveSelf()) << mark;
 }
 

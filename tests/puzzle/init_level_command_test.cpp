@@ -1,5 +1,6 @@
 // Loading the level file at start-up: the built-in copy, a newer downloaded
-// one, and a broken download that must not leave the game without levels.
+// one, a broken or unplayable download that must not leave the game without
+// levels, and a built-in copy that cannot be read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,11 @@
 namespace {
 
 using namespace Tavol::Common;
+
+// A level that can be won: one loose screw and a box with its one hole.
+constexpr const char* kPlayableLevel =
+    R"({"allUnderNailData":[{"nailId":"a","localPos":{"x":0,"y":0}}],"gameNailBoxData":[{"allNailHole":[0]}],)"
+    R"("nailCollectChain":["-1_0"]})";
 
 class InitLevelCommandTest : public ::testing::Test {
 protected:
@@ -42,7 +48,7 @@ TEST_F(InitLevelCommandTest, TheBuiltInFileIsLoaded) {
 }
 
 TEST_F(InitLevelCommandTest, ANewerDownloadWins) {
-    Download(R"({"version":"999.0.0","data":{"10001":{}}})");
+    Download(std::string(R"({"version":"999.0.0","data":{"10001":)") + kPlayableLevel + "}}");
     world.SendCommand(InitLevelCommand());
     ASSERT_NE(Loaded(), nullptr);
     EXPECT_EQ(Loaded()->Size(), 1u);
@@ -75,19 +81,55 @@ TEST_F(InitLevelCommandTest, ABrokenDownloadFallsBackToTheBuiltInFileAndTheLogSa
     }
 }
 
-// The two faults a level file can hold that only showed when the level was
-// played are named when it loads, with the level and the field.
-TEST_F(InitLevelCommandTest, TheCheckAtLoadNamesAnUnknownPlankShapeAndAStrayHoleShape) {
-    Download(R"({"data":{"10001":{"allGameBoard":[{"boardId":"1","pos":{},"scale":{},"allNailData":[{"localPos":{}}]},)"
-             R"({"boardId":"no-such-plank","pos":{},"scale":{},"allNailData":[{"localPos":{}},{"localPos":{}}]}],)"
-             R"("gameNailBoxData":[{"allNailHole":[0,0,9]}]}}})");
+// A download with a level that cannot be played as written is refused whole,
+// with the level and the fault, and the built-in levels are played instead;
+// one whose faults do not stop play is loaded, its faults named.
+TEST_F(InitLevelCommandTest, ADownloadWithAnUnplayableLevelGivesWayToTheBuiltInFile) {
+    world.SendCommand(InitLevelCommand());
+    ASSERT_NE(Loaded(), nullptr);
+    const size_t builtin = Loaded()->Size();
+    ASSERT_GT(builtin, 2u);
+
+    struct Case {
+        const char* name;
+        std::string secondLevel;  // level 10002 beside a playable 10001
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"no box", R"({"allUnderNailData":[{"nailId":"a","localPos":{}}],"nailCollectChain":["-1_0"]})",
+         "level 10002: the level has no box"},
+        {"a screw beside its plank",
+         R"({"allGameBoard":[{"boardId":"1","pos":{},"scale":{"x":1,"y":1},)"
+         R"("allNailData":[{"nailId":"p","localPos":{"x":40}},{"nailId":"q","localPos":{"x":300}}]}],)"
+         R"("gameNailBoxData":[{"allNailHole":[0,0]}],"nailCollectChain":["0_0","0_1"]})",
+         "level 10002: screw 0_1 (id \"q\") is held by no plank: it stands at (300, 0), outside its plank of 180 x 64"},
+        {"an unknown plank with screws",
+         R"({"allGameBoard":[{"boardId":"no-such-plank","pos":{},"scale":{},"allNailData":[{"localPos":{}}]}],)"
+         R"("gameNailBoxData":[{"allNailHole":[0,0,9]}]})",
+         "level 10002: plank 0 has boardId \"no-such-plank\", which no board template offers; the plank and its 1 "
+         "screws are left out when the level starts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Download(std::string(R"({"data":{"10001":)") + kPlayableLevel + R"(,"10002":)" + c.secondLevel + "}}");
+        Tavol::Testing::LogCapture log;
+        world.SendCommand(InitLevelCommand());
+        ASSERT_NE(Loaded(), nullptr);
+        EXPECT_EQ(Loaded()->Size(), builtin);
+        EXPECT_TRUE(log.Contains("boardLevelConfig.json is refused (1 level cannot be played; " + c.logged +
+                                 "); the built-in config/boardLevelConfig is used"));
+    }
+
+    // Faults that leave the level playable are named when it loads.
+    Download(std::string(R"({"data":{"10001":)") + kPlayableLevel +
+             R"(,"10002":{"allUnderNailData":[{"nailId":"a","localPos":{}},{"nailId":"b","localPos":{}},)"
+             R"({"nailId":"c","localPos":{}}],"gameNailBoxData":[{"allNailHole":[0,9]}]}}})");
     Tavol::Testing::LogCapture log;
     world.SendCommand(InitLevelCommand());
     ASSERT_NE(Loaded(), nullptr);
-    EXPECT_EQ(Loaded()->Size(), 1u);
-    EXPECT_TRUE(log.Contains("level file, level 10001: plank 1 has boardId \"no-such-plank\", which no board template "
-                             "offers; the plank and its 2 screws are left out when the level starts"));
-    EXPECT_TRUE(log.Contains("level file, level 10001, box 0, hole 2: \"allNailHole\" value 9 is no known member"));
+    EXPECT_EQ(Loaded()->Size(), 2u);
+    EXPECT_TRUE(log.Contains("level file, level 10002, box 0, hole 1: \"allNailHole\" value 9 is no known member"));
+    EXPECT_TRUE(log.Contains("level file, level 10002: box holes 0_Cross: 2 holes but 3 screws"));
 }
 
 // A copy nested 100,000 deep once crashed every start while it stayed in the

@@ -2,6 +2,7 @@
 // the checks every built-in level and difficulty file must pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "config/table_mgr.h"
+#include "config/tables.h"
 #include "engine/files.h"
 #include "puzzle/board/board_shape.h"
 #include "puzzle/board/level_check.h"
@@ -66,63 +69,119 @@ TEST(LevelCheck, AWellFormedLevelHasNoProblems) {
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
-TEST(LevelCheck, EachFaultIsReported) {
+// Each fault is named, and those that leave the level unplayable as written
+// (it cannot be won, or part of it is not built where the level puts it) are
+// marked so: a downloaded level file with such a level is refused.
+TEST(LevelCheck, EachFaultIsReportedAndTheUnplayableOnesAreMarked) {
     struct Case {
         const char* name;
         std::function<void(GameChildLevelData&)> breakIt;
         const char* mentions;
+        bool unplayable;
     };
     const std::vector<Case> cases = {
-        {"screw layer 10", [](GameChildLevelData& l) { l.allUnderNailData[1].layerIndex = 10; }, "outside 0 to 9"},
+        {"screw layer 10", [](GameChildLevelData& l) { l.allUnderNailData[1].layerIndex = 10; }, "outside 0 to 9", false},
         {"plank layer -1",
          [](GameChildLevelData& l) {
              l.allGameBoard[0].belongLayer = -1;
              for (auto& n : l.allGameBoard[0].allNailData) n.layerIndex = -1;
          },
-         "outside 0 to 9"},
+         "outside 0 to 9", false},
         {"plank screw in another layer", [](GameChildLevelData& l) { l.allGameBoard[1].allNailData[0].layerIndex = 5; },
-         "but its plank in layer"},
-        {"unknown plank shape", [](GameChildLevelData& l) { l.allGameBoard[0].boardId = "259"; }, "no board template"},
-        {"duplicate screw id", [](GameChildLevelData& l) { l.allUnderNailData[1].nailId = "d"; }, "used twice"},
-        {"chain misses a screw", [](GameChildLevelData& l) { l.nailCollectChain.pop_back(); }, "misses screw -1_1"},
-        {"chain names no screw", [](GameChildLevelData& l) { l.nailCollectChain[5] = "3_0"; }, "which is no screw"},
-        {"chain names a screw twice", [](GameChildLevelData& l) { l.nailCollectChain[5] = "-1_0"; }, "twice"},
+         "screw 1_0 (id \"d\") is held by no plank: it is in layer 5 but its plank in layer 4", true},
+        // Plank "2" is 260 x 64: a screw 20 px past its right end floats beside it.
+        {"plank screw beside its plank", [](GameChildLevelData& l) { l.allGameBoard[0].allNailData[1].localPos = {150, 0, 1, 1}; },
+         "screw 0_1 (id \"c\") is held by no plank: it stands at (150, 0), outside its plank of 260 x 64", true},
+        {"plank screw off a plank squashed by its scale",
+         [](GameChildLevelData& l) {
+             l.allGameBoard[1].scale = {1, 0.25f, 1, 1};
+             l.allGameBoard[1].allNailData[0].localPos = {0, -40, 1, 1};
+         },
+         "screw 1_0 (id \"d\") is held by no plank", true},
+        {"unknown plank shape", [](GameChildLevelData& l) { l.allGameBoard[0].boardId = "259"; }, "no board template", true},
+        {"unknown plank shape without screws",
+         [](GameChildLevelData& l) {
+             GameBoardData bare;
+             bare.boardId = "259";
+             l.allGameBoard.push_back(bare);
+         },
+         "no board template", false},
+        {"duplicate screw id", [](GameChildLevelData& l) { l.allUnderNailData[1].nailId = "d"; }, "used twice", false},
+        {"chain misses a screw", [](GameChildLevelData& l) { l.nailCollectChain.pop_back(); }, "misses screw -1_1", false},
+        {"chain names no screw", [](GameChildLevelData& l) { l.nailCollectChain[5] = "3_0"; }, "which is no screw", false},
+        {"chain names a screw twice", [](GameChildLevelData& l) { l.nailCollectChain[5] = "-1_0"; }, "twice", false},
         {"chain gives a hole the wrong shape",
-         [](GameChildLevelData& l) { std::swap(l.nailCollectChain[1], l.nailCollectChain[2]); }, "box 0 hole 1"},
+         [](GameChildLevelData& l) { std::swap(l.nailCollectChain[1], l.nailCollectChain[2]); }, "box 0 hole 1", false},
         {"hole colours do not match the screws",
-         [](GameChildLevelData& l) { l.gameNailBoxData[1].colorIndex = 5; }, "5_Cross: 3 holes but 0 screws"},
+         [](GameChildLevelData& l) { l.gameNailBoxData[1].colorIndex = 5; }, "5_Cross: 3 holes but 0 screws", true},
         {"screws without a hole", [](GameChildLevelData& l) { l.gameNailBoxData[1].colorIndex = 5; },
-         "3_Cross: 3 screws but no box hole"},
+         "3_Cross: 3 screws but no box hole", false},
+        {"more screws than holes", [](GameChildLevelData& l) { l.allUnderNailData[1].colorIndex = 1; },
+         "1_Cross: 2 holes but 3 screws", false},
         {"more holes than the chain", [](GameChildLevelData& l) { l.gameNailBoxData[1].allNailHole.push_back(NailType::Cross); },
-         "entries for 7 box holes"},
+         "entries for 7 box holes", false},
+        {"a hole no screw fills", [](GameChildLevelData& l) { l.gameNailBoxData[1].allNailHole.push_back(NailType::Cross); },
+         "3_Cross: 4 holes but 3 screws", true},
+        {"box without holes", [](GameChildLevelData& l) { l.gameNailBoxData.push_back({2, {}}); }, "box 2 has no hole", true},
+        {"no box", [](GameChildLevelData& l) { l.gameNailBoxData.clear(); }, "the level has no box", true},
         {"bound id names nothing", [](GameChildLevelData& l) { l.allGameBoard[1].allNailData[1].bindNailId = {"zz"}; },
-         "which names no screw"},
+         "which names no screw", false},
         {"rope tied at one end", [](GameChildLevelData& l) { l.allGameBoard[0].allNailData[0].bindNailId.clear(); },
-         "tied at one end only"},
+         "tied at one end only", false},
         {"rope partner lists a non-rope screw",
-         [](GameChildLevelData& l) { l.allGameBoard[0].allNailData[0].bindNailId = {"a", "f"}; }, "lists \"f\""},
+         [](GameChildLevelData& l) { l.allGameBoard[0].allNailData[0].bindNailId = {"a", "f"}; }, "lists \"f\"", false},
         {"rope to two screws", [](GameChildLevelData& l) { l.allUnderNailData[0].bindNailId = {"b", "f"}; },
-         "a rope ties exactly one"},
+         "a rope ties exactly one", false},
         {"chained screw without partners",
          [](GameChildLevelData& l) { l.allUnderNailData[1].nailExternalType = NailExternalType::Chained; },
-         "bound to no screw"},
+         "bound to no screw", false},
         {"more locks than keys",
          [](GameChildLevelData& l) { l.allGameBoard[0].allNailData[1].nailExternalType = NailExternalType::Lock; },
-         "2 lock screws but only 0 keys"},
+         "2 lock screws but only 0 keys", true},
         {"bomb without rounds", [](GameChildLevelData& l) { l.allGameBoard[1].allNailData[1].boomRound = 0; },
-         "needs at least 1"},
-        {"no free hole", [](GameChildLevelData& l) { l.freeHoleCount = 0; }, "0 free holes"},
+         "needs at least 1", false},
+        {"no free hole", [](GameChildLevelData& l) { l.freeHoleCount = 0; }, "0 free holes", false},
         {"colour outside the nine", [](GameChildLevelData& l) {
              l.allUnderNailData[1].colorIndex = 9;
-         }, "outside 0 to 8"},
+         }, "outside 0 to 8", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameChildLevelData l = GoodLevel();
         c.breakIt(l);
-        std::vector<std::string> problems = CheckLevel(l);
-        EXPECT_TRUE(Mentions(problems, c.mentions)) << (problems.empty() ? "no problem reported" : problems.front());
+        const std::vector<LevelProblem> problems = FindLevelProblems(l);
+        const auto found = std::find_if(problems.begin(), problems.end(), [&](const LevelProblem& p) {
+            return p.text.find(c.mentions) != std::string::npos;
+        });
+        ASSERT_NE(found, problems.end()) << (problems.empty() ? "no problem reported" : problems.front().text);
+        EXPECT_EQ(found->unplayable, c.unplayable) << found->text;
     }
+}
+
+// A screw on the rim of its plank, or on a turned plank, is still held.
+TEST(LevelCheck, AScrewOnItsPlanksEdgeIsHeld) {
+    GameChildLevelData l = GoodLevel();
+    l.allGameBoard[0].allNailData[0].localPos = {130, -32, 1, 1};  // the corner of 260 x 64
+    l.allGameBoard[0].rotation = 90;
+    l.allGameBoard[1].scale = {1.5f, 1.5f, 1, 1};
+    l.allGameBoard[1].allNailData[1].localPos = {-160, 160, 1, 1};  // inside 330 x 330
+    const std::vector<std::string> problems = CheckLevel(l);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST(LevelCheck, TheLevelSetIsUnplayableWhenOneLevelIs) {
+    GameLevelConfig set;
+    set.Set("10001", GoodLevel());
+    GameChildLevelData chainless = GoodLevel();
+    chainless.nailCollectChain.clear();
+    set.Set("10002", chainless);
+    EXPECT_EQ(UnplayableLevelsReason(set), std::nullopt) << "a collect chain does not decide whether a level can be won";
+
+    GameChildLevelData boxless = GoodLevel();
+    boxless.gameNailBoxData.clear();
+    set.Set("10003", boxless);
+    set.Set("10004", boxless);
+    EXPECT_EQ(UnplayableLevelsReason(set), "2 levels cannot be played; level 10003: the level has no box");
 }
 
 GameLevelConfig IdsOnly(const std::vector<std::string>& ids) {
@@ -249,6 +308,76 @@ void ExpectIntLists(const nlohmann::json& doc, const char* member, int firstKey,
             ASSERT_TRUE(v.is_number_integer());
             EXPECT_GE(v.get<int>(), lo);
             EXPECT_LE(v.get<int>(), hi);
+        }
+    }
+}
+
+// A puzzle feature's unlock pop-up explains it at the level where the player
+// first meets it: in every group, the unlock row of each screw kind (and of
+// the time limit) names the first level number whose level holds it, and
+// that row pops at a level's start. The feature progress of the victory
+// panel needs them in rising order, so the content must bring them in that
+// order too.
+TEST(BuiltinLevels, EachFeaturesUnlockPopsAtTheLevelWhereItFirstAppears) {
+    auto config = LoadBuiltinLevels();
+    ASSERT_TRUE(config);
+    Engine::Files::SetBuiltinPath(Builtin());
+    cfg::Tables tables([](const std::string& file) { return ParseTableText(ReadBuiltinTableText(file)); });
+    using Kind = NailExternalType;
+    auto hasScrew = [](std::function<bool(const GameNailData&)> is) {
+        return [is](const GameChildLevelData& level) {
+            for (const auto& n : level.allUnderNailData)
+                if (is(n)) return true;
+            for (const auto& b : level.allGameBoard)
+                for (const auto& n : b.allNailData)
+                    if (is(n)) return true;
+            return false;
+        };
+    };
+    auto kind = [&](std::initializer_list<Kind> kinds) {
+        std::vector<Kind> wanted(kinds);
+        return hasScrew([wanted](const GameNailData& n) {
+            return std::find(wanted.begin(), wanted.end(), n.nailExternalType) != wanted.end();
+        });
+    };
+    const struct {
+        cfg::UnlockType type;
+        std::function<bool(const GameChildLevelData&)> holds;
+    } features[] = {
+        {cfg::UnlockType::FEATURE_SYMBOL, hasScrew([](const GameNailData& n) { return n.nailType != NailType::Cross; })},
+        {cfg::UnlockType::FEATURE_FROZEN, kind({Kind::Frozen})},
+        {cfg::UnlockType::FEATURE_CONNECT, kind({Kind::Connected})},
+        {cfg::UnlockType::FEATURE_SHIFT, kind({Kind::Shift})},
+        {cfg::UnlockType::FEATURE_CHAIN, kind({Kind::Chained})},
+        {cfg::UnlockType::FEATURE_LOCK, kind({Kind::Key, Kind::Lock})},
+        {cfg::UnlockType::FEATURE_BOOM, kind({Kind::Boom})},
+        {cfg::UnlockType::FEATURE_LIMIT_TIME,
+         [](const GameChildLevelData& level) { return level.haveTimeLimit && level.limitTime > 0; }},
+    };
+    for (int group = 1; group <= 12; ++group) {
+        SCOPED_TRACE("group " + std::to_string(group));
+        auto plan = tables.LevelDifficultyTableOfGroup(group);
+        auto unlocks = tables.UnlockTableOfGroup(group);
+        ASSERT_TRUE(plan && unlocks);
+        int previous = 0;
+        for (const auto& feature : features) {
+            SCOPED_TRACE(cfg::EnumText(feature.type));
+            int first = 0;
+            for (const auto& [number, row] : plan->DataMap()) {
+                const GameChildLevelData* level = config->Find(std::to_string(row->LevelId));
+                ASSERT_NE(level, nullptr) << row->LevelId;
+                if (feature.holds(*level)) {
+                    first = number;
+                    break;
+                }
+            }
+            ASSERT_GT(first, 0) << "no shipped level holds the feature";
+            const cfg::TbUnlock& unlock = *unlocks->DataList().at(static_cast<size_t>(feature.type));
+            EXPECT_EQ(unlock.UnlockLevel, first);
+            EXPECT_NE(unlock.Order, 0);
+            EXPECT_TRUE(unlock.UnlockPos == cfg::UnlockPos::IN_GAMING || unlock.UnlockPos == cfg::UnlockPos::IN_GAME_AND_HALL);
+            EXPECT_GT(first, previous) << "the features come in the victory panel's order";
+            previous = first;
         }
     }
 }

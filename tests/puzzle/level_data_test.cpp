@@ -257,6 +257,42 @@ TEST(LevelFileReader, ALevelThatIsNoRecordIsSkippedAndTheOthersKept) {
     EXPECT_TRUE(log.Has("10002"));
 }
 
+// A key a record repeats is named with the file and the record's place, and
+// read as any key is: a later value overwrites the field, a later list is
+// read on into the list (so a plank's screws from both lists stand), a later
+// level of the same id replaces the earlier one where it stood.
+TEST(LevelFileReader, AKeyGivenTwiceIsLoggedAndReadAsBefore) {
+    LogCapture log;
+    const std::string text = std::string(R"({"data":{"10001":{"freeHoleCount":6,"allGameBoard":[{)") + kPlank +
+                             R"(,"allNailData":[{"nailId":"a","localPos":{"x":1}}],"allNailData":[{"nailId":"b","localPos":{"x":2}}]}],)"
+                             R"("freeHoleCount":7},"10002":{},"10001":{"freeHoleCount":8,"allGameBoard":[{)" +
+                             kPlank + R"(,"rotation":5,"rotation":9}]}}})";
+    auto config = ParseLevelConfig(text, nullptr, "config/brameloConfigs/boardLevelConfig.json");
+    ASSERT_TRUE(config);
+    ASSERT_EQ(config->Size(), 2u);
+    EXPECT_EQ(config->Levels().front().first, "10001");
+    const GameChildLevelData& level = *config->Find("10001");
+    EXPECT_EQ(level.freeHoleCount, 8);
+    ASSERT_EQ(level.allGameBoard.size(), 1u);
+    EXPECT_EQ(level.allGameBoard[0].rotation, 9);
+
+    auto first = ParseLevelConfig(text.substr(0, text.find(R"(,"10002")")) + "}}");
+    ASSERT_TRUE(first);
+    const GameChildLevelData& early = *first->Find("10001");
+    EXPECT_EQ(early.freeHoleCount, 7);
+    ASSERT_EQ(early.allGameBoard.at(0).allNailData.size(), 2u);
+    EXPECT_EQ(early.allGameBoard[0].allNailData[1].nailId, "b");
+
+    const std::string tail = "; a later value replaces the earlier one and a later list is added to it";
+    const std::string file = "the level file config/brameloConfigs/boardLevelConfig.json: ";
+    for (const std::string& line :
+         {file + R"(the key "allNailData" is given twice in the object at /data/10001/allGameBoard/0)" + tail,
+          file + R"(the key "freeHoleCount" is given twice in the object at /data/10001)" + tail,
+          file + R"(the key "10001" is given twice in the object at /data)" + tail,
+          file + R"(the key "rotation" is given twice in the object at /data/10001/allGameBoard/0)" + tail})
+        EXPECT_TRUE(log.Has(line)) << line;
+}
+
 TEST(LevelFileReader, EscapesInNamesAndTextsAreDecoded) {
     GameChildLevelData l = ReadOne(
         R"({"free\u0048oleCount":6,"allUnderNailData":[{"nailId":"a\"b\\c\u00e9\ud83d\ude00","localPos":{"\u0078":4}}]})");

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "services/web_events.h"
 #include "engine/kv_store.h"
 #include "puzzle/difficulty/dynamic_diff_model.h"
 #include "puzzle/flow/game_data_model.h"
@@ -63,7 +64,7 @@ protected:
         auto& a = Arch();
         Add(a.RegisterEvent<DDUserCapabilityChangeEvent>(
             [this](const DDUserCapabilityChangeEvent& e) { steps.push_back("dd " + std::to_string(e.levelNum)); }));
-        Add(a.RegisterEvent<ReportLevelEnterEvent>([this](const ReportLevelEnterEvent&) {
+        Add(a.RegisterEvent<WebLevelEnterReportEvent>([this](const WebLevelEnterReportEvent&) {
             // Counters are reset before the report, the gap statistics after it.
             steps.push_back("report enter step=" + std::to_string(Level().GetEffectiveStep()) +
                             " gapMin=" + std::to_string(Level().LastTwoFreeHoleGapTimeMin));
@@ -74,7 +75,7 @@ protected:
         Add(a.RegisterEvent<StartGameEvent>([this](const StartGameEvent& e) {
             steps.push_back("start " + (e.levelData ? std::to_string(e.levelData->limitTime) : std::string("null")));
         }));
-        Add(a.RegisterEvent<ReportLevelEndEvent>([this](const ReportLevelEndEvent&) {
+        Add(a.RegisterEvent<WebLevelEndReportEvent>([this](const WebLevelEndReportEvent&) {
             steps.push_back("report end " + std::to_string(Level().GetLevelNum()) + " " + Level().GetNowLevelId() +
                             " exit=" + std::to_string(static_cast<int>(Level().GetExitGameType())));
         }));

@@ -105,8 +105,8 @@ protected:
         Level().SetLevelNum(levelNum);
         Level().ResetLevelData();  // the store outlives a restart of the architecture
         auto& a = Arch();
-        Step<ReportLevelReviveEvent>("report revive");
-        Step<ReportLevelEndEvent>("report end", true);
+        Step<WebLevelReviveReportEvent>("report revive");
+        Step<WebLevelEndReportEvent>("report end", true);
         Step<WinStreakInterruptEvent>("streak broken");
         Step<GameClearEvent>("clear");
         Step<StartGameEvent>("start");

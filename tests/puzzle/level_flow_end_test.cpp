@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "services/web_events.h"
 #include "puzzle/flow/level_flow_events.h"
 #include "services/sdk/desktop_ad_sdk.h"
 #include "tests/puzzle/level_flow_fixture.h"
@@ -23,7 +24,7 @@ TEST_F(LevelFlow, ALossForWantOfHolesIsRevivedForCoinsAndTheBoardIsJudgedAgain) 
     Data().SavePropCount(PropID::CoinId, 200);
     StartLevel();
     ASSERT_NE(Screen(), nullptr);
-    auto reviveReports = Record<ReportLevelReviveEvent>();
+    auto reviveReports = Record<WebLevelReviveReportEvent>();
 
     FillFreeHoles();
     Step(1);
@@ -121,8 +122,8 @@ TEST_F(LevelFlow, PlainCoinsFlyInAndGoingHomeSendsASecondLevelEndReport) {
     Data().SavePropCount(PropID::CoinId, 0);
     StartLevel();
     std::vector<ExitGameType> endReports;  // the exit type each report reads
-    auto handle = Arch().RegisterEvent<ReportLevelEndEvent>(
-        [&](const ReportLevelEndEvent&) { endReports.push_back(Level().GetExitGameType()); });
+    auto handle = Arch().RegisterEvent<WebLevelEndReportEvent>(
+        [&](const WebLevelEndReportEvent&) { endReports.push_back(Level().GetExitGameType()); });
     Arch().SendCommand(GameVictoryCommand());
     StepSeconds(4.0);
     ASSERT_NE(Victory(), nullptr);

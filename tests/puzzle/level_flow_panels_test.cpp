@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "services/web_events.h"
 #include "engine/canvas.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
@@ -176,7 +177,7 @@ TEST_F(LevelFlowPanels, LeavingFromTheFailPanelSpendsAHeartAndReportsTheLevelEnd
         StartWith(3, 2);
         Data().SavePropCount(PropID::HeartId, 5);
         StartLevel();
-        auto endReports = Record<ReportLevelEndEvent>();
+        auto endReports = Record<WebLevelEndReportEvent>();
         auto streakBreaks = Record<WinStreakInterruptEvent>();
         GameFailPanel* fail = OpenFail(c.entry);
         ASSERT_NE(fail, nullptr);

@@ -177,20 +177,19 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelReportCaseTest,
                                            HealthAndDifficultyCase{"DynamicDifficultyRow", false, 2, 1, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LevelReportTest, TheControllerTurnsTheFlowsNoticesIntoReportsAndMilestonesFireOnEveryEntry) {
+TEST_F(LevelReportTest, EachSendPostsOneReportAndMilestonesFireOnEveryEntry) {
     PlayLevelThree();
-    Arch().RegisterController(std::make_shared<LevelReportController>());
     Level().SetLevelNum(5);
     player->levelNum = 5;
     auto enters = Record<WebLevelEnterReportEvent>();
     auto revives = Record<WebLevelReviveReportEvent>();
     auto ends = Record<WebLevelEndReportEvent>();
     Level().SetLevelEnterCount(5, 1);
-    Arch().SendEvent(ReportLevelEnterEvent{});
-    Arch().SendEvent(ReportLevelReviveEvent{});
-    Arch().SendEvent(ReportLevelEndEvent{});
+    Arch().SendCommand(ReportLevelEnterCommand());
+    Arch().SendCommand(ReportLevelReviveCommand());
+    Arch().SendCommand(ReportLevelEndCommand());
     Level().SetLevelEnterCount(5, 2);
-    Arch().SendEvent(ReportLevelEnterEvent{});
+    Arch().SendCommand(ReportLevelEnterCommand());
     ASSERT_EQ(enters->size(), 2u);
     EXPECT_EQ((*enters)[0].entryNumber, 1);
     EXPECT_EQ((*enters)[1].entryNumber, 2);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/application.h"
@@ -14,6 +15,7 @@
 #include "framework/work_queue.h"
 #include "services/ad_commands.h"
 #include "services/ad_sdk.h"
+#include "services/af_report_commands.h"
 #include "services/platform.h"
 #include "services/player_state_source.h"
 #include "services/report_model.h"
@@ -44,8 +46,15 @@ public:
     }
     ReportModel& Report() { return *GetModel<ReportModel>(); }
     RevenueModel& Revenue() { return *GetModel<RevenueModel>(); }
+    // The type of every command sent, in order (some commands change
+    // nothing that a test could read afterwards).
+    std::vector<std::type_index> sent;
 
 protected:
+    void ExecuteCommand(Tavol::Framework::ICommand& command) override {
+        sent.emplace_back(typeid(command));
+        ArchitectureBase::ExecuteCommand(command);
+    }
     void Init() override {
         RegisterModel(std::make_shared<ReportModel>());
         RegisterModel(std::make_shared<RevenueModel>());
@@ -348,6 +357,10 @@ TEST_F(AdFixture, ARewardedAdOnTheDesktopLeavesPausesResumesThenRewardsThenClose
     EXPECT_EQ(arch.Report().watchRewardAdToday.Value(), 1);
     EXPECT_EQ(arch.Report().rewardAdLifeTimeCount.Value(), 1);
     EXPECT_THAT(player->tips, IsEmpty());
+    // The reward is also reported to attribution.
+    EXPECT_THAT(arch.sent, ElementsAre(std::type_index(typeid(ShowRewardAdCommand)),
+                                       std::type_index(typeid(RewardAdPlaySuccessCommand)),
+                                       std::type_index(typeid(AFRewardReportCommand))));
 }
 
 // ---- commands and gates ----------------------------------------------------------------------

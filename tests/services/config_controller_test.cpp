@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,7 @@
 #include "tests/config/fresh_architecture.h"
 #include "tests/services/raw_http_capture.h"
 #include "tests/support/harness.h"
+#include "tests/support/local_game_server.h"
 #include "tests/support/loopback_http.h"
 #include "framework/architecture_locator.h"
 
@@ -45,6 +47,7 @@ using Tavol::Net::WebClientIdentity;
 using Tavol::Net::WebManager;
 using Tavol::Net::WebProxy;
 using Tavol::Testing::Harness;
+using Tavol::Testing::LocalGameServer;
 using Tavol::Testing::LoopbackHttpServer;
 
 const std::vector<std::string> kCommonHeaders{"deviceid", "sessionid", "channel",      "gameid",    "version",
@@ -126,32 +129,38 @@ protected:
     ConfigModel& Model() { return *arch->GetModel<ConfigModel>(); }
     static int DayRewardUnlockLevel() { return TableMgr::Tables().TbUnlockA()->DataList().at(0)->UnlockLevel; }
 
-    // The "/appcfg" reply of a server listing these files.
-    static nlohmann::json VersionMapReply(LoopbackHttpServer& server, nlohmann::json files,
+    // The "/appcfg" reply of a server at `host` listing these files.
+    static nlohmann::json VersionMapReply(const std::string& host, nlohmann::json files,
                                           int64_t timestamp = 1'900'000'000) {
         return {{"code", 0},
                 {"reason", ""},
                 {"data",
                  {{"version", "7"},
-                  {"host", server.Url("")},
+                  {"host", host},
                   {"levelBaseUrl", ""},
                   {"timestamp", timestamp},
                   {"commonBaseUrl", ""},
                   {"brameloConfigs", std::move(files)},
                   {"common", nlohmann::json::object()}}}};
     }
-    // A server whose version map lists one file at `version`, served as `body`.
-    void ServeVersionMap(LoopbackHttpServer& server, const std::string& file, const std::string& version,
-                         const std::string& body) {
-        const nlohmann::json reply = VersionMapReply(server, {{file, version}});
-        server.Server().Get("/appcfg", [text = reply.dump()](const httplib::Request&, httplib::Response& res) {
-            res.set_content(text, "application/json");
-        });
-        const std::string path = "/static/level/dorvanith_collection/brameloConfigs/" + file + "_" + version + ".json";
-        server.Server().Get(path, [this, body](const httplib::Request&, httplib::Response& res) {
-            ++fileFetches;
-            res.set_content(body, "application/json");
-        });
+    // The local game server, its content folder holding a version map that
+    // lists one file at `version` and that file's text, `body`.
+    std::unique_ptr<LocalGameServer> ServeVersionMap(const std::string& file, const std::string& version,
+                                                     const std::string& body) {
+        const std::filesystem::path content = h.DataDir() / "server-content";
+        const std::filesystem::path files = content / "static/level/dorvanith_collection/brameloConfigs";
+        std::filesystem::create_directories(files);
+        auto server = std::make_unique<LocalGameServer>(h.DataDir() / "server", content);
+        std::ofstream(content / "appcfg.json") << VersionMapReply(server->Address(), {{file, version}})["data"].dump();
+        if (file.find('/') == std::string::npos) std::ofstream(files / (file + "_" + version + ".json")) << body;
+        UseServer(server->Address());
+        return server;
+    }
+    // How many config files the game asked the server for, answered or not.
+    static int FileFetches(LocalGameServer& server) {
+        int n = 0;
+        for (const Tavol::Testing::ServedRequest& r : server.Requests()) n += r.path.starts_with("/static/");
+        return n;
     }
 
     Harness h;
@@ -159,7 +168,6 @@ protected:
     std::unique_ptr<ConfigTest::FreshArchitecture> arch;
     std::vector<Tavol::Net::LoginResult> logins;
     std::vector<OpenUpdatePanelEvent> panels;
-    std::atomic<int> fileFetches{0};
 };
 
 TEST_F(ConfigControllerTest, StartUpRequestsCarryTheTenCommonHeadersInOrder) {
@@ -194,25 +202,18 @@ TEST_P(GuestLoginTest, PostsTheFormAndHandsTheSessionToTheProfile) {
     auto player = std::make_shared<MemoryPlayerStateSource>();
     player->token = GetParam().token;
     PlayerState::Install(player);
-    LoopbackHttpServer server;
-    std::mutex mutex;
-    std::string body;
-    server.Server().Post("/account/login", [&](const httplib::Request& req, httplib::Response& res) {
-        {
-            std::lock_guard lock(mutex);
-            body = req.body;
-        }
-        res.set_content(R"({"code":0,"reason":"","data":{"userid":77,"sessionid":"s-1"}})", "application/json");
-    });
-    UseServer(server.Url(""));
+    LocalGameServer server(h.DataDir() / "server");
+    UseServer(server.Address());
     arch->SendEvent(WebUserLoginEvent{});
     EXPECT_EQ(player->token, "") << "the token leaves the profile when the login is sent";
     ASSERT_TRUE(Pump([&] { return !logins.empty(); }));
     PlayerState::Install(nullptr);
-    EXPECT_EQ(logins[0].sessionid, "s-1");
-    EXPECT_EQ(logins[0].userid, 77);
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(body, GetParam().expectedBody);
+    EXPECT_FALSE(logins[0].sessionid.empty());
+    EXPECT_EQ(logins[0].userid, Tavol::LocalServer::GameServer::UserIdFor("dev-1"));
+    const std::vector<Tavol::Testing::ServedRequest> seen = server.Requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].status, 200);
+    EXPECT_EQ(seen[0].body, GetParam().expectedBody);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,9 +275,7 @@ TEST_F(ConfigControllerTest, ANewerUnlockTableIsDownloadedSavedRecordedAndApplie
     nlohmann::json rows = nlohmann::json::parse(ReadBuiltinTableText("tbunlocka"));
     rows[0]["unlock_level"] = builtin + 7;
 
-    LoopbackHttpServer server;
-    ServeVersionMap(server, "tbunlocka", "99.0.0", rows.dump());
-    UseServer(server.Url(""));
+    const auto server = ServeVersionMap("tbunlocka", "99.0.0", rows.dump());
     arch->SendEvent(WebGetVersionConfigEvent{});
     ASSERT_TRUE(Pump([&] { return Model().Version.brameloConfigs.Find("tbunlocka") &&
                                   *Model().Version.brameloConfigs.Find("tbunlocka") == "99.0.0"; }));
@@ -305,14 +304,15 @@ TEST_F(ConfigControllerTest, AVersionMapWithoutFilesOrTimeStampIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const VersionConfig before = Model().Version;
+        std::atomic<int> fileFetches{0};  // before the server, whose handler counts
         LoopbackHttpServer server;
         std::atomic<bool> answered{false};
-        const nlohmann::json reply = VersionMapReply(server, c.files, c.timestamp);
+        const nlohmann::json reply = VersionMapReply(server.Url(""), c.files, c.timestamp);
         server.Server().Get("/appcfg", [&, text = reply.dump()](const httplib::Request&, httplib::Response& res) {
             res.set_content(text, "application/json");
             answered = true;
         });
-        server.Server().Get(R"(/static/.*)", [this](const httplib::Request&, httplib::Response& res) {
+        server.Server().Get(R"(/static/.*)", [&](const httplib::Request&, httplib::Response& res) {
             ++fileFetches;
             res.set_content("[]", "application/json");
         });
@@ -331,16 +331,52 @@ TEST_F(ConfigControllerTest, AVersionMapWithoutFilesOrTimeStampIsRefused) {
 // file is gone.
 TEST_F(ConfigControllerTest, TheVersionInUseFollowsTheCopyTheGameUses) {
     const std::string builtinUnlock = *ConfigUtillity::VersionsInUse({"tbunlocka"})[0];
-    LoopbackHttpServer server;
-    ServeVersionMap(server, "tbunlocka", "99.0.0", ReadBuiltinTableText("tbunlocka"));
-    UseServer(server.Url(""));
+    const auto server = ServeVersionMap("tbunlocka", "99.0.0", ReadBuiltinTableText("tbunlocka"));
     arch->SendEvent(WebGetVersionConfigEvent{});
-    ASSERT_TRUE(Pump([&] { return fileFetches.load() == 1; }));
+    ASSERT_TRUE(Pump([&] { return FileFetches(*server) == 1; }));
     Settle();
     EXPECT_EQ(ConfigUtillity::VersionsInUse({"tbunlocka"})[0], std::optional<std::string>("99.0.0"));
     ConfigUtillity::ForgetAppliedInMemory();
     std::filesystem::remove(ConfigUtillity::DownloadedPath("tbunlocka"));
     EXPECT_EQ(ConfigUtillity::VersionsInUse({"tbunlocka"})[0], std::optional<std::string>(builtinUnlock));
+}
+
+// A level file whose applier refuses it (the game refuses one with a level
+// that cannot be played) is kept and recorded as downloaded, but the levels
+// in memory stay, and so does the version analytics report for them: the
+// built-in one, or an earlier download's.
+TEST_F(ConfigControllerTest, TheVersionInUseOfALevelFileIsTheOneItsApplierKept) {
+    const std::optional<std::string> builtinLevels = ConfigUtillity::VersionsInUse({"boardLevelConfig"})[0];
+    ASSERT_TRUE(builtinLevels.has_value());
+    const std::string levels =
+        ConfigUtillity::ReadBuiltinText(std::string(ConfigUtillity::ConfigPath) + "boardLevelConfig");
+    const ConfigLayerAppliers saved = ConfigController::LayerAppliers();
+    struct Step {
+        const char* version;
+        bool refuse;
+        std::optional<std::string> inUse;
+    };
+    const Step steps[] = {{"90.0.0", true, builtinLevels},
+                          {"91.0.0", false, "91.0.0"},
+                          {"92.0.0", true, "91.0.0"},
+                          {"93.0.0", false, "93.0.0"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.version);
+        ConfigLayerAppliers appliers = saved;
+        appliers.levelFile = [refuse = step.refuse](const std::string& name, const std::string&) {
+            if (refuse) ConfigUtillity::NoteDownloadRefused(name);
+        };
+        ConfigController::SetLayerAppliers(appliers);
+        const auto server = ServeVersionMap("boardLevelConfig", step.version, levels);
+        arch->SendEvent(WebGetVersionConfigEvent{});
+        ASSERT_TRUE(Pump([&] { return FileFetches(*server) == 1; }));
+        Settle();
+        ConfigController::SetLayerAppliers(saved);
+        const std::string* recorded = Model().Version.brameloConfigs.Find("boardLevelConfig");
+        ASSERT_NE(recorded, nullptr);
+        EXPECT_EQ(*recorded, step.version);
+        EXPECT_EQ(ConfigUtillity::VersionsInUse({"boardLevelConfig"})[0], step.inUse);
+    }
 }
 
 // The vehicle tables go to the garage's applier through their command; the
@@ -382,11 +418,9 @@ TEST_P(CorruptDownloadTest, IsRefusedAndTheBuiltInCopyStays) {
     const std::string* before = Model().Version.brameloConfigs.Find(c.file);
     const std::optional<std::string> recordedBefore = before ? std::optional<std::string>(*before) : std::nullopt;
 
-    LoopbackHttpServer server;
-    ServeVersionMap(server, c.file, "99.0.0", c.body);
-    UseServer(server.Url(""));
+    const auto server = ServeVersionMap(c.file, "99.0.0", c.body);
     arch->SendEvent(WebGetVersionConfigEvent{});
-    ASSERT_TRUE(Pump([&] { return fileFetches.load() == 1; }));
+    ASSERT_TRUE(Pump([&] { return FileFetches(*server) == 1; }));
     Settle();
 
     EXPECT_FALSE(std::filesystem::exists(ConfigUtillity::DownloadedPath(c.file))) << "nothing is saved";
@@ -406,16 +440,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigControllerTest, AServerFileNameThatCouldLeaveTheFolderIsNeverFetched) {
-    LoopbackHttpServer server;
-    ServeVersionMap(server, "../tbunlocka", "99.0.0", "[]");
-    std::atomic<int> other{0};
-    server.Server().set_error_handler([&](const httplib::Request&, httplib::Response&) { ++other; });
-    UseServer(server.Url(""));
+    const auto server = ServeVersionMap("../tbunlocka", "99.0.0", "[]");
     arch->SendEvent(WebGetVersionConfigEvent{});
     ASSERT_TRUE(Pump([&] { return Model().Version.timestamp == 1'900'000'000; }));
     Settle();
-    EXPECT_EQ(fileFetches.load(), 0);
-    EXPECT_EQ(other.load(), 0);
+    EXPECT_EQ(FileFetches(*server), 0);
+    EXPECT_EQ(server->Requests().size(), 1u) << "only the version map was asked for";
     EXPECT_EQ(Model().Version.brameloConfigs.Find("../tbunlocka"), nullptr);
 }
 

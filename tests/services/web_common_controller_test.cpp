@@ -21,6 +21,7 @@
 #include "services/web_common_controller.h"
 #include "services/web_manager.h"
 #include "tests/config/fresh_architecture.h"
+#include "tests/framework/log_capture.h"
 #include "tests/support/harness.h"
 #include "tests/support/loopback_http.h"
 
@@ -257,6 +258,18 @@ TEST_F(WebCommonControllerTest, ATokenSentWithAFailedLoginWaitsForTheNextLogin) 
     const std::vector<Posted> posts = Posts();
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts[1], (Posted{"/account/login", "deviceinfo=D&notifytoken=tok&userdata=U"}));
+}
+
+// A reply that names a member twice is read as before, the later value
+// winning, and the server path and key are logged.
+TEST_F(WebCommonControllerTest, ALoginReplyNamingAKeyTwiceIsLoggedAndTheLaterValueUsed) {
+    loginReply = R"({"code":0,"reason":"","data":{"userid":9,"sessionid":"s-old","sessionid":"s-9"}})";
+    Tavol::Testing::LogCapture log;
+    arch->SendEvent(WebUserLoginEvent{});
+    ASSERT_TRUE(LoginAnswered());
+    EXPECT_EQ(sessions, std::vector<std::string>{"s-9"});
+    EXPECT_TRUE(log.Contains(
+        R"(the server's reply to /account/login: the key "sessionid" is given twice in the object at /data; the later value is used)"));
 }
 
 TEST_F(WebCommonControllerTest, AFailedLoginKeepsANewerTokenOverTheOneItCarried) {

@@ -561,6 +561,33 @@ TEST(ServerDefTest, AnOverrideThatIsNoHttpAddressIsIgnored) {
     ServerDef::SetEndpoint(ServerEndpoint::Outer, std::nullopt);
 }
 
+// A bundle host keeps the table's path and swaps only scheme and host; a host
+// that could carry a path or another scheme changes nothing.
+TEST(ServerDefTest, TheBundleHostTakesTheTablesPathAndABadHostIsIgnored) {
+    const std::string row = "https://cdn.tornaval.test/truckasset/truck_2_v1.ab?v=1";
+    struct Case {
+        std::optional<std::string> host;
+        std::string address;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, row, row},
+        {"http://127.0.0.1:47291", row, "http://127.0.0.1:47291/truckasset/truck_2_v1.ab?v=1"},
+        {"https://cdn.example.org/", row, "https://cdn.example.org/truckasset/truck_2_v1.ab?v=1"},
+        {"http://127.0.0.1:47291", "", ""},
+        {"http://127.0.0.1:47291", "https://cdn.tornaval.test", "https://cdn.tornaval.test"},
+        {"ftp://127.0.0.1", row, row},
+        {"http://127.0.0.1:47291/other", row, row},
+        {"http://evil.example@127.0.0.1", row, row},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host.value_or("none") + " " + c.address);
+        ServerDef::SetBundleHost(c.host);
+        EXPECT_EQ(ServerDef::BundleAddress(c.address), c.expected);
+    }
+    ServerDef::SetBundleHost(std::nullopt);
+}
+
 // ---- form fields ----
 
 TEST(WebVariablesTest, FieldsKeepTheirOrderTextAndFirstValue) {

@@ -14,6 +14,8 @@ struct TestEnvironmentDefaults {
         setenv("TAVOL_SERVER_HOST", "http://127.0.0.1:9", 0);
         setenv("TAVOL_SERVER_HOST_INNER", "http://127.0.0.1:9", 0);
         setenv("TAVOL_SERVER_HOST_ART", "http://127.0.0.1:9", 0);
+        // Vehicle bundles keep their table's addresses unless a test names a host.
+        unsetenv("TAVOL_BUNDLE_HOST");
     }
 };
 const TestEnvironmentDefaults gDefaults;

@@ -136,6 +136,25 @@ TEST_F(UIRootTest, TheDoorDropsIn035sCallsBackAt045sAndRisesIn05s) {
     EXPECT_NEAR(DoorNode().GetTransform().LocalPosition().y, raised, 1e-3f);
 }
 
+// An interstitial asked for behind the closing door (the way home from a
+// lost level) stops game time while it shows: the door still drops, calls
+// back and rises on real time, so the ad is not left under a closed door.
+TEST_F(UIRootTest, TheDoorKeepsMovingWhileGameTimeIsStopped) {
+    Engine::Time::SetTimeScale(0.0f);
+    bool closed = false;
+    Root().RollerDoor->Close([&] { closed = true; });
+    const float raised = DoorNode().GetRectTransform()->Size().y + 100.0f;
+    H().StepSeconds(0.5);
+    EXPECT_NEAR(DoorNode().GetTransform().LocalPosition().y, 0.0f, 1e-3f);
+    EXPECT_TRUE(closed);
+    bool opened = false;
+    Root().RollerDoor->Open([&] { opened = true; });
+    H().StepSeconds(0.55);
+    Engine::Time::SetTimeScale(1.0f);
+    EXPECT_TRUE(opened);
+    EXPECT_NEAR(DoorNode().GetTransform().LocalPosition().y, raised, 1e-3f);
+}
+
 // Phone shapes from 3:4 to 9:21 and a narrower one: the door drops over the
 // whole screen, slats from top to bottom, and once it has risen nothing of it
 // is left on screen, also when the screen has grown since.

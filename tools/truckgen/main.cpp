@@ -26,6 +26,11 @@ using nlohmann::ordered_json;
 
 namespace {
 
+// The tags the developers' profiler overlay finds the vehicle and the house by,
+// to switch them off while measuring.
+constexpr const char* kVehicleTag = "Car";
+constexpr const char* kHouseTag = "warehouse";
+
 // --- Files ---------------------------------------------------------------------
 
 bool WriteText(const fs::path& file, const std::string& text) {
@@ -356,7 +361,7 @@ void IconSet(bool& ok, const Vehicle& v, const std::string& folder, const std::v
         ok &= Icon(c, static_cast<int>(i)).Save(v.folder / ("texture/" + folder + "/" + names[i] + ".png"));
 }
 
-ordered_json TruckComponent(const std::vector<Part>& parts) {
+ordered_json TruckComponent(const std::vector<Part>& parts, ordered_json deliverCameraClip) {
     ordered_json map = ordered_json::array();
     for (const Part& p : parts) map.push_back({{"Key", p.id}, {"partObj", p.path}, {"installAniStartPos", p.start}});
     return {{"type", "Truck"},
@@ -364,7 +369,7 @@ ordered_json TruckComponent(const std::vector<Part>& parts) {
             {"ani_effect", "Fx_paint"},
             {"particleSystem_painting", "Fx_paint/PaintSpray"},
             {"carBodyRoot", "Chassis"},
-            {"ani_deliverCameraAni", "deliverCamera"}};
+            {"ani_deliverCameraAni", std::move(deliverCameraClip)}};
 }
 
 // --- Clips (the engine's clip format) ---------------------------------------------
@@ -421,6 +426,39 @@ ordered_json DeliverClip(const std::vector<std::string>& lamps) {
     for (const std::string& lamp : lamps)
         tracks.push_back(Track(lamp, "active", {{0, {1}}, {0.5f, {0}}, {1.0f, {1}}, {1.5f, {0}}, {2.0f, {1}}}, "step"));
     return Clip("deliverAni", 2.5f, tracks);
+}
+// A garage camera pose as the step table gives it: the camera target's
+// height and Z, the camera's distance behind it, pitch and yaw in degrees.
+struct CameraPose {
+    float targetY, targetZ, distance, pitch, yaw;
+};
+// The delivery shot, played by the garage on its delivery camera rig
+// ("DeliverCamera" under the rig). It opens on the pose the garage camera
+// holds for the delivery step (the hand-over row of the vehicle's step
+// table), swings round to the vehicle's front corner and closer while the
+// vehicle bounces and flashes its lamps, and comes back to that pose: the
+// cut into the shot and out of it shows no jump. It outlasts "deliverAni".
+ordered_json DeliverCameraClip(const CameraPose& from, float length) {
+    constexpr int kSegments = 12;
+    constexpr float kPi = 3.14159265f;
+    std::vector<Key> positions, angles;
+    for (int i = 0; i <= kSegments; ++i) {
+        const float u = static_cast<float>(i) / kSegments;
+        const float swing = std::sin(kPi * u);  // 0 at both ends
+        const float pitch = from.pitch - 4.0f * swing;
+        const float yaw = from.yaw + 50.0f * swing;
+        const float distance = from.distance * (1.0f - 0.3f * swing);
+        const float p = pitch * kPi / 180.0f, y = yaw * kPi / 180.0f;
+        // The camera looks along its +Z, turned by yaw then pitch, and stands
+        // `distance` behind the target.
+        const float fx = std::sin(y) * std::cos(p), fy = -std::sin(p), fz = std::cos(y) * std::cos(p);
+        positions.push_back({u * length, {-distance * fx, from.targetY - distance * fy, from.targetZ - distance * fz}});
+        angles.push_back({u * length, {pitch, yaw, 0}});
+    }
+    return Clip("deliverCamera", length,
+                {Track("DeliverCamera", "active", {{0, {1}}, {length, {0}}}, "step"),
+                 Track("DeliverCamera", "localPosition", positions),
+                 Track("DeliverCamera", "localEulerAngles", angles)});
 }
 // A part dropping onto its place from above.
 ordered_json DropOnClip(const std::string& name, const std::string& path, glm3 rest, float length) {
@@ -497,12 +535,14 @@ bool Vehicle1(const fs::path& assets) {
     Add(chassis, Plain("Frame", BoxShape(1.5f, 0.2f, 4.2f), V3(0, 0.6f, 0), Rgb(0.16f, 0.16f, 0.17f)));
     ordered_json body = Mesh("Body", RoundShape(1.95f, 0.55f, 4.4f, 0.12f), V3(0, 0.98f, 0), m + "paint.mat");
     ordered_json bed = Mesh("Bed", RoundShape(1.9f, 0.45f, 2.0f, 0.06f), V3(0, 0.45f, -1.15f), m + "paint.mat");
+    // Fittings on a painted part carry "DCM_": a colour, decal, gloss or
+    // old-to-new step on the part leaves them as they are.
     // The rack over the bed: a bare frame, or the ladder rack once the new door is in.
     Add(body, bed);
-    Add(body, Mesh("Rack", BoxShape(1.7f, 0.08f, 0.08f), V3(0, 1.0f, -2.05f), m + "rust.mat"));
-    Add(body, Mesh("Rack_BelongTo_door", BoxShape(1.8f, 0.5f, 0.08f), V3(0, 0.95f, -2.05f), m + "chrome.mat"));
-    Add(body, Mesh("Lamp_L", BoxShape(0.38f, 0.16f, 0.06f), V3(-0.62f, 0.05f, 2.21f), m + "lamp.mat"));
-    Add(body, Mesh("Lamp_R", BoxShape(0.38f, 0.16f, 0.06f), V3(0.62f, 0.05f, 2.21f), m + "lamp.mat"));
+    Add(body, Mesh("DCM_Rack", BoxShape(1.7f, 0.08f, 0.08f), V3(0, 1.0f, -2.05f), m + "rust.mat"));
+    Add(body, Mesh("DCM_Rack_BelongTo_door", BoxShape(1.8f, 0.5f, 0.08f), V3(0, 0.95f, -2.05f), m + "chrome.mat"));
+    Add(body, Mesh("DCM_Lamp_L", BoxShape(0.38f, 0.16f, 0.06f), V3(-0.62f, 0.05f, 2.21f), m + "lamp.mat"));
+    Add(body, Mesh("DCM_Lamp_R", BoxShape(0.38f, 0.16f, 0.06f), V3(0.62f, 0.05f, 2.21f), m + "lamp.mat"));
     Add(chassis, body);
     parts.push_back({"body", "Chassis/Body"});
     ordered_json cab = Mesh("Cab", RoundShape(1.85f, 0.95f, 1.7f, 0.16f), V3(0, 1.7f, 0.55f), m + "paint.mat");
@@ -512,11 +552,11 @@ bool Vehicle1(const fs::path& assets) {
     parts.push_back({"cab", "Chassis/Cab"});
     ordered_json door = Mesh("Door", BoxShape(0.06f, 0.75f, 1.1f), V3(-0.96f, 1.45f, 0.55f), m + "paint.mat");
     Add(door, Mesh("Glass_DoorWindow", BoxShape(0.03f, 0.35f, 0.8f), V3(-0.02f, 0.3f, 0), m + "glass.mat"));
-    ordered_json handle = Mesh("DoorHandle", BoxShape(0.05f, 0.06f, 0.24f), V3(-0.05f, 0.02f, -0.32f), m + "chrome.mat");
+    ordered_json handle = Mesh("DCM_DoorHandle", BoxShape(0.05f, 0.06f, 0.24f), V3(-0.05f, 0.02f, -0.32f), m + "chrome.mat");
     Add(door, handle);
     Add(chassis, door);
     parts.push_back({"door", "Chassis/Door"});
-    parts.push_back({"door_handle", "Chassis/Door/DoorHandle"});
+    parts.push_back({"door_handle", "Chassis/Door/DCM_DoorHandle"});
     Add(chassis, Mesh("Bumper_Old", BoxShape(2.0f, 0.22f, 0.2f), V3(0, 0.62f, 2.3f), m + "rust.mat"));
     parts.push_back({"bumper_old", "Chassis/Bumper_Old"});
     Add(root, chassis);
@@ -531,8 +571,9 @@ bool Vehicle1(const fs::path& assets) {
     parts.push_back({"wheel_c", "Wheels_C", V3(0, 2.0f, 0)});
     Effects(root);
 
-    root["components"].push_back(TruckComponent(parts));
-    root["components"].push_back(AnimatorOf({EnterClip(2.0f), DeliverClip({"Chassis/Body/Lamp_L", "Chassis/Body/Lamp_R"}),
+    // The delivery step's pose of vehicle 1's step table (step 8).
+    root["components"].push_back(TruckComponent(parts, DeliverCameraClip({1.2f, 0.0f, 11.0f, 10.0f, 25.0f}, 3.0f)));
+    root["components"].push_back(AnimatorOf({EnterClip(2.0f), DeliverClip({"Chassis/Body/DCM_Lamp_L", "Chassis/Body/DCM_Lamp_R"}),
                                              ShakeClip(), TakeOffClip("bumper_old_off", "Chassis/Bumper_Old", {0, 0.62f, 2.3f}, 1.2f),
                                              TakeOffClip("wheel_old_off", "Wheels_Old", {0, 0, 0}, 1.0f),
                                              DropOnClip("wheel_a_on", "Wheels_A", {0, 0, 0}, 1.0f),
@@ -548,6 +589,7 @@ bool Vehicle1(const fs::path& assets) {
                                       {"maxPos", V3(0, 0.4f, 0)},
                                       {"maxRotation", V3(0, 0, 0)},
                                       {"maxScale", V3(1, 1, 1)}}}}});
+    root["tag"] = kVehicleTag;
     ok &= WriteJson(v.folder / "prefab/truck.prefab", root);
 
     IconSet(ok, v, "stepIcon", {"step_1", "step_2", "step_3", "step_4", "step_5", "step_6", "step_7", "step_8"},
@@ -576,13 +618,13 @@ bool Vehicle2(const fs::path& downloadAssets) {
     ordered_json chassis = Node("Chassis");
     Add(chassis, Plain("Frame", BoxShape(1.6f, 0.24f, 5.0f), V3(0, 0.66f, 0), Rgb(0.15f, 0.15f, 0.16f)));
     ordered_json body = Mesh("Body", RoundShape(2.0f, 0.6f, 4.9f, 0.12f), V3(0, 1.05f, -0.1f), m + "paint.mat");
-    Add(body, Mesh("Lamp_L", BoxShape(0.36f, 0.16f, 0.06f), V3(-0.64f, 0.05f, 2.46f), m + "lamp.mat"));
-    Add(body, Mesh("Lamp_R", BoxShape(0.36f, 0.16f, 0.06f), V3(0.64f, 0.05f, 2.46f), m + "lamp.mat"));
-    Add(body, Plain("Boom", BoxShape(0.3f, 0.3f, 1.8f), V3(0, 0.75f, -1.6f), Rgb(0.25f, 0.25f, 0.27f)));
+    Add(body, Mesh("DCM_Lamp_L", BoxShape(0.36f, 0.16f, 0.06f), V3(-0.64f, 0.05f, 2.46f), m + "lamp.mat"));
+    Add(body, Mesh("DCM_Lamp_R", BoxShape(0.36f, 0.16f, 0.06f), V3(0.64f, 0.05f, 2.46f), m + "lamp.mat"));
+    Add(body, Plain("DCM_Boom", BoxShape(0.3f, 0.3f, 1.8f), V3(0, 0.75f, -1.6f), Rgb(0.25f, 0.25f, 0.27f)));
     Add(chassis, body);
     parts.push_back({"body", "Chassis/Body"});
     ordered_json cab = Mesh("Cab", RoundShape(1.95f, 1.05f, 1.7f, 0.18f), V3(0, 1.86f, 1.35f), m + "paint.mat");
-    Add(cab, Mesh("Beacon", BoxShape(0.5f, 0.12f, 0.2f), V3(0, 0.6f, 0), m + "lamp.mat"));
+    Add(cab, Mesh("DCM_Beacon", BoxShape(0.5f, 0.12f, 0.2f), V3(0, 0.6f, 0), m + "lamp.mat"));
     Add(cab, Mesh("Glass_Front", BoxShape(1.65f, 0.6f, 0.04f), V3(0, 0.15f, 0.86f), m + "glass.mat"));
     Add(chassis, cab);
     parts.push_back({"cab", "Chassis/Cab"});
@@ -614,11 +656,13 @@ bool Vehicle2(const fs::path& downloadAssets) {
     Add(root, WheelSet("Wheels", 0.48f, 1.0f, 1.7f, m + "tyre.mat", true));
     Effects(root);
 
-    root["components"].push_back(TruckComponent(parts));
-    root["components"].push_back(AnimatorOf({EnterClip(2.2f), DeliverClip({"Chassis/Body/Lamp_L", "Chassis/Body/Lamp_R", "Chassis/Cab/Beacon"}),
+    // The delivery step's pose of vehicle 2's step table (step 6).
+    root["components"].push_back(TruckComponent(parts, DeliverCameraClip({1.2f, 0.0f, 11.5f, 10.0f, 25.0f}, 3.0f)));
+    root["components"].push_back(AnimatorOf({EnterClip(2.2f), DeliverClip({"Chassis/Body/DCM_Lamp_L", "Chassis/Body/DCM_Lamp_R", "Chassis/Cab/DCM_Beacon"}),
                                              ShakeClip(), DropOnClip("hook_on", "Chassis/Hook", {0, 1.35f, -2.6f}, 1.0f),
                                              TakeOffClip("grille_old_off", "Chassis/Grille_Old", {0, 1.05f, 2.5f}, 1.2f),
                                              DropOnClip("grille_new_on", "Chassis/Grille_New", {0, 1.05f, 2.52f}, 1.0f)}));
+    root["tag"] = kVehicleTag;
     ok &= WriteJson(v.folder / "prefab/truck.prefab", root);
 
     IconSet(ok, v, "stepIcon", {"step_1", "step_2", "step_3", "step_4", "step_5", "step_6"}, {0.85f, 0.45f, 0.15f, 1});
@@ -681,6 +725,7 @@ bool Scenery(const fs::path& assets) {
     ordered_json lamp = Plain("CeilingLamp", BoxShape(6.0f, 0.2f, 0.8f), V3(0, kRoomHeight - 0.1f, 1.0f), Rgb(1, 0.97f, 0.85f),
                               "Unlit");
     Add(env, lamp);
+    env["tag"] = kHouseTag;
     ok &= WriteJson(assets / "resources/truck_house/Preb/envRoot.prefab", env);
 
     ordered_json out = Node("Out");

@@ -1,8 +1,11 @@
 #include "ui/widgets/menu_safe_area.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
+#include "config/app_config.h"
+#include "engine/canvas.h"
 #include "engine/rect_transform.h"
 #include "framework/log_utils.h"
 #include "services/platform.h"
@@ -51,7 +54,21 @@ void MenuSafeArea::OnDestroy() {
     mRegistration.UnRegister();
 }
 
-void MenuSafeArea::OnUpdateView() { ApplyInset(Platform::Instance()->GetSafeAreaMaxY()); }
+float MenuSafeArea::CanvasInset(const Engine::GameObject& inside) {
+    const float inset = Platform::Instance()->GetSafeAreaMaxY();
+    const Engine::Canvas* canvas = inside.GetComponentInParent<Engine::Canvas>();
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    if (inset <= 0.0f || !(scale > 0.0f)) return 0.0f;
+    // The platform's inset is in screen pixels and leaves the first
+    // LeastTopHeight of them to the menus' own top margins, which templates
+    // draw in canvas units: the notch is measured in units, then the margin
+    // is taken off in units. With pixels alone a screen drawn smaller than
+    // the design (scale below 1) would keep its menus partly under the notch.
+    const float least = static_cast<float>(AppConfig::LeastTopHeight);
+    return std::max(0.0f, (inset + least) / scale - least);
+}
+
+void MenuSafeArea::OnUpdateView() { ApplyInset(CanvasInset(GetGameObject())); }
 
 void MenuSafeArea::ApplyInset(float a) {
     Engine::RectTransform* rect = GetGameObject().GetRectTransform();

@@ -26,9 +26,12 @@ class MenuSafeArea : public Engine::Component, public Framework::ICanRegisterEve
 public:
     Framework::IArchitecture* GetArchitecture() const override { return Framework::ArchitectureLocator::Get(); }
 
-    // Applies the current inset (Platform::GetSafeAreaMaxY) to the template's rectangle.
+    // Applies the current inset (CanvasInset) to the template's rectangle.
     void OnUpdateView();
-    // The same with a given inset in pixels.
+    // The top inset (Platform::GetSafeAreaMaxY, screen pixels) in the units
+    // of the canvas `inside` is drawn on: what a menu there comes down by.
+    static float CanvasInset(const Engine::GameObject& inside);
+    // The same with a given inset in canvas units.
     void ApplyInset(float inset);
 
 protected:
