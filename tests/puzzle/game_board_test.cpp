@@ -378,6 +378,44 @@ TEST(GameBoardPhysics, APlankOnOneScrewSwingsAboutIt) {
     EXPECT_EQ(board.noneBoardCount, 0);
 }
 
+// The shadow keeps straight below its plank: at rest (where it is left
+// alone), while the plank swings, and when the board host turns at rest.
+TEST(GameBoardPhysics, APlanksShadowStaysStraightBelowItAtRestAndInMotion) {
+    Harness h;
+    Board board;
+    GameChildLevelData level;
+    level.allGameBoard.push_back(Plank("5", 0, 0, 0, {{-220, 0}, {220, 0}}));
+    board.Build(level);
+    GameBoard* plank = board.PlankAt(0);
+    GameObject* shadow = plank->View()->Find("ctn_view/img_border_shadow");
+    ASSERT_NE(shadow, nullptr);
+    auto offset = [&] { return WorldXY(shadow) - WorldXY(plank->View()); };
+    h.StepFrames(3);
+    const glm::vec2 below = offset();
+    EXPECT_NEAR(below.x, 0.0f, 1e-3f) << "straight below";
+    EXPECT_LT(below.y, 0.0f);
+
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+        int frames;
+    };
+    const Step steps[] = {
+        {"at rest", [] {}, 5},
+        {"the right screw leaves: it swings", [&] { board.controller->TakeNailFromBoard(*board.controller->AllGameNail()[1]); }, 40},
+        {"the host turns", [&] { board.root->GetTransform().SetLocalEulerAngles({0, 0, 30}); }, 3},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        for (int frame = 0; frame < step.frames; ++frame) {
+            h.StepFrames(1);
+            const glm::vec2 now = offset();
+            ASSERT_NEAR(now.x, below.x, 0.05f) << step.name << ", frame " << frame;
+            ASSERT_NEAR(now.y, below.y, 0.05f) << step.name << ", frame " << frame;
+        }
+    }
+}
+
 TEST(GameBoardPhysics, APlankOnNoScrewFallsPastTheOthersAndTheWallRemovesIt) {
     Harness h;
     Board board;
