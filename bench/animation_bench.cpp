@@ -6,6 +6,8 @@
 // renderer. The goal: a median well under 0.1 ms each.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <memory>
 #include <string>
 
@@ -137,8 +139,8 @@ void BM_ParticleBurstRestart(benchmark::State& state) {
     state.counters["particles"] = static_cast<double>(system->ParticleCount());
 }
 
-BENCHMARK(BM_AnimatorFifteenTracks)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ParticleBurstOf80EachFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ParticleBurstRestart)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AnimatorFifteenTracks)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(9))->ReportAggregatesOnly(true);
+BENCHMARK(BM_ParticleBurstOf80EachFrame)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(9))->ReportAggregatesOnly(true);
+BENCHMARK(BM_ParticleBurstRestart)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(9))->ReportAggregatesOnly(true);
 
 }  // namespace

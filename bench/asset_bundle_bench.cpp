@@ -3,6 +3,8 @@
 // asset once, release them all (which closes the bundle). Target: 200 MB/s.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <filesystem>
 #include <random>
 #include <string>
@@ -82,6 +84,6 @@ void BM_OpenAndReadEveryAsset(benchmark::State& state) {
     state.counters["MB"] = benchmark::Counter(static_cast<double>(state.iterations() * world.bytes) / 1e6,
                                                 benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_OpenAndReadEveryAsset)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenAndReadEveryAsset)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(7))->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -3,6 +3,8 @@
 // before; the frame that frees the old objects runs outside the timing.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <filesystem>
 #include <optional>
 
@@ -57,7 +59,7 @@ void BM_BuildLargestLevel(benchmark::State& state) {
     Engine::SetClock(nullptr);
 }
 
-BENCHMARK(BM_BuildLargestLevel)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BuildLargestLevel)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(9))->ReportAggregatesOnly(true);
 
 void BM_CoverTestOfEveryScrew(benchmark::State& state) {
     auto level = LargestBuiltinLevel();
@@ -82,6 +84,6 @@ void BM_CoverTestOfEveryScrew(benchmark::State& state) {
     Engine::SetClock(nullptr);
 }
 
-BENCHMARK(BM_CoverTestOfEveryScrew)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CoverTestOfEveryScrew)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(9))->ReportAggregatesOnly(true);
 
 }  // namespace

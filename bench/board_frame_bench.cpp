@@ -4,6 +4,8 @@
 // outside the timing; a finished level is built again outside the timing.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include "bench/board_play_support.h"
 
 namespace {
@@ -54,7 +56,7 @@ void BM_FrameOfLargestLevelWhileScrewsFly(benchmark::State& state) {
 
 BENCHMARK(BM_FrameOfLargestLevelWhileScrewsFly)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
+    ->Repetitions(BenchSupport::Repetitions(9))
     ->ReportAggregatesOnly(true);
 
 }  // namespace

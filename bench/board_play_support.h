@@ -1,6 +1,8 @@
 #pragma once
 // The board benchmarks' table: a level played headless (no renderer) on a
-// manual clock, frame by frame, and the screws a player could tap now.
+// manual clock, frame by frame, the screws a player could tap now, and a
+// level copied side by side to make a larger board of the same kind.
+#include <string>
 #include <vector>
 
 #include "engine/app.h"
@@ -26,6 +28,53 @@ inline std::vector<Tavol::Common::GameNail*> TappableScrews(Tavol::Common::GameP
     }
     fitting.insert(fitting.end(), others.begin(), others.end());
     return fitting;
+}
+
+// `copies` copies of the level side by side, `spacing` design pixels apart:
+// every plank, screw and box `copies` times, so each screw has the same
+// planks around it as in the level itself. Screw ids and the collect chain's
+// places are renamed per copy, so ropes and chains stay within their copy.
+inline Tavol::Common::GameChildLevelData SideBySide(const Tavol::Common::GameChildLevelData& level, int copies,
+                                                    float spacing = 800.0f) {
+    using namespace Tavol::Common;
+    GameChildLevelData out = level;
+    out.allUnderNailData.clear();
+    out.allGameBoard.clear();
+    out.gameNailBoxData.clear();
+    out.nailCollectChain.clear();
+    const int boards = static_cast<int>(level.allGameBoard.size());
+    const int under = static_cast<int>(level.allUnderNailData.size());
+    for (int k = 0; k < copies; ++k) {
+        const float dx = spacing * static_cast<float>(k);
+        auto rename = [k](GameNailData n) {
+            if (k == 0) return n;
+            n.nailId += "_" + std::to_string(k);
+            for (std::string& bound : n.bindNailId) bound += "_" + std::to_string(k);
+            return n;
+        };
+        for (GameNailData n : level.allUnderNailData) {
+            n = rename(std::move(n));
+            n.localPos.x += dx;
+            out.allUnderNailData.push_back(std::move(n));
+        }
+        for (GameBoardData b : level.allGameBoard) {
+            b.pos.x += dx;  // a plank's screws sit relative to the plank
+            for (GameNailData& n : b.allNailData) n = rename(std::move(n));
+            out.allGameBoard.push_back(std::move(b));
+        }
+        out.gameNailBoxData.insert(out.gameNailBoxData.end(), level.gameNailBoxData.begin(),
+                                   level.gameNailBoxData.end());
+        for (const std::string& place : level.nailCollectChain) {
+            const size_t cut = place.find('_');
+            if (cut == std::string::npos) continue;
+            const int board = std::stoi(place.substr(0, cut));
+            const int index = std::stoi(place.substr(cut + 1));
+            out.nailCollectChain.push_back(board < 0
+                ? GameNailInLevelLocationData(index + k * under, -1).GetString()
+                : GameNailInLevelLocationData(index, board + k * boards).GetString());
+        }
+    }
+    return out;
 }
 
 class HeadlessLevelPlay {

@@ -1,9 +1,12 @@
 // One rendered frame of the largest built-in level at 720 x 1280 on Mesa's
 // software GL: the board host under a design canvas drawn by the game camera,
 // the planks, screws, box row and free holes walked into draw lists and drawn.
-// A few screws are in flight so the box row holds screws too. Target: median
-// under 8 ms.
+// A few screws are in flight so the box row holds screws too. The wall time
+// is mostly the software driver's; what the frame costs the game itself is
+// game_thread_ms (target: under 1 ms), with its draw_calls and triangles.
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_environment.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_cost.h"
 #include "engine/app.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
@@ -91,16 +95,17 @@ void BM_RenderedFrameOfALevel(benchmark::State& state) {
             clock.Advance(1.0 / 60.0);
             app.RunFrame();
         }
+        BenchSupport::FrameCost cost;
         for (auto _ : state) {
             render.RenderNow();
             renderer->Finish();
         }
-        state.counters["drawCalls"] = renderer->Stats().drawCalls;
+        cost.Report(state, renderer->Stats());
         state.counters["items2D"] = renderer->Stats().items2D;
     }
     Engine::SetClock(nullptr);
 }
 
-BENCHMARK(BM_RenderedFrameOfALevel)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderedFrameOfALevel)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(9))->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -7,6 +7,8 @@
 // ends once the wall has removed every string.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,7 +124,7 @@ BENCHMARK(BM_FrameWithTenChainsAndTenRopesInMotion)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
+    ->Repetitions(BenchSupport::Repetitions(9))
     ->ReportAggregatesOnly(true);
 
 }  // namespace

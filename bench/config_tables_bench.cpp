@@ -8,18 +8,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <cstdlib>
 #include <filesystem>
 
 namespace {
 
-void UseBuiltinFolder() {
-    if (const char* dir = std::getenv("TAVOL_BUILTIN_DIR"); !dir || !*dir)
-        Engine::Files::SetBuiltinPath(std::filesystem::path(TAVOL_BINARY_DIR) / "builtin");
-}
-
 void BM_BuildAllTablesFromBuiltinFiles(benchmark::State& state) {
-    UseBuiltinFolder();
     const cfg::TableLoader loader = [](const std::string& file) {
         return Tavol::Common::ParseTableText(Tavol::Common::ReadBuiltinTableText(file));
     };
@@ -28,16 +24,15 @@ void BM_BuildAllTablesFromBuiltinFiles(benchmark::State& state) {
         benchmark::DoNotOptimize(tables.TbProp().get());
     }
 }
-BENCHMARK(BM_BuildAllTablesFromBuiltinFiles)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BuildAllTablesFromBuiltinFiles)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(10))->ReportAggregatesOnly(true);
 
 // The same through the manager's first build (with its fallback path armed).
 void BM_TableMgrFirstBuild(benchmark::State& state) {
-    UseBuiltinFolder();
     for (auto _ : state) {
         Tavol::Common::TableMgr::SetTextSource(Tavol::Common::TableMgr::DefaultTextSource());
         benchmark::DoNotOptimize(&Tavol::Common::TableMgr::Tables());
     }
 }
-BENCHMARK(BM_TableMgrFirstBuild)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableMgrFirstBuild)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(10))->ReportAggregatesOnly(true);
 
 }  // namespace

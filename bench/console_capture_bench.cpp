@@ -5,6 +5,8 @@
 // writer's stack (the unwinder then dominates the cost).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <thread>
 #include <vector>
 
@@ -43,6 +45,6 @@ void BM_CaptureFromFourThreads(benchmark::State& state) {
     state.counters["us_per_line"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kLines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CaptureFromFourThreads)->ArgName("own_stack")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_CaptureFromFourThreads)->ArgName("own_stack")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true)->UseRealTime();
 
 }  // namespace

@@ -9,6 +9,8 @@
 //     running), logic only. Target: median under 0.5 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -112,7 +114,6 @@ private:
 
 struct Quiet {
     Quiet() {
-        setenv("TAVOL_BUILTIN_DIR", TAVOL_BINARY_DIR "/builtin", 0);
         sink = Engine::AddLogSink([](Engine::LogLevel, std::string_view) {});
         Engine::SetLogToStderr(false);
         Tavol::Net::ServerDef::SetEndpoint(Tavol::Net::ServerEndpoint::Outer, "http://127.0.0.1:9");
@@ -184,7 +185,7 @@ void BM_HallFrameWithCameraMoving(benchmark::State& state) {
     state.counters["moving"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(BM_GarageSetUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_HallFrameWithCameraMoving)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GarageSetUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
+BENCHMARK(BM_HallFrameWithCameraMoving)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -2,6 +2,8 @@
 // from the built-in levels, repeated under the ids 10001 to 11000.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,8 +18,7 @@ using namespace Tavol::Common;
 
 const std::string& ThousandLevelText() {
     static const std::string text = [] {
-        std::filesystem::path dir = TAVOL_BINARY_DIR "/builtin";
-        if (const char* env = std::getenv("TAVOL_BUILTIN_DIR"); env && *env) dir = env;
+        const std::filesystem::path dir = Engine::Files::BuiltinPath();
         auto builtin = Engine::Files::ReadFile(dir / "config" / "boardLevelConfig.json");
         std::optional<GameLevelConfig> levels = builtin ? ParseLevelConfig(*builtin) : std::nullopt;
         if (!levels || levels->Empty()) {
@@ -40,6 +41,6 @@ void BM_LoadThousandLevels(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_LoadThousandLevels)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadThousandLevels)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(7))->ReportAggregatesOnly(true);
 
 }  // namespace

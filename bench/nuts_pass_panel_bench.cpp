@@ -6,6 +6,8 @@
 // loader's cache does. The goal: a median under 10 ms per open.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <memory>
 #include <string>
 
@@ -119,7 +121,7 @@ void BM_OpenNutsPassPanelWithSixtyRows(benchmark::State& state) {
 
 BENCHMARK(BM_OpenNutsPassPanelWithSixtyRows)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
+    ->Repetitions(BenchSupport::Repetitions(9))
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -5,6 +5,8 @@
 // median under 2 ms per open.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <memory>
 #include <string>
 
@@ -59,7 +61,7 @@ void BM_OpenAndClosePanelOf200Nodes(benchmark::State& state) {
 
 BENCHMARK(BM_OpenAndClosePanelOf200Nodes)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
+    ->Repetitions(BenchSupport::Repetitions(9))
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -6,6 +6,8 @@
 // The second benchmark times the point queries of a cover test over the board.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <cmath>
 #include <string>
 
@@ -67,7 +69,7 @@ void BM_PhysicsFrame50Planks150Screws(benchmark::State& state) {
     SetClock(nullptr);
 }
 
-BENCHMARK(BM_PhysicsFrame50Planks150Screws)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsFrame50Planks150Screws)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(9))->ReportAggregatesOnly(true);
 
 // The cover test of a whole board: eight rim points for each of 150 screws,
 // each a point query for the nearest collider.
@@ -97,6 +99,6 @@ void BM_PointQueriesOverTheBoard(benchmark::State& state) {
     SetClock(nullptr);
 }
 
-BENCHMARK(BM_PointQueriesOverTheBoard)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PointQueriesOverTheBoard)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(9))->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -6,6 +6,8 @@
 // median under 5 ms per open.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <memory>
 #include <string>
 
@@ -118,7 +120,7 @@ void BM_OpenRefitPanelWithItsPendingRow(benchmark::State& state) {
 
 BENCHMARK(BM_OpenRefitPanelWithItsPendingRow)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
+    ->Repetitions(BenchSupport::Repetitions(9))
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,22 +1,27 @@
 // One rendered frame of a sandbox-like scene at 720x1280 offscreen: a lit
 // cube behind a canvas of a few hundred shapes and screw heads, a nine-slice
-// panel and two text blocks. Target: median under 8 ms on Mesa's software GL.
+// panel and two text blocks. Target: median under 8 ms on Mesa's software GL;
+// game_thread_ms, draw_calls and triangles tell what it costs the game itself.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/frame_cost.h"
 #include "engine/backends/gl_context.h"
 #include "engine/backends/gl_renderer.h"
+#include "engine/files.h"
 
 namespace {
 
 using namespace Engine;
 
-const std::string kFonts = std::string(TAVOL_BINARY_DIR) + "/builtin/fonts/";
 
 void BuildFrame(RenderFrame& f, const std::shared_ptr<Material>& cubeMaterial, const std::shared_ptr<Mesh>& cube,
                 const Sprite& panel, float angle) {
@@ -56,8 +61,9 @@ void BuildFrame(RenderFrame& f, const std::shared_ptr<Material>& cubeMaterial, c
     list.AddNineSlice(p, panel, 4.0f);
     list.PushClip({60, 60, 600, 320});
     TextStyle body;
-    body.fontPath = kFonts + "DejaVuSans.ttf";
-    body.boldFontPath = kFonts + "DejaVuSans-Bold.ttf";
+    static const std::filesystem::path fonts = Files::BuiltinPath() / "fonts";
+    body.fontPath = (fonts / "DejaVuSans.ttf").string();
+    body.boldFontPath = (fonts / "DejaVuSans-Bold.ttf").string();
     body.size = 28;
     body.color = kBlack;
     DrawDesc t;
@@ -101,15 +107,16 @@ void BM_RenderSandboxFrame(benchmark::State& state) {
     Sprite panel{Texture::FromBitmap(panelPixels, "panel"), {}, {4, 4, 4, 4}};
     RenderFrame frame;
     float angle = 0;
+    BenchSupport::FrameCost cost;
     for (auto _ : state) {
         BuildFrame(frame, material, cube, panel, angle);
         renderer->Render(frame);
         renderer->Finish();
         angle += 0.01f;
     }
-    state.counters["drawCalls"] = renderer->Stats().drawCalls;
+    cost.Report(state, renderer->Stats());
     state.counters["items2D"] = renderer->Stats().items2D;
 }
-BENCHMARK(BM_RenderSandboxFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderSandboxFrame)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -6,6 +6,8 @@
 // 20 us a report.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <memory>
 
 #include "engine/app.h"
@@ -196,7 +198,7 @@ void BM_HubReportToServerAndAppAnalytics(benchmark::State& state) {
     Hub::Count(state);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_HubReportToServerAndAppAnalytics)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HubReportToServerAndAppAnalytics)->Repetitions(BenchSupport::Repetitions(9))->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_HubMilestoneToServerAppAnalyticsAndAttribution(benchmark::State& state) {
     Hub hub;
@@ -208,7 +210,7 @@ void BM_HubMilestoneToServerAppAnalyticsAndAttribution(benchmark::State& state) 
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HubMilestoneToServerAppAnalyticsAndAttribution)
-    ->Repetitions(9)
+    ->Repetitions(BenchSupport::Repetitions(9))
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
@@ -228,6 +230,6 @@ void BM_HubMilestoneAndRecordToAllFourSinks(benchmark::State& state) {
     Hub::Count(state);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_HubMilestoneAndRecordToAllFourSinks)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HubMilestoneAndRecordToAllFourSinks)->Repetitions(BenchSupport::Repetitions(9))->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

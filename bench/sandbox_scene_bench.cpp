@@ -3,6 +3,10 @@
 // Mesa's software GL (waited for). Target: median under 8 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
+#include "bench/frame_cost.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -44,22 +48,24 @@ void BM_SandboxSceneFrame(benchmark::State& state) {
         Engine::EventSystem events(app);
         Engine::RenderSystem render(app, *renderer);
         Tavol::Sandbox::SandboxScene scene;
-        Tavol::Sandbox::BuildSandboxScene(scene, std::filesystem::path(TAVOL_BINARY_DIR) / "builtin" / "fonts");
+        Tavol::Sandbox::BuildSandboxScene(scene, Engine::Files::BuiltinPath() / "fonts");
         for (int i = 0; i < 3; ++i) {  // glyphs and textures uploaded before timing
             clock.Advance(1.0 / 60.0);
             app.RunFrame();
         }
+        BenchSupport::FrameCost cost;
         for (auto _ : state) {
             clock.Advance(1.0 / 60.0);
             app.RunFrame();
             renderer->Finish();
         }
+        cost.Report(state, renderer->Stats());
     }
     renderer.reset();
     Engine::SetPrefs(nullptr);
     std::filesystem::remove_all(pattern);
 }
 
-BENCHMARK(BM_SandboxSceneFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SandboxSceneFrame)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
 
 }  // namespace

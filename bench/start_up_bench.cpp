@@ -14,6 +14,8 @@
 // draws and reads back for its picture is timed apart (counter picture_ms).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -77,7 +79,6 @@ void BM_ColdStart(benchmark::State& state, Until until) {
             return;
         }
     }
-    setenv("TAVOL_BUILTIN_DIR", TAVOL_BINARY_DIR "/builtin", 0);
     const int quiet = Engine::AddLogSink([](Engine::LogLevel, std::string_view) {});
     Engine::SetLogToStderr(false);
     Tavol::Net::ServerDef::SetEndpoint(Tavol::Net::ServerEndpoint::Outer, "http://127.0.0.1:9");
@@ -154,19 +155,19 @@ BENCHMARK_CAPTURE(BM_ColdStart, ToLoadingPanel, Until::LoadingPanel)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
-    ->Repetitions(5)
+    ->Repetitions(BenchSupport::Repetitions(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_ColdStart, ToHall, Until::Hall)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
-    ->Repetitions(5)
+    ->Repetitions(BenchSupport::Repetitions(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_ColdStart, ToHallOffscreenGl, Until::HallDrawnWithGl)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
-    ->Repetitions(5)
+    ->Repetitions(BenchSupport::Repetitions(5))
     ->ReportAggregatesOnly(true);
 
 }  // namespace

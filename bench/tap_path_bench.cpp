@@ -5,6 +5,8 @@
 // land and building the level again are not.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <vector>
 
 #include "bench/board_play_support.h"
@@ -51,6 +53,6 @@ void BM_TapOnLargestLevel(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_TapOnLargestLevel)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TapOnLargestLevel)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(9))->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -3,6 +3,8 @@
 // generated ones (each a copy of vehicle 1). Target: median under 20 ms for 50.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,15 +21,10 @@ namespace fs = std::filesystem;
 
 const char* kTables[] = {"TruckStepConfig", "TruckRegion", "TruckPart", "TruckTheme", "TruckColor"};
 
-fs::path ShippedBuiltin() {
-    if (const char* dir = std::getenv("TAVOL_BUILTIN_DIR"); dir && *dir) return dir;
-    return fs::path(TAVOL_BINARY_DIR) / "builtin";
-}
-
 // A built-in folder whose vehicle tables describe `vehicles` vehicles: the
 // shipped tables for 2, copies of vehicle 1 otherwise.
 fs::path MakeBuiltin(int vehicles) {
-    const fs::path shipped = ShippedBuiltin();
+    const fs::path shipped = Engine::Files::BuiltinPath();
     const fs::path root = fs::temp_directory_path() / ("tavol_truck_bench_" + std::to_string(vehicles));
     fs::create_directories(root / "config");
     for (const char* name : {"story", "role"})
@@ -40,10 +37,8 @@ fs::path MakeBuiltin(int vehicles) {
         nlohmann::ordered_json data = nlohmann::ordered_json::object();
         for (int id = 1; id <= vehicles; ++id) {
             nlohmann::ordered_json row = first;
-            if (std::string(name) == "TruckRegion") {
-                row["id"] = id;
-                row["storyId"] = "101";
-            }
+            // Each copy keeps vehicle 1's story, so every copy has a story that plays.
+            if (std::string(name) == "TruckRegion") row["id"] = id;
             data[std::to_string(id)] = row;
         }
         // Two vehicles are the shipped tables as they stand.
@@ -66,6 +61,7 @@ void BM_LoadAndTrimVehicleTables(benchmark::State& state) {
         if (n != vehicles) state.SkipWithError("the generated vehicles did not all survive the trimming");
         benchmark::DoNotOptimize(tables);
     }
+    Engine::Files::SetBuiltinPath({});  // the next case copies the shipped tables again
     std::error_code ec;
     fs::remove_all(root, ec);
 }
@@ -73,7 +69,7 @@ BENCHMARK(BM_LoadAndTrimVehicleTables)
     ->Arg(2)
     ->Arg(50)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(10)
+    ->Repetitions(BenchSupport::Repetitions(10))
     ->ReportAggregatesOnly(true);
 
 }  // namespace

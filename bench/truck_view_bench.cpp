@@ -1,11 +1,15 @@
 // The garage's 3D view on vehicle 1 from the built-in bundle:
 // - one rendered garage frame at 720x1280, render scale 0.8, on Mesa's
-//   software GL (waited for). Target: median under 10 ms.
+//   software GL (waited for). Target: median under 10 ms wall; what it costs
+//   the game itself: game_thread_ms under 1 ms, draw_calls under 150 (with
+//   its triangles).
 // - replaying 40 bought steps at start (the records cycle over the vehicle's
 //   steps). Target: median under 5 ms.
 // - InitTruck of a freshly built vehicle to its first frame. Target: median
 //   under 50 ms.
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_environment.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/frame_cost.h"
 #include "config/app_config.h"
 #include "engine/app.h"
 #include "engine/backends/gl_context.h"
@@ -72,7 +77,6 @@ struct Garage {
         folder = (std::filesystem::temp_directory_path() / "tavol-bench-XXXXXX").string();
         if (!mkdtemp(folder.data())) return false;
         Engine::Files::SetPersistentDataPath(folder);
-        Engine::Files::SetBuiltinPath(std::filesystem::path(TAVOL_BINARY_DIR) / "builtin");
         Engine::SetPrefs(Engine::KeyValueStore::Open(std::filesystem::path(folder) / "prefs.db"));
         Engine::SetClock(&clock);
         if (gl) {
@@ -134,12 +138,14 @@ void BM_GarageFrame(benchmark::State& state) {
         return;
     }
     garage.Frames(3);  // meshes and textures uploaded before timing
+    BenchSupport::FrameCost cost;
     for (auto _ : state) {
         garage.Frames(1);
         garage.renderer->Finish();
     }
+    cost.Report(state, garage.renderer->Stats());
 }
-BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
 
 void BM_ReplayFortySteps(benchmark::State& state) {
     Garage garage;
@@ -174,7 +180,7 @@ void BM_ReplayFortySteps(benchmark::State& state) {
     for (auto _ : state) truck->RefreshTruckCurView();
     state.counters["steps"] = static_cast<double>(record->truckPerStepDatasDic.size());
 }
-BENCHMARK(BM_ReplayFortySteps)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReplayFortySteps)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
 
 void BM_InitTruckToFirstFrame(benchmark::State& state) {
     Garage garage;
@@ -199,6 +205,6 @@ void BM_InitTruckToFirstFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_InitTruckToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_InitTruckToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -3,6 +3,8 @@
 // a median under 0.5 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_environment.h"
+
 #include <vector>
 
 #include "engine/app.h"
@@ -76,7 +78,7 @@ void BM_FrameOfLiveTweens(benchmark::State& state) {
 BENCHMARK(BM_FrameOfLiveTweens)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
+    ->Repetitions(BenchSupport::Repetitions(9))
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/app.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/clock.h"
 #include "engine/game_object.h"
@@ -140,18 +141,19 @@ void App::RunStarts() {
 }
 
 void App::RunUpdates() {
-    if (mBehaviourHoles > 0) CompactBehaviours();
-    const size_t count = mBehaviours.size();  // added during the pass: next frame
+    if (mUpdaters.holes > 0) mUpdaters.Compact(&Component::mUpdateSlot);
+    const size_t count = mUpdaters.items.size();  // added during the pass: next frame
     for (size_t i = 0; i < count; ++i) {
-        Component* c = mBehaviours[i];
+        Component* c = mUpdaters.items[i];
         if (c && c->mStarted && c->mEnableCalled) c->Update();
     }
 }
 
 void App::RunLateUpdates() {
-    const size_t count = mBehaviours.size();
+    if (mLateUpdaters.holes > 0) mLateUpdaters.Compact(&Component::mLateUpdateSlot);
+    const size_t count = mLateUpdaters.items.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = mBehaviours[i];
+        Component* c = mLateUpdaters.items[i];
         if (c && c->mStarted && c->mEnableCalled) c->LateUpdate();
     }
 }
@@ -161,26 +163,72 @@ void App::CommitStore() {
     if (store.DirtyCount() > 0) store.Commit();
 }
 
+namespace {
+
+// Per class: which frame calls its objects leave at once because the class
+// does not override them (learnt from the first object that reached the base).
+struct SkippedCalls {
+    bool update = false;
+    bool lateUpdate = false;
+};
+// By class number (Component::ClassNumber).
+std::vector<SkippedCalls>& SkippedByClass() {
+    static std::vector<SkippedCalls> skipped;
+    return skipped;
+}
+
+SkippedCalls& SkippedFor(const Component& component) {
+    auto& skipped = SkippedByClass();
+    const auto k = static_cast<size_t>(component.ClassNumber());
+    if (k >= skipped.size()) skipped.resize(k + 1);
+    return skipped[k];
+}
+
+}  // namespace
+
+void App::FrameList::Add(Component* c, int32_t& slot) {
+    slot = static_cast<int32_t>(items.size());
+    items.push_back(c);
+}
+
+void App::FrameList::Remove(int32_t& slot) {
+    if (slot < 0) return;
+    items[static_cast<size_t>(slot)] = nullptr;
+    slot = -1;
+    ++holes;
+}
+
+void App::FrameList::Compact(int32_t Component::*slot) {
+    size_t out = 0;
+    for (Component* c : items) {
+        if (!c) continue;
+        c->*slot = static_cast<int32_t>(out);
+        items[out++] = c;
+    }
+    items.resize(out);
+    holes = 0;
+}
+
 void App::RegisterBehaviour(Component* component) {
-    component->mUpdateSlot = static_cast<int32_t>(mBehaviours.size());
-    mBehaviours.push_back(component);
+    const SkippedCalls skip = SkippedFor(*component);
+    if (!skip.update) mUpdaters.Add(component, component->mUpdateSlot);
+    if (!skip.lateUpdate) mLateUpdaters.Add(component, component->mLateUpdateSlot);
 }
 
 void App::UnregisterBehaviour(Component* component) {
-    mBehaviours[static_cast<size_t>(component->mUpdateSlot)] = nullptr;
-    component->mUpdateSlot = -1;
-    ++mBehaviourHoles;
+    mUpdaters.Remove(component->mUpdateSlot);
+    mLateUpdaters.Remove(component->mLateUpdateSlot);
 }
 
-void App::CompactBehaviours() {
-    size_t out = 0;
-    for (Component* c : mBehaviours) {
-        if (!c) continue;
-        c->mUpdateSlot = static_cast<int32_t>(out);
-        mBehaviours[out++] = c;
+void App::NoFrameCall(Component* component, FrameCall call) {
+    SkippedCalls& skip = SkippedFor(*component);
+    if (call == FrameCall::Update) {
+        skip.update = true;
+        mUpdaters.Remove(component->mUpdateSlot);
+    } else {
+        skip.lateUpdate = true;
+        mLateUpdaters.Remove(component->mLateUpdateSlot);
     }
-    mBehaviours.resize(out);
-    mBehaviourHoles = 0;
 }
 
 void App::QueueStart(Component* component) { mPendingStart.push_back(component->Id()); }

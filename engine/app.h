@@ -90,8 +90,9 @@ public:
     RoutineScheduler& Routines() { return *mRoutines; }
     FrameTime& Timing() { return mTime; }
     ApplicationState& AppState() { return mAppState; }
-    // Components that take part in Update (tests and benchmarks read it).
-    size_t BehaviourCount() const { return mBehaviours.size() - mBehaviourHoles; }
+    // Components that take part in Update (tests and benchmarks read it): a
+    // class that does not override Update leaves the list at its first call.
+    size_t BehaviourCount() const { return mUpdaters.Count(); }
 
 private:
     friend class Component;
@@ -107,9 +108,23 @@ private:
     void CommitStore();
 
     // Bookkeeping for GameObject and Component.
+    enum class FrameCall { Update, LateUpdate };
+    // Components in creation order, null where one left; holes are closed
+    // before the next pass, never during one.
+    struct FrameList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+        size_t Count() const { return items.size() - holes; }
+        void Add(Component* c, int32_t& slot);
+        void Remove(int32_t& slot);
+        void Compact(int32_t Component::*slot);
+    };
     void RegisterBehaviour(Component* component);
     void UnregisterBehaviour(Component* component);
-    void CompactBehaviours();
+    // The base class's Update or LateUpdate ran: the component's class does
+    // not override it, so neither this component nor any later one of its
+    // class is called for it again.
+    void NoFrameCall(Component* component, FrameCall call);
     void QueueStart(Component* component);
     void QueueDestroy(const Object* object);
     void FlushDestroyed();
@@ -120,8 +135,8 @@ private:
     ApplicationState mAppState;
     std::array<CallbackList<>, kPhaseCount> mHooks;
 
-    std::vector<Component*> mBehaviours;  // creation order; null where one was freed
-    size_t mBehaviourHoles = 0;
+    FrameList mUpdaters;
+    FrameList mLateUpdaters;
     std::vector<ObjectId> mPendingStart;
     std::vector<ObjectId> mPendingDestroy;
 

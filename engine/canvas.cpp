@@ -85,14 +85,17 @@ RectF Canvas::SafeAreaRect() const {
 }
 
 void Canvas::Refresh() {
-    if (IsRootCanvas()) {
-        RectTransform& rt = *GetGameObject().AddComponent<RectTransform>();
-        rt.SetAnchorMin({0.0f, 0.0f});
-        rt.SetAnchorMax({0.0f, 0.0f});
-        rt.SetPivot({0.0f, 0.0f});
-        rt.SetAnchoredPosition({0.0f, 0.0f});
-        rt.SetSizeDelta(CanvasSize());
+    if (!IsRootCanvas()) {
+        // A nested canvas is laid out with its root canvas, unless that one is switched off.
+        if (!RootCanvas()->IsActiveAndEnabled()) RunLayouts(GetGameObject());
+        return;
     }
+    RectTransform& rt = *GetGameObject().AddComponent<RectTransform>();
+    rt.SetAnchorMin({0.0f, 0.0f});
+    rt.SetAnchorMax({0.0f, 0.0f});
+    rt.SetPivot({0.0f, 0.0f});
+    rt.SetAnchoredPosition({0.0f, 0.0f});
+    rt.SetSizeDelta(CanvasSize());
     RunLayouts(GetGameObject());
 }
 

@@ -1,6 +1,9 @@
 #include "engine/game_object.h"
 
 #include <algorithm>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/app.h"
 #include "engine/log.h"
@@ -31,14 +34,24 @@ std::vector<Handle<GameObject>> ChildSnapshot(const std::vector<std::unique_ptr<
 
 // --- Component
 
+int32_t detail::ClassNumber(const std::type_info& type) {
+    static std::mutex lock;
+    static std::unordered_map<std::type_index, int32_t> numbers;
+    std::lock_guard guard(lock);
+    return numbers.try_emplace(std::type_index(type), static_cast<int32_t>(numbers.size())).first->second;
+}
+
 Component::Component() : mOwner(GameObject::ConstructingOwner()) {
     if (!mOwner) FailUsage("a component was built outside an object; use GameObject::AddComponent<T>()");
     GameObject::ConstructingOwner() = nullptr;  // members built by the constructor are not ours
 }
 
 Component::~Component() {
-    if (mUpdateSlot >= 0) mOwner->GetApp().UnregisterBehaviour(this);
+    if (mUpdateSlot >= 0 || mLateUpdateSlot >= 0) mOwner->GetApp().UnregisterBehaviour(this);
 }
+
+void Component::Update() { mOwner->GetApp().NoFrameCall(this, App::FrameCall::Update); }
+void Component::LateUpdate() { mOwner->GetApp().NoFrameCall(this, App::FrameCall::LateUpdate); }
 
 Transform& Component::GetTransform() const { return mOwner->GetTransform(); }
 
@@ -201,6 +214,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     } else {
         mScene->mRoots.push_back(std::move(self));
     }
+    mTransform->ParentChanged();
     if (keepWorld) mTransform->SetFromWorldMatrix(world);
     const bool nowActive = mActiveSelf && (!mParent || mParent->mActiveInHierarchy);
     if (nowActive && !wasActive) Activate(*this);
@@ -244,6 +258,8 @@ RectTransform& GameObject::UseRectTransform() {
     RectTransform* raw = rect.get();
     mComponents[0] = std::move(rect);  // the plain Transform is freed; its handles read as gone
     mTransform = raw;
+    // The children now stand in a rectangle: what they kept is out of date.
+    mTransform->ParentChanged();
     raw->SetLocalPosition(position);
     return *raw;
 }

@@ -40,6 +40,11 @@ namespace Engine {
 
 class App;
 class GameObject;
+namespace detail {
+// A small number for each component class, handed out the first time the
+// class is seen (any thread).
+int32_t ClassNumber(const std::type_info& type);
+}  // namespace detail
 class RectTransform;
 class Scene;
 class Transform;
@@ -62,6 +67,12 @@ public:
 
     template <class T> T* GetComponent() const;
 
+    // The number of its class (detail::ClassNumber), learnt on the first ask.
+    int32_t ClassNumber() const {
+        if (mClassNumber < 0) mClassNumber = detail::ClassNumber(typeid(*this));
+        return mClassNumber;
+    }
+
     // Routines owned by this component: cancelled when it is destroyed or its
     // object becomes inactive in the hierarchy (not when merely disabled).
     // Starting on an inactive object is refused (logged, empty handle).
@@ -76,8 +87,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A class that does not override these is taken off the frame's lists the
+    // first time one of its objects reaches them, so it costs no frame time.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -86,7 +99,9 @@ private:
     friend class GameObject;
 
     GameObject* mOwner;
-    int32_t mUpdateSlot = -1;  // index in the App's update list, -1 when not in it
+    mutable int32_t mClassNumber = -1;
+    int32_t mUpdateSlot = -1;      // index in the App's Update list, -1 when not in it
+    int32_t mLateUpdateSlot = -1;  // index in the App's LateUpdate list, -1 when not in it
     bool mEnabled = true;
     bool mAwoken = false;
     bool mEnableCalled = false;
@@ -145,6 +160,9 @@ public:
     template <class T, class... Args> T* AddComponent(Args&&... args);
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
+    // Calls f(T&) for each of its T components, in order, with no list made
+    // (the frame's walks); f must not add or remove components.
+    template <class T, class F> void ForEachComponent(F&& f) const;
     // Depth first, itself first; inactive objects are skipped unless asked for.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
@@ -261,17 +279,20 @@ T* GameObject::AddComponent(Args&&... args) {
 
 namespace detail {
 // dynamic_cast<T*> for a component. Whether a component's class is a T never
-// changes, so the answer is remembered per class: the frame's many lookups
-// (the renderer and the event system ask every object for its canvas, groups,
-// graphics and masks) then cost a table read, and only a hit pays the cast.
+// changes, so the answer is remembered per class number (the component keeps
+// its class's): the frame's many lookups (the renderer and the event system
+// ask every object for its canvas, groups, graphics and masks) then cost an
+// array read, and a hit on a Component class a static cast.
 template <class T>
 T* ComponentAs(Component* component) {
     if (!component) return nullptr;
-    thread_local std::unordered_map<const std::type_info*, bool> isT;
-    const std::type_info* type = &typeid(*component);
-    auto it = isT.find(type);
-    if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(component) != nullptr).first;
-    return it->second ? dynamic_cast<T*>(component) : nullptr;
+    thread_local std::vector<int8_t> isT;  // by class number: 0 not yet known, 1 a T, 2 not a T
+    const auto k = static_cast<size_t>(component->ClassNumber());
+    if (k >= isT.size()) isT.resize(k + 1, 0);
+    if (isT[k] == 0) isT[k] = dynamic_cast<T*>(component) ? 1 : 2;
+    if (isT[k] == 2) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(component);
+    else return dynamic_cast<T*>(component);
 }
 }  // namespace detail
 
@@ -288,6 +309,12 @@ std::vector<T*> GameObject::GetComponents() const {
     for (const auto& c : mComponents)
         if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     return out;
+}
+
+template <class T, class F>
+void GameObject::ForEachComponent(F&& f) const {
+    for (const auto& c : mComponents)
+        if (auto* t = detail::ComponentAs<T>(c.get())) f(*t);
 }
 
 template <class T>

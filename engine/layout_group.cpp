@@ -90,11 +90,39 @@ void LayoutGroup::SetLayout() {
     }
 }
 
+namespace {
+
+std::vector<LayoutGroup*>& ActiveGroups() {
+    static std::vector<LayoutGroup*> groups;
+    return groups;
+}
+
+int Depth(const GameObject& object) {
+    int depth = 0;
+    for (const GameObject* o = object.Parent(); o; o = o->Parent()) ++depth;
+    return depth;
+}
+
+}  // namespace
+
+void LayoutGroup::OnEnable() { ActiveGroups().push_back(this); }
+
+void LayoutGroup::OnDisable() { std::erase(ActiveGroups(), this); }
+
 void RunLayouts(GameObject& root) {
-    if (!root.ActiveInHierarchy()) return;
-    for (LayoutGroup* g : root.GetComponents<LayoutGroup>())
-        if (g->IsActiveAndEnabled()) g->SetLayout();
-    for (size_t i = 0; i < root.ChildCount(); ++i) RunLayouts(*root.Child(i));
+    if (!root.ActiveInHierarchy() || ActiveGroups().empty()) return;
+    // Parents before children: a group sizes its children, and a child's own
+    // group lays out inside the size it was given. Groups of one depth do
+    // not touch each other, and keep the order in which they became active.
+    struct Queued {
+        int depth;
+        LayoutGroup* group;
+    };
+    std::vector<Queued> queued;
+    for (LayoutGroup* g : ActiveGroups())
+        if (g->GetGameObject().IsChildOf(root)) queued.push_back({Depth(g->GetGameObject()), g});
+    std::stable_sort(queued.begin(), queued.end(), [](const Queued& a, const Queued& b) { return a.depth < b.depth; });
+    for (const Queued& q : queued) q.group->SetLayout();
 }
 
 }  // namespace Engine

@@ -29,6 +29,10 @@ public:
 
 protected:
     explicit LayoutGroup(bool vertical) : mVertical(vertical) {}
+    // Active-and-enabled groups are listed, so a refresh visits them
+    // without walking every object of its canvas.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     bool mVertical;

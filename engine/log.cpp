@@ -3,14 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <shared_mutex>
 #include <utility>
 #include <vector>
 
 namespace Engine {
 namespace {
 struct LogState {
-    std::mutex mutex;
+    std::mutex mutex;  // the terminal, the sinks and the token counter
     std::vector<std::pair<int, LogSink>> sinks;
+    // Threaded callbacks may run at once on several threads (shared), and are
+    // added or removed only while none runs (exclusive), so a removed
+    // callback is never running once its removal returns.
+    std::shared_mutex callbacksLock;
     std::vector<std::pair<int, ThreadedLogCallback>> callbacks;
     int nextToken = 1;
     bool toStderr = [] {
@@ -52,11 +57,14 @@ LogLevel LevelOf(LogType type) {
 
 void Write(LogLevel level, LogType type, std::string_view message, std::string_view stackTrace) {
     LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (s.toStderr) {
-        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.toStderr) {
+            std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+        }
+        for (auto& entry : s.sinks) entry.second(level, message);
     }
-    for (auto& entry : s.sinks) entry.second(level, message);
+    std::shared_lock callbacks(s.callbacksLock);
     for (auto& entry : s.callbacks) entry.second(message, stackTrace, type);
 }
 }  // namespace
@@ -69,15 +77,19 @@ void LogWithType(LogType type, std::string_view message, std::string_view stackT
 
 int AddThreadedLogCallback(ThreadedLogCallback callback) {
     LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    const int token = s.nextToken++;
+    int token = 0;
+    {
+        std::lock_guard lock(s.mutex);
+        token = s.nextToken++;
+    }
+    std::unique_lock callbacks(s.callbacksLock);
     s.callbacks.emplace_back(token, std::move(callback));
     return token;
 }
 
 void RemoveThreadedLogCallback(int token) {
     LogState& s = State();
-    std::lock_guard lock(s.mutex);
+    std::unique_lock callbacks(s.callbacksLock);
     std::erase_if(s.callbacks, [token](const auto& entry) { return entry.first == token; });
 }
 

@@ -34,7 +34,10 @@ enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 
 void LogWithType(LogType type, std::string_view message, std::string_view stackTrace = {});
 
 // The threaded log callback: every line, from whichever thread wrote it,
-// with its stack text and kind. Called under the log's lock like the sinks.
+// with its stack text and kind. Called after the sinks, on the writing
+// thread, possibly at the same time on several threads (a callback guards its
+// own state), never after RemoveThreadedLogCallback has returned. It must not
+// log itself.
 using ThreadedLogCallback =
     std::function<void(std::string_view condition, std::string_view stackTrace, LogType type)>;
 int AddThreadedLogCallback(ThreadedLogCallback callback);

@@ -108,6 +108,7 @@ private:
     float mMoveRotation = 0.0f;
     // The pose last written to or read from the transform, to notice moves.
     glm::vec2 mSyncedPosition{0.0f};
+    uint64_t mSyncedVersion = 0;  // the transform's WorldVersion when last synced
     float mSyncedAngle = 0.0f;  // radians
     // The object's world scale without its position and turn: shapes of the
     // body's colliders are measured with it.

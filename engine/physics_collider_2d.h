@@ -81,6 +81,8 @@ private:
     std::vector<b2Fixture*> mFixtures;
     glm::mat4 mShapeMatrix{1.0f};              // local space to body space when built
     uint64_t mTopology = 0;                    // world topology when the owner was found
+    uint64_t mSyncedVersion = 0;               // the transform's WorldVersion when last synced
+    bool mSynced = false;                      // mSyncedVersion and mLayer hold
     uint64_t mSerial = 0;                      // creation order, for stable query order
     int mLayer = 0;                            // the layer the fixtures were filtered with
     bool mShapeDirty = true;

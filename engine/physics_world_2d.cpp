@@ -446,7 +446,10 @@ void PhysicsWorld2D::SyncForQueries() {
 }
 
 void PhysicsWorld2D::SyncBody(Rigidbody2D& b) {
-    const Pose pose = PoseOf(b.GetTransform().LocalToWorldMatrix());
+    const Transform& t = b.GetTransform();
+    if (b.mBody && b.mSyncedVersion == t.WorldVersion()) return;  // not moved since the last sync
+    const Pose pose = PoseOf(t.LocalToWorldMatrix());
+    b.mSyncedVersion = t.WorldVersion();
     b.mShapeBasis = pose.basis;
     if (!b.mBody) {
         b2BodyDef def;
@@ -481,6 +484,24 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& b) {
 
 void PhysicsWorld2D::SyncCollider(Collider2D& c) {
     GameObject& object = c.GetGameObject();
+    const Transform& transform = object.GetTransform();
+    // Nothing it is built from changed: its place (and so its body's, which
+    // is above it), its layer, its shape and the bodies around it.
+    if (c.mSynced && !c.mShapeDirty && c.mTopology == mTopology && c.mSyncedVersion == transform.WorldVersion() &&
+        c.mLayer == object.Layer())
+        return;
+    c.mSynced = false;
+    // Reading its world matrix once makes WorldVersion tell of any later move.
+    struct Remember {
+        Collider2D& c;
+        const Transform& t;
+        ~Remember() {
+            if (c.mTopology == 0) return;  // left its body: found again next time
+            (void)t.LocalToWorldMatrix();
+            c.mSyncedVersion = t.WorldVersion();
+            c.mSynced = true;
+        }
+    } remember{c, transform};
     if (c.mTopology != mTopology) {
         Rigidbody2D* owner = nullptr;
         for (GameObject* o = &object; o && !owner; o = o->Parent())
@@ -661,6 +682,7 @@ void PhysicsWorld2D::WriteBack() {
         const Pose pose = PoseOf(t.LocalToWorldMatrix());
         b->mSyncedPosition = pose.position;
         b->mSyncedAngle = pose.angle;
+        b->mSyncedVersion = t.WorldVersion();
     }
 }
 
@@ -776,6 +798,40 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(glm::vec2 point, uint32
     const b2Vec2 d(1e-4f, 1e-4f);
     mImpl->world.QueryAABB(&gather, AabbAround(p - d, p + d));
     return SortedHits(std::move(gather.hits));
+}
+
+bool PhysicsWorld2D::AnyOverlapPoints(std::span<const glm::vec2> points, uint32_t layerMask,
+                                      const std::function<bool(const Collider2D&)>& accept) {
+    if (points.empty()) return false;
+    SyncForQueries();
+    std::vector<b2Vec2> at;
+    at.reserve(points.size());
+    b2Vec2 lo(INFINITY, INFINITY), hi(-INFINITY, -INFINITY);
+    for (const glm::vec2& point : points) {
+        at.push_back(ToMetres(point));
+        lo = b2Min(lo, at.back());
+        hi = b2Max(hi, at.back());
+    }
+    struct First : b2QueryCallback {
+        const PhysicsWorld2D& world;
+        const std::function<bool(const Collider2D&)>& accept;
+        uint32_t mask;
+        const std::vector<b2Vec2>& at;
+        bool found = false;
+        First(const PhysicsWorld2D& w, const std::function<bool(const Collider2D&)>& a, uint32_t m,
+              const std::vector<b2Vec2>& points)
+            : world(w), accept(a), mask(m), at(points) {}
+        bool ReportFixture(b2Fixture* fixture) override {
+            const Collider2D* c = ColliderOf(fixture);
+            if (!c || !world.Accepts(fixture, mask)) return true;
+            const bool contains = std::any_of(at.begin(), at.end(), [&](const b2Vec2& p) { return fixture->TestPoint(p); });
+            found = contains && accept(*c);
+            return !found;
+        }
+    } first(*this, accept, layerMask, at);
+    const b2Vec2 d(1e-4f, 1e-4f);
+    mImpl->world.QueryAABB(&first, AabbAround(lo - d, hi + d));
+    return first.found;
 }
 
 Collider2D* PhysicsWorld2D::OverlapPoint(glm::vec2 point, uint32_t layerMask) {

@@ -75,6 +75,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -199,6 +200,11 @@ public:
     // --- Queries (positions and sizes in design pixels, angles in degrees)
     Collider2D* OverlapPoint(glm::vec2 point, uint32_t layerMask = kAllLayers);
     std::vector<Collider2D*> OverlapPointAll(glm::vec2 point, uint32_t layerMask = kAllLayers);
+    // Whether any collider on the mask's layers that `accept` takes contains
+    // any of the points; one search of the points' bounds, stopping at the
+    // first such collider, in no particular order (no list, no sort).
+    bool AnyOverlapPoints(std::span<const glm::vec2> points, uint32_t layerMask,
+                          const std::function<bool(const Collider2D&)>& accept);
     std::vector<Collider2D*> OverlapCircleAll(glm::vec2 center, float radius, uint32_t layerMask = kAllLayers);
     std::vector<Collider2D*> OverlapBoxAll(glm::vec2 center, glm::vec2 size, float angle,
                                            uint32_t layerMask = kAllLayers);

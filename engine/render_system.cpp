@@ -43,23 +43,27 @@ void Walk(GameObject& object, CanvasWalk& walk, float parentAlpha, const glm::ma
     if (auto* c = object.GetComponent<Canvas>(); c && c != &walk.pass && c->IsActiveAndEnabled() && c->PassCanvas() == c)
         return;  // drawn in a pass of its own
     float alpha = parentAlpha;
-    for (CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
-        if (!g->Enabled()) continue;
-        const float a = std::clamp(g->alpha, 0.0f, 1.0f);
-        alpha = g->ignoreParentGroups ? a : alpha * a;
-    }
+    object.ForEachComponent<CanvasGroup>([&alpha](CanvasGroup& g) {
+        if (!g.Enabled()) return;
+        const float a = std::clamp(g.alpha, 0.0f, 1.0f);
+        alpha = g.ignoreParentGroups ? a : alpha * a;
+    });
     if (alpha <= 0.0f) return;
     const glm::mat4 toCanvas = parentToCanvas * object.GetTransform().LocalMatrix();
-    const std::vector<Graphic*> graphics = object.GetComponents<Graphic>();
-    if (!graphics.empty() && !(!Unmask::ActiveUnmasks().empty() && IsHiddenHole(object))) {
-        const auto holes = walk.holes.find(&object);
-        for (Graphic* g : graphics) {
-            if (!g->IsActiveAndEnabled()) continue;
-            const DrawDesc desc = g->BaseDesc(toCanvas, alpha, walk.order);
-            if (holes == walk.holes.end()) g->Populate(walk.list, desc);
-            else PopulateAroundHoles(*g, desc, holes->second, walk);
+    // Asked once, and only of an object with something to draw.
+    int hidden = -1;
+    auto holes = walk.holes.end();
+    object.ForEachComponent<Graphic>([&](Graphic& g) {
+        if (!g.IsActiveAndEnabled()) return;
+        if (hidden < 0) {
+            hidden = !Unmask::ActiveUnmasks().empty() && IsHiddenHole(object);
+            holes = walk.holes.find(&object);
         }
-    }
+        if (hidden) return;
+        const DrawDesc desc = g.BaseDesc(toCanvas, alpha, walk.order);
+        if (holes == walk.holes.end()) g.Populate(walk.list, desc);
+        else PopulateAroundHoles(g, desc, holes->second, walk);
+    });
     auto* mask = object.GetComponent<RectMask>();
     const bool clip = mask && mask->IsActiveAndEnabled();
     if (clip) walk.list.PushClip(mask->CanvasRect());

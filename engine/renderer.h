@@ -63,6 +63,7 @@ struct RenderStats {
     int meshesDrawn = 0;
     int items2D = 0;
     int drawCalls = 0;
+    int triangles = 0;  // sent with those draw calls
 };
 
 using CameraListener = std::function<void(const RenderCamera&)>;

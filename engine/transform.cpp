@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/rect_transform.h"
+
 
 namespace Engine {
 namespace {
@@ -43,9 +45,54 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& rotation) {
     return {FoldDegrees(glm::degrees(x)), FoldDegrees(glm::degrees(y)), FoldDegrees(glm::degrees(z))};
 }
 
+void Transform::SetLocalPosition(const glm::vec3& position) {
+    if (position == mLocalPosition) return;
+    mLocalPosition = position;
+    LocalChanged();
+}
+
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     const float len = glm::length(rotation);
-    mLocalRotation = len > 0.0f ? rotation / len : glm::quat(1, 0, 0, 0);
+    const glm::quat normalised = len > 0.0f ? rotation / len : glm::quat(1, 0, 0, 0);
+    if (normalised == mLocalRotation) return;
+    mLocalRotation = normalised;
+    LocalChanged();
+}
+
+void Transform::SetLocalScale(const glm::vec3& scale) {
+    if (scale == mLocalScale) return;
+    mLocalScale = scale;
+    LocalChanged();
+}
+
+// --- Keeping the matrices current
+
+void Transform::LocalChanged() {
+    mLocalDirty = true;
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+    if (mWorldDirty) return;  // everything under it is marked already
+    mWorldDirty = true;
+    ++mWorldVersion;
+    MarkChildren(false);
+}
+
+void Transform::MarkChildren(bool rectChanged) const {
+    const GameObject& object = GetGameObject();
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        Transform& child = object.Child(i)->GetTransform();
+        if (!rectChanged) child.MarkWorldDirty();
+        else if (RectTransform* rect = child.AsRectTransform()) rect->ParentRectChanged();
+    }
+}
+
+void Transform::ParentChanged() {
+    mLocalDirty = true;
+    mWorldDirty = true;
+    ++mWorldVersion;
+    MarkChildren(false);
 }
 
 Transform* Transform::Parent() const {
@@ -54,18 +101,33 @@ Transform* Transform::Parent() const {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), LocalPosition());
-    m *= glm::mat4_cast(mLocalRotation);
-    return glm::scale(m, mLocalScale);
+    if (mLocalDirty) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), LocalPosition());
+        m *= glm::mat4_cast(mLocalRotation);
+        mLocal = glm::scale(m, mLocalScale);
+        mLocalDirty = false;
+    }
+    return mLocal;
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    const Transform* parent = Parent();
-    return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    if (mWorldDirty) {
+        const Transform* parent = Parent();
+        mWorld = parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        mWorldDirty = false;
+        mInverseDirty = true;
+    }
+    return mWorld;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
-
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    const glm::mat4 world = LocalToWorldMatrix();
+    if (mInverseDirty) {
+        mWorldInverse = glm::inverse(world);
+        mInverseDirty = false;
+    }
+    return mWorldInverse;
+}
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
 }
@@ -105,7 +167,7 @@ void Transform::SetFromWorldMatrix(const glm::mat4& world) {
     glm::mat3 rot(1.0f);
     for (int i = 0; i < 3; ++i)
         if (scale[i] != 0.0f) rot[i] = glm::vec3(local[i]) / scale[i];
-    mLocalScale = scale;
+    SetLocalScale(scale);
     SetLocalRotation(glm::quat_cast(rot));
     SetLocalPosition(glm::vec3(local[3]));
 }

@@ -8,11 +8,12 @@
 namespace VeyFramework::Console {
 
 std::string Log::stackTrace() const {
-    if (!mStackTrace.empty() || mFrames.empty()) return mStackTrace;
+    const std::vector<void*>& frames = mText->frames;
+    if (!mText->stackTrace.empty() || frames.empty()) return mText->stackTrace;
     std::unique_ptr<char*, decltype(&std::free)> names(
-        backtrace_symbols(mFrames.data(), static_cast<int>(mFrames.size())), &std::free);
+        backtrace_symbols(frames.data(), static_cast<int>(frames.size())), &std::free);
     std::string text;
-    for (std::size_t i = 0; i < mFrames.size(); ++i) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
         if (names) {
             text += names.get()[i];
         } else {

@@ -60,9 +60,12 @@ void LogMgr::LogCallback(std::string_view condition, std::string_view stackTrace
     std::vector<void*> frames;
     if (stackTrace.empty()) frames = CaptureFrames();
     const ConsoleLogType kind = LogTypeToConsoleType(static_cast<int>(type));
+    // Made before the lock, so writers on other threads wait only for the
+    // numbering and the two appends (which share the entry's text).
+    const Log unnumbered(std::string(condition), std::string(stackTrace), kind, -1, std::move(frames));
 
     std::lock_guard all(mAllLogsLock);
-    Log entry(std::string(condition), std::string(stackTrace), kind, ++_AllLogIndex, std::move(frames));
+    Log entry = unnumbered.Numbered(++_AllLogIndex);
     switch (kind) {
         case ConsoleLogType::Error:
         case ConsoleLogType::Exception: _AllError.fetch_add(1, std::memory_order_relaxed); break;

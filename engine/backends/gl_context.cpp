@@ -70,7 +70,13 @@ std::unique_ptr<RenderWindow> RenderWindow::Create(const std::string& title, int
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->mWindow, w->mContext);
-    SDL_GL_SetSwapInterval(headless ? 0 : 1);
+    // A window presents in step with the display where the driver offers it;
+    // the frame pacer keeps it at the game's rate either way.
+    if (headless) {
+        SDL_GL_SetSwapInterval(0);
+    } else if (SDL_GL_SetSwapInterval(1) != 0) {
+        LogInfo(std::string("no vsync from the GL driver (") + SDL_GetError() + "); frames are paced by the clock");
+    }
     auto str = [](GLenum e) {
         const auto* s = reinterpret_cast<const char*>(glGetString(e));
         return std::string(s ? s : "");

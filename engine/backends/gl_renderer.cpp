@@ -683,6 +683,7 @@ struct GlRenderer::Impl {
             glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
             ++stats->drawCalls;
             ++stats->meshesDrawn;
+            stats->triangles += g->count / 3;
         }
         glBindVertexArray(0);
         glActiveTexture(GL_TEXTURE0);
@@ -746,6 +747,7 @@ struct GlRenderer::Impl {
         }
         ++stats->drawCalls;
         ++stats->meshesDrawn;
+        stats->triangles += g.count / 3;
     }
 
     // ---- 2D ----
@@ -1017,6 +1019,7 @@ struct GlRenderer::Impl {
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(uint32_t)));
             ++stats->drawCalls;
+            stats->triangles += static_cast<int>(b.quadCount * 2);
         }
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);

@@ -13,6 +13,7 @@
 #include "engine/app.h"
 #include "engine/application.h"
 #include "engine/clock.h"
+#include "engine/frame_pacer.h"
 #include "engine/backends/gl_context.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -165,12 +166,6 @@ void SdlPlatform::PumpEvents() {
     }
 }
 
-void SdlPlatform::WaitForNextFrame(double frameStart) {
-    const double period = 1.0 / Application::TargetFrameRate();
-    const double left = frameStart + period - GetClock().MonotonicSeconds();
-    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
-}
-
 int SdlPlatform::Run(App& app) {
     Subscription input = app.AddPhaseHook(Phase::Input, [this] { PumpEvents(); });
     // The event system pumps first thing in the Input phase, so a frame routes its own events.
@@ -183,11 +178,13 @@ int SdlPlatform::Run(App& app) {
         if (mOptions.headlessFrames > 0 && mFramesRun >= mOptions.headlessFrames) return false;
         return GetClock().MonotonicSeconds() - start < mOptions.headlessSeconds;
     };
+    FramePacer pacer;
     while (!Application::QuitRequested() && budgetLeft()) {
-        const double frameStart = GetClock().MonotonicSeconds();
+        pacer.FrameStarted();
         app.RunFrame();
         ++mFramesRun;
-        WaitForNextFrame(frameStart);
+        // Read after the frame: the frame itself may have set a new rate.
+        pacer.WaitForNextFrame(Application::TargetFrameRate());
     }
     Input::SetPump(nullptr);
     app.Shutdown();

@@ -2,10 +2,12 @@
 // The desktop driver: opens the SDL window (or runs offscreen when there is no
 // display or --headless is given), turns SDL's events into the application's
 // notifications during the Input phase, and runs frames at the target frame
-// rate until the player closes the window or the game asks to quit. Headless
-// frames are paced the same way, so a headless run lives through the game's
-// seconds as a real one does (and the same number of frames per second); it
-// stops at the end of its time budget, or its frame cap, at the latest.
+// rate (engine/frame_pacer.h: never two frames closer than one period) until
+// the player closes the window or the game asks to quit; the window presents
+// with vsync where the driver offers it. Headless frames are paced the same
+// way, so a headless run lives through the game's seconds as a real one does
+// (and the same number of frames per second); it stops at the end of its time
+// budget, or its frame cap, at the latest.
 //
 // This is the only file that talks to SDL for windows and events; the window
 // carries the renderer's GL context (RenderWindow) when one can be made, and
@@ -74,7 +76,6 @@ private:
     void PumpEvents();
     // The screen's sleep timeout and resolution requests (engine/screen.h).
     void ApplyScreenRequests();
-    void WaitForNextFrame(double frameStart);
     // The screen's size from the window, then the notch of the options.
     void UpdateScreen();
 

@@ -204,9 +204,16 @@ void GameBoard::TryRemoveAddVelocityTimer() { mWaitAccelerateTimer.Reset(); }
 
 void GameBoard::LateUpdate() {
     if (!mShadow) return;
-    // The shadow keeps straight below the plank while it swings.
-    const glm::vec3 p = GetGameObject().GetTransform().Position();
-    mShadow->GetTransform().SetPosition({p.x, p.y + 2.0f * mShadowOffset.y, p.z});
+    // The shadow keeps straight below the plank while it swings; a plank at
+    // rest costs its frame nothing.
+    const Engine::Transform& plank = GetGameObject().GetTransform();
+    Engine::Transform& shadow = mShadow->GetTransform();
+    if (plank.WorldVersion() == mShadowPlankVersion && shadow.WorldVersion() == mShadowVersion) return;
+    const glm::vec3 p = plank.Position();
+    shadow.SetPosition({p.x, p.y + 2.0f * mShadowOffset.y, p.z});
+    (void)shadow.LocalToWorldMatrix();  // read, so a later move shows in its version
+    mShadowPlankVersion = plank.WorldVersion();
+    mShadowVersion = shadow.WorldVersion();
 }
 
 void GameBoard::OnDestroy() {

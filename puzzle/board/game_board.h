@@ -13,6 +13,7 @@
 // Physics layers: the plank and its outline are on "Board_<layer>", its holes
 // and its screws on "Nail_<layer>"; only a hole ring and a screw of the same
 // layer touch (engine/physics_world_2d.h).
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -109,6 +110,10 @@ private:
     float mFreeRotateSpeed = 0.0f;
     int boardIndex = -1;
     glm::vec2 mShadowOffset{0.0f};
+    // The world versions of the plank and its shadow when the shadow was
+    // last put below it: while neither moves on, it is still in place.
+    uint64_t mShadowPlankVersion = UINT64_MAX;
+    uint64_t mShadowVersion = UINT64_MAX;
 };
 
 // The off-screen catcher below the board: a plank whose body touches it is

@@ -1,6 +1,7 @@
 #include "puzzle/board/game_nail.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -212,21 +213,23 @@ bool GameNail::CnaBeCollect(bool judgeCover) const {
 bool GameNail::IsNailCovered() const {
     if (ForcedCollectState) return false;
     Engine::GameObject* view = CurView();
-    Engine::GameObject* rim = view ? view->Find("ctn_allBoarderPoint") : nullptr;
+    if (!view) return false;
+    if (!mRim || !mRim->IsChildOf(*view)) mRim = view->Find("ctn_allBoarderPoint");
+    Engine::GameObject* rim = mRim.Get();
     if (!rim || rim->ChildCount() == 0) return false;
     const uint32_t mask = HigherPlankMask(mNailData.layerIndex);
     if (mask == 0) return false;
     Engine::PhysicsWorld2D& world = Engine::PhysicsWorld2D::Current();
-    for (size_t k = 0; k < rim->ChildCount(); ++k) {
-        const glm::vec3 p = rim->Child(k)->GetTransform().Position();
-        for (Engine::Collider2D* hit : world.OverlapPointAll({p.x, p.y}, mask)) {
-            const Engine::GameObject& object = hit->GetGameObject();
-            // Chain and rope links are trigger bodies drawn over the board; they cover nothing.
-            if (object.IsChildOf(*view) || object.CompareTag("Nail") || hit->IsTrigger()) continue;
-            return true;
-        }
-    }
-    return false;
+    // Any plank above will do, so the first one found ends the search.
+    const std::function<bool(const Engine::Collider2D&)> covers = [view](const Engine::Collider2D& hit) {
+        const Engine::GameObject& object = hit.GetGameObject();
+        // Chain and rope links are trigger bodies drawn over the board; they cover nothing.
+        return !hit.IsTrigger() && !object.CompareTag("Nail") && !object.IsChildOf(*view);
+    };
+    std::vector<glm::vec2> points;
+    points.reserve(rim->ChildCount());
+    for (size_t k = 0; k < rim->ChildCount(); ++k) points.emplace_back(rim->Child(k)->GetTransform().Position());
+    return world.AnyOverlapPoints(points, mask, covers);
 }
 
 bool GameNail::NailsCanMatchAllHole(const std::vector<GameNail*>& group, const GameNail* selfNail) const {

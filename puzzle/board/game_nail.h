@@ -161,6 +161,8 @@ private:
 
     GameNailInLevelLocationData gameNailInLevelLocationData;
     Engine::Handle<Engine::GameObject> mCurView;
+    // The view's rim points ("ctn_allBoarderPoint"), which the cover test reads.
+    mutable Engine::Handle<Engine::GameObject> mRim;
     GameNailData mNailData;
     GameLogicalController* gameLogicalController = nullptr;
     bool mBeenCollected = false;

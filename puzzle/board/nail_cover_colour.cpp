@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "engine/canvas.h"
-#include "engine/graphic.h"
 #include "engine/rect_transform.h"
 
 namespace Tavol::Common {
@@ -18,29 +17,38 @@ Engine::GameObject* NailCoverColour::AddTo(Engine::GameObject& head) {
     auto* canvas = copy->AddComponent<Engine::Canvas>();
     canvas->SetOverrideSorting(true);
     canvas->SetSortingOrder(kSortingOrder);
-    auto* image = copy->AddComponent<Engine::Image>();
+    auto* image = copy->AddComponent<NailCoverColour>();
     image->shape = Engine::ImageShape::ScrewHead;
     image->screwHead = headImage->screwHead;
-    image->SetColor(headImage->GetColor());
     image->SetRaycastTarget(false);
-    copy->AddComponent<NailCoverColour>();
+    image->mHeadImage = headImage;
     return copy;
 }
 
-void NailCoverColour::LateUpdate() {
-    auto* image = GetGameObject().GetComponent<Engine::Image>();
-    Engine::GameObject* head = GetGameObject().Parent();
-    auto* headImage = head ? head->GetComponent<Engine::Image>() : nullptr;
-    if (!image || !headImage) return;
-    bool marked = false;
-    if (Engine::GameObject* view = head->Parent())
-        for (size_t i = 0; i < view->ChildCount() && !marked; ++i) {
-            const Engine::GameObject* child = view->Child(i);
-            marked = child->ActiveSelf() && std::string_view(child->Name()).starts_with("ctn_external");
+bool NailCoverColour::KindMarkShown(const Engine::GameObject& view) {
+    if (view.ChildCount() != mViewChildCount) {
+        mMarks.clear();
+        for (size_t i = 0; i < view.ChildCount(); ++i) {
+            Engine::GameObject* child = view.Child(i);
+            if (std::string_view(child->Name()).starts_with("ctn_external")) mMarks.emplace_back(child);
         }
-    image->SetEnabled(!marked);
-    image->screwHead = headImage->screwHead;
-    image->SetColor(headImage->GetColor());
+        mViewChildCount = view.ChildCount();
+    }
+    for (const auto& mark : mMarks)
+        if (mark && mark->ActiveSelf()) return true;
+    return false;
+}
+
+void NailCoverColour::Populate(Engine::DrawList2D& list, const Engine::DrawDesc& base) {
+    Engine::GameObject* head = GetGameObject().Parent();
+    if (!mHeadImage && head) mHeadImage = head->GetComponent<Engine::Image>();
+    const Engine::Image* headImage = mHeadImage.Get();
+    if (!headImage) return;
+    if (const Engine::GameObject* view = head->Parent(); view && KindMarkShown(*view)) return;
+    screwHead = headImage->screwHead;
+    Engine::DrawDesc desc = base;
+    desc.color = desc.color * headImage->GetColor();
+    Image::Populate(list, desc);
 }
 
 }  // namespace Tavol::Common

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -193,6 +198,184 @@ TEST(RectTransformRect, TurningATransformIntoARectKeepsItsPlace) {
     EXPECT_EQ(o->AddComponent<RectTransform>(), rect) << "a second call gives the same one";
     ExpectNear(rect->LocalPosition(), {12, -7, 2}, 1e-6f, "position kept");
     ExpectNear(rect->LocalScale(), {2, 3, 1}, 1e-6f, "scale kept");
+}
+
+// --- Kept matrices and rectangles
+
+// A tree under a root canvas with every kind of link a change travels along:
+// rects in rects (stretched, odd pivots), a plain Transform between rects, a
+// rect under that plain one, a second branch to move things into, and a
+// plain 3D object. Every read fills the kept values, so a change that fails
+// to mark what depends on it leaves a stale matrix or rectangle behind.
+class KeptTransforms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        canvas = &h.MakeCanvas()->GetGameObject();
+        panel = Rect(canvas, "panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -60}, {0, 0});
+        row = Rect(panel, "row", {0, 1}, {1, 1}, {0.25f, 1}, {0, 120}, {10, -20});
+        icon = Rect(row, "icon", {1, 0}, {1, 0}, {1, 0}, {64, 48}, {-5, 5});
+        plain = icon->CreateChild("plain");
+        plain->GetTransform().SetLocalPosition({3, 4, 1});
+        plain->GetTransform().SetLocalEulerAngles({0, 0, 30});
+        underPlain = Rect(plain, "underPlain", {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {20, 20}, {7, 0});
+        other = Rect(canvas, "other", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {300, 200}, {0, 100});
+        other->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+        world = GameObject::Create("world");
+        world->GetTransform().SetLocalPosition({1, 2, 3});
+        prop = world->CreateChild("prop");
+        prop->GetTransform().SetLocalEulerAngles({10, 20, 0});
+        leaf = prop->CreateChild("leaf");
+        leaf->GetTransform().SetLocalPosition({0, 1, 0});
+    }
+
+    static GameObject* Rect(GameObject* parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                            glm::vec2 pivot, glm::vec2 size, glm::vec2 position) {
+        GameObject* o = parent->CreateChild(name);
+        auto* r = o->AddComponent<RectTransform>();
+        r->SetAnchorMin(anchorMin);
+        r->SetAnchorMax(anchorMax);
+        r->SetPivot(pivot);
+        r->SetSizeDelta(size);
+        r->SetAnchoredPosition(position);
+        return o;
+    }
+
+    // The same tree built again from its local values: new objects, so
+    // their matrices and rectangles are computed from scratch.
+    static GameObject* Copy(const GameObject& source, GameObject* parent) {
+        GameObject* copy = parent ? parent->CreateChild(source.Name()) : GameObject::Create(source.Name());
+        const Transform& t = source.GetTransform();
+        if (const RectTransform* r = source.GetRectTransform()) {
+            auto* c = copy->AddComponent<RectTransform>();
+            c->SetAnchorMin(r->AnchorMin());
+            c->SetAnchorMax(r->AnchorMax());
+            c->SetPivot(r->Pivot());
+            c->SetSizeDelta(r->SizeDelta());
+            c->SetLocalPosition({0, 0, t.LocalPosition().z});  // only z; the anchored position follows
+            c->SetAnchoredPosition(r->AnchoredPosition());
+        } else {
+            copy->GetTransform().SetLocalPosition(t.LocalPosition());
+        }
+        copy->GetTransform().SetLocalRotation(t.LocalRotation());
+        copy->GetTransform().SetLocalScale(t.LocalScale());
+        for (size_t i = 0; i < source.ChildCount(); ++i) Copy(*source.Child(i), copy);
+        return copy;
+    }
+
+    static void ReadAll(const GameObject& o) {
+        (void)o.GetTransform().LocalToWorldMatrix();
+        (void)o.GetTransform().WorldToLocalMatrix();
+        if (const RectTransform* r = o.GetRectTransform()) (void)r->GetRect();
+        for (size_t i = 0; i < o.ChildCount(); ++i) ReadAll(*o.Child(i));
+    }
+
+    // A copied rotation is normalised once more, so the copy may differ in
+    // the last bits; a stale matrix is off by a whole change.
+    static void ExpectNearMatrix(const glm::mat4& kept, const glm::mat4& fresh, const std::string& what) {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                ASSERT_NEAR(kept[c][r], fresh[c][r], 1e-4f * std::max(1.0f, std::abs(fresh[c][r])))
+                    << what << " [" << c << "][" << r << "]";
+    }
+
+    static void ExpectSame(const GameObject& kept, const GameObject& fresh, const std::string& change) {
+        const std::string what = change + ": " + kept.Name();
+        const Transform& k = kept.GetTransform();
+        const Transform& f = fresh.GetTransform();
+        ExpectNearMatrix(k.LocalMatrix(), f.LocalMatrix(), what + " (local matrix)");
+        ExpectNearMatrix(k.LocalToWorldMatrix(), f.LocalToWorldMatrix(), what + " (world matrix)");
+        ExpectNearMatrix(k.WorldToLocalMatrix(), f.WorldToLocalMatrix(), what + " (inverse)");
+        if (const RectTransform* r = kept.GetRectTransform()) {
+            ASSERT_NE(fresh.GetRectTransform(), nullptr) << what;
+            EXPECT_EQ(r->GetRect(), fresh.GetRectTransform()->GetRect()) << what << " (rect)";
+        }
+        ASSERT_EQ(kept.ChildCount(), fresh.ChildCount()) << what;
+        for (size_t i = 0; i < kept.ChildCount(); ++i) ExpectSame(*kept.Child(i), *fresh.Child(i), change);
+    }
+
+    // Compares the roots against copies built now, then throws the copies away.
+    void ExpectCurrent(const std::string& change) {
+        for (GameObject* root : Roots()) {
+            GameObject* fresh = Copy(*root, nullptr);
+            ExpectSame(*root, *fresh, change);
+            Engine::Destroy(fresh);
+        }
+        h.StepFrames(1);  // frees the copies; canvases refresh as in a game frame
+    }
+
+    // The tree's roots: the canvas, the 3D object, and whatever was moved out to the scene's root.
+    std::vector<GameObject*> Roots() const {
+        std::vector<GameObject*> roots{canvas, world};
+        if (!plain->Parent()) roots.push_back(plain);
+        return roots;
+    }
+
+    RectTransform& R(GameObject* o) { return *o->GetRectTransform(); }
+
+    Harness h;
+    GameObject* canvas = nullptr;
+    GameObject* panel = nullptr;
+    GameObject* row = nullptr;
+    GameObject* icon = nullptr;
+    GameObject* plain = nullptr;
+    GameObject* underPlain = nullptr;
+    GameObject* other = nullptr;
+    GameObject* world = nullptr;
+    GameObject* prop = nullptr;
+    GameObject* leaf = nullptr;
+};
+
+TEST_F(KeptTransforms, EveryChangeReachesWhatDependsOnIt) {
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"rect local position", [&] { R(panel).SetLocalPosition({5, -6, 2}); }},
+        {"anchored position", [&] { R(row).SetAnchoredPosition({-12, -30}); }},
+        {"rect rotation", [&] { row->GetTransform().SetLocalEulerAngles({0, 0, 15}); }},
+        {"rect scale", [&] { panel->GetTransform().SetLocalScale({1.5f, 0.75f, 1}); }},
+        {"anchor min", [&] { R(row).SetAnchorMin({0.1f, 0.8f}); }},
+        {"anchor max", [&] { R(panel).SetAnchorMax({0.9f, 1}); }},
+        {"pivot", [&] { R(panel).SetPivot({0, 0.3f}); }},
+        {"size", [&] { R(row).SetSizeDelta({-50, 90}); }},
+        {"plain position under a rect", [&] { plain->GetTransform().SetLocalPosition({-8, 2, 0}); }},
+        {"plain rotation", [&] { plain->GetTransform().SetLocalEulerAngles({0, 0, -45}); }},
+        {"plain scale", [&] { plain->GetTransform().SetLocalScale({2, 2, 2}); }},
+        {"world position of a rect", [&] { icon->GetTransform().SetPosition({100, 200, 0}); }},
+        {"world rotation", [&] { plain->GetTransform().SetEulerAngles({0, 0, 90}); }},
+        {"3D root moves", [&] { world->GetTransform().SetLocalPosition({4, 0, -1}); }},
+        {"3D middle turns", [&] { prop->GetTransform().SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }},
+        {"new parent, world kept", [&] { row->SetParent(other, true); }},
+        {"new parent, local kept", [&] { icon->SetParent(panel, false); }},
+        {"to the scene's root", [&] { plain->SetParent(nullptr, true); }},
+        {"a 3D object into the canvas", [&] { prop->SetParent(other, false); }},
+        {"back under a rect", [&] { plain->SetParent(icon, false); }},
+        {"a plain object becomes a rect", [&] { plain->AddComponent<RectTransform>()->SetSizeDelta({30, 30}); }},
+        {"sibling order", [&] { icon->SetAsFirstSibling(); }},
+        {"a child made under a changed parent", [&] {
+             R(other).SetSizeDelta({500, 260});
+             Rect(other, "late", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {0, 0});
+         }},
+        {"canvas scale (a wider screen)", [&] { h.SetScreenSize(1080, 1920); }},
+        {"canvas scale (a taller screen)", [&] { h.SetScreenSize(720, 1600); }},
+        {"the safe area's top inset taken off a stretched rect", [&] {
+             Engine::Screen::SetSafeArea({0, 0, 720, 1520});
+             auto* canvasComponent = canvas->GetComponent<Engine::Canvas>();
+             const float top = canvasComponent->SafeAreaInsets().top;
+             R(panel).SetAnchorMin({0, 0});
+             R(panel).SetAnchorMax({1, 1});
+             R(panel).SetSizeDelta({0, -top});
+             R(panel).SetAnchoredPosition({0, -top / 2});
+         }},
+    };
+    ExpectCurrent("as built");
+    for (const Change& c : changes) {
+        for (GameObject* root : Roots()) ReadAll(*root);
+        c.apply();
+        h.StepFrames(1);  // the canvas takes a new screen size in its frame
+        ExpectCurrent(c.name);
+    }
 }
 
 }  // namespace

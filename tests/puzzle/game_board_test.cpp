@@ -26,6 +26,7 @@
 #include "puzzle/board/game_logical_controller.h"
 #include "puzzle/board/game_nail.h"
 #include "puzzle/board/level_data.h"
+#include "puzzle/board/nail_cover_colour.h"
 #include "tests/support/harness.h"
 #include "tests/support/puzzle_board_support.h"
 
@@ -375,6 +376,44 @@ TEST(GameBoardPhysics, APlankOnOneScrewSwingsAboutIt) {
     EXPECT_LT(lowest, screw.y - 150);
     EXPECT_EQ(board.controller->AllGameBoard().size(), 1u);
     EXPECT_EQ(board.noneBoardCount, 0);
+}
+
+// The shadow keeps straight below its plank: at rest (where it is left
+// alone), while the plank swings, and when the board host turns at rest.
+TEST(GameBoardPhysics, APlanksShadowStaysStraightBelowItAtRestAndInMotion) {
+    Harness h;
+    Board board;
+    GameChildLevelData level;
+    level.allGameBoard.push_back(Plank("5", 0, 0, 0, {{-220, 0}, {220, 0}}));
+    board.Build(level);
+    GameBoard* plank = board.PlankAt(0);
+    GameObject* shadow = plank->View()->Find("ctn_view/img_border_shadow");
+    ASSERT_NE(shadow, nullptr);
+    auto offset = [&] { return WorldXY(shadow) - WorldXY(plank->View()); };
+    h.StepFrames(3);
+    const glm::vec2 below = offset();
+    EXPECT_NEAR(below.x, 0.0f, 1e-3f) << "straight below";
+    EXPECT_LT(below.y, 0.0f);
+
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+        int frames;
+    };
+    const Step steps[] = {
+        {"at rest", [] {}, 5},
+        {"the right screw leaves: it swings", [&] { board.controller->TakeNailFromBoard(*board.controller->AllGameNail()[1]); }, 40},
+        {"the host turns", [&] { board.root->GetTransform().SetLocalEulerAngles({0, 0, 30}); }, 3},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        for (int frame = 0; frame < step.frames; ++frame) {
+            h.StepFrames(1);
+            const glm::vec2 now = offset();
+            ASSERT_NEAR(now.x, below.x, 0.05f) << step.name << ", frame " << frame;
+            ASSERT_NEAR(now.y, below.y, 0.05f) << step.name << ", frame " << frame;
+        }
+    }
 }
 
 TEST(GameBoardPhysics, APlankOnNoScrewFallsPastTheOthersAndTheWallRemovesIt) {
@@ -736,6 +775,42 @@ TEST(GameBoardDrawing, LayersDrawBottomUpAndScrewsOverTheirPlanks) {
     EXPECT_LT(underHead, plankImage);
     EXPECT_LT(plankImage, firstPlankHead);
     EXPECT_GT(underColour, plankImage) << "the covered screw's own colour shows over the plank";
+}
+
+TEST(GameBoardDrawing, TheColourCopyDrawsTheHeadsLookUnlessAKindMarkShows) {
+    Harness h;
+    Engine::Canvas* canvas = h.MakeCanvas();
+    Board board(&canvas->GetGameObject());
+    GameChildLevelData level;
+    GameNailData plain = Nail("plain", -100, 0, 0);
+    plain.colorIndex = 3;
+    plain.nailType = Tavol::Common::NailType::Triangle;
+    GameNailData ice = Nail("ice", 100, 0, 0);
+    ice.colorIndex = 6;
+    ice.nailExternalType = Tavol::Common::NailExternalType::Frozen;
+    level.allUnderNailData = {plain, ice};
+    board.Build(level);
+    // The copies drawn in a frame, by colour: each is a screw head smaller than the head.
+    auto copies = [&](const Engine::Color& colour) {
+        int n = 0;
+        for (const auto& it : h.GetNullRenderer()->Items()) {
+            const bool small = std::abs(it.rect.w - 2 * Tavol::Common::kNailHeadRadius *
+                                                        Tavol::Common::NailCoverColour::kScale) < 0.5f;
+            n += it.kind == Engine::ShapeKind::ScrewHead && small && std::abs(it.color.r - colour.r) < 1e-3f &&
+                 std::abs(it.color.g - colour.g) < 1e-3f && std::abs(it.color.b - colour.b) < 1e-3f;
+        }
+        return n;
+    };
+    const Engine::Color plainColour = Tavol::Common::BoardTemplates::NailColor(3);
+    const Engine::Color iceColour = Tavol::Common::BoardTemplates::NailColor(6);
+    h.StepFrames(1);
+    EXPECT_EQ(copies(plainColour), 1) << "a plain screw's copy shows its head's colour";
+    EXPECT_EQ(copies(iceColour), 0) << "the ice mark stays readable: no copy over it";
+
+    // A revive takes the ice off: the copy shows from the next drawn frame on.
+    board.NailById("ice")->ExternalStyleShow(false);
+    h.StepFrames(1);
+    EXPECT_EQ(copies(iceColour), 1);
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// How the board's cost grows with its size: the largest built-in level, and
+// the same level five times side by side (five times the screws, planks and
+// boxes), each run on the board host headless. Per size:
+//   Build      StartLevel of the level on a board that held it (the frame
+//              that frees the old board runs outside the timing)
+//   CoverTest  the cover test of every screw on the board
+//   Frame      one frame of the board with nothing tapped
+// Target: at 5x, each at most 5.5 times its 1x figure, both sizes measured
+// in one run. The counters give the board's size.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_environment.h"
+
+#include <optional>
+
+#include "bench/board_play_support.h"
+
+namespace {
+
+using Tavol::Bench::HeadlessLevelPlay;
+using Tavol::Bench::SideBySide;
+using Tavol::Common::GameChildLevelData;
+using Tavol::Common::GameNail;
+using Tavol::Testing::LargestBuiltinLevel;
+
+// The level at the size the benchmark's argument asks for; nullopt when the
+// built-in level file cannot be read.
+std::optional<GameChildLevelData> LevelAtSize(const benchmark::State& state) {
+    auto level = LargestBuiltinLevel();
+    if (!level) return std::nullopt;
+    return SideBySide(*level, static_cast<int>(state.range(0)));
+}
+
+void CountBoard(benchmark::State& state, HeadlessLevelPlay& table) {
+    state.counters["screws"] = static_cast<double>(table.Play().Logical().AllGameNail().size());
+    state.counters["planks"] = static_cast<double>(table.Play().Logical().AllGameBoard().size());
+}
+
+void BM_Build(benchmark::State& state) {
+    auto level = LevelAtSize(state);
+    if (!level) {
+        state.SkipWithError("no built-in levels");
+        return;
+    }
+    HeadlessLevelPlay table(*level);
+    for (auto _ : state) {
+        table.Play().StartLevel(*level);
+        state.PauseTiming();
+        table.Step();
+        state.ResumeTiming();
+    }
+    CountBoard(state, table);
+}
+
+void BM_CoverTest(benchmark::State& state) {
+    auto level = LevelAtSize(state);
+    if (!level) {
+        state.SkipWithError("no built-in levels");
+        return;
+    }
+    HeadlessLevelPlay table(*level);
+    table.Step();
+    for (auto _ : state) {
+        int covered = 0;
+        for (GameNail* nail : table.Play().Logical().AllGameNail()) covered += nail->IsNailCovered();
+        benchmark::DoNotOptimize(covered);
+    }
+    CountBoard(state, table);
+}
+
+void BM_Frame(benchmark::State& state) {
+    auto level = LevelAtSize(state);
+    if (!level) {
+        state.SkipWithError("no built-in levels");
+        return;
+    }
+    HeadlessLevelPlay table(*level);
+    // Planks held by one screw settle first.
+    for (int i = 0; i < 120; ++i) table.Step();
+    for (auto _ : state) table.Step();
+    CountBoard(state, table);
+}
+
+BENCHMARK(BM_Build)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
+BENCHMARK(BM_CoverTest)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
+
+}  // namespace
