@@ -4,7 +4,10 @@
 # a bounded time, seeded with the built-in files and fuzz/seeds/<target>/.
 #
 #     bash tools/fuzz.sh [seconds per target, default 60] [target ...]
+#     bash tools/fuzz.sh --build     (builds the targets and runs none)
 #
+# The build keeps only line tables as debug information: the reports' stack
+# traces keep their files and lines.
 # Targets: level_file config_tables asset_bundle version_config web_reply
 # stored_blob truck_tables (all when none is named). Each keeps its corpus in
 # build-fuzz/fuzz-work/<target>/corpus, so later runs start where earlier ones
@@ -13,6 +16,8 @@
 #     build-fuzz/fuzz/fuzz_<target> <input>
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build_only=0
+if [ "${1:-}" = "--build" ]; then build_only=1; shift; fi
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 all=(level_file config_tables asset_bundle version_config web_reply stored_blob truck_tables)
@@ -22,8 +27,9 @@ targets=("$@")
 bash tools/setup.sh
 dir=build-fuzz
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DTAVOL_FUZZ=ON -DTAVOL_BUILD_TESTS=OFF -DTAVOL_BUILD_BENCH=OFF >/dev/null
+  -DTAVOL_FUZZ=ON -DTAVOL_BUILD_TESTS=OFF -DTAVOL_BUILD_BENCH=OFF -DTAVOL_LINE_TABLES_ONLY=ON >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target tavol_fuzzers
+[ "$build_only" -eq 0 ] || exit 0
 
 builtin=$dir/builtin
 seeds_of() {

@@ -4,8 +4,9 @@
 set -euo pipefail
 
 PACKAGES=(
-  # toolchain
-  build-essential cmake pkg-config ninja-build
+  # toolchain; lld links the test programs and benchmarks many times faster
+  # than GNU ld (CMakeLists.txt uses it when present)
+  build-essential cmake pkg-config ninja-build lld
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fuzzing: Clang with libFuzzer and its sanitizer runtimes
