@@ -35,7 +35,7 @@ bool LevelEditConfigStore::LoadConfigData() {
         const std::string builtin = std::string(Common::ConfigUtillity::ConfigPath) + kConfigName;
         std::string why;
         std::optional<Common::GameLevelConfig> set =
-            Common::ReadLevelFile(Common::ConfigUtillity::ReadBuiltinText(builtin), why);
+            Common::ReadLevelFile(Common::ConfigUtillity::ReadBuiltinText(builtin), why, builtin);
         if (!set) throw Common::ConfigFileError("the built-in " + builtin + " is refused (" + why + ")");
         mBoardPuzzleGameLevelConfig = std::move(*set);
     } catch (const Common::ConfigFileError& e) {
@@ -76,7 +76,7 @@ std::optional<Common::GameLevelConfig> LevelEditConfigStore::ReadDownloadedCopy(
     std::optional<std::string> text = Tavol::Framework::FileUtils::SafeReadAllText(path);
     if (!text) return std::nullopt;
     std::string why;
-    std::optional<Common::GameLevelConfig> set = Common::ReadLevelFile(*text, why);
+    std::optional<Common::GameLevelConfig> set = Common::ReadLevelFile(*text, why, path);
     if (!set) LogUtils::LogWarning("level editor: the downloaded " + path + " is refused (" + why + ")");
     return set;
 }
