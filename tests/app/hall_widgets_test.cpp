@@ -5,7 +5,8 @@
 // itself, opens again from its hall widget; inside a level the remove-ads
 // button opens its offer and the gear opens the level's settings, whose music
 // switch follows the in-level rule and whose home button asks before a heart
-// is lost.
+// is lost. The 7-day reward's daily widget shows every day's card whole,
+// none over another.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "engine/canvas.h"
 #include "engine/rect_transform.h"
 #include "garage/truck_hall_navigation_panel.h"
+#include "hall/day_reward_panel.h"
 #include "hall/guide_model.h"
 #include "hall/nuts_treasure_panel.h"
 #include "hall/setting_model.h"
@@ -159,6 +161,43 @@ TEST_F(HallWidgetsTest, TheWeeklyTreasureOpensAgainFromItsHallWidgetAfterItsFirs
     ASSERT_TRUE(TapWhenFree(*widget));
     ASSERT_TRUE(StepUntil([&] { return treasure() != nullptr; }, 60)) << "the widget opened nothing";
     EXPECT_FALSE(widget->GetComponent<NutsTreasureWidget>()->text_time->GetText().empty()) << "no countdown shown";
+}
+
+// The seven day cards lie between the title bar and the claim button, none
+// over another, and every reward a card shows lies inside it (the third row
+// of cards used to run under the seventh day's card).
+TEST_F(HallWidgetsTest, TheDailyWidgetOpensTheSevenDayRewardWithEveryCardWholeAndApart) {
+    PlayerAt(UnlockLevelOf(cfg::UnlockType::DAY_REWARD) + 1);
+    ASSERT_TRUE(ReachAFreeHall());
+    Engine::GameObject* widget = HallNode("ctn_feature_widgets/widget_day_reward");
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(TapWhenFree(*widget));
+    auto panel = [] { return UIKit::GetPanel<DayRewardPanel>(TemplateRes::DAY_REWARD_PANEL); };
+    ASSERT_TRUE(StepUntil([&] { return panel() != nullptr; }, 120)) << "the widget opened nothing";
+    h.StepSeconds(0.8);
+    Engine::GameObject& root = panel()->GetGameObject();
+    const Engine::RectF header = ScreenRect(*root.Find("Frame/Header"));
+    const Engine::RectF claim = ScreenRect(*root.Find("Frame/btn_get"));
+    std::vector<Engine::RectF> cards;
+    for (int day = 1; day <= 7; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        Engine::GameObject* card = root.Find("Frame/days/day_" + std::to_string(day));
+        ASSERT_NE(card, nullptr);
+        const Engine::RectF r = ScreenRect(*card);
+        EXPECT_LE(r.YMax(), header.y) << "the card runs under the title bar";
+        EXPECT_GE(r.y, claim.YMax()) << "the card runs under the claim button";
+        for (const Engine::RectF& other : cards)
+            EXPECT_FALSE(r.x < other.XMax() && other.x < r.XMax() && r.y < other.YMax() && other.y < r.YMax())
+                << "the card overlaps an earlier day's";
+        cards.push_back(r);
+        int shown = 0;
+        for (Engine::GameObject* reward : card->GetComponent<DayRewardItem>()->rewardItemObjList) {
+            if (!reward || !reward->ActiveInHierarchy()) continue;
+            ++shown;
+            EXPECT_TRUE(Inside(ScreenRect(*reward), r)) << "reward " << shown << " leaves its card";
+        }
+        EXPECT_GT(shown, 0) << "the card shows no reward";
+    }
 }
 
 TEST_F(HallWidgetsTest, InALevelTheRemoveAdsButtonAndTheGearOpenTheirPanelsAndHomeAsksBeforeAHeartIsLost) {
