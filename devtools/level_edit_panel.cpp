@@ -138,13 +138,13 @@ void GameLevelEditPanel::BuildTopRows(GameObject* root) {
         hole->SetRaycastTarget(false);
     }
     MakeButton(root, "btn_undo", {140, 536}, {70, 34}, "undo", [this] { Undo(); }, mSubs);
-    Engine::Image* preview = Panel(root, "event_preview", {220, 536}, {80, 34}, kButtonColor);
+    Engine::Image* preview = Panel(root, "event_preview", {215, 536}, {76, 34}, kButtonColor);
     Label(&preview->GetGameObject(), "preview", 16);
     auto* trigger = preview->GetGameObject().AddComponent<Engine::EventTrigger>();
     mSubs.push_back(trigger->AddListener(PointerEventType::PointerDown, [this](PointerEventData&) { OnPreview(); }));
     mSubs.push_back(trigger->AddListener(PointerEventType::PointerUp, [this](PointerEventData&) { OnEndPreview(); }));
-    MakeButton(root, "btn_hideHigherLayer", {290, 536}, {50, 34}, "hide", [this] { HideHigherLayer(); }, mSubs);
-    MakeButton(root, "btn_inActiveAllEditLayer", {343, 536}, {50, 34}, "lock", [this] { InActiveAllEditLayer(); },
+    MakeButton(root, "btn_hideHigherLayer", {280, 536}, {50, 34}, "hide", [this] { HideHigherLayer(); }, mSubs);
+    MakeButton(root, "btn_inActiveAllEditLayer", {332, 536}, {50, 34}, "lock", [this] { InActiveAllEditLayer(); },
                mSubs);
 
     // Board colours and the screw picker.

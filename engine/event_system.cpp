@@ -188,6 +188,7 @@ const PointerEventData* EventSystem::Pointer(int id) const {
 void EventSystem::Process() {
     std::vector<ScrollSample> scrolls;
     const std::vector<PointerSample> samples = Input::BeginFrame(&scrolls);
+    mPressesThisFrame.clear();
     for (Canvas* c : Canvas::ActivePassCanvases()) c->Refresh();
     for (const PointerSample& s : samples) OnSample(s);
     for (const ScrollSample& s : scrolls) OnScroll(s);
@@ -240,6 +241,7 @@ void EventSystem::Press(PointerEventData& p, glm::vec2 pos) {
     p.useDragThreshold = true;
     p.longPressFired = false;
     p.rawPointerPress = hitObject;
+    mPressesThisFrame.emplace_back(hitObject);
     GameObject* press = ExecuteHierarchy(hitObject, PointerEventType::PointerDown, p);
     if (!press) press = FindHandler(hitObject, PointerEventType::PointerClick);
     p.pointerPress = press;

@@ -57,6 +57,10 @@ public:
     void Process();
     // The state of a pointer being held (nullptr when it is up).
     const PointerEventData* Pointer(int id) const;
+    // What each press of this frame hit first (an empty handle for a press on
+    // nothing), kept until the next frame's routing: a press and its release
+    // can come in one frame, and the pointer is up again before anyone asks.
+    const std::vector<Handle<GameObject>>& PressesThisFrame() const { return mPressesThisFrame; }
     // Drops every press in progress (focus lost): ups and drag ends are sent, no clicks.
     void CancelAll();
 
@@ -72,6 +76,7 @@ private:
     Subscription mHook;
     Subscription mPauseHook;
     std::map<int, PointerEventData> mPointers;  // pressed pointers and the hovering mouse
+    std::vector<Handle<GameObject>> mPressesThisFrame;
 };
 
 // The first object from `start` up through its parents with an active

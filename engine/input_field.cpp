@@ -4,7 +4,6 @@
 #include "engine/graphic.h"
 #include "engine/input.h"
 #include "engine/text_layout.h"
-#include "engine/time.h"
 
 namespace Engine {
 namespace {
@@ -79,9 +78,8 @@ void InputField::Update() {
     // A press on anything else ends the edit.
     if (!fresh) {
         if (EventSystem* es = EventSystem::Current()) {
-            for (int id = Input::kMousePointerId; id < 10; ++id) {
-                const PointerEventData* p = es->Pointer(id);
-                if (p && p->pressTime >= Time::UnscaledTime() && !(p->rawPointerPress.Get() && p->rawPointerPress->IsChildOf(GetGameObject()))) {
+            for (const Handle<GameObject>& pressed : es->PressesThisFrame()) {
+                if (!(pressed.Get() && pressed->IsChildOf(GetGameObject()))) {
                     DeactivateInputField();
                     return;
                 }

@@ -8,6 +8,7 @@
 #include "garage/story_func.h"
 #include "garage/truck_events.h"
 #include "garage/truck_main_panel.h"
+#include "garage/truck_refit_panel.h"
 #include "hall/guide_model.h"
 #include "hall/guide_panel.h"
 #include "hall/hall_panels.h"
@@ -79,6 +80,10 @@ GuideTargets GuideTargets::Defaults() {
         target.rect = button->Parent();
         target.button = button->GetComponent<ScaleAniBtn>();
         return target;
+    };
+    t.refitPanelSettling = [] {
+        auto* refit = UIKit::GetPanel<TruckRefitPanel>(TemplateRes::TRUCK_REFIT_PANEL);
+        return refit && refit->IsAnimating();
     };
     t.refitPanelNextShowNeedPlayAnimation = [] { return false; };
     t.openGuidePanel = [](std::shared_ptr<GuidePanelData> data, int openAction) {
@@ -275,29 +280,48 @@ void GuideManager::ShowRefitRowAfter(const std::string& guideId, int timerMs, in
         [this, guideId, openAction, delayFor](const Tavol::Framework::TimerArgs&) {
             mTimerCode = 0;
             ChangeBlock(-1);
-            bool openedNow = false;
-            // The delay for "1004_2" asks about the entry animation before the
-            // panel opens; the answer must be taken before opening changes it.
-            const int delayIfOpenedNow = delayFor(true);
-            if (!mTargets.refitPanelOpen || !mTargets.refitPanelOpen()) {
-                if (mTargets.mainPanelOpen && mTargets.mainPanelOpen() && mTargets.openRefitPanel) {
-                    mTargets.openRefitPanel();
-                    openedNow = true;
-                }
-                if (!mTargets.refitPanelOpen || !mTargets.refitPanelOpen()) {
-                    LogUtils::LogWarning("GuideManager: step " + guideId + " finds no refit panel; it stays pending");
-                    return;
-                }
-            }
-            // Looked up now, not when the timer was set: the rows may be gone.
-            const GuideTarget row = mTargets.firstRefitRow ? mTargets.firstRefitRow() : GuideTarget{};
-            if (!row) {
-                LogUtils::LogWarning("GuideManager: step " + guideId + " finds no refit row; it stays pending");
-                return;
-            }
-            Open(guideId, row, "", openedNow ? delayIfOpenedNow : delayFor(false), openAction);
+            ShowRefitRow(guideId, openAction, delayFor);
         },
         this, timerMs);
+}
+
+void GuideManager::ShowRefitRow(const std::string& guideId, int openAction, const std::function<int(bool)>& delayFor) {
+    bool openedNow = false;
+    // The delay for "1004_2" asks about the entry animation before the
+    // panel opens; the answer must be taken before opening changes it.
+    const int delayIfOpenedNow = delayFor(true);
+    if (!mTargets.refitPanelOpen || !mTargets.refitPanelOpen()) {
+        if (mTargets.mainPanelOpen && mTargets.mainPanelOpen() && mTargets.openRefitPanel) {
+            mTargets.openRefitPanel();
+            openedNow = true;
+        }
+        if (!mTargets.refitPanelOpen || !mTargets.refitPanelOpen()) {
+            LogUtils::LogWarning("GuideManager: step " + guideId + " finds no refit panel; it stays pending");
+            return;
+        }
+    }
+    // A row lifted onto the guide while the bought rows still fly to the bar
+    // would stay lit where the rows below it no longer stand: wait until the
+    // panel has settled (it holds the click block meanwhile).
+    if (mTargets.refitPanelSettling && mTargets.refitPanelSettling()) {
+        Tavol::Framework::TimerManager* timers = Tavol::Framework::TimerManager::Instance();
+        if (!timers) return;
+        if (mTimerCode > 0) timers->Remove(mTimerCode);
+        mTimerCode = timers->SetTimeout(
+            [this, guideId, openAction, delayFor](const Tavol::Framework::TimerArgs&) {
+                mTimerCode = 0;
+                ShowRefitRow(guideId, openAction, delayFor);
+            },
+            this, kRefitSettleCheckMs);
+        return;
+    }
+    // Looked up now, not when the timer was set: the rows may be gone.
+    const GuideTarget row = mTargets.firstRefitRow ? mTargets.firstRefitRow() : GuideTarget{};
+    if (!row) {
+        LogUtils::LogWarning("GuideManager: step " + guideId + " finds no refit row; it stays pending");
+        return;
+    }
+    Open(guideId, row, "", openedNow ? delayIfOpenedNow : delayFor(false), openAction);
 }
 
 void InstallGuideHallServices(TruckHallServices& services) {

@@ -61,6 +61,9 @@ struct GuideTargets {
     std::function<bool()> refitPanelOpen;
     std::function<void()> openRefitPanel;      // through the main panel
     std::function<GuideTarget()> firstRefitRow;
+    // The refit panel is still showing its opening sequence (bought rows
+    // flying to its bar, the rows below moving up).
+    std::function<bool()> refitPanelSettling;
     std::function<bool()> refitPanelNextShowNeedPlayAnimation;
     std::function<void(std::shared_ptr<GuidePanelData>, int /*PanelOpenAction*/)> openGuidePanel;
 
@@ -72,6 +75,8 @@ public:
     static constexpr int kTimer1002Ms = 250;
     static constexpr int kTimer1004Ms = 250;
     static constexpr int kTimer1004_2Ms = 500;
+    // How often a refit-row step looks again while the panel settles.
+    static constexpr int kRefitSettleCheckMs = 100;
 
     Tavol::Framework::IArchitecture* GetArchitecture() const;
     void OnSingletonInit() override {}
@@ -115,6 +120,7 @@ private:
     // (the refit panel may have been closed or rebuilt in between).
     void ShowRefitRowAfter(const std::string& guideId, int timerMs, int openAction,
                            std::function<int(bool openedNow)> delayFor);
+    void ShowRefitRow(const std::string& guideId, int openAction, const std::function<int(bool openedNow)>& delayFor);
     void ShowOnMainPanelButton(const std::string& guideId, const GuideTarget& target, const std::string& desKey);
     void Open(const std::string& guideId, const GuideTarget& target, const std::string& desKey, int delay,
               int openAction);

@@ -14,6 +14,7 @@
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "framework/time_utility.h"
+#include "ui/gain_reward_panel.h"
 #include "ui/panel_binding.h"
 #include "hall/setting_model.h"
 #include "hall/small_pop_commands.h"
@@ -334,8 +335,9 @@ void GameShopPurchasePackage::Awake() {
 }
 
 std::string GameShopPurchasePackage::RewardText(int itemId, int count, int noLimitHeartSeconds) {
+    // In whole hours alone half an hour read "0h": under an hour the minutes show.
     if (itemId == static_cast<int>(RewardPropId::NoLimitHeart))
-        return std::to_string(static_cast<long long>(count) * noLimitHeartSeconds / 3600) + "h";
+        return GainRewardPanel::FormatHeartDuration(static_cast<long long>(count) * noLimitHeartSeconds);
     if (itemId == static_cast<int>(RewardPropId::CoinId)) return std::to_string(count);
     return "x" + std::to_string(count);
 }

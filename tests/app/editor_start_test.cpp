@@ -1,16 +1,20 @@
 // The level editor as `tornaval --editor` opens it: on the game's own level
 // set, driven by taps and typing on its screen, its saves written where the
-// folder it was given says.
+// folder it was given says; every button it shows lies on the screen.
 #include "app/editor_start.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "devtools/level_edit_panel.h"
+#include "engine/button.h"
+#include "engine/canvas.h"
 #include "engine/files.h"
+#include "engine/rect_transform.h"
 #include "engine/input.h"
 #include "engine/input_field.h"
 #include "puzzle/board/level_data.h"
@@ -101,6 +105,29 @@ TEST_F(EditorStartTest, AGameLevelImportsAndTheExportKeepsTheWholeSet) {
     }
     EXPECT_EQ(saved->Find("10001")->allGameBoard.size(), first.allGameBoard.size());
     EXPECT_EQ(ScrewCount(*saved->Find("10001")), ScrewCount(first));
+}
+
+// The editor's tool rows fill the width of the screen: each button it shows
+// lies whole on it (the row's last button used to run off the right edge).
+TEST_F(EditorStartTest, EveryButtonItShowsLiesWholeOnTheScreen) {
+    ASSERT_NE(Open({}), nullptr);
+    GameObject* canvasObject = h.Find("LevelEditCanvas");
+    ASSERT_NE(canvasObject, nullptr);
+    const Engine::RectF screen = Engine::CanvasRectOf(*canvasObject->GetRectTransform());
+    int buttons = 0;
+    std::function<void(GameObject&)> walk = [&](GameObject& node) {
+        if (!node.ActiveInHierarchy()) return;
+        if (node.GetComponent<Engine::Button>() && node.GetRectTransform()) {
+            ++buttons;
+            const Engine::RectF r = Engine::CanvasRectOf(*node.GetRectTransform());
+            EXPECT_TRUE(r.x >= screen.x - 0.5f && r.XMax() <= screen.XMax() + 0.5f && r.y >= screen.y - 0.5f &&
+                        r.YMax() <= screen.YMax() + 0.5f)
+                << node.Name() << " at x " << r.x << ".." << r.XMax() << " leaves the screen (0.." << screen.XMax() << ")";
+        }
+        for (size_t i = 0; i < node.ChildCount(); ++i) walk(*node.Child(i));
+    };
+    walk(*canvasObject);
+    EXPECT_GT(buttons, 20) << "the editor shows too few buttons to be its screen";
 }
 
 // --editor-data naming the project's asset folder edits the file the build

@@ -1,5 +1,6 @@
 // The hall's vehicles tab as a player opens it with a tap, on phones 900
-// and 720 pixels wide: every card lies whole inside the list under the
+// and 720 pixels wide, with and without a notch: the page covers the whole
+// screen, its title clear of the notch; every card lies whole inside the list under the
 // title, no picture covers a card's name, the current vehicle's driver
 // portrait is there and clear of its progress bar, and opening the tab
 // logs no missing picture.
@@ -10,6 +11,7 @@
 #include "engine/canvas.h"
 #include "engine/graphic.h"
 #include "engine/rect_transform.h"
+#include "engine/screen.h"
 #include "garage/truck_model.h"
 #include "garage/truck_vehicles_panel.h"
 #include "hall/guide_model.h"
@@ -27,6 +29,7 @@ using Engine::RectF;
 struct Phone {
     const char* name;
     int width, height;
+    int notch = 0;  // pixels the screen's top hides
 };
 
 RectF CanvasRect(const Engine::GameObject& o) { return Engine::CanvasRectOf(*o.GetRectTransform()); }
@@ -43,7 +46,10 @@ class GarageVehiclesTabTest : public HallPlayerFixture, public ::testing::WithPa
 protected:
     void SetUp() override {
         HallPlayerFixture::SetUp();
-        h.SetScreenSize(GetParam().width, GetParam().height);
+        const Phone& phone = GetParam();
+        h.SetScreenSize(phone.width, phone.height);
+        Engine::Screen::SetSafeArea({0.0f, 0.0f, static_cast<float>(phone.width),
+                                     static_cast<float>(phone.height - phone.notch)});
     }
 };
 
@@ -81,6 +87,15 @@ TEST_P(GarageVehiclesTabTest, EveryCardShowsWholeWithItsNamePictureAndDriverApar
     ASSERT_TRUE(viewport && title);
     const RectF list = CanvasRect(*viewport);
     EXPECT_FALSE(Overlap(list, CanvasRect(*title))) << "the list starts under the title";
+    // The page's background reaches every edge, the notch's strip too (the
+    // page moves down clear of a notch, and its background used to move with
+    // it, baring the garage above); the title lies below the notch.
+    const Engine::Canvas* canvas = root.GetComponentInParent<Engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const RectF screen = CanvasRect(canvas->GetGameObject());
+    EXPECT_TRUE(Within(screen, CanvasRect(*root.Find("Bg")))) << "the page's background leaves part of the screen bare";
+    const float safeTop = screen.YMax() - static_cast<float>(GetParam().notch) / canvas->ScaleFactor();
+    EXPECT_LE(CanvasRect(*title).YMax(), safeTop + 0.5f) << "the title lies under the notch";
 
     int cards = 0, current = 0;
     for (TruckVehicleItem* item : root.GetComponentsInChildren<TruckVehicleItem>()) {
@@ -110,7 +125,8 @@ TEST_P(GarageVehiclesTabTest, EveryCardShowsWholeWithItsNamePictureAndDriverApar
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, GarageVehiclesTabTest,
-                         ::testing::Values(Phone{"Wide900", 900, 1600}, Phone{"Narrow720", 720, 1600}),
+                         ::testing::Values(Phone{"Wide900", 900, 1600}, Phone{"Narrow720", 720, 1600},
+                                           Phone{"Narrow720Notch", 720, 1600, 80}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,7 +5,8 @@
 // itself, opens again from its hall widget; inside a level the remove-ads
 // button opens its offer and the gear opens the level's settings, whose music
 // switch follows the in-level rule and whose home button asks before a heart
-// is lost.
+// is lost. The 7-day reward's daily widget shows every day's card whole,
+// none over another, and a hard level's title stands clear of its mark.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +17,11 @@
 #include "app/user_model.h"
 #include "config/records.h"
 #include "engine/canvas.h"
+#include "engine/graphic.h"
 #include "engine/rect_transform.h"
+#include "engine/text_layout.h"
 #include "garage/truck_hall_navigation_panel.h"
+#include "hall/day_reward_panel.h"
 #include "hall/guide_model.h"
 #include "hall/nuts_treasure_panel.h"
 #include "hall/setting_model.h"
@@ -25,6 +29,7 @@
 #include "hall/shop_panel.h"
 #include "liveops/nuts_pass_model.h"
 #include "liveops/nuts_treasure_model.h"
+#include "puzzle/flow/level_queries.h"
 #include "puzzle/panels/game_fail_panel.h"
 #include "tests/app/start_up_fixture.h"
 
@@ -159,6 +164,77 @@ TEST_F(HallWidgetsTest, TheWeeklyTreasureOpensAgainFromItsHallWidgetAfterItsFirs
     ASSERT_TRUE(TapWhenFree(*widget));
     ASSERT_TRUE(StepUntil([&] { return treasure() != nullptr; }, 60)) << "the widget opened nothing";
     EXPECT_FALSE(widget->GetComponent<NutsTreasureWidget>()->text_time->GetText().empty()) << "no countdown shown";
+}
+
+// The seven day cards lie between the title bar and the claim button, none
+// over another, and every reward a card shows lies inside it (the third row
+// of cards used to run under the seventh day's card).
+TEST_F(HallWidgetsTest, TheDailyWidgetOpensTheSevenDayRewardWithEveryCardWholeAndApart) {
+    PlayerAt(UnlockLevelOf(cfg::UnlockType::DAY_REWARD) + 1);
+    ASSERT_TRUE(ReachAFreeHall());
+    Engine::GameObject* widget = HallNode("ctn_feature_widgets/widget_day_reward");
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(TapWhenFree(*widget));
+    auto panel = [] { return UIKit::GetPanel<DayRewardPanel>(TemplateRes::DAY_REWARD_PANEL); };
+    ASSERT_TRUE(StepUntil([&] { return panel() != nullptr; }, 120)) << "the widget opened nothing";
+    h.StepSeconds(0.8);
+    Engine::GameObject& root = panel()->GetGameObject();
+    const Engine::RectF header = ScreenRect(*root.Find("Frame/Header"));
+    const Engine::RectF claim = ScreenRect(*root.Find("Frame/btn_get"));
+    std::vector<Engine::RectF> cards;
+    for (int day = 1; day <= 7; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        Engine::GameObject* card = root.Find("Frame/days/day_" + std::to_string(day));
+        ASSERT_NE(card, nullptr);
+        const Engine::RectF r = ScreenRect(*card);
+        EXPECT_LE(r.YMax(), header.y) << "the card runs under the title bar";
+        EXPECT_GE(r.y, claim.YMax()) << "the card runs under the claim button";
+        for (const Engine::RectF& other : cards)
+            EXPECT_FALSE(r.x < other.XMax() && other.x < r.XMax() && r.y < other.YMax() && other.y < r.YMax())
+                << "the card overlaps an earlier day's";
+        cards.push_back(r);
+        int shown = 0;
+        for (Engine::GameObject* reward : card->GetComponent<DayRewardItem>()->rewardItemObjList) {
+            if (!reward || !reward->ActiveInHierarchy()) continue;
+            ++shown;
+            EXPECT_TRUE(Inside(ScreenRect(*reward), r)) << "reward " << shown << " leaves its card";
+        }
+        EXPECT_GT(shown, 0) << "the card shows no reward";
+    }
+}
+
+// A hard level's title turns red with a warning mark at its left end. Its
+// words used to be centred across the whole title, so the mark covered the
+// first letter; they stand right of the mark now, inside the title, however
+// many digits the level has (a three-digit hard level if the table has one).
+TEST_F(HallWidgetsTest, AHardLevelsTitleStandsClearOfItsWarningMark) {
+    int hard = 0;
+    for (int from : {100, 1})
+        for (int level = from; level < from + 200 && !hard; ++level)
+            if (Game()->SendQuery(IsDifficultLevelQuery(level))) hard = level;
+    ASSERT_GT(hard, 0) << "no hard level in the player's table";
+    PlayerAt(hard);
+    ASSERT_TRUE(ReachAFreeHall());
+    ASSERT_TRUE(TapPlay());
+    ASSERT_TRUE(StepUntil([this] { return PlayingScreen() && !Board()->Logical().AllGameNail().empty(); }, 600));
+    h.StepSeconds(1.0);
+    Engine::GameObject& screen = PlayingScreen()->GetGameObject();
+    Engine::GameObject* title = screen.Find("ctn_top/LevelBg/LevelBgRed");
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(title->ActiveInHierarchy()) << "level " << hard << " is not shown as hard";
+    Engine::GameObject* mark = title->Find("skull");
+    Engine::GameObject* words = title->Find("text_level_boss");
+    ASSERT_TRUE(mark && words);
+    const Engine::Text* text = words->GetComponent<Engine::Text>();
+    EXPECT_EQ(text->GetText(), "Level " + std::to_string(hard));
+    // Where the words are drawn: their laid-out width, centred in their rect.
+    const Engine::RectF box = ScreenRect(*words);
+    const float scale = words->GetComponentInParent<Engine::Canvas>()->ScaleFactor();
+    const Engine::TextLayoutResult laid = Engine::LayoutText(text->GetText(), text->style, box.w / scale, box.h / scale);
+    EXPECT_TRUE(laid.fits) << "the words do not fit their place";
+    const float left = box.x + (box.w - laid.contentWidth * scale) / 2, right = left + laid.contentWidth * scale;
+    EXPECT_GE(left, ScreenRect(*mark).XMax()) << "the warning mark covers the words";
+    EXPECT_LE(right, ScreenRect(*title).XMax()) << "the words run out of the title";
 }
 
 TEST_F(HallWidgetsTest, InALevelTheRemoveAdsButtonAndTheGearOpenTheirPanelsAndHomeAsksBeforeAHeartIsLost) {

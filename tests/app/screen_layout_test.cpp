@@ -3,7 +3,8 @@
 // screen among them): the arrival dialogue's skip button, the hall's counters
 // and buttons, the shop the heart counter opens, the playing screen's bars,
 // boxes and holes and its settings all lie on the screen and inside its safe
-// area, no two counters or bar buttons overlap,
+// area, its props above a banner ad's strip, no two counters or bar buttons
+// overlap,
 // the waiting box stays clear of the active one and looks unlike it, the
 // toolbox pair fits, and the roller door is wholly gone once it has opened.
 // Everything is measured where it is drawn: each rectangle in screen pixels
@@ -29,6 +30,7 @@
 #include "resources/resource_paths.h"
 #include "tests/app/start_up_fixture.h"
 #include "ui/ui_kit.h"
+#include "ui/desktop_ad_view.h"
 #include "ui/ui_root.h"
 
 namespace {
@@ -262,6 +264,13 @@ TEST_P(ScreenLayoutTest, HallAndPlayingScreenKeepEveryControlOnScreenAndApart) {
     };
     ExpectInsideSafeArea(props);
     ExpectApart(props);
+    // From the banner's unlock on, a banner ad takes the bottom strip of the
+    // screen (and its taps): the props stay above it.
+    for (const auto& [name, prop] : props) {
+        const float scale = prop->GetComponentInParent<Engine::Canvas>()->ScaleFactor();
+        EXPECT_GE(ScreenRect(*prop).y, Tavol::Framework::DesktopAdView::kBannerHeight * scale - 0.5f)
+            << name << " at " << Describe(ScreenRect(*prop)) << " lies under the banner's strip";
+    }
 
     // The box row and the free holes: on screen, under the bar, apart.
     GameBoxController& boxes = Board()->Boxes();

@@ -628,6 +628,12 @@ protected:
 
     // From a free hall: Play, win, collect, and back to a free hall.
     ::testing::AssertionResult WinALevel() {
+        if (auto r = WinALevelAndGoHome(); !r) return r;
+        return FollowTheHallUntilPlayIsFree();
+    }
+    // From a free hall: Play, win, and home from the victory panel, up to the
+    // hall's main panel showing (whatever the hall pops up then is left open).
+    ::testing::AssertionResult WinALevelAndGoHome() {
         if (auto r = TapPlay(); !r) return r;
         if (!StepUntil([this] { return !Board()->Logical().AllGameNail().empty(); }, 600))
             return ::testing::AssertionFailure() << "Play built no board";
@@ -648,7 +654,7 @@ protected:
             return ::testing::AssertionFailure() << "the home button never led home";
         if (!StepUntil([this] { return MainPanel() && MainPanel()->IsContentShown(); }, 60 * 20))
             return ::testing::AssertionFailure() << "no hall after the win";
-        return FollowTheHallUntilPlayIsFree();
+        return ::testing::AssertionSuccess();
     }
 
     // The close button of an open feature pop-up the hall shows on its own

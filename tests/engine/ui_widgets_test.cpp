@@ -87,6 +87,45 @@ TEST(InputField, PressElsewhereEndsTheEditAndTypingNoLongerLands) {
     EXPECT_EQ(field->GetText(), "x");
 }
 
+// Tapping a second field moves the edit there: the first one ends its edit
+// and typing lands in the second alone, also when the press and its release
+// reach the game in one frame (a quick tap, a fast mouse click) and the
+// pointer is up again before the first field looks at it.
+TEST(InputField, TappingAnotherFieldMovesTheEditThereHoweverQuickTheTap) {
+    struct Case {
+        const char* name;
+        bool pressAndReleaseInOneFrame;
+    };
+    for (const Case& c : {Case{"press and release in two frames", false}, Case{"press and release in one frame", true}}) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        GameObject* canvas = &h.MakeCanvas()->GetGameObject();
+        MakeImage(canvas, "background", {0, 0, 720, 1280});
+        auto* first = MakeImage(canvas, "first", {100, 100, 400, 80})->GetGameObject().AddComponent<InputField>();
+        auto* second = MakeImage(canvas, "second", {100, 400, 400, 80})->GetGameObject().AddComponent<InputField>();
+        auto tap = [&](glm::vec2 at) {
+            if (!c.pressAndReleaseInOneFrame) return h.Tap(at);
+            Input::InjectPointerDown(Input::kMousePointerId, at);
+            Input::InjectPointerUp(Input::kMousePointerId, at);
+            h.StepFrame();
+        };
+        tap({300, 140});
+        ASSERT_TRUE(first->IsFocused());
+        Input::QueueText("ab");
+        h.StepFrame();
+        tap({300, 440});
+        EXPECT_FALSE(first->IsFocused());
+        EXPECT_TRUE(second->IsFocused());
+        Input::QueueText("7");
+        h.StepFrame();
+        EXPECT_EQ(first->GetText(), "ab");
+        EXPECT_EQ(second->GetText(), "7");
+        // And a quick tap on nothing ends the edit as well.
+        tap({300, 900});
+        EXPECT_FALSE(second->IsFocused());
+    }
+}
+
 TEST(Slider, PressAndDragSetTheValueAlongItsDirection) {
     struct Case {
         SliderDirection direction;

@@ -200,8 +200,9 @@ TEST_F(OffersTest, RewardLabelsTable) {
         int id, count, seconds;
         const char* text;
     };
-    for (const Case& c : {Case{1006, 12, 300, "1h"}, Case{1006, 24, 300, "2h"}, Case{1006, 6, 300, "0h"},
-                          Case{1001, 500, 300, "500"}, Case{1003, 2, 300, "x2"}})
+    // Unlimited hearts under an hour read in minutes, never "0h".
+    for (const Case& c : {Case{1006, 12, 300, "1h"}, Case{1006, 24, 300, "2h"}, Case{1006, 6, 300, "30m"},
+                          Case{1006, 13, 300, "1h5m"}, Case{1001, 500, 300, "500"}, Case{1003, 2, 300, "x2"}})
         EXPECT_EQ(GameShopPurchasePackage::RewardText(c.id, c.count, c.seconds), c.text) << c.id << " " << c.count;
 }
 

@@ -68,9 +68,9 @@ TEST_F(PlayingScreenShot, ClockPartWayDown) {
     EXPECT_TRUE(near(at(571, 80), trough)) << "the bar's spent part";
     EXPECT_GT(count(376, 60, 496, 100, white), 150) << "the time is written on the bar";
     EXPECT_GT(count(226, 40, 306, 120, white), 1500) << "the clock face";
-    EXPECT_TRUE(near(at(105, 1215), hole)) << "extra-hole button";
-    EXPECT_TRUE(near(at(305, 1215), hammer)) << "hammer button";
-    EXPECT_TRUE(near(at(505, 1215), toolbox)) << "toolbox button";
+    EXPECT_TRUE(near(at(105, 1140), hole)) << "extra-hole button";
+    EXPECT_TRUE(near(at(305, 1140), hammer)) << "hammer button";
+    EXPECT_TRUE(near(at(505, 1140), toolbox)) << "toolbox button";
     EXPECT_EQ(screen->mTextLevel->GetText(), "Level 12");
 }
 
