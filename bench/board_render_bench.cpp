@@ -3,7 +3,8 @@
 // the planks, screws, box row and free holes walked into draw lists and drawn.
 // A few screws are in flight so the box row holds screws too. The wall time
 // is mostly the software driver's; what the frame costs the game itself is
-// game_thread_ms (target: under 1 ms), with its draw_calls and triangles.
+// game_thread_ms (target: under 1 ms), with its draw_calls and triangles;
+// build_frame_ms is the game's walk into draw lists alone.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_environment.h"
@@ -102,6 +103,8 @@ void BM_RenderedFrameOfALevel(benchmark::State& state) {
         }
         cost.Report(state, renderer->Stats());
         state.counters["items2D"] = renderer->Stats().items2D;
+        Engine::RenderFrame scratch;
+        state.counters["build_frame_ms"] = BenchSupport::ThreadCpuMsPerCall(50, [&] { render.BuildFrame(scratch); });
     }
     Engine::SetClock(nullptr);
 }

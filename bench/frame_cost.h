@@ -3,6 +3,9 @@
 // CPU time of the thread that runs the frame (the game thread; the software
 // GL driver's own threads are left out, as a phone's GPU would be), and the
 // draw calls and triangles it sends. Measure the timed loop, then report.
+// On Mesa's software driver the game thread's CPU still holds the driver's
+// own geometry work (llvmpipe shades vertices and bins triangles on the
+// calling thread), so build_frame_ms gives the game's part alone.
 #include <ctime>
 
 #include <benchmark/benchmark.h>
@@ -35,5 +38,15 @@ public:
 private:
     double mStart;
 };
+
+// The calling thread's CPU per call of `f`, in ms, over `calls` calls: what
+// building a frame's draw lists (RenderSystem::BuildFrame, no GL) costs the
+// game, apart from what the GL driver does on the same thread.
+template <class F>
+double ThreadCpuMsPerCall(int calls, F&& f) {
+    const double start = ThreadCpuSeconds();
+    for (int i = 0; i < calls; ++i) f();
+    return (ThreadCpuSeconds() - start) * 1e3 / calls;
+}
 
 }  // namespace BenchSupport

@@ -2,7 +2,7 @@
 // - one rendered garage frame at 720x1280, render scale 0.8, on Mesa's
 //   software GL (waited for). Target: median under 10 ms wall; what it costs
 //   the game itself: game_thread_ms under 1 ms, draw_calls under 150 (with
-//   its triangles).
+//   its triangles; build_frame_ms: the game's walk into draw lists alone).
 // - replaying 40 bought steps at start (the records cycle over the vehicle's
 //   steps). Target: median under 5 ms.
 // - InitTruck of a freshly built vehicle to its first frame. Target: median
@@ -144,6 +144,9 @@ void BM_GarageFrame(benchmark::State& state) {
         garage.renderer->Finish();
     }
     cost.Report(state, garage.renderer->Stats());
+    Engine::RenderFrame scratch;
+    state.counters["build_frame_ms"] =
+        BenchSupport::ThreadCpuMsPerCall(50, [&] { garage.render->BuildFrame(scratch); });
 }
 BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
 

@@ -35,10 +35,20 @@ std::vector<Handle<GameObject>> ChildSnapshot(const std::vector<std::unique_ptr<
 // --- Component
 
 int32_t detail::ClassNumber(const std::type_info& type) {
+    // Each thread remembers the numbers it was given by the type's address
+    // (a cheap key); the shared table hands them out by the type itself
+    // (one class may have more than one type_info across shared libraries).
+    thread_local std::unordered_map<const std::type_info*, int32_t> given;
+    if (const auto it = given.find(&type); it != given.end()) return it->second;
     static std::mutex lock;
     static std::unordered_map<std::type_index, int32_t> numbers;
-    std::lock_guard guard(lock);
-    return numbers.try_emplace(std::type_index(type), static_cast<int32_t>(numbers.size())).first->second;
+    int32_t number = 0;
+    {
+        std::lock_guard guard(lock);
+        number = numbers.try_emplace(std::type_index(type), static_cast<int32_t>(numbers.size())).first->second;
+    }
+    given.emplace(&type, number);
+    return number;
 }
 
 Component::Component() : mOwner(GameObject::ConstructingOwner()) {
