@@ -58,7 +58,7 @@ to_normal_priority() {
       chrt --other -p 0 "$pid" >/dev/null 2>&1 || true
       renice -n 0 -p "$pid" >/dev/null 2>&1 || true
     done
-    pids=$(for pid in $pids; do pgrep -P "$pid" || true; done)
+    pids=$(for pid in $pids; do pgrep -P "$pid" 2>/dev/null || cat /proc/"$pid"/task/*/children 2>/dev/null || true; done)
   done
 }
 finish_background() {
