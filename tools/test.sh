@@ -48,9 +48,23 @@ start_background() {
   background_pid=$!
   set +m
 }
+# A background build that the foreground now waits for goes back to the normal
+# priority, with every process it has started (ninja starts each compile in a
+# group of its own): at idle priority, any other load would hold it back.
+to_normal_priority() {
+  local pids=$1 pid
+  while [ -n "$pids" ]; do
+    for pid in $pids; do
+      chrt --other -p 0 "$pid" >/dev/null 2>&1 || true
+      renice -n 0 -p "$pid" >/dev/null 2>&1 || true
+    done
+    pids=$(for pid in $pids; do pgrep -P "$pid" 2>/dev/null || cat /proc/"$pid"/task/*/children 2>/dev/null || true; done)
+  done
+}
 finish_background() {
   local log=$1 what=$2 pid=$background_pid
   background_pid=""
+  to_normal_priority "$pid"
   if ! wait "$pid"; then
     echo "$what failed; the end of its log ($log):"
     tail -n 80 "$log"
