@@ -72,6 +72,9 @@ public:
     static constexpr int kTimer1002Ms = 250;
     static constexpr int kTimer1004Ms = 250;
     static constexpr int kTimer1004_2Ms = 500;
+    // How often a main-panel step looks again for its button while the
+    // panel's content is hidden (the drive-in, a refit under way).
+    static constexpr int kButtonWaitMs = 100;
 
     Tavol::Framework::IArchitecture* GetArchitecture() const;
     void OnSingletonInit() override {}
@@ -115,7 +118,10 @@ private:
     // (the refit panel may have been closed or rebuilt in between).
     void ShowRefitRowAfter(const std::string& guideId, int timerMs, int openAction,
                            std::function<int(bool openedNow)> delayFor);
-    void ShowOnMainPanelButton(const std::string& guideId, const GuideTarget& target, const std::string& desKey);
+    // The main-panel steps: shown once the panel's button is there. While the
+    // panel is open but its content hidden the step waits for it.
+    void ShowOnMainPanelButton(const std::string& guideId, const std::function<GuideTarget()>& findTarget,
+                               const std::string& desKey);
     void Open(const std::string& guideId, const GuideTarget& target, const std::string& desKey, int delay,
               int openAction);
     GuideModel* Model() const;
@@ -123,6 +129,7 @@ private:
     GuideTargets mTargets;
     bool mInitialised = false;
     int mTimerCode = 0;
+    int mButtonWaitCode = 0;
     std::vector<Tavol::Framework::UnRegisterHandle> mHandles;
 };
 
