@@ -125,10 +125,12 @@ void GuideManager::Init() {
 void GuideManager::OnDestroy() {
     for (auto& handle : mHandles) handle.UnRegister();
     mHandles.clear();
-    if (mTimerCode > 0) {
-        if (auto* timers = Tavol::Framework::TimerManager::Instance()) timers->Remove(mTimerCode);
-        mTimerCode = 0;
+    if (auto* timers = Tavol::Framework::TimerManager::Instance()) {
+        if (mTimerCode > 0) timers->Remove(mTimerCode);
+        if (mButtonWaitCode > 0) timers->Remove(mButtonWaitCode);
     }
+    mTimerCode = 0;
+    mButtonWaitCode = 0;
     Singleton::OnDestroy();
 }
 
@@ -226,25 +228,38 @@ void GuideManager::Open(const std::string& guideId, const GuideTarget& target, c
     if (mTargets.openGuidePanel) mTargets.openGuidePanel(std::move(data), openAction);
 }
 
-void GuideManager::ShowOnMainPanelButton(const std::string& guideId, const GuideTarget& target,
+void GuideManager::ShowOnMainPanelButton(const std::string& guideId, const std::function<GuideTarget()>& findTarget,
                                          const std::string& desKey) {
     if (!mTargets.mainPanelOpen || !mTargets.mainPanelOpen()) return;  // shown again at the next garage entry
-    if (!target) {
+    const GuideTarget target = findTarget ? findTarget() : GuideTarget{};
+    if (target) {
+        Open(guideId, target, desKey, 500, static_cast<int>(PanelOpenAction::Normal));
+        return;
+    }
+    // The garage is entered, and a dialogue ends, before the main panel shows
+    // its buttons again (after the drive-in, once a refit under way is done):
+    // the step waits for its button instead of staying pending unseen, which
+    // would hold back every pop-up of the hall for good.
+    Tavol::Framework::TimerManager* timers = Tavol::Framework::TimerManager::Instance();
+    if (!timers) {
         LogUtils::LogWarning("GuideManager: step " + guideId + " finds no button on the garage's main panel");
         return;
     }
-    Open(guideId, target, desKey, 500, static_cast<int>(PanelOpenAction::Normal));
+    if (mButtonWaitCode > 0) timers->Remove(mButtonWaitCode);
+    mButtonWaitCode = timers->SetTimeout(
+        [this, guideId, findTarget, desKey](const Tavol::Framework::TimerArgs&) {
+            mButtonWaitCode = 0;
+            if (GetCurGuideId() != guideId || UIKit::GetPanel(TemplateRes::GUIDE_PANEL)) return;
+            ShowOnMainPanelButton(guideId, findTarget, desKey);
+        },
+        this, kButtonWaitMs);
 }
 
 void GuideManager::DoGuide1001() {
-    ShowOnMainPanelButton(std::string(GuideConst::GUIDE_1001), mTargets.refitButton ? mTargets.refitButton() : GuideTarget{},
-                          "guide_001");
+    ShowOnMainPanelButton(std::string(GuideConst::GUIDE_1001), mTargets.refitButton, "guide_001");
 }
 
-void GuideManager::DoGuide1003() {
-    ShowOnMainPanelButton(std::string(GuideConst::GUIDE_1003), mTargets.playButton ? mTargets.playButton() : GuideTarget{},
-                          "");
-}
+void GuideManager::DoGuide1003() { ShowOnMainPanelButton(std::string(GuideConst::GUIDE_1003), mTargets.playButton, ""); }
 
 void GuideManager::DoGuide1002(int delay) {
     ShowRefitRowAfter(std::string(GuideConst::GUIDE_1002), kTimer1002Ms, static_cast<int>(PanelOpenAction::Scale),

@@ -77,6 +77,9 @@ public:
     static constexpr int kTimer1004_2Ms = 500;
     // How often a refit-row step looks again while the panel settles.
     static constexpr int kRefitSettleCheckMs = 100;
+    // How often a main-panel step looks again for its button while the
+    // panel's content is hidden (the drive-in, a refit under way).
+    static constexpr int kButtonWaitMs = 100;
 
     Tavol::Framework::IArchitecture* GetArchitecture() const;
     void OnSingletonInit() override {}
@@ -121,7 +124,10 @@ private:
     void ShowRefitRowAfter(const std::string& guideId, int timerMs, int openAction,
                            std::function<int(bool openedNow)> delayFor);
     void ShowRefitRow(const std::string& guideId, int openAction, const std::function<int(bool openedNow)>& delayFor);
-    void ShowOnMainPanelButton(const std::string& guideId, const GuideTarget& target, const std::string& desKey);
+    // The main-panel steps: shown once the panel's button is there. While the
+    // panel is open but its content hidden the step waits for it.
+    void ShowOnMainPanelButton(const std::string& guideId, const std::function<GuideTarget()>& findTarget,
+                               const std::string& desKey);
     void Open(const std::string& guideId, const GuideTarget& target, const std::string& desKey, int delay,
               int openAction);
     GuideModel* Model() const;
@@ -129,6 +135,7 @@ private:
     GuideTargets mTargets;
     bool mInitialised = false;
     int mTimerCode = 0;
+    int mButtonWaitCode = 0;
     std::vector<Tavol::Framework::UnRegisterHandle> mHandles;
 };
 
