@@ -67,6 +67,15 @@ protected:
         if (!ReachHall()) return ::testing::AssertionFailure() << "no hall";
         return FollowTheHallUntilPlayIsFree();
     }
+    // From start-up to a free hall, then Play, until the level's board is built.
+    ::testing::AssertionResult PlayFromAFreeHall() {
+        if (auto r = ReachAFreeHall(); !r) return r;
+        if (auto r = TapPlay(); !r) return r;
+        if (!StepUntil([this] { return PlayingScreen() && !Board()->Logical().AllGameNail().empty(); }, 600))
+            return ::testing::AssertionFailure() << "Play built no board";
+        h.StepSeconds(1.0);
+        return ::testing::AssertionSuccess();
+    }
     // Where an object is drawn, in screen pixels.
     static Engine::RectF ScreenRect(const Engine::GameObject& object) {
         const Engine::Canvas* canvas = object.GetComponentInParent<Engine::Canvas>();
@@ -214,10 +223,7 @@ TEST_F(HallWidgetsTest, AHardLevelsTitleStandsClearOfItsWarningMark) {
             if (Game()->SendQuery(IsDifficultLevelQuery(level))) hard = level;
     ASSERT_GT(hard, 0) << "no hard level in the player's table";
     PlayerAt(hard);
-    ASSERT_TRUE(ReachAFreeHall());
-    ASSERT_TRUE(TapPlay());
-    ASSERT_TRUE(StepUntil([this] { return PlayingScreen() && !Board()->Logical().AllGameNail().empty(); }, 600));
-    h.StepSeconds(1.0);
+    ASSERT_TRUE(PlayFromAFreeHall());
     Engine::GameObject& screen = PlayingScreen()->GetGameObject();
     Engine::GameObject* title = screen.Find("ctn_top/LevelBg/LevelBgRed");
     ASSERT_NE(title, nullptr);
@@ -240,10 +246,7 @@ TEST_F(HallWidgetsTest, AHardLevelsTitleStandsClearOfItsWarningMark) {
 TEST_F(HallWidgetsTest, InALevelTheRemoveAdsButtonAndTheGearOpenTheirPanelsAndHomeAsksBeforeAHeartIsLost) {
     // Past the protected levels a level left after a move costs a heart.
     PlayerAt(51);
-    ASSERT_TRUE(ReachAFreeHall());
-    ASSERT_TRUE(TapPlay());
-    ASSERT_TRUE(StepUntil([this] { return PlayingScreen() && !Board()->Logical().AllGameNail().empty(); }, 600));
-    h.StepSeconds(1.0);
+    ASSERT_TRUE(PlayFromAFreeHall());
     Engine::GameObject& screen = PlayingScreen()->GetGameObject();
 
     // The remove-ads button opens the offer.
