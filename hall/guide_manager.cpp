@@ -125,9 +125,13 @@ void GuideManager::Init() {
 void GuideManager::OnDestroy() {
     for (auto& handle : mHandles) handle.UnRegister();
     mHandles.clear();
-    if (auto* timers = Tavol::Framework::TimerManager::Instance()) {
-        if (mTimerCode > 0) timers->Remove(mTimerCode);
-        if (mButtonWaitCode > 0) timers->Remove(mButtonWaitCode);
+    // Only a timer still pending asks for the timer manager, which a
+    // manager torn down after the scene must not bring back.
+    if (mTimerCode > 0 || mButtonWaitCode > 0) {
+        if (auto* timers = Tavol::Framework::TimerManager::Instance()) {
+            if (mTimerCode > 0) timers->Remove(mTimerCode);
+            if (mButtonWaitCode > 0) timers->Remove(mButtonWaitCode);
+        }
     }
     mTimerCode = 0;
     mButtonWaitCode = 0;
