@@ -439,6 +439,9 @@ protected:
             h.StepFrame();
             if (auto* guide = UIKit::GetPanel<GuidePanel>(TemplateRes::GUIDE_PANEL)) {
                 if (guide->IsWaitingForDelay() || !guide->mGuidePanelData) continue;
+                // The tutorial pointing at Play is the hall come free: Play
+                // is the player's next tap.
+                if (guide->mGuidePanelData->guideId == GuideConst::GUIDE_1003) return ::testing::AssertionSuccess();
                 for (const auto& button : guide->mGuidePanelData->allBtn) {
                     if (ScaleAniBtn* b = button.Get(); b && b->GetGameObject().ActiveInHierarchy()) {
                         h.Tap(TapPosOf(b->GetGameObject()));
