@@ -4,6 +4,7 @@
 
 #include "config/records.h"
 #include "config/win_streak_config.h"
+#include "liveops/feature_countdown.h"
 #include "framework/log_utils.h"
 #include "liveops/win_streak_model.h"
 #include "puzzle/flow/game_data_model.h"
@@ -27,7 +28,19 @@ WinStreakModel* Model(Tavol::Framework::ICanGetModel& from, const char* who) {
 }
 }  // namespace
 
-void CheckBeginWinStreakActivityCommand::HandleModelData() {}
+void CheckBeginWinStreakActivityCommand::HandleModelData() {
+    WinStreakModel* model = Model(*this, "CheckBeginWinStreakActivityCommand");
+    const LevelModel* level = GetModel<LevelModel>();
+    if (model == nullptr || level == nullptr || model->WinStreakActivityEnable.Value()) return;
+    if (level->GetLevelNum() < PlayerState::Get().TableUnlockLevel(cfg::UnlockType::WIN_STREAK)) return;
+    // The end first: switching the streak on resumes its countdown from the
+    // stored end, and an old end would close the new period at once.
+    const int64_t now = CountdownNow(GetArchitecture());
+    model->StartTime.Value(now);
+    model->EndTime.Value(now + WinStreakModel::DurationTimeWinStreakActivity);
+    model->CurActivityRemainingTime.Value(WinStreakModel::DurationTimeWinStreakActivity);
+    model->WinStreakActivityEnable.Value(true);
+}
 
 void WinStreakInterruptCommand::HandleModelData() {
     WinStreakModel* model = Model(*this, "WinStreakInterruptCommand");

@@ -5,9 +5,9 @@
 // (unless it reached the top), and entering the hall grants every box the
 // streak has reached and opens the tower.
 //
-// The streak runs only while WinStreakModel.WinStreakActivityEnable is set;
-// nothing in the game sets it (CheckBeginWinStreakActivityCommand does
-// nothing), so the streak stays off unless the stored flag already is on.
+// The streak runs only while WinStreakModel.WinStreakActivityEnable is set.
+// A period begins when a won level (or the end of the last period) finds the
+// streak off and the player at its unlock level: 60 hours from then.
 //
 // Frame loop only.
 #include "framework/architecture.h"
@@ -21,7 +21,9 @@ namespace Tavol::Common {
         void HandleEvent() override {}                                 \
     };
 
-// Does nothing: what begins a streak period is not decided.
+// Begins a period (on, 60 hours from now) when none runs and the level has
+// reached the streak's unlock level; sent after every won level and when a
+// period has ended.
 TAVOL_WIN_STREAK_COMMAND(CheckBeginWinStreakActivityCommand)
 // The streak back to 0, unless it reached the top of the tower.
 TAVOL_WIN_STREAK_COMMAND(WinStreakInterruptCommand)

@@ -59,6 +59,7 @@
 #include "garage/truck_model.h"
 #include "garage/truck_refit_panel.h"
 #include "hall/guide_panel.h"
+#include "liveops/win_streak_model.h"
 #include "puzzle/board/game_box_controller.h"
 #include "puzzle/board/game_logical_controller.h"
 #include "puzzle/board/game_nail.h"
@@ -383,6 +384,9 @@ public:
         UserModel* user = Game()->GetModel<UserModel>();
         for (int type = 0; type < cfg::kUnlockTypeCount; ++type)
             if (type != fresh) user->SetFunUnlock(static_cast<cfg::UnlockType>(type), kSeenLong);
+        // The win streak's first showing, after the first win at its level.
+        if (fresh != static_cast<int>(cfg::UnlockType::WIN_STREAK))
+            Game()->GetModel<WinStreakModel>()->IsFirstUnlocked.Value(false);
     }
     void At(int level) { Levels()->SetLevelNum(level); }
     // The names of the open panels, for a failure's message.
@@ -664,6 +668,9 @@ protected:
     // when a feature unlocks or an offer is due; null when none is open.
     static Engine::GameObject* OpenFeaturePopUpClose() {
         const std::pair<const std::string*, const char*> popUps[] = {
+            // A reward pop-up over the win streak's tower.
+            {&TemplateRes::GAIN_REWARD_PANEL, "Frame/Collect"},
+            {&TemplateRes::WIN_STREAK_PANEL, "Frame/btn_close"},
             {&TemplateRes::DAY_REWARD_PANEL, "Frame/btn_close"},
             {&TemplateRes::SPIN_PANEL, "CtnBody/btn_close"},
             {&TemplateRes::UNLOCK_PROP_PANEL, "Frame/btn_close"},

@@ -66,14 +66,17 @@ TEST_F(WinStreakTest, WinsCountOnlyWhileShownAndBelowTheTopAndLossesBreakBelowIt
         int streak;
         int afterWin;
         int afterLoss;
+        bool runningAfterWin;
     };
     const Case cases[] = {
-        {"counts", 10, true, 0, 1, 0},
-        {"the top stays", 10, true, 40, 40, 40},
-        {"just below the top", 10, true, 39, 40, 40},
-        {"switched off", 10, false, 7, 7, 0},
-        {"below the unlock level", kUnlockLevel - 1, true, 7, 7, 0},
-        {"at the unlock level", kUnlockLevel, true, 7, 8, 0},
+        {"counts", 10, true, 0, 1, 0, true},
+        {"the top stays", 10, true, 40, 40, 40, true},
+        {"just below the top", 10, true, 39, 40, 40, true},
+        // A win that finds the streak off begins a period, and counts in it.
+        {"switched off", 10, false, 7, 8, 0, true},
+        {"switched off below the unlock level", kUnlockLevel - 1, false, 7, 7, 0, false},
+        {"below the unlock level", kUnlockLevel - 1, true, 7, 7, 0, true},
+        {"at the unlock level", kUnlockLevel, true, 7, 8, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,10 +84,33 @@ TEST_F(WinStreakTest, WinsCountOnlyWhileShownAndBelowTheTopAndLossesBreakBelowIt
         Streak().WinStreakLevelCount.Value(c.streak);
         world->SendEvent(WinStreakLevelWinEvent{});
         EXPECT_EQ(Streak().WinStreakLevelCount.Value(), c.afterWin);
+        EXPECT_EQ(Streak().WinStreakActivityEnable.Value(), c.runningAfterWin);
         world->SendEvent(WinStreakInterruptEvent{});
         EXPECT_EQ(Streak().WinStreakLevelCount.Value(), c.afterLoss);
         world.reset();
     }
+}
+
+// The streak's period begins with a win at its unlock level: 60 hours from
+// then, whatever end an earlier period left stored.
+TEST_F(WinStreakTest, AWinWithTheStreakOffBeginsASixtyHourPeriod) {
+    Start(10, false);
+    const int64_t now = Tavol::Framework::TimeUtility().GetCurTimeNum();
+    Streak().EndTime.Value(now - 100);
+    world->SendCommand(InitWinStreakTimerCommand());
+    world->SendEvent(WinStreakLevelWinEvent{});
+    ASSERT_TRUE(Streak().WinStreakActivityEnable.Value());
+    EXPECT_EQ(Streak().StartTime.Value(), now);
+    EXPECT_EQ(Streak().EndTime.Value(), now + WinStreakModel::DurationTimeWinStreakActivity);
+    EXPECT_EQ(Streak().CurActivityRemainingTime.Value(), WinStreakModel::DurationTimeWinStreakActivity);
+    EXPECT_TRUE(world->SendQuery(IsCanShowWinStreakQuery()));
+    harness.StepSeconds(2.0);
+    EXPECT_TRUE(Streak().WinStreakActivityEnable.Value()) << "the old end closed the new period";
+    EXPECT_EQ(Streak().CurActivityRemainingTime.Value(), WinStreakModel::DurationTimeWinStreakActivity - 2);
+    // A second win inside the period leaves its clock alone.
+    world->SendEvent(WinStreakLevelWinEvent{});
+    EXPECT_EQ(Streak().StartTime.Value(), now);
+    EXPECT_EQ(Streak().WinStreakLevelCount.Value(), 2);
 }
 
 TEST_F(WinStreakTest, TheHallGrantsEveryReachedBoxOnceAndThePanelStillSeesThemClosed) {
@@ -171,18 +197,31 @@ TEST_F(WinStreakTest, StoredFlagsFollowTheTowerAsConfiguredNow) {
               R"({"PackageTotalCount":9,"StreakNumberPackageState":{"3":false,"6":true,"10":false,"14":false,"18":false,"23":false,"28":false,"34":false,"40":false}})");
 }
 
-TEST_F(WinStreakTest, ThePeriodsEndStartsTheTowerOverSwitchedOff) {
-    Start();
+// At a period's end the tower starts over; a new period follows at once for
+// a player at the unlock level, none below it.
+class WinStreakPeriodEndTest : public WinStreakTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WinStreakPeriodEndTest, ThePeriodsEndStartsTheTowerOver) {
+    const bool reached = GetParam();
+    Start(reached ? kUnlockLevel : kUnlockLevel - 1);
     Streak().WinStreakLevelCount.Value(20);
     world->SendCommand(SetWinStreakPackageStateCommand(3, true));
+    Streak().CurFirstAniShowed.Value(true);
     Streak().EndTime.Value(Tavol::Framework::TimeUtility().GetCurTimeNum() + 2);
     world->SendCommand(InitWinStreakTimerCommand());
-    harness.StepSeconds(3.1);
-    EXPECT_FALSE(Streak().WinStreakActivityEnable.Value());
+    // Up to the tick that ends the period, and no further.
+    for (int frame = 0; frame < 60 * 4 && Streak().WinStreakLevelCount.Value() != 0; ++frame) harness.StepFrames(1);
+    EXPECT_EQ(Streak().WinStreakActivityEnable.Value(), reached);
     EXPECT_EQ(Streak().WinStreakLevelCount.Value(), 0);
     EXPECT_EQ(Streak().CurActivityRemainingTime.Value(), WinStreakModel::DurationTimeWinStreakActivity);
     EXPECT_FALSE(*Streak().CurWinStreakPackageStorageState.Find(3));
-    EXPECT_FALSE(Streak().CurFirstAniShowed.Value());
+    EXPECT_FALSE(Streak().CurFirstAniShowed.Value()) << "the opening scroll plays again";
+    if (reached)
+        EXPECT_EQ(Streak().EndTime.Value(),
+                  Tavol::Framework::TimeUtility().GetCurTimeNum() + WinStreakModel::DurationTimeWinStreakActivity);
 }
+
+INSTANTIATE_TEST_SUITE_P(UnlockLevel, WinStreakPeriodEndTest, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Reached" : "NotReached"); });
 
 }  // namespace
