@@ -101,9 +101,7 @@ protected:
         HallPlayerFixture::SetUp();
         folder = h.DataDir() / "local-server";
         fs::create_directories(folder);
-        Tavol::Sdk::SdkLayerSet layers = sdks->Layers();
-        layers.store = store;
-        Tavol::Sdk::SdkLayers::Install(layers);
+        UseDesktopStore(store);
         store->SetPurchaseSeconds(0.2);
     }
     void TearDown() override {
