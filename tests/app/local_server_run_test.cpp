@@ -101,9 +101,7 @@ protected:
         HallPlayerFixture::SetUp();
         folder = h.DataDir() / "local-server";
         fs::create_directories(folder);
-        Tavol::Sdk::SdkLayerSet layers = sdks->Layers();
-        layers.store = store;
-        Tavol::Sdk::SdkLayers::Install(layers);
+        UseDesktopStore(store);
         store->SetPurchaseSeconds(0.2);
     }
     void TearDown() override {
@@ -131,10 +129,12 @@ protected:
         return n;
     }
     Tavol::Framework::UIPanel* Shop() { return UIKit::GetPanel(TemplateRes::SHOP_PANEL); }
-    // The shop as the hall's coin counter opens it. The counters' buttons
-    // reach no shop yet on this branch, so the open is the counter's call.
+    // The shop from a tap on the hall's coin counter.
     ::testing::AssertionResult OpenTheShop() {
-        OpenShopPanel(ShopPanelEnterType::Normal);
+        Engine::GameObject* counter = MainPanel()->GetGameObject().Find(
+            std::string(TruckMainPanel::kNormalAreaPath) + "/weight_items/widget_coin/btn_shop");
+        if (!counter) return ::testing::AssertionFailure() << "the hall has no coin counter";
+        if (auto r = TapWhenFree(*counter); !r) return r;
         if (!StepUntil([this] { return Shop() != nullptr; }, 120)) return ::testing::AssertionFailure() << "no shop";
         h.StepSeconds(0.6);
         return ::testing::AssertionSuccess();

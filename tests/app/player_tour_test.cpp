@@ -108,10 +108,7 @@ class PlayerTourTest : public HallPlayerFixture {
 protected:
     void SetUp() override {
         HallPlayerFixture::SetUp();
-        // The recording doubles, but purchases go to the desktop store.
-        Tavol::Sdk::SdkLayerSet layers = sdks->Layers();
-        layers.store = store;
-        Tavol::Sdk::SdkLayers::Install(layers);
+        UseDesktopStore(store);
         // As the desktop's run command starts it: the game and the vehicle
         // bundles both come from the local server.
         ASSERT_TRUE(server.Ready());

@@ -50,10 +50,7 @@ class SeasonPassRunTest : public HallPlayerFixture, public ::testing::WithParamI
 protected:
     void SetUp() override {
         HallPlayerFixture::SetUp();
-        // The recording doubles, but purchases go to the scripted desktop store.
-        Tavol::Sdk::SdkLayerSet layers = sdks->Layers();
-        layers.store = store;
-        Tavol::Sdk::SdkLayers::Install(layers);
+        UseDesktopStore(store);  // scripted per case
         // The local game server: it logs the player in and makes every order.
         ASSERT_TRUE(server.Ready());
         UseServer(server.Address());

@@ -238,31 +238,41 @@ protected:
         return mGame.get();
     }
 
-    // A profile with vehicle 1's every step bought and shown but its last
-    // (the delivery) and 500 wrench tokens; answers that step's number.
-    int VehicleOneStepShort() {
+    // Vehicle 1's steps before `step` recorded as bought and shown.
+    void VehicleOneBoughtBefore(int step) {
         const TruckTables tables = TruckFunc::Instance()->Tables();
-        const auto& steps = tables.step.data.at(1);
-        int last = 0;
-        for (const auto& [id, row] : steps) last = std::max(last, id);
         TruckModel& model = *Game()->GetModel<TruckModel>();
         TruckPerVehicleData& record = model.TruckPerVehicleDatasDic[1];
         record.truckId = 1;
         record.needEnterTruck = false;
-        for (const auto& [id, row] : steps) {
-            if (id == last) continue;
-            TruckPerStepData step;
-            step.truckId = 1;
-            step.buildId = id;
-            step.stepType = row.type;
-            step.isFinished = true;
-            step.isUiAnimFinished = true;
-            if (row.type == static_cast<int>(TruckStepType::ChangeHeight)) step.customValue = 500;
-            record.truckPerStepDatasDic[id] = step;
+        for (const auto& [id, row] : tables.step.data.at(1)) {
+            if (id >= step) continue;
+            TruckPerStepData bought;
+            bought.truckId = 1;
+            bought.buildId = id;
+            bought.stepType = row.type;
+            bought.isFinished = true;
+            bought.isUiAnimFinished = true;
+            if (row.type == static_cast<int>(TruckStepType::ChangeHeight)) bought.customValue = 500;
+            record.truckPerStepDatasDic[id] = bought;
         }
         model.Save();
+    }
+    // A profile with vehicle 1's every step bought and shown but its last
+    // (the delivery) and 500 wrench tokens; answers that step's number.
+    int VehicleOneStepShort() {
+        const TruckTables tables = TruckFunc::Instance()->Tables();
+        int last = 0;
+        for (const auto& [id, row] : tables.step.data.at(1)) last = std::max(last, id);
+        VehicleOneBoughtBefore(last);
         Game()->GetModel<GameDataModel>()->SavePropCount(PropID::WrenchToken, 500);
         return last;
+    }
+    // Purchases go to the desktop store `store`; the rest stays the recording doubles.
+    void UseDesktopStore(std::shared_ptr<Tavol::Sdk::IStoreSdk> store) {
+        Tavol::Sdk::SdkLayerSet layers = sdks->Layers();
+        layers.store = std::move(store);
+        Tavol::Sdk::SdkLayers::Install(layers);
     }
 
     // Builds the start-up scene; its component wakes at once.

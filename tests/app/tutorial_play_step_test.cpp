@@ -24,28 +24,6 @@ using Tavol::Framework::UIKit;
 
 class TutorialPlayStepTest : public HallPlayerFixture {
 protected:
-    // A player past the tutorial's first steps with vehicle 1's steps before
-    // `step` bought and the tokens for `step`.
-    void BoughtUpTo(int step) {
-        TruckModel& model = *Game()->GetModel<TruckModel>();
-        const TruckTables tables = TruckFunc::Instance()->Tables();
-        TruckPerVehicleData& record = model.TruckPerVehicleDatasDic[1];
-        record.truckId = 1;
-        record.needEnterTruck = false;
-        for (const auto& [id, row] : tables.step.data.at(1)) {
-            if (id >= step) continue;
-            TruckPerStepData bought;
-            bought.truckId = 1;
-            bought.buildId = id;
-            bought.stepType = row.type;
-            bought.isFinished = true;
-            bought.isUiAnimFinished = true;
-            record.truckPerStepDatasDic[id] = bought;
-        }
-        model.Save();
-        Game()->GetModel<GameDataModel>()->SavePropCount(
-            PropID::WrenchToken, TruckFunc::Instance()->GetCoinRequireByTruckIdAndBuildId(1, step));
-    }
     GuidePanel* Guide() { return UIKit::GetPanel<GuidePanel>(TemplateRes::GUIDE_PANEL); }
 };
 
@@ -59,7 +37,9 @@ TEST_F(TutorialPlayStepTest, AfterTheWheelStepsDialogueTheTutorialPointsAtPlay) 
     PlayerAt(storyStep + 1);
     // The tutorial's switch stays on, as for every player (nothing turns it off).
     Game()->GetModel<GuideModel>()->isShowGuide.Value(true);
-    BoughtUpTo(storyStep);
+    VehicleOneBoughtBefore(storyStep);
+    Game()->GetModel<GameDataModel>()->SavePropCount(
+        PropID::WrenchToken, TruckFunc::Instance()->GetCoinRequireByTruckIdAndBuildId(1, storyStep));
     Boot();
     ASSERT_TRUE(ReachHall());
     ASSERT_TRUE(FollowTheHallUntilPlayIsFree());
