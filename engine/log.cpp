@@ -1,5 +1,6 @@
 #include "engine/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -22,6 +23,11 @@ struct LogState {
         const char* q = std::getenv("TAVOL_QUIET_LOG");
         return !(q && q[0] == '1');
     }();
+    // Whether a line has anything to do under the mutex (stderr or a sink);
+    // written under it. Without it, writers on several threads skip the
+    // mutex and meet only in the callbacks' shared lock.
+    std::atomic<bool> lockedWork{toStderr};
+    void UpdateLockedWork() { lockedWork.store(toStderr || !sinks.empty(), std::memory_order_release); }
 };
 LogState& State() {
     static LogState state;
@@ -57,7 +63,7 @@ LogLevel LevelOf(LogType type) {
 
 void Write(LogLevel level, LogType type, std::string_view message, std::string_view stackTrace) {
     LogState& s = State();
-    {
+    if (s.lockedWork.load(std::memory_order_acquire)) {
         std::lock_guard lock(s.mutex);
         if (s.toStderr) {
             std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
@@ -98,6 +104,7 @@ int AddLogSink(LogSink sink) {
     std::lock_guard lock(s.mutex);
     const int token = s.nextToken++;
     s.sinks.emplace_back(token, std::move(sink));
+    s.UpdateLockedWork();
     return token;
 }
 
@@ -105,12 +112,14 @@ void RemoveLogSink(int token) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     std::erase_if(s.sinks, [token](const auto& entry) { return entry.first == token; });
+    s.UpdateLockedWork();
 }
 
 void SetLogToStderr(bool on) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.toStderr = on;
+    s.UpdateLockedWork();
 }
 
 }  // namespace Engine

@@ -2,22 +2,26 @@
 
 #include <execinfo.h>
 
+#include <iterator>
+#include <span>
 #include <utility>
 
 namespace VeyFramework::Console {
-namespace {
-constexpr int kMaxFrames = 32;
 
-// The writer's return addresses, leaving out this capture and the log's own
-// frames up to the callback.
-std::vector<void*> CaptureFrames() {
-    void* frames[kMaxFrames];
-    const int n = backtrace(frames, kMaxFrames);
-    constexpr int kSkip = 1;
-    if (n <= kSkip) return {};
-    return std::vector<void*>(frames + kSkip, frames + n);
+void SpinningMutex::lock() {
+    // About a microsecond of spinning, a few times the longest hold.
+    constexpr int kSpins = 200;
+    for (int i = 0; i < kSpins; ++i) {
+        if (mState.load(std::memory_order_relaxed) == kFree && try_lock()) return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        asm volatile("yield");
+#endif
+    }
+    // Marked as slept on, so the holder's unlock wakes a sleeper.
+    while (mState.exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree) mState.wait(kHeldWithSleepers);
 }
-}  // namespace
 
 LogMgr::LogMgr(LogReceiver onLog, ClearReceiver onClear, bool receiveAndroidLog, std::size_t capacity)
     : mCapacity(capacity == 0 ? 1 : capacity), mOnLog(std::move(onLog)), mOnClear(std::move(onClear)) {
@@ -57,12 +61,18 @@ void LogMgr::Enqueue(Log log) {
 }
 
 void LogMgr::LogCallback(std::string_view condition, std::string_view stackTrace, Engine::LogType type) {
-    std::vector<void*> frames;
-    if (stackTrace.empty()) frames = CaptureFrames();
+    // The writer's return addresses, leaving out this callback's own frame.
+    constexpr int kSkip = 1;
+    void* frames[Log::kMaxFrames + kSkip];
+    int taken = 0;
+    if (stackTrace.empty()) taken = backtrace(frames, static_cast<int>(std::size(frames)));
+    const std::span<void* const> writer =
+        taken > kSkip ? std::span<void* const>(frames + kSkip, static_cast<std::size_t>(taken - kSkip))
+                      : std::span<void* const>();
     const ConsoleLogType kind = LogTypeToConsoleType(static_cast<int>(type));
     // Made before the lock, so writers on other threads wait only for the
     // numbering and the two appends (which share the entry's text).
-    const Log unnumbered(std::string(condition), std::string(stackTrace), kind, -1, std::move(frames));
+    const Log unnumbered(std::string(condition), std::string(stackTrace), kind, -1, writer);
 
     std::lock_guard all(mAllLogsLock);
     Log entry = unnumbered.Numbered(++_AllLogIndex);

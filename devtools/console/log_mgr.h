@@ -30,6 +30,26 @@
 
 namespace VeyFramework::Console {
 
+// A lock held a few dozen nanoseconds by writers on several threads: one
+// that finds it taken spins that long, reading without writing so the holder
+// keeps its cache line, before it sleeps, since a sleep and its wake-up cost
+// the writer and the holder far more than the wait itself.
+class SpinningMutex {
+public:
+    void lock();
+    bool try_lock() {
+        int expected = kFree;
+        return mState.compare_exchange_strong(expected, kHeld, std::memory_order_acquire);
+    }
+    void unlock() {
+        if (mState.exchange(kFree, std::memory_order_release) == kHeldWithSleepers) mState.notify_one();
+    }
+
+private:
+    static constexpr int kFree = 0, kHeld = 1, kHeldWithSleepers = 2;
+    std::atomic<int> mState{kFree};
+};
+
 class LogMgr {
 public:
     static constexpr std::size_t kDefaultCapacity = 20000;
@@ -81,8 +101,8 @@ private:
     std::deque<Log> _TmpLogs;  // pending lock
     std::unique_ptr<PlatformMgr> _PlatformMgr;
 
-    mutable std::mutex mAllLogsLock;
-    mutable std::mutex mPendingLock;
+    mutable SpinningMutex mAllLogsLock;
+    mutable SpinningMutex mPendingLock;
     std::atomic<int64_t> _Dropped{0};
     std::size_t mCapacity;
     LogReceiver mOnLog;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <thread>
@@ -98,6 +99,70 @@ TEST(LogMgrTest, KindsAreCountedAsTheConsoleShowsThem) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(got.logs[i].type(), kinds[i]);
     EXPECT_EQ(got.logs[2].stackTrace(), "at Thrower()") << "a given stack text is kept";
     EXPECT_FALSE(got.logs[0].stackTrace().empty()) << "without one, the writer's stack is taken";
+}
+
+// Writers the captured stacks must name, each kept a frame of its own (out of
+// line, and not ending in a tail call to the log).
+[[gnu::noinline]] void WritePlainLine() {
+    LogUtils::PlatformLog("plain from the writer");
+    asm volatile("");
+}
+[[gnu::noinline]] void WriteWarningLine() {
+    LogUtils::PlatformLogWarning("warning from the writer");
+    asm volatile("");
+}
+[[gnu::noinline]] void WriteErrorLine() {
+    LogUtils::LogError("error from the writer");
+    asm volatile("");
+}
+[[gnu::noinline]] void WriteExceptionLine() {
+    LogUtils::LogWithType(Engine::LogType::Exception, "exception from the writer");
+    asm volatile("");
+}
+
+// The addresses a stack text shows, one "[0x...]" a frame.
+std::vector<uintptr_t> FrameAddresses(const std::string& stack) {
+    std::vector<uintptr_t> out;
+    for (std::size_t at = stack.find("[0x"); at != std::string::npos; at = stack.find("[0x", at + 1))
+        out.push_back(static_cast<uintptr_t>(std::stoull(stack.substr(at + 1), nullptr, 16)));
+    return out;
+}
+
+TEST(LogMgrTest, EveryKindOfLineCarriesItsWritersStackAndKeepsItsTextAndKind) {
+    struct Case {
+        void (*write)();
+        const char* text;
+        ConsoleLogType kind;
+    };
+    const Case cases[] = {{WritePlainLine, "plain from the writer", ConsoleLogType::Log},
+                          {WriteWarningLine, "warning from the writer", ConsoleLogType::Warning},
+                          {WriteErrorLine, "error from the writer", ConsoleLogType::Error},
+                          {WriteExceptionLine, "exception from the writer", ConsoleLogType::Exception}};
+    Received got;
+    auto store = MakeStore(got);
+    // From a worker as well as from the frame loop: the stack is the writing thread's.
+    std::thread worker([&] {
+        for (const Case& c : cases) c.write();
+    });
+    worker.join();
+    for (const Case& c : cases) c.write();
+    store->Update();
+    ASSERT_EQ(got.logs.size(), 2 * std::size(cases));
+    for (std::size_t i = 0; i < got.logs.size(); ++i) {
+        const Case& c = cases[i % std::size(cases)];
+        const Log& log = got.logs[i];
+        EXPECT_EQ(log.condition(), c.text);
+        EXPECT_EQ(log.type(), c.kind) << c.text;
+        const auto writer = reinterpret_cast<uintptr_t>(c.write);
+        const std::vector<uintptr_t> frames = FrameAddresses(log.stackTrace());
+        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
+                                [writer](uintptr_t a) { return a > writer && a < writer + 256; }))
+            << c.text << ": the stack should pass through its writer\n" << log.stackTrace();
+    }
+    // Copies share one entry: the store's copy shows the same stack as the view's.
+    const std::vector<Log> kept = store->AllLogs();
+    ASSERT_EQ(kept.size(), got.logs.size());
+    EXPECT_EQ(kept.front().stackTrace(), got.logs.front().stackTrace());
 }
 
 TEST(LogMgrTest, EngineKindsMapAndAnythingElseIsAPlainLine) {
