@@ -17,7 +17,7 @@
 #include "framework/time_utility.h"
 #include "framework/timer.h"
 #include "fuzz/fuzz_support.h"
-#include "garage/truck_model.h"
+#include "garage/data/truck_model.h"
 #include "hall/guide_model.h"
 #include "liveops/free_pack_model.h"
 #include "liveops/nuts_treasure_model.h"

@@ -19,7 +19,7 @@
 #include "engine/game_object.h"
 #include "framework/architecture.h"
 #include "framework/singleton.h"
-#include "garage/truck_events.h"
+#include "garage/data/truck_events.h"
 
 namespace Tavol::Common {
 

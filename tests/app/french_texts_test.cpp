@@ -19,8 +19,8 @@
 
 #include "engine/font.h"
 #include "engine/graphic.h"
-#include "garage/story_panel.h"
-#include "garage/truck_refit_panel.h"
+#include "garage/panels/story_panel.h"
+#include "garage/panels/truck_refit_panel.h"
 #include "hall/day_reward_panel.h"
 #include "hall/guide_model.h"
 #include "puzzle/flow/level_model.h"

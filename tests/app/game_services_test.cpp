@@ -7,7 +7,7 @@
 #include "app/user_model.h"
 #include "config/config_model.h"
 #include "config/table_mgr.h"
-#include "garage/truck_model.h"
+#include "garage/data/truck_model.h"
 #include "hall/setting_model.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/inventory_events.h"

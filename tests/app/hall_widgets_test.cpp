@@ -20,7 +20,7 @@
 #include "engine/graphic.h"
 #include "engine/rect_transform.h"
 #include "engine/text_layout.h"
-#include "garage/truck_hall_navigation_panel.h"
+#include "garage/panels/truck_hall_navigation_panel.h"
 #include "hall/day_reward_panel.h"
 #include "hall/guide_model.h"
 #include "hall/nuts_treasure_panel.h"

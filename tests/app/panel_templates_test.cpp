@@ -21,7 +21,7 @@
 #include "engine/graphic.h"
 #include "engine/input.h"
 #include "engine/rect_transform.h"
-#include "garage/truck_preview_panel.h"
+#include "garage/panels/truck_preview_panel.h"
 #include "hall/unlock_panels.h"
 #include "puzzle/panels/add_prop_panel.h"
 #include "tests/app/start_up_fixture.h"

@@ -19,7 +19,7 @@
 #include "engine/game_object.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
-#include "garage/truck_main_panel.h"
+#include "garage/panels/truck_main_panel.h"
 #include "hall/guide_model.h"
 #include "puzzle/board/game_box_controller.h"
 #include "puzzle/board/game_logical_controller.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphic.h"
-#include "garage/story_func.h"
-#include "garage/truck_events.h"
+#include "garage/data/story_func.h"
+#include "garage/data/truck_events.h"
 #include "puzzle/board/gameplay_events.h"
 #include "puzzle/flow/init_level_command.h"
 #include "tests/hall/hall_panels_fixture.h"

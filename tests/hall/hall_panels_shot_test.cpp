@@ -13,7 +13,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/prefab.h"
-#include "garage/story_func.h"
+#include "garage/data/story_func.h"
 #include "hall/day_reward_panel.h"
 #include "hall/free_pack_panel.h"
 #include "hall/shadow_rects.h"

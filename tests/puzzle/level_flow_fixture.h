@@ -25,7 +25,7 @@
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"
 #include "framework/timer.h"
-#include "garage/prop_count_widget.h"
+#include "garage/panels/prop_count_widget.h"
 #include "puzzle/difficulty/dynamic_diff_model.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/game_fail_judge.h"
