@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/loading_scene.h"
-#include "engine/app.h"
-#include "engine/application.h"
-#include "engine/game_object.h"
-#include "engine/render_system.h"
+#include "engine/scene/app.h"
+#include "engine/platform/application.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/render_system.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "garage/panels/story_panel.h"

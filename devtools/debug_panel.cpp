@@ -7,7 +7,7 @@
 #include <exception>
 #include <mutex>
 
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 
 #include "config/app_config.h"
 #include "config/build_config.h"
@@ -15,7 +15,7 @@
 #include "config/config_utillity.h"
 #include "devtools/level_data_checker.h"
 #include "devtools/template_refs.h"
-#include "engine/time.h"
+#include "engine/platform/time.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "puzzle/difficulty/dynamic_diff_func.h"
@@ -32,7 +32,7 @@
 #include "ui/ui_root.h"
 #include "ui/widgets/widget_types.h"
 #if TAVOL_DEBUG_ENTRY
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "garage/data/truck_commands.h"
 #include "hall/rate_us.h"
 #include "garage/data/truck_func.h"

@@ -10,7 +10,7 @@
 
 #include "app/user_model.h"
 #include "config/config_model.h"
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "framework/architecture.h"
 #include "framework/json_utils.h"
 #include "framework/storage_utility.h"

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "framework/architecture.h"
 #include "framework/singleton.h"
 #include "garage/data/truck_events.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <mutex>
 
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 #include "garage/panels/download_truck_no_network_panel.h"
 #include "garage/panels/garage_panel_types.h"
 #include "garage/panels/truck_main_panel.h"

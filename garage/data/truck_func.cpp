@@ -1,14 +1,14 @@
 #include "garage/data/truck_func.h"
 
-#include "engine/material.h"
-#include "engine/mesh_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "garage/data/truck_material_file.h"
 
 #include <algorithm>
 #include <charconv>
 
 #include "config/config_utillity.h"
-#include "engine/graphic.h"
+#include "engine/ui/graphic.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "garage/data/story_func.h"

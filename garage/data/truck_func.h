@@ -37,9 +37,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/object.h"
-#include "engine/render_types.h"
-#include "engine/texture.h"
+#include "engine/scene/object.h"
+#include "engine/render/render_types.h"
+#include "engine/render/texture.h"
 #include "framework/scene_singleton.h"
 #include "garage/data/truck_config.h"
 

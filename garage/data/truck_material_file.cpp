@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/json_parse.h"
-#include "engine/prefab.h"
+#include "engine/platform/json_parse.h"
+#include "engine/scene/prefab.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::Common {

@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/material.h"
-#include "engine/texture.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
 
 namespace Tavol::Common {
 

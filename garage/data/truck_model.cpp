@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 
 namespace Tavol::Common {
 

@@ -2,7 +2,7 @@
 #include "garage/data/truck_resource_load_controller.h"
 
 #include "config/global_config_func.h"
-#include "engine/asset_bundle_file.h"
+#include "engine/platform/asset_bundle_file.h"
 #include "framework/log_utils.h"
 #include "garage/data/truck_func.h"
 #include "garage/data/truck_model.h"

@@ -3,8 +3,8 @@
 #include <mutex>
 #include <string>
 
-#include "engine/graphic.h"
-#include "engine/prefab.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/prefab.h"
 #include "framework/log_utils.h"
 #include "resources/localization.h"
 #include "resources/resource_paths.h"

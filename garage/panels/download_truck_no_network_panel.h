@@ -13,7 +13,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/subscription.h"
+#include "engine/scene/subscription.h"
 #include "ui/ui_panel.h"
 
 namespace Tavol::Common {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
 
 namespace Tavol::Framework {
 class FontAsset;

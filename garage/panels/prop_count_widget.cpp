@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "engine/prefab.h"
-#include "engine/tweens.h"
+#include "engine/scene/prefab.h"
+#include "engine/anim/tweens.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/inventory_events.h"
 #include "services/platform.h"

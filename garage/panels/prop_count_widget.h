@@ -9,9 +9,9 @@
 // PropCountWidget is the shared body; WrenchTokenWidget (1007) is the
 // garage's, CoinWidget and HeartWidget are the hall's. The count text is the
 // template's "CountText" reference.
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/tween.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/anim/tween.h"
 #include "framework/architecture.h"
 #include "framework/property.h"
 

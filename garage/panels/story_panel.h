@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/routine.h"
-#include "engine/subscription.h"
+#include "engine/anim/animator.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/anim/routine.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 #include "garage/data/story_func.h"
 #include "resources/asset.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <mutex>
 
-#include "engine/layout_group.h"
-#include "engine/prefab.h"
-#include "engine/rect_transform.h"
-#include "engine/tweens.h"
+#include "engine/ui/layout_group.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/anim/tweens.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "framework/timer_manager.h"

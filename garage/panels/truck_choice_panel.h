@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphic.h"
-#include "engine/slider.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/slider.h"
 #include "resources/asset.h"
-#include "engine/subscription.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 #include "ui/ui_panel.h"
 

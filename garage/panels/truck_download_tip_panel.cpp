@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "garage/data/truck_func.h"

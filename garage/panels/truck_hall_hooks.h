@@ -6,7 +6,7 @@
 // (the black fade then runs its dark callback at once).
 #include <functional>
 
-#include "engine/tween_ease.h"
+#include "engine/anim/tween_ease.h"
 #include "garage/data/truck_config.h"
 
 namespace Tavol::Common {

@@ -2,10 +2,10 @@
 
 #include <mutex>
 
-#include "engine/canvas.h"
-#include "engine/prefab.h"
-#include "engine/rect_transform.h"
-#include "engine/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/platform/screen.h"
 #include "framework/architecture_locator.h"
 #include "framework/timer_manager.h"
 #include "garage/panels/garage_ui.h"
@@ -15,7 +15,7 @@
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"
 #include "ui/widgets/scale_ani_btn.h"
-#include "engine/animator.h"
+#include "engine/anim/animator.h"
 #include "ui/widgets/widget_types.h"
 
 namespace Tavol::Common {

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 #include "garage/data/truck_config.h"
 #include "ui/ui_panel.h"

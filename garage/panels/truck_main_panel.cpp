@@ -4,11 +4,11 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/pointer_events.h"
-#include "engine/prefab.h"
-#include "engine/time.h"
-#include "engine/tweens.h"
-#include "engine/ui_tween_targets.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/scene/prefab.h"
+#include "engine/platform/time.h"
+#include "engine/anim/tweens.h"
+#include "engine/anim/ui_tween_targets.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "framework/timer_manager.h"

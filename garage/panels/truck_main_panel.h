@@ -29,9 +29,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/graphic.h"
-#include "engine/subscription.h"
+#include "engine/render/camera.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 #include "garage/data/truck_config.h"
 #include "puzzle/flow/level_model.h"

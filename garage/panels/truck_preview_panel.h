@@ -13,8 +13,8 @@
 // Frame loop only.
 #include <string>
 
-#include "engine/graphic.h"
-#include "engine/subscription.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 #include "ui/ui_panel.h"
 

@@ -32,18 +32,18 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
-#include "engine/routine.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/anim/routine.h"
 #include "resources/asset.h"
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 #include "framework/architecture.h"
 #include "garage/panels/prop_count_widget.h"
 #include "garage/data/truck_config.h"
 #include "garage/data/truck_model.h"
 #include "ui/ui_panel.h"
-#include "engine/animator.h"
+#include "engine/anim/animator.h"
 
 namespace Tavol::Common {
 

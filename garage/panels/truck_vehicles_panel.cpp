@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "garage/panels/download_truck_no_network_panel.h"

@@ -20,9 +20,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
-#include "engine/subscription.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 #include "garage/data/truck_config.h"
 #include "ui/ui_panel.h"

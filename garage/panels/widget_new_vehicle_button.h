@@ -11,10 +11,10 @@
 // (a clip rect stretched over the fill; its insets set how much shows).
 //
 // Frame loop only.
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 #include "garage/data/truck_events.h"
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 #include "framework/architecture_locator.h"
 #include "garage/panels/garage_ui.h"
 #include "garage/data/truck_events.h"

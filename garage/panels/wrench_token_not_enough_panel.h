@@ -5,7 +5,7 @@
 //
 // Template: TemplateRes::WRENCH_TOKEN_NOT_ENOUGH_PANEL in "common.ab", with
 // the buttons "Frame/btn_goGame" and "Frame/btn_close".
-#include "engine/subscription.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 #include "ui/ui_panel.h"
 

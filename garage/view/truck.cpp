@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/animator.h"
-#include "engine/particle_system.h"
-#include "engine/tweens.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/particle_system.h"
+#include "engine/anim/tweens.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "framework/timer.h"

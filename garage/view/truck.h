@@ -32,12 +32,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/animation_clip.h"
-#include "engine/game_object.h"
-#include "engine/material.h"
-#include "engine/mesh_renderer.h"
-#include "engine/render_types.h"
-#include "engine/tween_ease.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_types.h"
+#include "engine/anim/tween_ease.h"
 #include "framework/architecture.h"
 #include "framework/easy_event.h"
 #include "garage/data/truck_config.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/game_object.h"
-#include "engine/texture.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/texture.h"
 
 namespace Tavol::Common {
 

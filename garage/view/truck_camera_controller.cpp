@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app.h"
-#include "engine/physics_world_2d.h"
+#include "engine/scene/app.h"
+#include "engine/physics/physics_world_2d.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "garage/data/truck_func.h"

@@ -23,10 +23,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/camera.h"
-#include "engine/game_object.h"
-#include "engine/pointer_events.h"
-#include "engine/subscription.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 
 namespace Tavol::Common {

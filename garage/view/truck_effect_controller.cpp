@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 #include "framework/game_simple_pool.h"
 #include "framework/log_utils.h"
 #include "framework/timer_manager.h"

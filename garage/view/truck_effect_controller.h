@@ -11,8 +11,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/mesh_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace Tavol::Common {
 

@@ -1,6 +1,6 @@
 #include "garage/view/truck_house.h"
 
-#include "engine/mesh_renderer.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace Tavol::Common {
 

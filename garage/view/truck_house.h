@@ -6,7 +6,7 @@
 // what they had.
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace Tavol::Common {
 

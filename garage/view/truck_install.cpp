@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/tweens.h"
+#include "engine/anim/tweens.h"
 #include "framework/log_utils.h"
 #include "garage/view/truck.h"
 #include "garage/data/truck_func.h"

@@ -6,7 +6,7 @@
 // rotation runs as three numbers, not along the shorter arc).
 #include <functional>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "garage/view/truck_view_data.h"
 
 namespace Tavol::Common {

@@ -30,10 +30,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/animation_clip.h"
-#include "engine/camera.h"
-#include "engine/routine.h"
-#include "engine/tween_ease.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/render/camera.h"
+#include "engine/anim/routine.h"
+#include "engine/anim/tween_ease.h"
 #include "framework/architecture.h"
 #include "framework/scene_singleton.h"
 #include "garage/data/truck_config.h"

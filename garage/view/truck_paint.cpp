@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/animator.h"
-#include "engine/tweens.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/tweens.h"
 #include "framework/log_utils.h"
 #include "framework/timer_manager.h"
 #include "garage/view/truck.h"

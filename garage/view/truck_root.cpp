@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/animator.h"
-#include "engine/mesh_renderer.h"
+#include "engine/anim/animator.h"
+#include "engine/render/mesh_renderer.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "garage/view/truck.h"

@@ -17,11 +17,11 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/camera.h"
-#include "engine/game_object.h"
-#include "engine/material.h"
-#include "engine/routine.h"
-#include "engine/scene.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/material.h"
+#include "engine/anim/routine.h"
+#include "engine/scene/scene.h"
 #include "framework/architecture.h"
 #include "framework/easy_event.h"
 

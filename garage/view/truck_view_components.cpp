@@ -6,8 +6,8 @@
 
 #include <map>
 
-#include "engine/mesh_renderer.h"
-#include "engine/prefab.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/prefab.h"
 #include "garage/data/truck_material_file.h"
 #include "resources/asset.h"
 #include "resources/resources_load.h"

@@ -10,7 +10,7 @@
 //   "Truck": {"modelIdToObjMap": [{"Key": id, "partObj": path,
 //             "installAniStartPos": [x, y, z]}], "ani_effect": path,
 //             "particleSystem_painting": path, "carBodyRoot": path,
-//             "ani_deliverCameraAni": the delivery camera clip (engine/animation_clip.h)}
+//             "ani_deliverCameraAni": the delivery camera clip (engine/anim/animation_clip.h)}
 //   "TruckLiftController": {"heightPreView": h, "allLiftItem": [{"Key": id,
 //             "ctn_liftItem": path, "defaultPos", "defaultRotation",
 //             "defaultScale", "maxPos", "maxRotation", "maxScale"}]}
@@ -27,8 +27,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/mesh.h"
-#include "engine/render_types.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_types.h"
 #include "garage/view/truck.h"
 
 namespace Tavol::Common {

@@ -11,8 +11,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/object.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
 
 namespace Tavol::Common {
 

@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/clock.h"
+#include "engine/platform/clock.h"
 #include "framework/json_utils.h"
 #include "framework/architecture_locator.h"
 

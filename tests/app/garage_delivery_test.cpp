@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "devtools/profiler_test_panel.h"
-#include "engine/animator.h"
-#include "engine/camera.h"
-#include "engine/time.h"
+#include "engine/anim/animator.h"
+#include "engine/render/camera.h"
+#include "engine/platform/time.h"
 #include "garage/view/truck.h"
 #include "garage/data/truck_events.h"
 #include "garage/data/truck_func.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "garage/view/truck.h"
 #include "garage/data/truck_commands.h"
 #include "garage/panels/truck_download_tip_panel.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/material.h"
-#include "engine/mesh_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "garage/view/truck.h"
 #include "garage/panels/truck_choice_panel.h"
 #include "garage/data/truck_func.h"

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
 #include "garage/data/story_func.h"
 #include "garage/panels/story_panel.h"
 #include "resources/resource_paths.h"

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "app/user_model.h"
-#include "engine/crypto.h"
-#include "engine/files.h"
+#include "engine/platform/crypto.h"
+#include "engine/platform/files.h"
 #include "garage/data/truck_func.h"
 #include "garage/data/truck_model.h"
 #include "hall/guide_model.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/user_model.h"
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "garage/panels/truck_main_panel.h"
 #include "garage/data/truck_queries.h"
 #include "garage/panels/truck_refit_panel.h"

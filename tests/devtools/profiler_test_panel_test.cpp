@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/app.h"
-#include "engine/application.h"
-#include "engine/canvas.h"
-#include "engine/prefab.h"
-#include "engine/scene.h"
+#include "engine/scene/app.h"
+#include "engine/platform/application.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/scene.h"
 #include "devtools/debug_panel.h"
 #include "garage/view/truck.h"
 #include "garage/view/truck_house.h"

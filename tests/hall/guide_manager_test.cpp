@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "garage/data/story_func.h"
 #include "garage/data/truck_events.h"
 #include "hall/guide_manager.h"

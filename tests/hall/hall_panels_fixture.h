@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/input.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/platform/input.h"
+#include "engine/scene/rect_transform.h"
 #include "garage/panels/truck_main_panel.h"
 #include "garage/data/truck_model.h"
 #include "hall/guide_manager.h"

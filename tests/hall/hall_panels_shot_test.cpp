@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/bitmap.h"
-#include "engine/prefab.h"
+#include "engine/render/bitmap.h"
+#include "engine/scene/prefab.h"
 #include "garage/data/story_func.h"
 #include "hall/day_reward_panel.h"
 #include "hall/free_pack_panel.h"

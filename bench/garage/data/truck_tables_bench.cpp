@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "garage/data/story_func.h"
 #include "garage/data/truck_func.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "framework/architecture.h"
 #include "framework/architecture_locator.h"
 #include "framework/storage_utility.h"

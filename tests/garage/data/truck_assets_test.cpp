@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/bitmap.h"
-#include "engine/graphic.h"
-#include "engine/texture.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/bitmap.h"
+#include "engine/ui/graphic.h"
+#include "engine/render/texture.h"
 #include "garage/data/truck_func.h"
 #include "garage/data/truck_model.h"
 #include "resources/localization.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "garage/data/truck_commands.h"
 #include "garage/data/truck_events.h"
 #include "garage/data/truck_func.h"

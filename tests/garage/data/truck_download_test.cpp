@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/asset_bundle_file.h"
-#include "engine/files.h"
-#include "engine/kv_store.h"
+#include "engine/platform/asset_bundle_file.h"
+#include "engine/platform/files.h"
+#include "engine/platform/kv_store.h"
 #include "garage/data/truck_events.h"
 #include "tests/garage/data/truck_tables_fixture.h"
 #include "garage/data/truck_func.h"

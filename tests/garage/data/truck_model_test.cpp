@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "framework/stored_property.h"
 #include "garage/data/truck_model.h"
 #include "tests/garage/garage_world.h"

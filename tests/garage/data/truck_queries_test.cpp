@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "garage/data/truck_func.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/inventory_commands.h"

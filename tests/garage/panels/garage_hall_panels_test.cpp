@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/crypto.h"
-#include "engine/files.h"
-#include "engine/rect_transform.h"
+#include "engine/platform/crypto.h"
+#include "engine/platform/files.h"
+#include "engine/scene/rect_transform.h"
 #include "garage/data/truck_commands.h"
 #include "garage/data/truck_events.h"
 #include "garage/panels/truck_hall_hooks.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphic.h"
+#include "engine/ui/graphic.h"
 #include "garage/panels/prop_count_widget.h"
 #include "garage/data/truck_func.h"
 #include "garage/data/truck_model.h"

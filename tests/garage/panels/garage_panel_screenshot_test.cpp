@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/bitmap.h"
+#include "engine/render/bitmap.h"
 #include "garage/data/story_func.h"
 #include "garage/panels/story_panel.h"
 #include "garage/panels/truck_choice_panel.h"

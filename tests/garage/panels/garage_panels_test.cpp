@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphic.h"
-#include "engine/scene.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/scene.h"
 #include "garage/panels/download_truck_no_network_panel.h"
 #include "garage/panels/prop_count_widget.h"
 #include "garage/data/truck_commands.h"

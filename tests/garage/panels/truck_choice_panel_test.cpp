@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/layout_group.h"
+#include "engine/ui/layout_group.h"
 #include "garage/panels/truck_choice_panel.h"
 #include "garage/data/truck_commands.h"
 #include "garage/data/truck_events.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
-#include "engine/rect_transform.h"
+#include "engine/anim/animator.h"
+#include "engine/scene/rect_transform.h"
 #include "garage/data/truck_commands.h"
 #include "garage/data/truck_events.h"
 #include "garage/panels/truck_refit_panel.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/files.h"
-#include "engine/font.h"
+#include "engine/platform/files.h"
+#include "engine/render/font.h"
 #include "garage/data/story_func.h"
 #include "garage/panels/story_panel.h"
 #include "garage/panels/truck_choice_panel.h"

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/input.h"
-#include "engine/pointer_events.h"
-#include "engine/rect_transform.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/platform/input.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/scene/rect_transform.h"
 #include "garage/view/truck_camera_controller.h"
 #include "garage/data/truck_func.h"
 #include "tests/garage/data/truck_tables_fixture.h"

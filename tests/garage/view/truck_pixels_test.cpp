@@ -12,11 +12,11 @@
 #include <string>
 
 #include "config/app_config.h"
-#include "engine/bitmap.h"
-#include "engine/camera.h"
-#include "engine/mesh.h"
-#include "engine/mesh_renderer.h"
-#include "engine/renderer.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "garage/data/story_func.h"
 #include "garage/view/truck.h"
 #include "garage/data/truck_func.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "config/app_config.h"
-#include "engine/mesh_renderer.h"
-#include "engine/prefab.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/prefab.h"
 #include "framework/game_simple_pool.h"
 #include "garage/data/story_func.h"
 #include "garage/view/truck.h"

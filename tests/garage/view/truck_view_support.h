@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/material.h"
-#include "engine/mesh_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "config/app_config.h"
 #include "garage/data/story_func.h"
 #include "garage/view/truck.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/material.h"
-#include "engine/mesh.h"
-#include "engine/mesh_renderer.h"
-#include "engine/prefab.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/prefab.h"
 #include "framework/game_simple_pool.h"
 #include "garage/view/truck.h"
 #include "garage/view/truck_effect_controller.h"
