@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/device_info.h"
+#include "engine/platform/device_info.h"
 
 namespace Tavol::Common {
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/graphic.h"  // editor_demo_scenes.h needs Text complete
+#include "engine/ui/graphic.h"  // editor_demo_scenes.h needs Text complete
 #include "devtools/editor_demo_scenes.h"
 #include "devtools/level_edit_panel.h"
-#include "engine/files.h"
+#include "engine/platform/files.h"
 
 namespace Tavol::Common {
 

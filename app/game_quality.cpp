@@ -7,8 +7,8 @@
 #include <cctype>
 #include <string>
 
-#include "engine/application.h"
-#include "engine/render_system.h"
+#include "engine/platform/application.h"
+#include "engine/render/render_system.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::Common {

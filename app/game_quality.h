@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "app/device_performance_checker.h"
-#include "engine/screen.h"
+#include "engine/platform/screen.h"
 #include "framework/scene_singleton.h"
 
 namespace Tavol::Common {

@@ -9,7 +9,7 @@
 #include "app/game_architecture.h"
 #include "app/user_model.h"
 #include "framework/log_utils.h"
-#include "garage/truck_model.h"
+#include "garage/data/truck_model.h"
 #include "hall/setting_model.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/level_model.h"

@@ -1,6 +1,6 @@
 #include "app/hall_storage_model.h"
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 
 namespace Tavol::Common {
 

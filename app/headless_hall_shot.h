@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/subscription.h"
+#include "engine/scene/subscription.h"
 
 namespace Engine {
 class App;

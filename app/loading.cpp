@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "app/hall_storage_model.h"
-#include "engine/button.h"
-#include "engine/device_info.h"
-#include "engine/prefab.h"
-#include "engine/tweens.h"
-#include "engine/ui_tween_targets.h"
+#include "engine/ui/button.h"
+#include "engine/platform/device_info.h"
+#include "engine/scene/prefab.h"
+#include "engine/anim/tweens.h"
+#include "engine/anim/ui_tween_targets.h"
 #include "framework/log_utils.h"
 #include "services/server_def.h"
 

@@ -12,13 +12,13 @@
 // Frame-loop only.
 #include <functional>
 
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
-#include "engine/subscription.h"
-#include "engine/toggle.h"
-#include "engine/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/subscription.h"
+#include "engine/ui/toggle.h"
+#include "engine/anim/tween.h"
 #include "framework/architecture.h"
 #include "ui/ui_panel.h"
 

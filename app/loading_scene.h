@@ -37,13 +37,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
-#include "engine/routine.h"
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/anim/routine.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 #include "framework/architecture.h"
 #include "framework/time_utility.h"
 #include "services/config_controller.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/user_model.h"
-#include "engine/clock.h"
+#include "engine/platform/clock.h"
 #include "framework/log_utils.h"
 #include "framework/time_utility.h"
 #include "liveops/feature_timer_commands.h"

@@ -21,7 +21,7 @@
 // Frame-loop only.
 #include <string_view>
 
-#include "engine/scene.h"
+#include "engine/scene/scene.h"
 
 namespace Tavol::Common {
 

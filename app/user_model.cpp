@@ -5,9 +5,9 @@
 
 #include "config/global_config_func.h"
 #include "config/table_mgr.h"
-#include "engine/clock.h"
-#include "engine/crypto.h"
-#include "engine/json_parse.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/crypto.h"
+#include "engine/platform/json_parse.h"
 #include "framework/json_utils.h"
 #include "framework/log_utils.h"
 #include "puzzle/flow/level_flow_events.h"

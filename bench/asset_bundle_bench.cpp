@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/asset_bundle_file.h"
-#include "engine/files.h"
-#include "engine/log.h"
+#include "engine/platform/asset_bundle_file.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 #include "resources/asset_bundle_packer.h"
 #include "resources/asset_bundle_utility.h"
 #include "resources/load_asset_bundle.h"

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/app.h"
-#include "engine/clock.h"
-#include "engine/files.h"
-#include "engine/game_object.h"
-#include "engine/kv_store.h"
-#include "engine/rect_transform.h"
+#include "engine/scene/app.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/files.h"
+#include "engine/scene/game_object.h"
+#include "engine/platform/kv_store.h"
+#include "engine/scene/rect_transform.h"
 #include "puzzle/board/game_logical_controller.h"
 #include "puzzle/board/game_nail.h"
 #include "puzzle/board/level_data.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/app.h"
-#include "engine/clock.h"
-#include "engine/game_object.h"
-#include "engine/kv_store.h"
+#include "engine/scene/app.h"
+#include "engine/platform/clock.h"
+#include "engine/scene/game_object.h"
+#include "engine/platform/kv_store.h"
 #include "puzzle/board/game_box_controller.h"
 #include "puzzle/board/game_logical_controller.h"
 #include "puzzle/board/game_nail.h"

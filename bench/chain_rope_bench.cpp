@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/app.h"
-#include "engine/canvas.h"
-#include "engine/clock.h"
-#include "engine/game_object.h"
-#include "engine/kv_store.h"
+#include "engine/scene/app.h"
+#include "engine/ui/canvas.h"
+#include "engine/platform/clock.h"
+#include "engine/scene/game_object.h"
+#include "engine/platform/kv_store.h"
 #include "engine/backends/null_renderer.h"
-#include "engine/rect_transform.h"
-#include "engine/render_system.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/render/render_system.h"
 #include "framework/architecture.h"
 #include "puzzle/board/game_chain_controller.h"
 #include "puzzle/board/game_logical_controller.h"

@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "app/game_architecture.h"
-#include "engine/clock.h"
-#include "engine/files.h"
-#include "engine/kv_store.h"
-#include "engine/screen.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/files.h"
+#include "engine/platform/kv_store.h"
+#include "engine/platform/screen.h"
 #include "framework/timer.h"
 #include "hall/guide_manager.h"
 #include "services/platform.h"

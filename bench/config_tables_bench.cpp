@@ -4,7 +4,7 @@
 #include "config/table_mgr.h"
 #include "config/tables.h"
 
-#include "engine/files.h"
+#include "engine/platform/files.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "devtools/console/log_mgr.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "framework/log_utils.h"
 
 namespace {

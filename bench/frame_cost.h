@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/renderer.h"
+#include "engine/render/renderer.h"
 
 namespace BenchSupport {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "puzzle/board/level_data.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/app.h"
-#include "engine/clock.h"
-#include "engine/files.h"
-#include "engine/kv_store.h"
-#include "engine/prefab.h"
+#include "engine/scene/app.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/files.h"
+#include "engine/platform/kv_store.h"
+#include "engine/scene/prefab.h"
 #include "resources/template_asset.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_root.h"

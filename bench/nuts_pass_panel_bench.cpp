@@ -15,7 +15,7 @@
 
 #include "bench/memory_panel_loader.h"
 #include "config/table_mgr.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "framework/architecture.h"
 #include "framework/architecture_locator.h"
 #include "framework/storage_utility.h"

@@ -10,10 +10,10 @@
 
 #include <memory>
 
-#include "engine/app.h"
-#include "engine/clock.h"
-#include "engine/kv_store.h"
-#include "engine/log.h"
+#include "engine/scene/app.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/kv_store.h"
+#include "engine/platform/log.h"
 #include "framework/architecture.h"
 #include "framework/work_queue.h"
 #include "services/af_report_commands.h"

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "framework/stored_property.h"
 
 namespace {

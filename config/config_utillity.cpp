@@ -4,7 +4,7 @@
 #include <set>
 
 #include "config/build_config.h"
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "framework/log_utils.h"
 
 using Tavol::Framework::LogUtils;

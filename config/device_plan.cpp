@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "engine/crypto.h"
+#include "engine/platform/crypto.h"
 
 namespace Tavol::Common::DevicePlanMath {
 namespace {

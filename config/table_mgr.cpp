@@ -2,8 +2,8 @@
 
 #include "config/config_utillity.h"
 
-#include "engine/files.h"
-#include "engine/json_parse.h"
+#include "engine/platform/files.h"
+#include "engine/platform/json_parse.h"
 
 #include <memory>
 #include <set>

@@ -7,7 +7,7 @@
 #include <exception>
 #include <mutex>
 
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 
 #include "config/app_config.h"
 #include "config/build_config.h"
@@ -15,7 +15,7 @@
 #include "config/config_utillity.h"
 #include "devtools/level_data_checker.h"
 #include "devtools/template_refs.h"
-#include "engine/time.h"
+#include "engine/platform/time.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "puzzle/difficulty/dynamic_diff_func.h"
@@ -32,13 +32,13 @@
 #include "ui/ui_root.h"
 #include "ui/widgets/widget_types.h"
 #if TAVOL_DEBUG_ENTRY
-#include "engine/kv_store.h"
-#include "garage/truck_commands.h"
+#include "engine/platform/kv_store.h"
+#include "garage/data/truck_commands.h"
 #include "hall/rate_us.h"
-#include "garage/truck_func.h"
-#include "garage/truck_main_panel.h"
-#include "garage/truck_manager.h"
-#include "garage/truck_model.h"
+#include "garage/data/truck_func.h"
+#include "garage/panels/truck_main_panel.h"
+#include "garage/view/truck_manager.h"
+#include "garage/data/truck_model.h"
 #include "liveops/nuts_pass_commands.h"
 #include "puzzle/board/gameplay_events.h"
 #include "puzzle/flow/inventory_commands.h"

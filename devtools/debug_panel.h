@@ -25,12 +25,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/input_field.h"
-#include "engine/slider.h"
-#include "engine/subscription.h"
+#include "engine/ui/button.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/slider.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 #include "ui/ui_panel.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "devtools/editor_widgets.h"
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/text_layout.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/render/text_layout.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::DevTools {

@@ -12,8 +12,8 @@
 #include <glm/glm.hpp>
 
 #include "devtools/editor_recycling_view.h"
-#include "engine/game_object.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/subscription.h"
 
 namespace Engine {
 class Text;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/canvas.h"
+#include "engine/ui/canvas.h"
 
 namespace Tavol::DevTools {
 

@@ -15,10 +15,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/rect_transform.h"
-#include "engine/scroll_rect.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/scene/subscription.h"
 
 namespace Tavol::DevTools {
 

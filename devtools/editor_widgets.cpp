@@ -1,6 +1,6 @@
 #include "devtools/editor_widgets.h"
 
-#include "engine/rect_transform.h"
+#include "engine/scene/rect_transform.h"
 
 namespace Tavol::DevTools::EditorWidgets {
 

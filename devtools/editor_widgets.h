@@ -9,13 +9,13 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/button.h"
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/input_field.h"
-#include "engine/render_types.h"
-#include "engine/subscription.h"
-#include "engine/toggle.h"
+#include "engine/ui/button.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/render/render_types.h"
+#include "engine/scene/subscription.h"
+#include "engine/ui/toggle.h"
 
 namespace Tavol::DevTools::EditorWidgets {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/subscription.h"
 #include "puzzle/board/level_data.h"
 
 namespace Engine {

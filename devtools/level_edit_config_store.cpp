@@ -2,7 +2,7 @@
 
 #include "config/config_utillity.h"
 #include "devtools/level_edit_file_write.h"
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "framework/file_utils.h"
 #include "framework/log_utils.h"
 #include "puzzle/flow/init_level_command.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::DevTools {

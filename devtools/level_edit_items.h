@@ -14,9 +14,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/render_types.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/render_types.h"
+#include "engine/scene/subscription.h"
 #include "puzzle/board/level_data.h"
 
 namespace Engine {

@@ -2,8 +2,8 @@
 // The short names the level editor's panel and its board/nail items share.
 // Included only by the editor's own sources, inside Tavol::DevTools.
 #include "devtools/editor_widgets.h"
-#include "engine/graphic.h"
-#include "engine/pointer_events.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_events.h"
 #include "framework/log_utils.h"
 #include "puzzle/board/board_templates.h"
 #include "puzzle/board/level_data.h"

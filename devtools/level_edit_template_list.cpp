@@ -4,8 +4,8 @@
 
 #include "devtools/editor_widgets.h"
 #include "devtools/level_edit_panel.h"
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
 #include "puzzle/flow/game_func.h"
 
 namespace Tavol::DevTools {

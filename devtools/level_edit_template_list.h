@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/subscription.h"
 #include "puzzle/board/level_data.h"
 
 namespace Tavol::DevTools {

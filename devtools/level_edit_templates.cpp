@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "devtools/level_edit_file_write.h"
-#include "engine/files.h"
-#include "engine/json_parse.h"
+#include "engine/platform/files.h"
+#include "engine/platform/json_parse.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::DevTools {

@@ -5,11 +5,11 @@
 #include <mutex>
 
 #include "devtools/template_refs.h"
-#include "engine/app.h"
-#include "engine/application.h"
-#include "engine/prefab.h"
-#include "engine/render_system.h"
-#include "engine/scene.h"
+#include "engine/scene/app.h"
+#include "engine/platform/application.h"
+#include "engine/scene/prefab.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/scene.h"
 
 namespace Tavol::Common {
 namespace {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/game_object.h"
-#include "engine/prefab.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/prefab.h"
 
 namespace Tavol::DevTools {
 

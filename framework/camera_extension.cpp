@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/bitmap.h"
-#include "engine/render_system.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/render_system.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::Framework {

@@ -2,9 +2,9 @@
 // Pictures of what one camera sees.
 #include <memory>
 
-#include "engine/camera.h"
-#include "engine/render_types.h"
-#include "engine/texture.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_types.h"
+#include "engine/render/texture.h"
 
 namespace Tavol::Framework {
 

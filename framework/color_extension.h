@@ -4,7 +4,7 @@
 // none of these gives opaque black.
 #include <string_view>
 
-#include "engine/render_types.h"
+#include "engine/render/render_types.h"
 
 namespace Tavol::Framework {
 

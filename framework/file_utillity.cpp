@@ -1,6 +1,6 @@
 #include "framework/file_utillity.h"
 
-#include "engine/files.h"
+#include "engine/platform/files.h"
 
 namespace Tavol::Common {
 

@@ -1,6 +1,6 @@
 #include "framework/file_utils.h"
 
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "framework/log_utils.h"
 
 #include <algorithm>

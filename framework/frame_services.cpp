@@ -1,7 +1,7 @@
 #include "framework/frame_services.h"
 
-#include "engine/application.h"
-#include "engine/time.h"
+#include "engine/platform/application.h"
+#include "engine/platform/time.h"
 #include "framework/frame_event_executor.h"
 #include "framework/timer.h"
 

@@ -8,8 +8,8 @@
 //   FrameEventExecutorDriver  runs the actions other threads handed over
 // Each is made on first use of its service (TimerDriver by the first Timer
 // made while the game runs) on an object that survives scene switches.
-#include "engine/game_object.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/subscription.h"
 #include "framework/scene_singleton.h"
 #include "framework/timer_manager.h"
 #include "framework/ui_timer.h"

@@ -63,7 +63,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/json_parse.h"
+#include "engine/platform/json_parse.h"
 
 namespace Tavol::Framework {
 

@@ -1,6 +1,6 @@
 #include "framework/log_utils.h"
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "framework/file_utils.h"
 
 namespace Tavol::Framework {

@@ -1,7 +1,7 @@
 #pragma once
 // The project log: the one log API of the game. Every line the layers above
 // the engine write goes through here, and from here into the engine's log
-// (engine/log.h), which only the engine writes to directly and which hands
+// (engine/platform/log.h), which only the engine writes to directly and which hands
 // each line to stderr and to every sink (the in-game console, test captures).
 // Info and warning lines carry the project tag; an error line is the bare
 // message. The platform lines are written as they stand, without the tag, for
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "framework/system_string_extension.h"
 
 namespace Tavol::Framework {

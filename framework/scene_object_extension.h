@@ -18,11 +18,11 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/game_object.h"
-#include "engine/physics_world_2d.h"
-#include "engine/prefab.h"
-#include "engine/routine.h"
-#include "engine/transform.h"
+#include "engine/scene/game_object.h"
+#include "engine/physics/physics_world_2d.h"
+#include "engine/scene/prefab.h"
+#include "engine/anim/routine.h"
+#include "engine/scene/transform.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::Framework {

@@ -20,12 +20,12 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/app.h"
-#include "engine/application.h"
-#include "engine/game_object.h"
-#include "engine/scene.h"
-#include "engine/subscription.h"
-#include "engine/time.h"
+#include "engine/scene/app.h"
+#include "engine/platform/application.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/subscription.h"
+#include "engine/platform/time.h"
 #include "framework/singleton.h"
 
 namespace Tavol::Framework {

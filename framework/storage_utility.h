@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "framework/architecture.h"
 #include "framework/json_utils.h"
 #include "framework/stored_property.h"

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::Framework {

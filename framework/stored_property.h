@@ -26,7 +26,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "framework/bindable_property.h"
 #include "framework/property.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/clock.h"
+#include "engine/platform/clock.h"
 #include "framework/log_utils.h"
 #include "framework/system_string_extension.h"
 

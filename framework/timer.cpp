@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/app.h"
-#include "engine/clock.h"
-#include "engine/time.h"
+#include "engine/scene/app.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/time.h"
 #include "framework/frame_services.h"
 #include "framework/log_utils.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/clock.h"
+#include "engine/platform/clock.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::Framework {

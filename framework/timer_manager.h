@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/object.h"
+#include "engine/scene/object.h"
 #include "framework/event_handler.h"
 
 namespace Tavol::Framework {

@@ -15,8 +15,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/game_object.h"
-#include "engine/transform.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "framework/scene_object_extension.h"
 
 namespace Tavol::Framework {

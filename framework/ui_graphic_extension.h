@@ -1,7 +1,7 @@
 #pragma once
 // Chainable helpers on UI graphics: the alpha of a graphic's colour and the
 // fill amount of an image. Each returns its receiver.
-#include "engine/graphic.h"
+#include "engine/ui/graphic.h"
 
 namespace Tavol::Framework {
 

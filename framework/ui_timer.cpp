@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/clock.h"
+#include "engine/platform/clock.h"
 
 namespace Tavol::Framework {
 

@@ -13,7 +13,7 @@
 // woke up), which would otherwise leave handlers pointing into freed components.
 #include <vector>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "framework/easy_event.h"
 
 namespace Tavol::Framework {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/vibration.h"
+#include "engine/platform/vibration.h"
 
 namespace Tavol::Framework::Kits {
 namespace {

@@ -2,7 +2,7 @@
 // Short haptic pulses behind a stored switch of their own
 // ("VibrateKit.IsVibrateOn", default on). Each pulse does nothing while the
 // switch is off; otherwise it goes to the device's vibrator, which on a
-// desktop only records it (engine/vibration.h). Frame-loop only.
+// desktop only records it (engine/platform/vibration.h). Frame-loop only.
 #include "framework/stored_property.h"
 
 namespace Tavol::Framework::Kits {

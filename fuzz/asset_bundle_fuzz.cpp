@@ -14,9 +14,9 @@
 #include <random>
 #include <string>
 
-#include "engine/asset_bundle_file.h"
-#include "engine/crypto.h"
-#include "engine/prefab.h"
+#include "engine/platform/asset_bundle_file.h"
+#include "engine/platform/crypto.h"
+#include "engine/scene/prefab.h"
 #include "fuzz/fuzz_support.h"
 #include "resources/asset_bundle_infos.h"
 #include "resources/assets_path_mapping.h"

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/app.h"
-#include "engine/files.h"
-#include "engine/kv_store.h"
-#include "engine/log.h"
+#include "engine/scene/app.h"
+#include "engine/platform/files.h"
+#include "engine/platform/kv_store.h"
+#include "engine/platform/log.h"
 
 namespace FuzzSupport {
 

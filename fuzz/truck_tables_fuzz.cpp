@@ -9,10 +9,10 @@
 
 #include "fuzz/fuzz_support.h"
 #include "framework/json_utils.h"
-#include "garage/story_func.h"
-#include "garage/truck_func.h"
-#include "garage/truck_queries.h"
-#include "garage/truck_table_check.h"
+#include "garage/data/story_func.h"
+#include "garage/data/truck_func.h"
+#include "garage/data/truck_queries.h"
+#include "garage/data/truck_table_check.h"
 
 namespace {
 

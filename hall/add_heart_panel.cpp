@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "config/global_config_func.h"
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 #include "framework/log_utils.h"
 #include "framework/time_utility.h"
 #include "hall/hall_panel_kit.h"

@@ -13,7 +13,7 @@
 // "btn_coin" with "btn_coin/Text", "text_time".
 #include <memory>
 
-#include "engine/subscription.h"
+#include "engine/scene/subscription.h"
 #include "puzzle/flow/level_model.h"
 #include "ui/ui_panel.h"
 

@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "engine/graphic.h"
-#include "engine/prefab.h"
-#include "engine/tweens.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/prefab.h"
+#include "engine/anim/tweens.h"
 #include "framework/log_utils.h"
 #include "config/table_mgr.h"
 #include "config/tables.h"

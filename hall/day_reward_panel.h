@@ -21,8 +21,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 #include "hall/hall_panel_kit.h"
 #include "ui/ui_panel.h"
 

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "engine/graphic.h"
-#include "engine/prefab.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/prefab.h"
 #include "framework/log_utils.h"
 #include "framework/time_utility.h"
 #include "hall/hall_panel_kit.h"

@@ -10,8 +10,8 @@
 // "img_iconLight", "img_iconGrey", "img_color", "img_iconClaimed").
 #include <vector>
 
-#include "engine/graphic.h"
-#include "engine/subscription.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 #include "liveops/free_pack_model.h"
 #include "ui/ui_panel.h"

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "framework/architecture.h"
 #include "framework/singleton.h"
-#include "garage/truck_events.h"
+#include "garage/data/truck_events.h"
 
 namespace Tavol::Common {
 

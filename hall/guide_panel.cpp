@@ -4,10 +4,10 @@
 #include <functional>
 #include <mutex>
 
-#include "engine/prefab.h"
-#include "engine/rect_transform.h"
-#include "engine/tweens.h"
-#include "engine/ui_tween_targets.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/anim/tweens.h"
+#include "engine/anim/ui_tween_targets.h"
 #include "framework/architecture_locator.h"
 #include "hall/guide_manager.h"
 #include "hall/shadow_rects.h"

@@ -26,9 +26,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/graphic.h"
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 #include "ui/ui_panel.h"
 
 namespace Engine {

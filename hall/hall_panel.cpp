@@ -4,9 +4,9 @@
 #include <charconv>
 #include <mutex>
 
-#include "engine/prefab.h"
-#include "engine/rect_transform.h"
-#include "engine/tweens.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/anim/tweens.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "liveops/panel_view.h"

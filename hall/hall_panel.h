@@ -13,11 +13,11 @@
 #include <array>
 #include <string>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/scroll_rect.h"
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 #include "framework/architecture.h"
 #include "ui/ui_panel.h"
 

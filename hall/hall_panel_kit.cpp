@@ -1,6 +1,6 @@
 #include "hall/hall_panel_kit.h"
 
-#include "engine/graphic.h"
+#include "engine/ui/graphic.h"
 #include "framework/architecture_locator.h"
 #include "resources/audio/audio_kit.h"
 #include "framework/log_utils.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 #include "puzzle/flow/game_data_model.h"
 

@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "config/records.h"
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/routine.h"
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/anim/routine.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 #include "liveops/nuts_pass_model.h"
 #include "ui/ui_panel.h"
 

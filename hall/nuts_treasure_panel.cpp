@@ -3,7 +3,7 @@
 #include "config/records.h"
 #include "config/table_mgr.h"
 #include "config/tables.h"
-#include "engine/rect_transform.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "framework/time_utility.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphic.h"
-#include "engine/subscription.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 #include "framework/easy_event.h"
 #include "liveops/nuts_treasure_model.h"

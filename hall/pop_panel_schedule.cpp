@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/game_object.h"
-#include "engine/routine.h"
+#include "engine/scene/game_object.h"
+#include "engine/anim/routine.h"
 #include "framework/log_utils.h"
 #include "hall/newbie_pack.h"
 #include "hall/guide_model.h"

@@ -3,10 +3,10 @@
 #include <functional>
 #include <mutex>
 
-#include "engine/prefab.h"
-#include "garage/download_truck_no_network_panel.h"
-#include "garage/garage_panel_types.h"
-#include "garage/truck_main_panel.h"
+#include "engine/scene/prefab.h"
+#include "garage/panels/download_truck_no_network_panel.h"
+#include "garage/panels/garage_panel_types.h"
+#include "garage/panels/truck_main_panel.h"
 #include "framework/time_utility.h"
 #include "puzzle/flow/game_data_model.h"
 #include "resources/localization.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The hall's counters that coins and hearts fly to (see PropCountWidget):
 // CoinWidget follows the coins (1001), HeartWidget the hearts (1002).
-#include "engine/subscription.h"
-#include "garage/prop_count_widget.h"
+#include "engine/scene/subscription.h"
+#include "garage/panels/prop_count_widget.h"
 
 namespace Tavol::Common {
 

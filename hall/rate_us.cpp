@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "config/app_config.h"
-#include "engine/canvas.h"
-#include "engine/tweens.h"
+#include "engine/ui/canvas.h"
+#include "engine/anim/tweens.h"
 #include "framework/architecture_locator.h"
 #include "hall/hall_profile.h"
 #include "ui/panel_binding.h"

@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 #include "framework/architecture.h"
 #include "ui/ui_panel.h"
 

@@ -7,8 +7,8 @@
 // Frame loop only.
 #include <vector>
 
-#include "engine/graphic.h"
-#include "engine/subscription.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 #include "framework/easy_event.h"
 #include "framework/property.h"

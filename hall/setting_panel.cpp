@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/clock.h"
+#include "engine/platform/clock.h"
 #include "framework/architecture_locator.h"
 #include "framework/log_utils.h"
 #include "framework/vibrate_kit.h"

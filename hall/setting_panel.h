@@ -21,10 +21,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/input_field.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/scene/subscription.h"
 #include "framework/easy_event.h"
 #include "framework/property.h"
 #include "ui/ui_panel.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 #include "hall/newbie_pack.h"
 #include "hall/nuts_treasure_panel.h"
 #include "hall/prop_widgets.h"

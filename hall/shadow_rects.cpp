@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/canvas.h"
-#include "engine/prefab.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/rect_transform.h"
 
 namespace Tavol::Common {
 

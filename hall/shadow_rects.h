@@ -15,9 +15,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/unmask.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/unmask.h"
 
 namespace Tavol::Common {
 

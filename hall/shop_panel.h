@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/graphic.h"
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 #include "framework/easy_event.h"
 #include "framework/property.h"
 #include "hall/pay_util_sdk.h"

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 #include "framework/architecture.h"
 #include "ui/ui_panel.h"
 

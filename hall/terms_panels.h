@@ -24,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/graphic.h"
-#include "engine/input_field.h"
-#include "engine/subscription.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 #include "framework/easy_event.h"
 #include "services/config_controller.h"

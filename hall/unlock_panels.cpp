@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "engine/prefab.h"
-#include "engine/tweens.h"
+#include "engine/scene/prefab.h"
+#include "engine/anim/tweens.h"
 #include "framework/log_utils.h"
 #include "hall/hall_panel_kit.h"
 #include "puzzle/flow/fly_prop_item_command.h"

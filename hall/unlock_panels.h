@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "config/records.h"
-#include "engine/graphic.h"
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 #include "ui/ui_panel.h"
 
 namespace Tavol::Common {

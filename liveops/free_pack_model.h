@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/json_parse.h"
+#include "engine/platform/json_parse.h"
 #include "framework/architecture.h"
 #include "framework/storage_utility.h"
 #include "framework/stored_property.h"

@@ -4,8 +4,8 @@
 
 #include "config/table_mgr.h"
 #include "config/tables.h"
-#include "engine/json_parse.h"
-#include "engine/kv_store.h"
+#include "engine/platform/json_parse.h"
+#include "engine/platform/kv_store.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::Common {

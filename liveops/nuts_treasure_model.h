@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/json_parse.h"
+#include "engine/platform/json_parse.h"
 #include "framework/architecture.h"
 #include "framework/bindable_property.h"
 #include "framework/log_utils.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/system_string_extension.h"
 #include "resources/audio/audio_kit.h"
 

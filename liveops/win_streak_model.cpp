@@ -5,7 +5,7 @@
 #include <string>
 
 #include "config/win_streak_config.h"
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "framework/log_utils.h"
 #include "framework/storage_utility.h"
 

@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 #include "framework/easy_event.h"
 #include "liveops/win_streak_model.h"
 #include "ui/ui_panel.h"

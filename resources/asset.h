@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/asset_bundle_file.h"
-#include "engine/font.h"
-#include "engine/texture.h"
+#include "engine/platform/asset_bundle_file.h"
+#include "engine/render/font.h"
+#include "engine/render/texture.h"
 
 namespace Tavol::Framework {
 

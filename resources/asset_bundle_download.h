@@ -26,7 +26,7 @@
 // bundle; one that fails is removed and ends as an error, so the bundle file
 // before it stays as it was.
 //
-// ResourceWebRequester wraps one HTTP request (engine/http.h) so that a
+// ResourceWebRequester wraps one HTTP request (engine/platform/http.h) so that a
 // frame-loop routine, or a per-frame step like the one here, can poll it;
 // ResourceAsyncOperation is the base a routine can wait on.
 #include <cstdint>
@@ -40,10 +40,10 @@
 #include <vector>
 
 #include "framework/architecture_locator.h"
-#include "engine/asset_bundle_file.h"
-#include "engine/game_object.h"
-#include "engine/http.h"
-#include "engine/routine.h"
+#include "engine/platform/asset_bundle_file.h"
+#include "engine/scene/game_object.h"
+#include "engine/platform/http.h"
+#include "engine/anim/routine.h"
 #include "framework/architecture.h"
 #include "framework/scene_singleton.h"
 

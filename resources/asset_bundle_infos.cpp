@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/json_parse.h"
+#include "engine/platform/json_parse.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::Framework::AssetBundles {

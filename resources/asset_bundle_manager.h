@@ -36,8 +36,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/asset_bundle_file.h"
-#include "engine/routine.h"
+#include "engine/platform/asset_bundle_file.h"
+#include "engine/anim/routine.h"
 #include "framework/scene_singleton.h"
 #include "resources/asset.h"
 #include "resources/asset_bundle_download.h"

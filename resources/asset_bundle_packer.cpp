@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/asset_bundle_file.h"
-#include "engine/files.h"
-#include "engine/json_parse.h"
+#include "engine/platform/asset_bundle_file.h"
+#include "engine/platform/files.h"
+#include "engine/platform/json_parse.h"
 #include "framework/log_utils.h"
 #include "resources/load_asset_bundle.h"
 

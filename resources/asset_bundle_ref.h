@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/asset_bundle_file.h"
+#include "engine/platform/asset_bundle_file.h"
 #include "resources/asset.h"
 
 namespace Tavol::Framework::AssetBundles {

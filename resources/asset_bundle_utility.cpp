@@ -3,7 +3,7 @@
 #include <cctype>
 #include <optional>
 
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::Framework::AssetBundles {

@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "engine/json_parse.h"
+#include "engine/platform/json_parse.h"
 
 namespace Tavol::Framework::AssetBundles {
 

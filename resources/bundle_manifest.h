@@ -7,7 +7,7 @@
 //
 // The packer writes it (WriteBundleManifest); the bundle loader and the second
 // bundle manager read it here. The manifest may be a download, so the text
-// goes through the guarded reader (engine/json_parse.h).
+// goes through the guarded reader (engine/platform/json_parse.h).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/crypto.h"
+#include "engine/platform/crypto.h"
 #include "framework/log_utils.h"
 
 using Tavol::Framework::LogUtils;

@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/graphic.h"
+#include "engine/ui/graphic.h"
 #include "framework/singleton.h"
 
 class ImageUtillity final : public Tavol::Framework::Singleton<ImageUtillity> {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "framework/log_utils.h"
 #include "resources/asset_bundle_utility.h"
 #include "resources/bundle_manifest.h"

@@ -27,7 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/routine.h"
+#include "engine/anim/routine.h"
 #include "resources/asset.h"
 #include "resources/asset_bundle_ref.h"
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/bitmap.h"
-#include "engine/crypto.h"
-#include "engine/files.h"
-#include "engine/http.h"
+#include "engine/render/bitmap.h"
+#include "engine/platform/crypto.h"
+#include "engine/platform/files.h"
+#include "engine/platform/http.h"
 #include "framework/log_utils.h"
 #include "resources/asset_bundle_utility.h"
 #include "resources/encry_utils.h"

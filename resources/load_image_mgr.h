@@ -22,9 +22,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/asset_bundle_file.h"
-#include "engine/routine.h"
-#include "engine/texture.h"
+#include "engine/platform/asset_bundle_file.h"
+#include "engine/anim/routine.h"
+#include "engine/render/texture.h"
 #include "resources/asset.h"
 #include "resources/resources_load.h"
 

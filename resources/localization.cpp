@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/json_parse.h"
-#include "engine/kv_store.h"
+#include "engine/platform/json_parse.h"
+#include "engine/platform/kv_store.h"
 #include "framework/log_utils.h"
 #include "resources/asset.h"
 #include "resources/resources_load.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 
 namespace Tavol::Framework {
 

@@ -7,8 +7,8 @@
 //     {"type": "LocalizationText", "Key": "level"}
 #include <string>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
 #include "resources/localization.h"
 
 namespace Tavol::Framework {

@@ -4,8 +4,8 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/app.h"
-#include "engine/files.h"
+#include "engine/scene/app.h"
+#include "engine/platform/files.h"
 #include "resources/asset_bundle_utility.h"
 
 namespace Tavol::Framework {

@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/subscription.h"
+#include "engine/scene/subscription.h"
 #include "resources/asset.h"
 #include "resources/load_asset_bundle.h"
 

@@ -1,7 +1,7 @@
 #include "resources/scene_manager_instance.h"
 
-#include "engine/app.h"
-#include "engine/clock.h"
+#include "engine/scene/app.h"
+#include "engine/platform/clock.h"
 #include "framework/log_utils.h"
 #include "resources/resource_paths.h"
 

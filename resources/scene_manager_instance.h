@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/routine.h"
-#include "engine/scene.h"
+#include "engine/anim/routine.h"
+#include "engine/scene/scene.h"
 #include "framework/scene_singleton.h"
 
 namespace Tavol::Common {

@@ -3,7 +3,7 @@
 // asked for as sprites). Registered in the game architecture as a utility.
 #include <memory>
 
-#include "engine/texture.h"
+#include "engine/render/texture.h"
 #include "framework/architecture.h"
 
 namespace Tavol::Framework {

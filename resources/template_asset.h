@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/game_object.h"
-#include "engine/prefab.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/prefab.h"
 #include "resources/asset.h"
 
 namespace Tavol::Framework {

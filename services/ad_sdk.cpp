@@ -4,10 +4,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/clock.h"
-#include "engine/json_parse.h"
-#include "engine/kv_store.h"
-#include "engine/time.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/json_parse.h"
+#include "engine/platform/kv_store.h"
+#include "engine/platform/time.h"
 #include "framework/json_utils.h"
 #include "framework/log_utils.h"
 #include "framework/stored_property.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/app.h"
+#include "engine/scene/app.h"
 #include "framework/log_utils.h"
 #include "services/fire_base_sdk.h"
 #include "services/player_state_source.h"

@@ -8,7 +8,7 @@
 #include "config/config_utillity.h"
 #include "config/global_config_func.h"
 #include "config/table_mgr.h"
-#include "engine/json_parse.h"
+#include "engine/platform/json_parse.h"
 #include "framework/json_utils.h"
 #include "framework/log_utils.h"
 #include "resources/asset_bundle_download.h"

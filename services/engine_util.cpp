@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "config/app_config.h"
-#include "engine/crypto.h"
-#include "engine/device_info.h"
-#include "engine/http.h"
-#include "engine/screen.h"
+#include "engine/platform/crypto.h"
+#include "engine/platform/device_info.h"
+#include "engine/platform/http.h"
+#include "engine/platform/screen.h"
 #include "framework/log_utils.h"
 #include "services/platform.h"
 

@@ -1,6 +1,6 @@
 #include "services/revenue_commands.h"
 
-#include "engine/app.h"
+#include "engine/scene/app.h"
 #include "framework/log_utils.h"
 #include "framework/system_string_extension.h"
 #include "framework/time_utility.h"

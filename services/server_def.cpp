@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::Net {

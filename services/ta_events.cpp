@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "engine/app.h"
+#include "engine/scene/app.h"
 #include "framework/log_utils.h"
 #include "services/revenue_model.h"
 #include "services/thinking_analytics_sdk.h"

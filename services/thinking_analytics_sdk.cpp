@@ -10,7 +10,7 @@
 #include "config/config_model.h"
 #include "config/config_utillity.h"
 #include "config/global_config_func.h"
-#include "engine/clock.h"
+#include "engine/platform/clock.h"
 #include "framework/log_utils.h"
 #include "services/platform.h"
 #include "services/player_state_source.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/http.h"
+#include "engine/platform/http.h"
 
 namespace Tavol::Net {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 
 #include "framework/json_utils.h"
 #include "framework/log_utils.h"

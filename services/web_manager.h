@@ -26,10 +26,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/asset_bundle_file.h"
-#include "engine/audio.h"
-#include "engine/http.h"
-#include "engine/texture.h"
+#include "engine/platform/asset_bundle_file.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/http.h"
+#include "engine/render/texture.h"
 #include "framework/singleton.h"
 #include "services/web_command.h"
 

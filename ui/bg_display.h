@@ -5,7 +5,7 @@
 // then switches Bg_Game on or off. The flag's value at registration is not
 // applied: the scene's own state of Bg_Game stands until the first change.
 // The listener goes away with the component's scene object.
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "framework/bindable_property.h"
 
 namespace Tavol::Common {

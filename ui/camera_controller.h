@@ -4,7 +4,7 @@
 // layer, UICamera the panel canvas. ScrewMainCamera, on the main camera, puts
 // the background and game cameras in the main camera's overlay stack when it
 // starts, so the main camera renders first, then the background, then the game.
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "framework/scene_singleton.h"
 
 namespace Tavol::Common {

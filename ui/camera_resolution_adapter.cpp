@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/screen.h"
-#include "engine/transform.h"
+#include "engine/platform/screen.h"
+#include "engine/scene/transform.h"
 #include "framework/log_utils.h"
 #include "ui/game_config.h"
 

@@ -9,7 +9,7 @@
 // the camera as it is.
 #include <glm/glm.hpp>
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "framework/bindable_property.h"
 
 namespace Tavol::Common {

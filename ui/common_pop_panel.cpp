@@ -3,10 +3,10 @@
 #include <functional>
 #include <mutex>
 
-#include "engine/log.h"
-#include "engine/prefab.h"
-#include "engine/tweens.h"
-#include "engine/ui_tween_targets.h"
+#include "engine/platform/log.h"
+#include "engine/scene/prefab.h"
+#include "engine/anim/tweens.h"
+#include "engine/anim/ui_tween_targets.h"
 #include "ui/gain_reward_panel.h"
 #include "ui/widgets/scale_ani_btn.h"
 #include "ui/widgets/widget_types.h"

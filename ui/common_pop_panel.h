@@ -8,11 +8,11 @@
 // game calls it once before the first of them opens (it is idempotent).
 #include <string>
 
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 #include "ui/ui_panel.h"
 
 namespace Tavol::Common {

@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
-#include "engine/button.h"
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
-#include "engine/subscription.h"
-#include "engine/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/subscription.h"
+#include "engine/platform/time.h"
 #include "framework/log_utils.h"
 #include "services/sdk/sdk_layers.h"
 #include "ui/ui_root.h"

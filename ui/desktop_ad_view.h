@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "services/sdk/desktop_ad_sdk.h"
 
 namespace Tavol::Framework {

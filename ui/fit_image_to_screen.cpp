@@ -1,7 +1,7 @@
 #include "ui/fit_image_to_screen.h"
 
-#include "engine/canvas.h"
-#include "engine/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/platform/screen.h"
 
 namespace Tavol::Common {
 

@@ -1,6 +1,6 @@
 #include "ui/fit_render_scale_controller.h"
 
-#include "engine/render_system.h"
+#include "engine/render/render_system.h"
 #include "framework/log_utils.h"
 
 using Tavol::Framework::LogUtils;

@@ -2,7 +2,7 @@
 // Keeps one camera at full render scale: while cachedCamera renders, the
 // pipeline's render scale is 1; once it is done, the scale chosen for the
 // device comes back for the other cameras.
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 
 namespace Tavol::Common {
 

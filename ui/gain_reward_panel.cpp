@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "config/global_config_func.h"
-#include "engine/graphic.h"
+#include "engine/ui/graphic.h"
 #include "framework/log_utils.h"
 #include "resources/audio/audio_kit.h"
 #include "resources/resource_paths.h"

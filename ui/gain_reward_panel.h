@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/prefab.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/subscription.h"
 #include "ui/ui_panel.h"
 
 namespace Tavol::Common {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/graphic.h"
+#include "engine/ui/graphic.h"
 #include "framework/log_utils.h"
 #include "resources/audio/audio_kit.h"
 #include "resources/resource_paths.h"

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/input_field.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/scene/subscription.h"
 #include "framework/property.h"
 
 namespace Tavol::Common {

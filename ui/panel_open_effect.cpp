@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/log.h"
-#include "engine/prefab.h"
-#include "engine/rect_transform.h"
-#include "engine/tweens.h"
-#include "engine/ui_tween_targets.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/platform/log.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/anim/tweens.h"
+#include "engine/anim/ui_tween_targets.h"
 
 namespace Tavol::Framework {
 

@@ -13,7 +13,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "ui/ui_kit_types.h"
 
 namespace Engine {

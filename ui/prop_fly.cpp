@@ -6,10 +6,10 @@
 #include <random>
 #include <string>
 
-#include "engine/graphic.h"
-#include "engine/prefab.h"
-#include "engine/tween.h"
-#include "engine/tweens.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/prefab.h"
+#include "engine/anim/tween.h"
+#include "engine/anim/tweens.h"
 #include "framework/log_utils.h"
 #include "framework/others_extension.h"
 #include "framework/vibrate_kit.h"

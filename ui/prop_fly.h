@@ -18,8 +18,8 @@
 #include <glm/glm.hpp>
 
 #include "framework/architecture_locator.h"
-#include "engine/game_object.h"
-#include "engine/tween_ease.h"
+#include "engine/scene/game_object.h"
+#include "engine/anim/tween_ease.h"
 #include "framework/architecture.h"
 #include "framework/easy_event.h"
 

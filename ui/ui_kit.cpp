@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/log_utils.h"
 #include "resources/resources_load.h"
 #include "services/platform.h"

@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/material.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/material.h"
 #include "framework/scene_singleton.h"
 #include "resources/template_asset.h"
 #include "ui/ui_kit_table.h"

@@ -1,6 +1,6 @@
 #include "ui/ui_panel.h"
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "ui/panel_open_effect.h"
 #include "ui/ui_kit.h"
 

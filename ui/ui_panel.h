@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "framework/frame_services.h"
 #include "framework/ui_timer.h"
 #include "ui/ui_kit_types.h"

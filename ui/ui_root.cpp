@@ -3,11 +3,11 @@
 #include <mutex>
 #include <string>
 
-#include "engine/canvas.h"
-#include "engine/camera.h"
-#include "engine/prefab.h"
-#include "engine/rect_transform.h"
-#include "engine/tweens.h"
+#include "engine/ui/canvas.h"
+#include "engine/render/camera.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/anim/tweens.h"
 #include "framework/log_utils.h"
 #include "resources/audio/audio_kit.h"
 #include "resources/resource_paths.h"

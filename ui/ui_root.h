@@ -12,8 +12,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/tween.h"
+#include "engine/scene/game_object.h"
+#include "engine/anim/tween.h"
 #include "ui/ui_kit_types.h"
 
 namespace Engine {

@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "devtools/console/runtime_console.h"
-#include "engine/app.h"
-#include "engine/canvas.h"
-#include "engine/clipboard.h"
-#include "engine/scene.h"
-#include "engine/screen.h"
-#include "engine/time.h"
+#include "engine/scene/app.h"
+#include "engine/ui/canvas.h"
+#include "engine/platform/clipboard.h"
+#include "engine/scene/scene.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/time.h"
 
 namespace VeyFramework::Console {
 namespace {

@@ -21,14 +21,14 @@
 #include "devtools/console/console_log.h"
 #include "devtools/console/console_views.h"
 #include "devtools/console/loop_list.h"
-#include "engine/button.h"
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/input_field.h"
-#include "engine/pointer_events.h"
-#include "engine/rect_transform.h"
-#include "engine/subscription.h"
-#include "engine/toggle.h"
+#include "engine/ui/button.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/subscription.h"
+#include "engine/ui/toggle.h"
 
 namespace VeyFramework::Console {
 

@@ -5,9 +5,9 @@
 
 #include "config/app_config.h"
 #include "devtools/console/runtime_console.h"
-#include "engine/device_info.h"
-#include "engine/screen.h"
-#include "engine/time.h"
+#include "engine/platform/device_info.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/time.h"
 
 namespace VeyFramework::Console {
 namespace {

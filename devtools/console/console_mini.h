@@ -20,16 +20,16 @@
 #include <glm/glm.hpp>
 
 #include "devtools/console/console_views.h"
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/layout_group.h"
-#include "engine/pointer_events.h"
-#include "engine/rect_transform.h"
-#include "engine/routine.h"
-#include "engine/slider.h"
-#include "engine/subscription.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/anim/routine.h"
+#include "engine/ui/slider.h"
+#include "engine/scene/subscription.h"
 
 namespace VeyFramework::Console {
 

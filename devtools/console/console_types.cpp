@@ -9,8 +9,8 @@
 #include "devtools/console/loop_list.h"
 #include "devtools/console/runtime_console.h"
 #include "devtools/template_refs.h"
-#include "engine/log.h"
-#include "engine/prefab.h"
+#include "engine/platform/log.h"
+#include "engine/scene/prefab.h"
 #include "resources/template_asset.h"
 
 namespace VeyFramework::Console {

@@ -3,7 +3,7 @@
 // template under its root.
 #include <string>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace VeyFramework::Console {
 

@@ -26,7 +26,7 @@
 
 #include "devtools/console/console_log.h"
 #include "devtools/console/platform_mgr.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
 
 namespace VeyFramework::Console {
 

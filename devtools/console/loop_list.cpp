@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/prefab.h"
-#include "engine/time.h"
+#include "engine/scene/prefab.h"
+#include "engine/platform/time.h"
 #include "framework/log_utils.h"
 
 namespace VeyFramework::UILoopListMini {

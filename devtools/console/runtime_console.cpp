@@ -2,7 +2,7 @@
 
 #include <malloc.h>
 
-#include "engine/time.h"
+#include "engine/platform/time.h"
 
 namespace VeyFramework::Console {
 

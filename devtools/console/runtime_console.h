@@ -12,8 +12,8 @@
 
 #include "devtools/console/console_views.h"
 #include "devtools/console/log_mgr.h"
-#include "engine/game_object.h"
-#include "engine/texture.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/texture.h"
 
 namespace VeyFramework::Console {
 

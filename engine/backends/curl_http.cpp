@@ -1,4 +1,4 @@
-#include "engine/http.h"
+#include "engine/platform/http.h"
 
 #include <curl/curl.h>
 #include <unistd.h>
@@ -11,9 +11,9 @@
 #include <mutex>
 #include <system_error>
 
-#include "engine/app.h"
-#include "engine/clock.h"
-#include "engine/log.h"
+#include "engine/scene/app.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/log.h"
 
 namespace Engine {
 

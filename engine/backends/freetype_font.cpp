@@ -1,4 +1,4 @@
-#include "engine/font.h"
+#include "engine/render/font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/files.h"
-#include "engine/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 
 namespace Engine {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 
 namespace Engine {
 

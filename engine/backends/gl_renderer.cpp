@@ -11,7 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/internal/glyph_atlas.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "engine/backends/null_renderer.h"
 
 namespace Engine {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/renderer.h"
+#include "engine/render/renderer.h"
 
 namespace Engine {
 

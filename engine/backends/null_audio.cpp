@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/clock.h"
-#include "engine/log.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/log.h"
 
 namespace Engine {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.h"
+#include "engine/platform/audio.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/crypto.h"
+#include "engine/platform/crypto.h"
 
 #include <climits>
 #include <memory>

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/log.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/log.h"
 
 namespace Engine {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/clipboard.h"
-#include "engine/log.h"
+#include "engine/platform/clipboard.h"
+#include "engine/platform/log.h"
 
 namespace Engine {
 namespace {

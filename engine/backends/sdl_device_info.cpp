@@ -1,4 +1,4 @@
-#include "engine/device_info.h"
+#include "engine/platform/device_info.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -15,8 +15,8 @@
 #include <limits>
 #include <thread>
 
-#include "engine/files.h"
-#include "engine/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 
 extern char** environ;
 

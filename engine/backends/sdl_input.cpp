@@ -4,8 +4,8 @@
 
 #include <unordered_map>
 
-#include "engine/input.h"
-#include "engine/screen.h"
+#include "engine/platform/input.h"
+#include "engine/platform/screen.h"
 
 namespace Engine {
 namespace {

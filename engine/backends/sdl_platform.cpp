@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app.h"
-#include "engine/application.h"
-#include "engine/clock.h"
-#include "engine/frame_pacer.h"
+#include "engine/scene/app.h"
+#include "engine/platform/application.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/frame_pacer.h"
 #include "engine/backends/gl_context.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/screen.h"
+#include "engine/platform/input.h"
+#include "engine/platform/log.h"
+#include "engine/platform/screen.h"
 #include "engine/backends/sdl_input.h"
 
 namespace Engine {

@@ -2,7 +2,7 @@
 // The desktop driver: opens the SDL window (or runs offscreen when there is no
 // display or --headless is given), turns SDL's events into the application's
 // notifications during the Input phase, and runs frames at the target frame
-// rate (engine/frame_pacer.h: never two frames closer than one period) until
+// rate (engine/platform/frame_pacer.h: never two frames closer than one period) until
 // the player closes the window or the game asks to quit; the window presents
 // with vsync where the driver offers it. Headless frames are paced the same
 // way, so a headless run lives through the game's seconds as a real one does
@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/subscription.h"
+#include "engine/scene/subscription.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -74,7 +74,7 @@ public:
 private:
     bool CreateMainWindow();  // the one place the window is made
     void PumpEvents();
-    // The screen's sleep timeout and resolution requests (engine/screen.h).
+    // The screen's sleep timeout and resolution requests (engine/platform/screen.h).
     void ApplyScreenRequests();
     // The screen's size from the window, then the notch of the options.
     void UpdateScreen();

@@ -1,9 +1,9 @@
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 
-#include "engine/clock.h"
-#include "engine/files.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/files.h"
 #include "engine/internal/kv_store_seam.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
 
 #include <bit>
 #include <functional>

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/font.h"
-#include "engine/render_types.h"
+#include "engine/render/font.h"
+#include "engine/render/render_types.h"
 
 namespace Engine {
 

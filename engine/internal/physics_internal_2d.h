@@ -9,9 +9,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/physics_body_2d.h"
-#include "engine/physics_collider_2d.h"
-#include "engine/physics_world_2d.h"
+#include "engine/physics/physics_body_2d.h"
+#include "engine/physics/physics_collider_2d.h"
+#include "engine/physics/physics_world_2d.h"
 
 namespace Engine::PhysicsInternal {
 

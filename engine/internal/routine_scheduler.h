@@ -1,14 +1,14 @@
 #pragma once
 // Private to engine/: the list of running routine tasks that App owns and the
-// frame loop resumes. Game code uses engine/routine.h.
+// frame loop resumes. Game code uses engine/anim/routine.h.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/scene/object.h"
+#include "engine/anim/routine.h"
 
 namespace Engine {
 

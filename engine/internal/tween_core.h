@@ -1,16 +1,16 @@
 #pragma once
 // Private to engine/: the animations behind Tween handles and the runner that
-// steps them in the frame loop's Tweens phase. Game code uses engine/tween.h
-// and engine/tweens.h.
+// steps them in the frame loop's Tweens phase. Game code uses engine/anim/tween.h
+// and engine/anim/tweens.h.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/object.h"
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/scene/object.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 
 namespace Engine {
 class App;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/graphic.h"
-#include "engine/physics_body_2d.h"
-#include "engine/physics_collider_2d.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/graphic.h"
+#include "engine/physics/physics_body_2d.h"
+#include "engine/physics/physics_collider_2d.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/log_utils.h"
 #include "puzzle/board/level_data.h"
 #include "puzzle/board/nail_cover_colour.h"

@@ -20,9 +20,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/render_types.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/render/render_types.h"
 #include "puzzle/board/board_shape.h"
 
 namespace Tavol::Common::BoardTemplates {

@@ -1,7 +1,7 @@
 #include "puzzle/board/chain_on_nail.h"
 
-#include "engine/physics_collider_2d.h"
-#include "engine/transform.h"
+#include "engine/physics/physics_collider_2d.h"
+#include "engine/scene/transform.h"
 
 namespace Tavol::Common {
 

@@ -10,8 +10,8 @@
 // "Default" collider across that way counts as met.
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/physics_world_2d.h"
+#include "engine/scene/game_object.h"
+#include "engine/physics/physics_world_2d.h"
 
 namespace Tavol::Common {
 

@@ -5,9 +5,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/transform.h"
-#include "engine/tweens.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/anim/tweens.h"
 #include "framework/log_utils.h"
 #include "puzzle/board/game_nail_routing.h"
 

@@ -10,8 +10,8 @@
 // so it ends with the board host.
 #include <functional>
 
-#include "engine/object.h"
-#include "engine/tween.h"
+#include "engine/scene/object.h"
+#include "engine/anim/tween.h"
 
 namespace Tavol::Common {
 

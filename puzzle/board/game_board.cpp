@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/graphic.h"
-#include "engine/physics_body_2d.h"
-#include "engine/physics_collider_2d.h"
-#include "engine/rect_transform.h"
-#include "engine/transform.h"
+#include "engine/ui/graphic.h"
+#include "engine/physics/physics_body_2d.h"
+#include "engine/physics/physics_collider_2d.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/transform.h"
 #include "framework/log_utils.h"
 #include "framework/timer_manager.h"
 #include "puzzle/board/board_puzzle_const.h"

@@ -12,16 +12,16 @@
 //
 // Physics layers: the plank and its outline are on "Board_<layer>", its holes
 // and its screws on "Nail_<layer>"; only a hole ring and a screw of the same
-// layer touch (engine/physics_world_2d.h).
+// layer touch (engine/physics/physics_world_2d.h).
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/physics_world_2d.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/physics/physics_world_2d.h"
+#include "engine/scene/subscription.h"
 #include "puzzle/board/level_data.h"
 
 namespace Engine {

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/physics_body_2d.h"
-#include "engine/physics_collider_2d.h"
-#include "engine/physics_joint_2d.h"
-#include "engine/physics_world_2d.h"
-#include "engine/rect_transform.h"
-#include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/physics/physics_body_2d.h"
+#include "engine/physics/physics_collider_2d.h"
+#include "engine/physics/physics_joint_2d.h"
+#include "engine/physics/physics_world_2d.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/transform.h"
 #include "framework/frame_services.h"
 #include "framework/log_utils.h"
 #include "framework/timer_manager.h"

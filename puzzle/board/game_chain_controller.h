@@ -32,8 +32,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/subscription.h"
 
 namespace Tavol::Framework {
 class TimerManagerDriver;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "puzzle/board/game_box_controller.h"
 #include "puzzle/board/game_logical_controller.h"
 #include "puzzle/board/game_nail.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/canvas.h"
-#include "engine/rect_transform.h"
-#include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/transform.h"
 #include "framework/log_utils.h"
 #include "puzzle/board/board_puzzle_const.h"
 #include "puzzle/board/board_shape.h"

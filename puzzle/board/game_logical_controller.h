@@ -24,8 +24,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/subscription.h"
 #include "puzzle/board/game_board_owner.h"
 #include "puzzle/board/level_data.h"
 

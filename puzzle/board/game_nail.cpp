@@ -5,13 +5,13 @@
 #include <random>
 #include <string>
 
-#include "engine/graphic.h"
-#include "engine/physics_collider_2d.h"
-#include "engine/physics_world_2d.h"
-#include "engine/pointer_events.h"
-#include "engine/transform.h"
-#include "engine/tweens.h"
-#include "engine/physics_body_2d.h"
+#include "engine/ui/graphic.h"
+#include "engine/physics/physics_collider_2d.h"
+#include "engine/physics/physics_world_2d.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/scene/transform.h"
+#include "engine/anim/tweens.h"
+#include "engine/physics/physics_body_2d.h"
 #include "framework/log_utils.h"
 #include "framework/timer.h"
 #include "framework/timer_manager.h"

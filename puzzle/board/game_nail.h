@@ -20,9 +20,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object.h"
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/scene/object.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 #include "puzzle/board/level_data.h"
 #include "puzzle/board/nail_rule_state.h"
 

@@ -4,10 +4,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/pointer_events.h"
-#include "engine/time.h"
-#include "engine/transform.h"
-#include "engine/tween_ease.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/platform/time.h"
+#include "engine/scene/transform.h"
+#include "engine/anim/tween_ease.h"
 #include "puzzle/board/game_box_controller.h"
 #include "puzzle/board/game_logical_controller.h"
 #include "puzzle/board/game_nail.h"

@@ -1,8 +1,8 @@
 #include "puzzle/board/game_nail_refuse.h"
 
-#include "engine/pointer_events.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/platform/time.h"
+#include "engine/scene/transform.h"
 #include "puzzle/board/game_nail.h"
 #include "puzzle/board/game_nail_move.h"
 

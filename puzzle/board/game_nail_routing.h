@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "framework/architecture.h"
 #include "puzzle/board/puzzle_board_host.h"
 

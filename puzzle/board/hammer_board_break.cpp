@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/pointer_events.h"
-#include "engine/rect_transform.h"
-#include "engine/time.h"
-#include "engine/transform.h"
-#include "engine/tweens.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/platform/time.h"
+#include "engine/scene/transform.h"
+#include "engine/anim/tweens.h"
 #include "puzzle/board/board_puzzle_const.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/board/game_logical_controller.h"

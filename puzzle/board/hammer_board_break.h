@@ -14,8 +14,8 @@
 // The screws do not move and the other planks are not recounted.
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/pointer_events.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/pointer_events.h"
 
 namespace Tavol::Common {
 

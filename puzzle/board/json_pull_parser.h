@@ -3,7 +3,7 @@
 // the caller walks objects and arrays and takes each value as the kind it
 // expects, so records are filled without a JSON tree in between. A syntax
 // error anywhere marks the parse failed, and the caller drops what it read.
-// It keeps the limits of the guarded tree reader (engine/json_parse.h): text
+// It keeps the limits of the guarded tree reader (engine/platform/json_parse.h): text
 // over kJsonMaxBytes fails at once, nesting past kJsonMaxDepth fails there.
 // Given a duplicate-key log, it reports every member name an object repeats,
 // as the tree reader does. Private to the puzzle layer's readers.
@@ -16,8 +16,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/json_parse.h"
-#include "engine/text_layout.h"
+#include "engine/platform/json_parse.h"
+#include "engine/render/text_layout.h"
 
 namespace Tavol::Common {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/physics_body_2d.h"
-#include "engine/render_types.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/physics/physics_body_2d.h"
+#include "engine/render/render_types.h"
+#include "engine/platform/time.h"
+#include "engine/scene/transform.h"
 #include "framework/timer_manager.h"
 #include "puzzle/board/game_logical_controller.h"
 #include "puzzle/board/game_nail.h"

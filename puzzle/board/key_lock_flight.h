@@ -15,7 +15,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace Tavol::Common {
 

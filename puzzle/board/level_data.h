@@ -145,7 +145,7 @@ struct GameNailInLevelLocationData {
 
 // Reading. A document that is not JSON (the byte where it went wrong is
 // named), whose root is not an object, or that passes the guarded reader's
-// limits (engine/json_parse.h) gives nullopt and the reason: in *why when
+// limits (engine/platform/json_parse.h) gives nullopt and the reason: in *why when
 // given, else as an error line. Everything inside is read leniently (see top),
 // and each value kept at its default is logged with its level and field. A
 // screw or plank layer outside 0..9 is clamped into range with a log line. A

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "engine/canvas.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/rect_transform.h"
 
 namespace Tavol::Common {
 

@@ -15,9 +15,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/object.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/object.h"
 #include "puzzle/board/board_puzzle_const.h"
 #include "puzzle/board/level_data.h"
 

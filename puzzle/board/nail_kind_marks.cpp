@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
-#include "engine/transform.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/transform.h"
 #include "puzzle/board/board_shape.h"
 #include "puzzle/board/board_templates.h"
 

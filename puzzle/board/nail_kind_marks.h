@@ -11,7 +11,7 @@
 //   ctn_externalKey       ctn_key/{img_cord, img_key}, ani_key/img_key (the flying key)
 //   ctn_externalLock      img_lock, ani_unlock/{Fx_Lock, img_lock_up, img_lock_bottom}
 // Only the shapes are made here; what is shown when is the screw's business.
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "puzzle/board/level_data.h"
 
 namespace Tavol::Common::NailKindMarks {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/rect_transform.h"
-#include "engine/transform.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/transform.h"
 
 namespace Tavol::Common {
 

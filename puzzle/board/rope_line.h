@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/graphic.h"
+#include "engine/ui/graphic.h"
 
 namespace Tavol::Common {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/graphic.h"
+#include "engine/ui/graphic.h"
 #include "framework/log_utils.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/game_func.h"

@@ -14,7 +14,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "framework/architecture.h"
 
 namespace Tavol::Common {

@@ -3,13 +3,13 @@
 #include <string>
 #include <utility>
 
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/rect_transform.h"
-#include "engine/screen.h"
-#include "engine/transform.h"
-#include "engine/tween.h"
-#include "engine/tweens.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/platform/screen.h"
+#include "engine/scene/transform.h"
+#include "engine/anim/tween.h"
+#include "engine/anim/tweens.h"
 #include "puzzle/board/game_box_controller.h"
 #include "resources/audio/audio_kit.h"
 

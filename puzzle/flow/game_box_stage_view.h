@@ -20,7 +20,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/tween.h"
+#include "engine/anim/tween.h"
 
 #include "puzzle/board/puzzle_board_host.h"
 

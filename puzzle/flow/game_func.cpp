@@ -5,11 +5,11 @@
 #include <initializer_list>
 
 #include "config/global_config_func.h"
-#include "engine/graphic.h"
-#include "engine/input.h"
-#include "engine/physics_body_2d.h"
-#include "engine/rect_transform.h"
-#include "engine/transform.h"
+#include "engine/ui/graphic.h"
+#include "engine/platform/input.h"
+#include "engine/physics/physics_body_2d.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/transform.h"
 #include "framework/log_utils.h"
 #include "puzzle/board/board_shape.h"
 #include "puzzle/board/board_templates.h"

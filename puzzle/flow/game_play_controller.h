@@ -55,8 +55,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/tween.h"
+#include "engine/scene/game_object.h"
+#include "engine/anim/tween.h"
 #include "framework/architecture.h"
 #include "puzzle/board/game_board_owner.h"
 #include "puzzle/board/game_box_controller.h"

@@ -14,8 +14,8 @@
 // Commands run at once on the frame loop; the intros run there later.
 #include <vector>
 
-#include "engine/routine.h"
-#include "engine/tween.h"
+#include "engine/anim/routine.h"
+#include "engine/anim/tween.h"
 #include "framework/architecture.h"
 #include "ui/ui_kit_types.h"
 

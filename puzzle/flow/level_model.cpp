@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/json_parse.h"
-#include "engine/kv_store.h"
+#include "engine/platform/json_parse.h"
+#include "engine/platform/kv_store.h"
 #include "framework/log_utils.h"
 
 using Tavol::Framework::LogUtils;

@@ -1,6 +1,6 @@
 #include "puzzle/flow/level_report_commands.h"
 
-#include "engine/clock.h"
+#include "engine/platform/clock.h"
 #include "framework/log_utils.h"
 #include "puzzle/difficulty/dynamic_diff_queries.h"
 #include "puzzle/flow/game_data_model.h"

@@ -1,7 +1,7 @@
 #include "puzzle/flow/puzzle_layer.h"
 
-#include "engine/canvas.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/log_utils.h"
 #include "puzzle/flow/game_play_controller.h"
 #include "puzzle/panels/game_playing_panel.h"

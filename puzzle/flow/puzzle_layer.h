@@ -6,7 +6,7 @@
 //
 // The host and everything under it belong to the game layer's object tree;
 // the architecture must outlive the host.
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "framework/architecture.h"
 
 namespace Tavol::Common {

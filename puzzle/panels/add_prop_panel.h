@@ -6,8 +6,8 @@
 // through OpenAddPropPanel; every other text and look comes from its template.
 #include <optional>
 
-#include "engine/graphic.h"
-#include "engine/subscription.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
 #include "puzzle/panels/prop_screen_architecture.h"
 #include "services/ad_sdk_def.h"
 #include "ui/ui_panel.h"

@@ -1,7 +1,7 @@
 #include "puzzle/panels/boss_level_panel.h"
 
-#include "engine/tweens.h"
-#include "engine/ui_tween_targets.h"
+#include "engine/anim/tweens.h"
+#include "engine/anim/ui_tween_targets.h"
 #include "resources/audio/audio_kit.h"
 #include "resources/resource_paths.h"
 

@@ -4,9 +4,9 @@
 // lights flash three times and the content fades in.
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/anim/tween.h"
 #include "ui/ui_panel.h"
 
 namespace Tavol::Common {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
 #include "puzzle/panels/game_revive_panel.h"
 #include "puzzle/flow/level_end_commands.h"
 #include "puzzle/panels/prop_screen_architecture.h"

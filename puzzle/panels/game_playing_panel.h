@@ -26,11 +26,11 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/render_types.h"
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/render/render_types.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 #include "framework/architecture.h"
 #include "framework/timer.h"
 #include "puzzle/flow/level_intro_commands.h"

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 #include "puzzle/panels/add_prop_panel.h"
 #include "puzzle/panels/boss_level_panel.h"
 #include "puzzle/panels/game_playing_panel.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/rect_transform.h"
-#include "engine/tweens.h"
-#include "engine/ui_tween_targets.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/anim/tweens.h"
+#include "engine/anim/ui_tween_targets.h"
 #include "framework/log_utils.h"
 #include "puzzle/difficulty/dynamic_diff_commands.h"
 #include "puzzle/flow/game_data_model.h"

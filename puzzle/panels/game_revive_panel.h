@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 #include "puzzle/flow/game_fail_judge.h"
 #include "puzzle/panels/prop_screen_architecture.h"
 #include "ui/ui_panel.h"

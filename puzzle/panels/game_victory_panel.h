@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/routine.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/anim/routine.h"
+#include "engine/scene/subscription.h"
 #include "puzzle/panels/prop_screen_architecture.h"
 #include "ui/ui_panel.h"
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
 #include "framework/architecture.h"
 #include "puzzle/panels/prop_screen_architecture.h"
 #include "puzzle/flow/prop_use_command.h"

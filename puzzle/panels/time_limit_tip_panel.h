@@ -1,8 +1,8 @@
 #pragma once
 // GameLimitTimeTipPanel: tells the player the time limit of the level being
 // opened (mm:ss). A tap anywhere on it, or its close button, closes it.
-#include "engine/graphic.h"
-#include "engine/subscription.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/subscription.h"
 #include "framework/easy_event.h"
 #include "ui/ui_panel.h"
 

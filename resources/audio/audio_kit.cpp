@@ -1,6 +1,6 @@
 #include "resources/audio/audio_kit.h"
 
-#include "engine/tween.h"
+#include "engine/anim/tween.h"
 #include "framework/log_utils.h"
 #include "resources/audio/audio_manager.h"
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio.h"
+#include "engine/platform/audio.h"
 #include "resources/asset.h"
 
 namespace Tavol::Framework::Audio {

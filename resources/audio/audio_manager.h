@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/audio_source.h"
-#include "engine/game_object.h"
+#include "engine/platform/audio_source.h"
+#include "engine/scene/game_object.h"
 #include "framework/property.h"
 #include "framework/scene_singleton.h"
 #include "framework/singleton.h"

@@ -1,7 +1,7 @@
 #include "resources/audio/audio_player.h"
 
-#include "engine/game_object.h"
-#include "engine/tweens.h"
+#include "engine/scene/game_object.h"
+#include "engine/anim/tweens.h"
 #include "framework/log_utils.h"
 #include "resources/audio/audio_kit.h"
 #include "resources/audio/audio_manager.h"

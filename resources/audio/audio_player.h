@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio_source.h"
-#include "engine/object.h"
-#include "engine/tween.h"
+#include "engine/platform/audio_source.h"
+#include "engine/scene/object.h"
+#include "engine/anim/tween.h"
 #include "framework/safe_object_pool.h"
 #include "resources/audio/audio_loader.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/time.h"
+#include "engine/platform/time.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::Framework::Audio {

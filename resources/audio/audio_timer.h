@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "framework/safe_object_pool.h"
 #include "framework/scene_singleton.h"
 #include "framework/singleton.h"

@@ -1,6 +1,6 @@
 #include "services/sdk/desktop_ad_sdk.h"
 
-#include "engine/application.h"
+#include "engine/platform/application.h"
 #include "framework/log_utils.h"
 #include "services/sdk/desktop_scheduler.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/app.h"
-#include "engine/clock.h"
+#include "engine/scene/app.h"
+#include "engine/platform/clock.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::Sdk {

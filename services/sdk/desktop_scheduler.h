@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/subscription.h"
+#include "engine/scene/subscription.h"
 
 namespace Tavol::Sdk {
 

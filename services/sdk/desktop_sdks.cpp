@@ -7,11 +7,11 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include "engine/clock.h"
-#include "engine/crypto.h"
-#include "engine/device_info.h"
-#include "engine/files.h"
-#include "engine/kv_store.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/crypto.h"
+#include "engine/platform/device_info.h"
+#include "engine/platform/files.h"
+#include "engine/platform/kv_store.h"
 #include "framework/log_utils.h"
 #include "services/sdk/desktop_scheduler.h"
 #include "services/sdk/sdk_event_log.h"

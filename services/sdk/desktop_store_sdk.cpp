@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cstdio>
 
-#include "engine/application.h"
+#include "engine/platform/application.h"
 #include "config/shop_config.h"
-#include "engine/crypto.h"
+#include "engine/platform/crypto.h"
 #include "framework/log_utils.h"
 #include "services/sdk/desktop_scheduler.h"
 

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "engine/clock.h"
-#include "engine/files.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/files.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::Sdk {

@@ -15,8 +15,8 @@
 
 #include "app/loading_scene.h"
 #include "app/user_model.h"
-#include "engine/application.h"
-#include "engine/clock.h"
+#include "engine/platform/application.h"
+#include "engine/platform/clock.h"
 #include "framework/time_utility.h"
 #include "liveops/newbie_model.h"
 #include "liveops/nuts_pass_model.h"

@@ -5,10 +5,10 @@
 // swaps to vehicle 1 and the hall's main view shows again.
 #include <gtest/gtest.h>
 
-#include "garage/truck_func.h"
-#include "garage/truck_manager.h"
-#include "garage/truck_model.h"
-#include "garage/truck_root.h"
+#include "garage/data/truck_func.h"
+#include "garage/view/truck_manager.h"
+#include "garage/data/truck_model.h"
+#include "garage/view/truck_root.h"
 #include "hall/guide_model.h"
 #include "tests/app/start_up_fixture.h"
 #include "tests/support/download_bundles.h"

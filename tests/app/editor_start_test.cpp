@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "devtools/level_edit_panel.h"
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/files.h"
-#include "engine/rect_transform.h"
-#include "engine/input.h"
-#include "engine/input_field.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/platform/files.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/platform/input.h"
+#include "engine/ui/input_field.h"
 #include "puzzle/board/level_data.h"
 #include "tests/app/start_up_fixture.h"
 #include "tests/devtools/find_shown.h"

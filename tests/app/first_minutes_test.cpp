@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "garage/truck_model.h"
-#include "garage/truck_refit_panel.h"
+#include "garage/data/truck_model.h"
+#include "garage/panels/truck_refit_panel.h"
 #include "hall/guide_model.h"
 #include "hall/guide_panel.h"
 #include "puzzle/flow/level_queries.h"

@@ -17,10 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/font.h"
-#include "engine/graphic.h"
-#include "garage/story_panel.h"
-#include "garage/truck_refit_panel.h"
+#include "engine/render/font.h"
+#include "engine/ui/graphic.h"
+#include "garage/panels/story_panel.h"
+#include "garage/panels/truck_refit_panel.h"
 #include "hall/day_reward_panel.h"
 #include "hall/guide_model.h"
 #include "puzzle/flow/level_model.h"

@@ -7,7 +7,7 @@
 #include "app/hall_storage_model.h"
 #include "app/user_model.h"
 #include "services/config_controller.h"
-#include "engine/app.h"
+#include "engine/scene/app.h"
 #include "config/config_model.h"
 #include "config/config_utillity.h"
 #include "config/global_config_func.h"
@@ -15,8 +15,8 @@
 #include "framework/file_utillity.h"
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"
-#include "garage/story_func.h"
-#include "garage/truck_model.h"
+#include "garage/data/story_func.h"
+#include "garage/data/truck_model.h"
 #include "hall/guide_model.h"
 #include "hall/nuts_pass_pop_panels.h"
 #include "hall/setting_model.h"
@@ -46,9 +46,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/clock.h"
-#include "engine/http.h"
-#include "engine/kv_store.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/http.h"
+#include "engine/platform/kv_store.h"
 #include "framework/work_queue.h"
 
 #include <filesystem>

@@ -9,10 +9,10 @@
 
 #include "app/device_performance_checker.h"
 #include "app/game_quality.h"
-#include "engine/application.h"
-#include "engine/device_info.h"
-#include "engine/renderer.h"
-#include "engine/screen.h"
+#include "engine/platform/application.h"
+#include "engine/platform/device_info.h"
+#include "engine/render/renderer.h"
+#include "engine/platform/screen.h"
 #include "tests/support/harness.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/user_model.h"
 #include "config/config_model.h"
 #include "config/table_mgr.h"
-#include "garage/truck_model.h"
+#include "garage/data/truck_model.h"
 #include "hall/setting_model.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/inventory_events.h"
@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/clock.h"
+#include "engine/platform/clock.h"
 #include "framework/json_utils.h"
 #include "framework/architecture_locator.h"
 

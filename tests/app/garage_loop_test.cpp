@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/material.h"
-#include "engine/mesh_renderer.h"
-#include "garage/truck.h"
-#include "garage/truck_choice_panel.h"
-#include "garage/truck_func.h"
-#include "garage/truck_manager.h"
-#include "garage/truck_model.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "garage/view/truck.h"
+#include "garage/panels/truck_choice_panel.h"
+#include "garage/data/truck_func.h"
+#include "garage/view/truck_manager.h"
+#include "garage/data/truck_model.h"
 #include "puzzle/flow/level_queries.h"
 #include "tests/app/start_up_fixture.h"
 

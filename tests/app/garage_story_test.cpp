@@ -8,11 +8,11 @@
 #include <set>
 #include <string>
 
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
-#include "garage/story_func.h"
-#include "garage/story_panel.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
+#include "garage/data/story_func.h"
+#include "garage/panels/story_panel.h"
 #include "resources/resource_paths.h"
 #include "tests/app/start_up_fixture.h"
 #include "ui/ui_kit.h"

@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
-#include "engine/screen.h"
-#include "garage/truck_model.h"
-#include "garage/truck_vehicles_panel.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/platform/screen.h"
+#include "garage/data/truck_model.h"
+#include "garage/panels/truck_vehicles_panel.h"
 #include "hall/guide_model.h"
 #include "resources/resource_paths.h"
 #include "tests/app/start_up_fixture.h"

@@ -11,11 +11,11 @@
 #include <fstream>
 
 #include "config/app_config.h"
-#include "engine/application.h"
-#include "engine/asset_bundle_file.h"
-#include "engine/files.h"
-#include "engine/json_parse.h"
-#include "engine/render_system.h"
+#include "engine/platform/application.h"
+#include "engine/platform/asset_bundle_file.h"
+#include "engine/platform/files.h"
+#include "engine/platform/json_parse.h"
+#include "engine/render/render_system.h"
 #include "resources/asset_bundle_utility.h"
 #include "resources/resource_paths.h"
 #include "tests/app/start_up_fixture.h"

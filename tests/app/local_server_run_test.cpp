@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "app/user_model.h"
-#include "engine/crypto.h"
-#include "engine/files.h"
-#include "garage/truck_func.h"
-#include "garage/truck_model.h"
+#include "engine/platform/crypto.h"
+#include "engine/platform/files.h"
+#include "garage/data/truck_func.h"
+#include "garage/data/truck_model.h"
 #include "hall/guide_model.h"
 #include "hall/pay_util_sdk.h"
 #include "hall/shop_panel.h"

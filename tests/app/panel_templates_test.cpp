@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/event_system.h"
-#include "engine/graphic.h"
-#include "engine/input.h"
-#include "engine/rect_transform.h"
-#include "garage/truck_preview_panel.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/platform/input.h"
+#include "engine/scene/rect_transform.h"
+#include "garage/panels/truck_preview_panel.h"
 #include "hall/unlock_panels.h"
 #include "puzzle/panels/add_prop_panel.h"
 #include "tests/app/start_up_fixture.h"

@@ -32,9 +32,9 @@
 #include <vector>
 
 #include "app/device_plan_queries.h"
-#include "garage/truck_func.h"
-#include "garage/truck_queries.h"
-#include "garage/truck_refit_panel.h"
+#include "garage/data/truck_func.h"
+#include "garage/data/truck_queries.h"
+#include "garage/panels/truck_refit_panel.h"
 #include "hall/setting_panel.h"
 #include "hall/shop_panel.h"
 #include "liveops/win_streak_commands.h"

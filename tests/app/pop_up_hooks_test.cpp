@@ -16,9 +16,9 @@
 
 #include "app/user_model.h"
 #include "config/win_streak_config.h"
-#include "garage/truck_commands.h"
-#include "garage/truck_model.h"
-#include "garage/truck_queries.h"
+#include "garage/data/truck_commands.h"
+#include "garage/data/truck_model.h"
+#include "garage/data/truck_queries.h"
 #include "hall/guide_manager.h"
 #include "hall/guide_model.h"
 #include "hall/newbie_pack.h"

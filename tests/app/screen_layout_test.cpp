@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/rect_transform.h"
-#include "engine/screen.h"
-#include "garage/truck_main_panel.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/platform/screen.h"
+#include "garage/panels/truck_main_panel.h"
 #include "hall/guide_model.h"
 #include "puzzle/board/game_box_controller.h"
 #include "puzzle/board/game_logical_controller.h"

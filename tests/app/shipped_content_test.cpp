@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/animator.h"
-#include "engine/log.h"
+#include "engine/anim/animator.h"
+#include "engine/platform/log.h"
 #include "resources/template_asset.h"
 #include "tests/app/start_up_fixture.h"
 #include "tests/support/download_bundles.h"

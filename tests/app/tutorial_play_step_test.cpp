@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "garage/truck_func.h"
-#include "garage/truck_model.h"
+#include "garage/data/truck_func.h"
+#include "garage/data/truck_model.h"
 #include "hall/guide_manager.h"
 #include "hall/guide_model.h"
 #include "hall/guide_panel.h"

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/clock.h"
-#include "engine/kv_store.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/kv_store.h"
 
 #include <climits>
 #include <memory>

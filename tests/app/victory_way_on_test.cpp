@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/user_model.h"
-#include "engine/kv_store.h"
-#include "garage/truck_main_panel.h"
-#include "garage/truck_queries.h"
-#include "garage/truck_refit_panel.h"
+#include "engine/platform/kv_store.h"
+#include "garage/panels/truck_main_panel.h"
+#include "garage/data/truck_queries.h"
+#include "garage/panels/truck_refit_panel.h"
 #include "hall/guide_model.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/level_queries.h"

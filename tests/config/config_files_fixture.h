@@ -2,8 +2,8 @@
 // A fresh persistent folder (and, when asked, a fresh built-in folder) per
 // test, with helpers to write the files the version rule reads. Both folders
 // are removed afterwards and the previous roots restored.
-#include "engine/files.h"
-#include "engine/kv_store.h"
+#include "engine/platform/files.h"
+#include "engine/platform/kv_store.h"
 
 #include "config/config_utillity.h"
 

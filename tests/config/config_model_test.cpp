@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // Shared bits of the configuration tests: the built-in folder the build
 // produced, and a log capture.
-#include "engine/files.h"
-#include "engine/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 
 #include <cstdlib>
 #include <filesystem>

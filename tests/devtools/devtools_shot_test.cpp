@@ -12,7 +12,7 @@
 #include "devtools/console/console_types.h"
 #include "devtools/console/runtime_console.h"
 #include "devtools/debug_panel.h"
-#include "engine/bitmap.h"
+#include "engine/render/bitmap.h"
 #include "framework/log_utils.h"
 #include "tests/hall/hall_panels_fixture.h"
 #include "tests/support/pixel_probe.h"

@@ -6,9 +6,9 @@
 
 #include "devtools/editor_demo_scenes.h"
 #include "devtools/editor_recycling_view.h"
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/graphic.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "tests/devtools/log_capture.h"
 #include "tests/support/harness.h"
 

@@ -3,7 +3,7 @@
 // the hierarchy), depth first in child order; nullptr when there is none.
 #include <string>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace Tavol::Testing {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/json_parse.h"
-#include "engine/log.h"
+#include "engine/platform/json_parse.h"
+#include "engine/platform/log.h"
 #include "tests/devtools/read_all.h"
 
 namespace Tavol::DevTools {

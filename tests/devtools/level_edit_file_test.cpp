@@ -12,7 +12,7 @@
 
 #include "devtools/level_edit_config_store.h"
 #include "devtools/level_edit_model.h"
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "tests/support/harness.h"
 
 namespace Tavol::DevTools {

@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/app.h"
-#include "engine/application.h"
-#include "engine/canvas.h"
-#include "engine/prefab.h"
-#include "engine/scene.h"
+#include "engine/scene/app.h"
+#include "engine/platform/application.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/scene.h"
 #include "devtools/debug_panel.h"
-#include "garage/truck.h"
-#include "garage/truck_house.h"
+#include "garage/view/truck.h"
+#include "garage/view/truck_house.h"
 #include "hall/setting_panel.h"
 #include "tests/app/start_up_fixture.h"
 #include "tests/support/harness.h"

@@ -19,9 +19,9 @@ set(backend_include "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[^>\"]*|GL/[^>\"]*|epox
 set(allowed_backends
   "^engine/backends/.*:.*"
   "^engine/internal/sdl_seam\\.h:SDL\\.h"
-  "^engine/physics_world_2d\\.cpp:box2d/box2d\\.h"
+  "^engine/physics/physics_world_2d\\.cpp:box2d/box2d\\.h"
   "^engine/internal/physics_internal_2d\\.h:box2d/box2d\\.h"
-  "^engine/bitmap\\.cpp:stb_image(_write)?\\.h"
+  "^engine/render/bitmap\\.cpp:stb_image(_write)?\\.h"
   "^tools/icongen/main\\.cpp:stb_image_write\\.h"
   "^tools/truckgen/main\\.cpp:stb_image_write\\.h")
 set(engine_log_call "Engine::Log(Info|Warning|Error|WithType)?[ \t]*\\(")

@@ -4,10 +4,10 @@
 // screen these are design pixels).
 #include <string>
 
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
 
 namespace Tavol::Testing {
 

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/asset_bundle_file.h"
-#include "engine/files.h"
-#include "engine/kv_store.h"
+#include "engine/platform/asset_bundle_file.h"
+#include "engine/platform/files.h"
+#include "engine/platform/kv_store.h"
 #include "engine/backends/null_audio.h"
-#include "engine/time.h"
-#include "engine/vibration.h"
+#include "engine/platform/time.h"
+#include "engine/platform/vibration.h"
 #include "framework/vibrate_kit.h"
 #include "resources/asset_bundle_packer.h"
 #include "resources/audio/audio_manager.h"

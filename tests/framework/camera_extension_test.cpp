@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/camera.h"
-#include "engine/canvas.h"
-#include "engine/graphic.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "tests/engine/ui_test_support.h"
 #include "tests/framework/log_capture.h"
 #include "tests/support/harness.h"

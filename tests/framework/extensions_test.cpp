@@ -5,7 +5,7 @@
 #include "framework/system_object_extension.h"
 #include "framework/system_string_extension.h"
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "framework/file_utillity.h"
 #include "framework/file_utils.h"
 
-#include "engine/files.h"
-#include "engine/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/application.h"
-#include "engine/clock.h"
+#include "engine/platform/application.h"
+#include "engine/platform/clock.h"
 #include "framework/frame_event_executor.h"
 #include "framework/timer.h"
 #include "framework/ui_timer.h"

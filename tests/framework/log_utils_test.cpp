@@ -1,7 +1,7 @@
 #include "framework/log_kit.h"
 #include "framework/log_utils.h"
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 
 #include <gtest/gtest.h>
 

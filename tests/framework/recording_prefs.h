@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 
 namespace Tavol::Testing {
 

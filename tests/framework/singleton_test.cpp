@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/scene.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "framework/scene_singleton.h"
 #include "tests/support/harness.h"
 

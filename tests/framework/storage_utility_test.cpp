@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "framework/json_utils.h"
 
 namespace Tavol::Common {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "tests/framework/recording_prefs.h"
 
 namespace Tavol::Framework {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/clock.h"
+#include "engine/platform/clock.h"
 
 namespace {
 

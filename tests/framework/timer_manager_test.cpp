@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/clock.h"
-#include "engine/game_object.h"
+#include "engine/platform/clock.h"
+#include "engine/scene/game_object.h"
 #include "framework/frame_services.h"
 #include "tests/support/harness.h"
 #include "tests/framework/log_capture.h"

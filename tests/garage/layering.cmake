@@ -2,18 +2,14 @@
 # set): the data side (tables, assets, stories, the progress model, its
 # commands, queries and events) includes no header of the view (the 3D
 # garage, its camera and manager) or of the panels. A command that must reach
-# the view goes through the host the view installs (garage/truck_garage_host.h)
+# the view goes through the host the view installs (garage/data/truck_garage_host.h)
 # or sends an event.
 #
-# A file's side is its folder: garage/data/, garage/view/ or garage/panels/.
-# A file outside those folders takes the side SIDES gives it: SIDES names a
-# text file of lines "garage/<path> <data|view|panels>" (anything after the
-# side, and every other line, is ignored). Without SIDES every file of
-# garage/ must sit in one of the three folders.
+# A file's side is its folder: garage/data/, garage/view/ or garage/panels/,
+# and every file of garage/ must sit in one of the three.
 #
 # Fails, printing path:line for each, on a data file that includes a view or
-# panel header, on a garage file without a side, and on a listed file that
-# is not there (so the list cannot go stale).
+# panel header and on a garage file without a side.
 if(NOT ROOT)
   message(FATAL_ERROR "set ROOT to the source tree")
 endif()
@@ -25,27 +21,9 @@ function(side_of path out)
   set(side "")
   if(path MATCHES "^garage/(data|view|panels)/")
     set(side "${CMAKE_MATCH_1}")
-  elseif(DEFINED listed_side_${path})
-    set(side "${listed_side_${path}}")
   endif()
   set(${out} "${side}" PARENT_SCOPE)
 endfunction()
-
-if(SIDES)
-  if(NOT EXISTS "${SIDES}")
-    message(FATAL_ERROR "the list of sides ${SIDES} is not there")
-  endif()
-  file(STRINGS "${SIDES}" side_lines REGEX "^garage/[^ \t]+[ \t]+(data|view|panels)([ \t]|$)")
-  foreach(line IN LISTS side_lines)
-    string(REGEX MATCH "^(garage/[^ \t]+)[ \t]+(data|view|panels)" matched "${line}")
-    set(path "${CMAKE_MATCH_1}")
-    set(listed_side_${path} "${CMAKE_MATCH_2}")
-    if(NOT EXISTS "${ROOT}/${path}")
-      message("${SIDES}: lists ${path}, which is not in the source tree")
-      math(EXPR breaches "${breaches} + 1")
-    endif()
-  endforeach()
-endif()
 
 file(GLOB_RECURSE found RELATIVE ${ROOT} ${ROOT}/garage/*.cpp ${ROOT}/garage/*.h)
 list(SORT found)

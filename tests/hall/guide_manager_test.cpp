@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/kv_store.h"
-#include "garage/story_func.h"
-#include "garage/truck_events.h"
+#include "engine/platform/kv_store.h"
+#include "garage/data/story_func.h"
+#include "garage/data/truck_events.h"
 #include "hall/guide_manager.h"
 #include "hall/guide_model.h"
 #include "hall/guide_panel.h"

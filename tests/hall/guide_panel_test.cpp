@@ -4,14 +4,14 @@
 // through taps on the garage's buttons.
 #include <gtest/gtest.h>
 
-#include "engine/graphic.h"
-#include "garage/story_func.h"
-#include "garage/truck_events.h"
+#include "engine/ui/graphic.h"
+#include "garage/data/story_func.h"
+#include "garage/data/truck_events.h"
 #include "puzzle/board/gameplay_events.h"
 #include "puzzle/flow/init_level_command.h"
 #include "tests/hall/hall_panels_fixture.h"
 #include "ui/ui_root.h"
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include <nlohmann/json.hpp>
 
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/input.h"
-#include "engine/rect_transform.h"
-#include "garage/truck_main_panel.h"
-#include "garage/truck_model.h"
+#include "engine/ui/canvas.h"
+#include "engine/platform/input.h"
+#include "engine/scene/rect_transform.h"
+#include "garage/panels/truck_main_panel.h"
+#include "garage/data/truck_model.h"
 #include "hall/guide_manager.h"
 #include "hall/guide_model.h"
 #include "hall/guide_panel.h"
@@ -30,8 +30,8 @@
 #include "puzzle/flow/puzzle_player_profile.h"
 #include "resources/resource_paths.h"
 #include "tests/garage/garage_world.h"
-#include "garage/truck_func.h"
-#include "tests/garage/truck_tables_fixture.h"
+#include "garage/data/truck_func.h"
+#include "tests/garage/data/truck_tables_fixture.h"
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/ui_kit.h"
 #include "ui/widgets/scale_ani_btn.h"

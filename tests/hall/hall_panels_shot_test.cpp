@@ -11,9 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/bitmap.h"
-#include "engine/prefab.h"
-#include "garage/story_func.h"
+#include "engine/render/bitmap.h"
+#include "engine/scene/prefab.h"
+#include "garage/data/story_func.h"
 #include "hall/day_reward_panel.h"
 #include "hall/free_pack_panel.h"
 #include "hall/shadow_rects.h"

@@ -10,7 +10,7 @@
 
 #include "config/records.h"
 #include "config/table_mgr.h"
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "framework/architecture_locator.h"
 #include "framework/timer.h"
 #include "hall/nuts_pass_panel.h"

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "hall/guide_model.h"
 #include "hall/pop_panel_schedule.h"
 #include "liveops/free_pack_model.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/http.h"
+#include "engine/ui/canvas.h"
+#include "engine/platform/http.h"
 #include "hall/rate_us.h"
 #include "hall/terms_panels.h"
 #include "services/server_def.h"

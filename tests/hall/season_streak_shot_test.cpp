@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "config/records.h"
-#include "engine/bitmap.h"
-#include "engine/canvas.h"
-#include "engine/input.h"
-#include "engine/kv_store.h"
+#include "engine/render/bitmap.h"
+#include "engine/ui/canvas.h"
+#include "engine/platform/input.h"
+#include "engine/platform/kv_store.h"
 #include "framework/architecture_locator.h"
 #include "framework/timer.h"
 #include "hall/hall_panel.h"

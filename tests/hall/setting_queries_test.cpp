@@ -1,7 +1,7 @@
 // The music flags of the settings as the playing screen asks for them.
 #include <gtest/gtest.h>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "hall/setting_model.h"
 #include "hall/setting_queries.h"
 #include "puzzle/panels/game_playing_panel.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/kv_store.h"
+#include "engine/ui/canvas.h"
+#include "engine/platform/kv_store.h"
 #include "framework/vibrate_kit.h"
 #include "hall/rate_us.h"
 #include "hall/setting_panel.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/bitmap.h"
-#include "engine/rect_transform.h"
+#include "engine/render/bitmap.h"
+#include "engine/scene/rect_transform.h"
 #include "hall/shop_panel.h"
 #include "tests/hall/settings_shop_fixture.h"
 #include "tests/support/pixel_probe.h"

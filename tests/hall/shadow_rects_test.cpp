@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/prefab.h"
-#include "engine/rect_transform.h"
-#include "engine/render_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/render/render_system.h"
 #include "hall/shadow_rects.h"
 #include "tests/support/harness.h"
 

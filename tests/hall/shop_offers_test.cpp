@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/rect_transform.h"
 #include "hall/newbie_pack.h"
 #include "hall/nuts_treasure_panel.h"
 #include "hall/remove_ads.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/bitmap.h"
-#include "engine/http.h"
-#include "engine/rect_transform.h"
+#include "engine/render/bitmap.h"
+#include "engine/platform/http.h"
+#include "engine/scene/rect_transform.h"
 #include "hall/order_delivery.h"
 #include "hall/pay_util_sdk.h"
 #include "hall/shop_panel.h"

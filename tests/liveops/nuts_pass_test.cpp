@@ -14,7 +14,7 @@
 
 #include "config/global_config_func.h"
 #include "config/table_mgr.h"
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "framework/time_utility.h"
 #include "liveops/feature_timer_commands.h"
 #include "liveops/nuts_pass_commands.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "liveops/feature_timer_commands.h"
 #include "liveops/nuts_treasure_model.h"
 #include "tests/garage/garage_world.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/table_mgr.h"
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "framework/architecture_locator.h"
 #include "framework/timer.h"
 #include "liveops/liveops_panel_types.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/win_streak_config.h"
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "liveops/feature_timer_commands.h"
 #include "liveops/win_streak_commands.h"
 #include "liveops/win_streak_model.h"

@@ -24,8 +24,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/transform.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "puzzle/board/board_templates.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/board/game_box_controller.h"

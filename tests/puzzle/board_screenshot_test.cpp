@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/bitmap.h"
-#include "engine/camera.h"
-#include "engine/canvas.h"
-#include "engine/files.h"
-#include "engine/game_object.h"
-#include "engine/renderer.h"
-#include "engine/transform.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/platform/files.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/transform.h"
 #include "framework/architecture.h"
 #include "puzzle/board/board_templates.h"
 #include "puzzle/board/game_box_controller.h"

@@ -2,8 +2,8 @@
 // close-and-leave timeline with real tweens, stepped by the test clock.
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
-#include "engine/rect_transform.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/rect_transform.h"
 #include "puzzle/board/free_hole_open_anim.h"
 #include "puzzle/flow/game_box_stage_view.h"
 #include "tests/puzzle/box_routing_fixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/table_mgr.h"
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "puzzle/difficulty/dynamic_diff_commands.h"
 #include "puzzle/difficulty/dynamic_diff_model.h"
 #include "puzzle/flow/game_data_model.h"

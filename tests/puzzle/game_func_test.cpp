@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/physics_body_2d.h"
-#include "engine/physics_collider_2d.h"
-#include "engine/rect_transform.h"
-#include "engine/transform.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/platform/input.h"
+#include "engine/platform/log.h"
+#include "engine/physics/physics_body_2d.h"
+#include "engine/physics/physics_collider_2d.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/transform.h"
 #include "puzzle/flow/game_func.h"
 #include "tests/support/harness.h"
 

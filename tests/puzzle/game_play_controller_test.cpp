@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "config/global_config_func.h"
-#include "engine/canvas.h"
-#include "engine/files.h"
-#include "engine/game_object.h"
-#include "engine/rect_transform.h"
-#include "engine/screen.h"
-#include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/platform/files.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/platform/screen.h"
+#include "engine/scene/transform.h"
 #include "puzzle/board/game_box_controller.h"
 #include "puzzle/board/game_logical_controller.h"
 #include "puzzle/board/game_nail.h"

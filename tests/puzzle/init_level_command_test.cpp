@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/config_utillity.h"
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "puzzle/flow/init_level_command.h"
 #include "puzzle/flow/level_model.h"
 #include "tests/framework/log_capture.h"

@@ -12,7 +12,7 @@
 
 #include "config/table_mgr.h"
 #include "config/tables.h"
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "puzzle/board/board_shape.h"
 #include "puzzle/board/level_check.h"
 #include "puzzle/board/level_data.h"

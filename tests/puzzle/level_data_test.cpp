@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "puzzle/board/level_data.h"
 
 namespace Tavol::Common {

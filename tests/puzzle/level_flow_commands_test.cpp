@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "services/web_events.h"
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "puzzle/difficulty/dynamic_diff_model.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/board/gameplay_events.h"

@@ -18,14 +18,14 @@
 #include <nlohmann/json.hpp>
 
 #include "config/table_mgr.h"
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/platform/time.h"
 #include "framework/architecture.h"
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"
 #include "framework/timer.h"
-#include "garage/prop_count_widget.h"
+#include "garage/panels/prop_count_widget.h"
 #include "puzzle/difficulty/dynamic_diff_model.h"
 #include "puzzle/flow/game_data_model.h"
 #include "puzzle/flow/game_fail_judge.h"

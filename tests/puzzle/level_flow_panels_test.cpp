@@ -7,9 +7,9 @@
 #include <string>
 
 #include "services/web_events.h"
-#include "engine/canvas.h"
-#include "engine/rect_transform.h"
-#include "engine/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/platform/screen.h"
 #include "puzzle/difficulty/dynamic_diff_commands.h"
 #include "puzzle/flow/level_flow_events.h"
 #include "tests/puzzle/level_flow_fixture.h"

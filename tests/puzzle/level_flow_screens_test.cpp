@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/bitmap.h"
+#include "engine/render/bitmap.h"
 #include "tests/puzzle/level_flow_fixture.h"
 #include "tests/support/screen_shot.h"
 

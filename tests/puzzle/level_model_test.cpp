@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "puzzle/flow/level_model.h"
 #include "tests/puzzle/puzzle_models_fixture.h"
 

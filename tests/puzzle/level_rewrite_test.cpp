@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "puzzle/difficulty/level_rewrite.h"
 
 namespace Tavol::Common {

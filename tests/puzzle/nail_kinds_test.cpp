@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
-#include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/transform.h"
 #include "framework/architecture.h"
 #include "puzzle/board/board_puzzle_const.h"
 #include "puzzle/board/game_board.h"

@@ -19,10 +19,10 @@
 #include <nlohmann/json.hpp>
 
 #include "config/table_mgr.h"
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/prefab.h"
-#include "engine/time.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/scene/prefab.h"
+#include "engine/platform/time.h"
 #include "framework/architecture.h"
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/bitmap.h"
-#include "engine/prefab.h"
+#include "engine/render/bitmap.h"
+#include "engine/scene/prefab.h"
 #include "puzzle/panels/add_prop_panel.h"
 #include "puzzle/panels/game_playing_panel.h"
 #include "tests/puzzle/playing_screen_fixture.h"

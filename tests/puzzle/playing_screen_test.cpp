@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/rect_transform.h"
 #include "puzzle/board/game_box_controller.h"
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 #include "puzzle/flow/game_fail_judge.h"
 #include "puzzle/board/board_shape.h"
 #include "puzzle/board/game_logical_controller.h"

@@ -18,8 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "config/table_mgr.h"
-#include "engine/clock.h"
-#include "engine/kv_store.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/kv_store.h"
 #include "framework/architecture.h"
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphic.h"
+#include "engine/ui/graphic.h"
 #include "hall/prop_widgets.h"
 #include "puzzle/flow/inventory_commands.h"
 #include "tests/puzzle/level_flow_fixture.h"

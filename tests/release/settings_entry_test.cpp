@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/input_field.h"
+#include "engine/ui/input_field.h"
 #include "hall/prop_widgets.h"
 #include "hall/setting_panel.h"
 #include "resources/localization.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/files.h"
-#include "engine/game_object.h"
-#include "engine/http.h"
+#include "engine/platform/files.h"
+#include "engine/scene/game_object.h"
+#include "engine/platform/http.h"
 #include "framework/architecture.h"
-#include "engine/asset_bundle_file.h"
+#include "engine/platform/asset_bundle_file.h"
 #include "resources/asset_bundle_utility.h"
 #include "resources/load_asset_bundle.h"
 #include "tests/support/harness.h"

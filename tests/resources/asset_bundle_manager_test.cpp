@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/files.h"
-#include "engine/routine.h"
+#include "engine/platform/files.h"
+#include "engine/anim/routine.h"
 #include "resources/asset_bundle_utility.h"
 #include "tests/framework/log_capture.h"
 #include "tests/resources/bundle_fixture.h"

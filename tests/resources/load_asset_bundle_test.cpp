@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/bitmap.h"
-#include "engine/files.h"
-#include "engine/font.h"
-#include "engine/routine.h"
+#include "engine/render/bitmap.h"
+#include "engine/platform/files.h"
+#include "engine/render/font.h"
+#include "engine/anim/routine.h"
 #include "tests/framework/log_capture.h"
 #include "tests/resources/bundle_fixture.h"
 #include "tests/support/harness.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/bitmap.h"
-#include "engine/crypto.h"
-#include "engine/files.h"
-#include "engine/http.h"
-#include "engine/routine.h"
-#include "engine/asset_bundle_file.h"
+#include "engine/render/bitmap.h"
+#include "engine/platform/crypto.h"
+#include "engine/platform/files.h"
+#include "engine/platform/http.h"
+#include "engine/anim/routine.h"
+#include "engine/platform/asset_bundle_file.h"
 #include "resources/encry_utils.h"
 #include "resources/load_asset_bundle.h"
 #include "resources/load_image_mgr.h"

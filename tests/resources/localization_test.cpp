@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/files.h"
-#include "engine/kv_store.h"
-#include "engine/graphic.h"
-#include "engine/prefab.h"
+#include "engine/platform/files.h"
+#include "engine/platform/kv_store.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/prefab.h"
 #include "resources/localization_text.h"
 #include "resources/resources_load.h"
 #include "tests/framework/log_capture.h"

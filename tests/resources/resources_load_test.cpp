@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/graphic.h"
+#include "engine/ui/graphic.h"
 #include "resources/image_utillity.h"
 #include "resources/resource_paths.h"
 #include "resources/sprite_utility.h"
-#include "engine/bitmap.h"
+#include "engine/render/bitmap.h"
 #include "tests/resources/bundle_fixture.h"
 #include "tests/support/harness.h"
 

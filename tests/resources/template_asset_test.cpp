@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/button.h"
-#include "engine/graphic.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "resources/asset_bundle_packer.h"
 #include "resources/load_asset_bundle.h"
 #include "resources/resources_load.h"

@@ -9,8 +9,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/application.h"
-#include "engine/kv_store.h"
+#include "engine/platform/application.h"
+#include "engine/platform/kv_store.h"
 #include "framework/architecture.h"
 #include "framework/work_queue.h"
 #include "services/ad_commands.h"

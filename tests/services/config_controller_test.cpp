@@ -22,7 +22,7 @@
 #include "config/config_model.h"
 #include "config/config_utillity.h"
 #include "config/table_mgr.h"
-#include "engine/http.h"
+#include "engine/platform/http.h"
 #include "services/af_report_commands.h"
 #include "services/config_controller.h"
 #include "services/platform.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/application.h"
-#include "engine/kv_store.h"
+#include "engine/platform/application.h"
+#include "engine/platform/kv_store.h"
 #include "services/sdk/desktop_ad_sdk.h"
 #include "services/sdk/desktop_scheduler.h"
 #include "services/sdk/desktop_sdks.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/device_info.h"
-#include "engine/screen.h"
+#include "engine/platform/device_info.h"
+#include "engine/platform/screen.h"
 #include "resources/load_image_mgr.h"
 #include "services/engine_util.h"
 #include "services/platform.h"

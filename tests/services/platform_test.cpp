@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/device_info.h"
-#include "engine/screen.h"
+#include "engine/platform/device_info.h"
+#include "engine/platform/screen.h"
 #include "services/sdk/desktop_sdks.h"
 #include "framework/architecture.h"
 #include "services/platform.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "framework/architecture.h"
 #include "framework/system_string_extension.h"
 #include "framework/time_utility.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/http.h"
+#include "engine/platform/http.h"
 #include "framework/architecture_locator.h"
 #include "services/platform.h"
 #include "services/player_state_source.h"

@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/asset_bundle_file.h"
-#include "engine/audio.h"
-#include "engine/bitmap.h"
-#include "engine/files.h"
-#include "engine/http.h"
-#include "engine/texture.h"
-#include "engine/kv_store.h"
+#include "engine/platform/asset_bundle_file.h"
+#include "engine/platform/audio.h"
+#include "engine/render/bitmap.h"
+#include "engine/platform/files.h"
+#include "engine/platform/http.h"
+#include "engine/render/texture.h"
+#include "engine/platform/kv_store.h"
 #include "tests/support/recording_sdks.h"
 #include "services/server_def.h"
 #include "services/web_manager.h"

@@ -6,17 +6,17 @@
 #include <string>
 #include <system_error>
 
-#include "engine/canvas.h"
-#include "engine/event_system.h"
-#include "engine/files.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/platform/files.h"
 #include "engine/backends/gl_context.h"
 #include "engine/backends/gl_renderer.h"
-#include "engine/input.h"
-#include "engine/kv_store.h"
+#include "engine/platform/input.h"
+#include "engine/platform/kv_store.h"
 #include "engine/backends/null_renderer.h"
-#include "engine/render_system.h"
-#include "engine/scene.h"
-#include "engine/screen.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/scene.h"
+#include "engine/platform/screen.h"
 #include "engine/backends/sdl_input.h"
 #include "framework/log_utils.h"
 

@@ -19,9 +19,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/app.h"
-#include "engine/clock.h"
-#include "engine/game_object.h"
+#include "engine/scene/app.h"
+#include "engine/platform/clock.h"
+#include "engine/scene/game_object.h"
 
 namespace Engine {
 class Canvas;

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "tests/support/loopback_http.h"
 #include "tools/server/game_server.h"
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <thread>
 
-#include "engine/http.h"
+#include "engine/platform/http.h"
 #include "tests/support/harness.h"
 
 namespace Tavol::Testing {

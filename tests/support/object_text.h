@@ -3,8 +3,8 @@
 // "<none>" when the object or its Text is missing.
 #include <string>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
 
 namespace Tavol::Testing {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/bitmap.h"
+#include "engine/render/bitmap.h"
 
 namespace Tavol::Testing {
 

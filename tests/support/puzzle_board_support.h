@@ -16,10 +16,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/canvas.h"
-#include "engine/files.h"
-#include "engine/game_object.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/platform/files.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/architecture.h"
 #include "puzzle/board/game_box_controller.h"
 #include "puzzle/board/game_logical_controller.h"

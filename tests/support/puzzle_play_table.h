@@ -8,9 +8,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "puzzle/board/game_logical_controller.h"
 #include "puzzle/board/game_nail.h"
 #include "puzzle/flow/game_play_controller.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/bitmap.h"
+#include "engine/render/bitmap.h"
 #include "tests/support/harness.h"
 
 namespace Tavol::Testing {

@@ -14,7 +14,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "tests/support/local_game_server.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "engine/camera.h"
-#include "engine/canvas.h"
-#include "engine/graphic.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/backends/null_renderer.h"
-#include "engine/screen.h"
+#include "engine/platform/screen.h"
 #include "tests/support/harness.h"
 #include "ui/bg_display.h"
 #include "ui/camera_controller.h"

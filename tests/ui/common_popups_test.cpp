@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/bitmap.h"
-#include "engine/canvas.h"
-#include "engine/renderer.h"
+#include "engine/render/bitmap.h"
+#include "engine/ui/canvas.h"
+#include "engine/render/renderer.h"
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/common_pop_panel.h"
 #include "ui/gain_reward_panel.h"

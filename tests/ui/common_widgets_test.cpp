@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/prefab.h"
-#include "engine/rect_transform.h"
-#include "engine/screen.h"
-#include "engine/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/time.h"
 #include "framework/architecture.h"
 #include "tests/framework/log_capture.h"
 #include "tests/support/harness.h"

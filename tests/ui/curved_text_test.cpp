@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/bitmap.h"
-#include "engine/canvas.h"
-#include "engine/draw_list.h"
-#include "engine/graphic.h"
-#include "engine/prefab.h"
-#include "engine/rect_transform.h"
-#include "engine/renderer.h"
-#include "engine/text_layout.h"
+#include "engine/render/bitmap.h"
+#include "engine/ui/canvas.h"
+#include "engine/render/draw_list.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_layout.h"
 #include "tests/framework/log_capture.h"
 #include "tests/support/harness.h"
 #include "ui/widgets/curved_text.h"

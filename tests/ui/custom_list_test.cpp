@@ -8,10 +8,10 @@
 #include <set>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/rect_transform.h"
-#include "engine/scroll_rect.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "tests/support/harness.h"
 #include "ui/widgets/custom_list.h"
 

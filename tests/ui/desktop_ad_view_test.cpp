@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/application.h"
-#include "engine/button.h"
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
-#include "engine/time.h"
+#include "engine/platform/application.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/platform/time.h"
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/desktop_ad_view.h"
 

@@ -3,9 +3,9 @@
 // and that an effect a template carries wins over the chosen one.
 #include <gtest/gtest.h>
 
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/panel_open_effect.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "config/table_mgr.h"
-#include "engine/kv_store.h"
+#include "engine/platform/kv_store.h"
 #include "framework/architecture.h"
 #include "framework/storage_utility.h"
 #include "framework/time_utility.h"

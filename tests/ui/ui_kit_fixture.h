@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/files.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/prefab.h"
-#include "engine/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/platform/files.h"
+#include "engine/platform/input.h"
+#include "engine/platform/log.h"
+#include "engine/scene/prefab.h"
+#include "engine/platform/time.h"
 #include "resources/asset_bundle_packer.h"
 #include "resources/load_asset_bundle.h"
 #include "resources/resource_paths.h"

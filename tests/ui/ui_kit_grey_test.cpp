@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/bitmap.h"
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/rect_transform.h"
-#include "engine/renderer.h"
-#include "engine/texture.h"
+#include "engine/render/bitmap.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "tests/engine/ui_test_support.h"
 #include "tests/support/harness.h"
 #include "ui/ui_kit.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/graphic.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "tests/ui/ui_kit_fixture.h"
 #include "ui/panel_open_effect.h"
 #include "ui/ui_kit_table.h"

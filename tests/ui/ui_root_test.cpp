@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/rect_transform.h"
-#include "engine/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/platform/time.h"
 #include "tests/ui/ui_kit_fixture.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/app.h"
-#include "engine/event_system.h"
-#include "engine/files.h"
+#include "engine/scene/app.h"
+#include "engine/ui/event_system.h"
+#include "engine/platform/files.h"
 #include "engine/backends/gl_context.h"
 #include "engine/backends/gl_renderer.h"
-#include "engine/render_system.h"
-#include "engine/screen.h"
+#include "engine/render/render_system.h"
+#include "engine/platform/screen.h"
 #include "engine/backends/sdl_platform.h"
 #include "tools/sandbox/sandbox_scene.h"
 

@@ -9,17 +9,17 @@
 #include <memory>
 #include <string>
 
-#include "engine/bitmap.h"
-#include "engine/button.h"
-#include "engine/camera.h"
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/layout_group.h"
-#include "engine/material.h"
-#include "engine/mesh.h"
-#include "engine/mesh_renderer.h"
-#include "engine/scroll_rect.h"
-#include "engine/texture.h"
+#include "engine/render/bitmap.h"
+#include "engine/ui/button.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/render/texture.h"
 
 namespace Tavol::Sandbox {
 

@@ -20,7 +20,7 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/crypto.h"
+#include "engine/platform/crypto.h"
 
 namespace Tavol::LocalServer {
 namespace {

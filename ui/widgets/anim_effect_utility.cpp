@@ -1,7 +1,7 @@
 #include "ui/widgets/anim_effect_utility.h"
 
-#include "engine/tweens.h"
-#include "engine/ui_tween_targets.h"
+#include "engine/anim/tweens.h"
+#include "engine/anim/ui_tween_targets.h"
 
 namespace Tavol::Common {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/graphic.h"
+#include "engine/ui/graphic.h"
 #include "framework/architecture.h"
 
 namespace Tavol::Common {

@@ -1,7 +1,7 @@
 #pragma once
 // CollisionEvent<T>: a serialisable one-argument event a template can wire;
 // it adds nothing to the engine's callback list.
-#include "engine/subscription.h"
+#include "engine/scene/subscription.h"
 
 namespace Tavol::Common {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/graphic.h"
+#include "engine/ui/graphic.h"
 #include "framework/log_utils.h"
 
 using Tavol::Framework::LogUtils;

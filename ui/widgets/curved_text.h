@@ -9,9 +9,9 @@
 // shows on the next frame. A radius of 0 or less leaves the text straight.
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/subscription.h"
-#include "engine/text_layout.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/subscription.h"
+#include "engine/render/text_layout.h"
 
 namespace Engine {
 class Text;

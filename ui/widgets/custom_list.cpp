@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/scroll_rect.h"
+#include "engine/ui/scroll_rect.h"
 #include "framework/log_utils.h"
 
 namespace Tavol::Common {

@@ -19,12 +19,12 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/rect_transform.h"
-#include "engine/routine.h"
-#include "engine/scroll_rect.h"
-#include "engine/subscription.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/anim/routine.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/scene/subscription.h"
 
 namespace Tavol::Common {
 

@@ -1,7 +1,7 @@
 #pragma once
 // LoadSprite: the icon of a prop (coins, hearts, the in-level props) from the
 // prop table's asset name and bundle.
-#include "engine/texture.h"
+#include "engine/render/texture.h"
 
 namespace Tavol::Common {
 

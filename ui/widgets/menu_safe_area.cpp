@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "config/app_config.h"
-#include "engine/canvas.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/log_utils.h"
 #include "services/platform.h"
 

@@ -13,7 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "framework/architecture_locator.h"
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "framework/architecture.h"
 #include "framework/easy_event.h"
 

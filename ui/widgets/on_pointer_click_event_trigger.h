@@ -3,8 +3,8 @@
 // event that code registers on, so a panel can listen for taps on any image
 // without a button. OnPointerClickEventTriggerExtension::OnPointerClickEvent
 // adds the trigger on demand and registers in one call.
-#include "engine/game_object.h"
-#include "engine/pointer_events.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/pointer_events.h"
 #include "framework/easy_event.h"
 
 namespace Tavol::Common {

@@ -1,8 +1,8 @@
 #include "ui/widgets/scale_ani_btn.h"
 
-#include "engine/input.h"
-#include "engine/time.h"
-#include "engine/tweens.h"
+#include "engine/platform/input.h"
+#include "engine/platform/time.h"
+#include "engine/anim/tweens.h"
 #include "services/platform.h"
 
 namespace Tavol::Common {

@@ -12,10 +12,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/button.h"
-#include "engine/pointer_events.h"
-#include "engine/subscription.h"
-#include "engine/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/scene/subscription.h"
+#include "engine/anim/tween.h"
 
 namespace Tavol::Common {
 

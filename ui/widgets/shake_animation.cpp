@@ -4,9 +4,9 @@
 #include <cmath>
 #include <random>
 
-#include "engine/time.h"
-#include "engine/transform.h"
-#include "engine/tweens.h"
+#include "engine/platform/time.h"
+#include "engine/scene/transform.h"
+#include "engine/anim/tweens.h"
 
 namespace Tavol::Common {
 

@@ -7,10 +7,10 @@
 // puts it and gives the back key no effect.
 #include <glm/glm.hpp>
 
-#include "engine/draw_list.h"
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/object.h"
+#include "engine/render/draw_list.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/object.h"
 
 namespace Tavol::Common {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/object.h"
-#include "engine/render_types.h"
-#include "engine/texture.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/scene/object.h"
+#include "engine/render/render_types.h"
+#include "engine/render/texture.h"
 
 namespace Tavol::Common {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/text_layout.h"
+#include "engine/render/text_layout.h"
 
 namespace Tavol::Common {
 

@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/font.h"
-#include "engine/graphic.h"
+#include "engine/render/font.h"
+#include "engine/ui/graphic.h"
 
 namespace Tavol::Common {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 #include "ui/widgets/curved_text.h"
 #include "ui/widgets/menu_safe_area.h"
 #include "ui/widgets/on_pointer_click_event_trigger.h"

@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/prefab.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/prefab.h"
 #include "tests/support/harness.h"
 
 namespace VeyFramework::UILoopListMini {
