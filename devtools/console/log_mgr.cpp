@@ -1,12 +1,65 @@
 #include "devtools/console/log_mgr.h"
 
 #include <execinfo.h>
+#include <pthread.h>
 
+#include <cstdint>
 #include <iterator>
 #include <span>
 #include <utility>
 
 namespace VeyFramework::Console {
+
+namespace {
+
+#if defined(TAVOL_FRAME_POINTERS) && (defined(__x86_64__) || defined(__aarch64__))
+// The calling thread's stack, [low, high), asked of the thread library once
+// per thread; {0, 0} when it cannot say.
+struct StackRange {
+    std::uintptr_t low = 0;
+    std::uintptr_t high = 0;
+};
+StackRange ThisThreadsStack() {
+    thread_local const StackRange range = [] {
+        StackRange r;
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) != 0) return r;
+        void* base = nullptr;
+        std::size_t size = 0;
+        if (pthread_attr_getstack(&attr, &base, &size) == 0) {
+            r.low = reinterpret_cast<std::uintptr_t>(base);
+            r.high = r.low + size;
+        }
+        pthread_attr_destroy(&attr);
+        return r;
+    }();
+    return range;
+}
+
+// The return addresses of the callers of the function whose frame is `frame`,
+// innermost first, up to `capacity`. The game keeps frame pointers, so each
+// frame starts with {caller's frame, return address}; the walk reads only
+// inside this thread's stack and stops at a link that does not lead further
+// up it (the thread's start, or a library frame without a frame pointer).
+int WalkFramePointers(void* frame, void** out, int capacity) {
+    const StackRange stack = ThisThreadsStack();
+    auto fp = reinterpret_cast<std::uintptr_t>(frame);
+    int taken = 0;
+    while (taken < capacity) {
+        if (fp < stack.low || fp % alignof(void*) != 0 || fp + 2 * sizeof(void*) > stack.high) break;
+        const auto* link = reinterpret_cast<void* const*>(fp);
+        void* const returnAddress = link[1];
+        if (returnAddress == nullptr) break;
+        out[taken++] = returnAddress;
+        const auto next = reinterpret_cast<std::uintptr_t>(link[0]);
+        if (next <= fp) break;
+        fp = next;
+    }
+    return taken;
+}
+#endif
+
+}  // namespace
 
 void SpinningMutex::lock() {
     // About a microsecond of spinning, a few times the longest hold.
@@ -61,13 +114,23 @@ void LogMgr::Enqueue(Log log) {
 }
 
 void LogMgr::LogCallback(std::string_view condition, std::string_view stackTrace, Engine::LogType type) {
-    // The writer's return addresses, leaving out this callback's own frame.
-    constexpr int kSkip = 1;
-    void* frames[Log::kMaxFrames + kSkip];
+    // The writer's return addresses, leaving out this callback's own frame
+    // (the walk starts at its caller; backtrace() at this function).
+    void* frames[Log::kMaxFrames + 1];
     int taken = 0;
-    if (stackTrace.empty()) taken = backtrace(frames, static_cast<int>(std::size(frames)));
+    int skip = 1;
+    if (stackTrace.empty()) {
+#if defined(TAVOL_FRAME_POINTERS) && (defined(__x86_64__) || defined(__aarch64__))
+        taken = WalkFramePointers(__builtin_frame_address(0), frames, static_cast<int>(Log::kMaxFrames));
+        skip = 0;
+#endif
+        if (taken == 0) {
+            taken = backtrace(frames, static_cast<int>(std::size(frames)));
+            skip = 1;
+        }
+    }
     const std::span<void* const> writer =
-        taken > kSkip ? std::span<void* const>(frames + kSkip, static_cast<std::size_t>(taken - kSkip))
+        taken > skip ? std::span<void* const>(frames + skip, static_cast<std::size_t>(taken - skip))
                       : std::span<void* const>();
     const ConsoleLogType kind = LogTypeToConsoleType(static_cast<int>(type));
     // Made before the lock, so writers on other threads wait only for the
