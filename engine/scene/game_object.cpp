@@ -1,6 +1,7 @@
 #include "engine/scene/game_object.h"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <typeindex>
 #include <unordered_map>
@@ -16,18 +17,36 @@ namespace Engine {
 namespace {
 
 // Snapshots for walks whose callbacks may change the lists being walked.
-std::vector<Handle<Component>> ComponentSnapshot(const std::vector<std::unique_ptr<Component>>& list) {
-    std::vector<Handle<Component>> out;
-    out.reserve(list.size());
-    for (const auto& c : list) out.emplace_back(c.get());
-    return out;
+// Activation and deactivation take two of them per object, so the usual few
+// entries stay on the stack and only a long list allocates.
+template <class T>
+class Snapshot {
+public:
+    template <class Owned>
+    explicit Snapshot(const std::vector<std::unique_ptr<Owned>>& list) : mSize(list.size()) {
+        if (mSize <= kInline) {
+            for (size_t i = 0; i < mSize; ++i) mInline[i] = Handle<T>(list[i].get());
+            return;
+        }
+        mSpill.reserve(mSize);
+        for (const auto& entry : list) mSpill.emplace_back(entry.get());
+    }
+    const Handle<T>* begin() const { return mSize > kInline ? mSpill.data() : mInline.data(); }
+    const Handle<T>* end() const { return begin() + mSize; }
+
+private:
+    static constexpr size_t kInline = 8;
+    size_t mSize;
+    std::array<Handle<T>, kInline> mInline{};
+    std::vector<Handle<T>> mSpill;
+};
+
+Snapshot<Component> ComponentSnapshot(const std::vector<std::unique_ptr<Component>>& list) {
+    return Snapshot<Component>(list);
 }
 
-std::vector<Handle<GameObject>> ChildSnapshot(const std::vector<std::unique_ptr<GameObject>>& list) {
-    std::vector<Handle<GameObject>> out;
-    out.reserve(list.size());
-    for (const auto& c : list) out.emplace_back(c.get());
-    return out;
+Snapshot<GameObject> ChildSnapshot(const std::vector<std::unique_ptr<GameObject>>& list) {
+    return Snapshot<GameObject>(list);
 }
 
 }  // namespace

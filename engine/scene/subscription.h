@@ -51,6 +51,7 @@ public:
     CallbackList& operator=(const CallbackList&) = delete;
 
     [[nodiscard]] Subscription Add(Callback callback) {
+        if (!mState) mState = std::make_shared<State>();
         const uint64_t id = ++mState->nextId;
         mState->entries.push_back(Entry{id, std::move(callback), false});
         std::weak_ptr<State> weak = mState;
@@ -62,6 +63,7 @@ public:
     // Calls every listener registered before this call began, in registration order.
     void Invoke(Args... args) {
         std::shared_ptr<State> state = mState;  // a listener may destroy this list
+        if (!state) return;
         const size_t count = state->entries.size();
         ++state->depth;
         for (size_t i = 0; i < count && i < state->entries.size(); ++i) {
@@ -71,6 +73,7 @@ public:
     }
 
     bool Empty() const {
+        if (!mState) return true;
         for (const Entry& e : mState->entries)
             if (!e.removed) return false;
         return true;
@@ -105,7 +108,10 @@ private:
         state.holes = false;
     }
 
-    std::shared_ptr<State> mState = std::make_shared<State>();
+    // Made by the first Add: most lists (an EventTrigger's eleven, one per
+    // kind of pointer event) never get a listener, and an empty deque
+    // already takes two allocations.
+    std::shared_ptr<State> mState;
 };
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/ui/graphic.h"
 #include "engine/physics/physics_body_2d.h"
@@ -118,28 +119,37 @@ void GameBoard::SetFreeBoardSpeed() {
 
 void GameBoard::PairHeldNails(const std::vector<GameNail*>& nails) {
     mHeldNails.clear();
-    for (const GameNail* nail : nails)
-        if (Engine::GameObject* hole = nail ? HoleAround(*nail) : nullptr) mHeldNails.emplace_back(nail, hole);
-}
-
-Engine::GameObject* GameBoard::HoleAround(const GameNail& nail) const {
-    if (nail.GetGameNailData().layerIndex != mGameBoardData->belongLayer) return nullptr;
-    Engine::GameObject* nailView = nail.CurView();
-    if (!nailView) return nullptr;
-    const glm::vec3 n = nailView->GetTransform().Position();
-    // The nearest hole, not the first one near: the screws of one plank may
-    // stand closer together than a loose match would tell apart.
-    Engine::GameObject* nearest = nullptr;
-    float nearestDistance = BoardTemplates::kHoleRingInner;
+    if (mAllHole.empty()) return;
+    // Every plank looks at every screw of the level, so the holes' places are
+    // read once and a screw outside the box around them is passed by at once.
+    const float reach = BoardTemplates::kHoleRingInner;
+    std::vector<glm::vec2> holes;
+    holes.reserve(mAllHole.size());
+    glm::vec2 lo(INFINITY), hi(-INFINITY);
     for (Engine::GameObject* hole : mAllHole) {
-        const glm::vec3 h = hole->GetTransform().Position();
-        const float distance = std::hypot(h.x - n.x, h.y - n.y);
-        if (distance <= nearestDistance) {
-            nearest = hole;
-            nearestDistance = distance;
-        }
+        holes.emplace_back(hole->GetTransform().Position());
+        lo = glm::min(lo, holes.back() - reach);
+        hi = glm::max(hi, holes.back() + reach);
     }
-    return nearest;
+    for (const GameNail* nail : nails) {
+        if (!nail || nail->GetGameNailData().layerIndex != mGameBoardData->belongLayer) continue;
+        Engine::GameObject* nailView = nail->CurView();
+        if (!nailView) continue;
+        const glm::vec2 n(nailView->GetTransform().Position());
+        if (n.x < lo.x || n.y < lo.y || n.x > hi.x || n.y > hi.y) continue;
+        // The nearest hole, not the first one near: the screws of one plank may
+        // stand closer together than a loose match would tell apart.
+        int nearest = -1;
+        float nearestDistance = reach;
+        for (size_t k = 0; k < holes.size(); ++k) {
+            const float distance = std::hypot(holes[k].x - n.x, holes[k].y - n.y);
+            if (distance <= nearestDistance) {
+                nearest = static_cast<int>(k);
+                nearestDistance = distance;
+            }
+        }
+        if (nearest >= 0) mHeldNails.emplace_back(nail, mAllHole[nearest]);
+    }
 }
 
 bool GameBoard::CheckContainNail(const GameNail& nail) const { return GetBoardNailHoleObj(nail) != nullptr; }

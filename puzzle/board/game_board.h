@@ -91,7 +91,6 @@ private:
     void OnFreeBoard();
     void CheckAddVelocity();
     void SetAllHoleRings(bool on);
-    Engine::GameObject* HoleAround(const GameNail& nail) const;
 
     const GameBoardData* mGameBoardData = nullptr;
     int mCurNailCount = 0;

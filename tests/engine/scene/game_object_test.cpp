@@ -42,6 +42,14 @@ void Frame(Harness& h, CallLog& log) {
     h.StepFrames(1);
 }
 
+// Children "C0".."C<count-1>" of `parent`, each with a Recorder: more than
+// a walk keeps on the stack, so the walks over them take the long path.
+std::vector<Recorder*> ManyRecordedChildren(GameObject* parent, int count, CallLog& log) {
+    std::vector<Recorder*> out;
+    for (int i = 0; i < count; ++i) out.push_back(parent->CreateChild("C" + std::to_string(i))->AddComponent<Recorder>(log));
+    return out;
+}
+
 const LifeCycleCase kLifeCycleCases[] = {
     {"ParentThenChildOnActiveObjects",
      [](Harness& h, CallLog& log) {
@@ -198,6 +206,37 @@ const LifeCycleCase kLifeCycleCases[] = {
      },
      {"|", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.OnDisable", "A.OnDestroy", "B.OnDisable",
       "B.OnDestroy", "B gone"}},
+    {"ChildAddedWhileManySiblingsActivateIsNotVisitedTwice",
+     [](Harness&, CallLog& log) {
+         GameObject* p = GameObject::Create("P");
+         p->SetActive(false);
+         std::vector<Recorder*> children = ManyRecordedChildren(p, 12, log);
+         children[0]->onEnable = [p, &log] { p->CreateChild("N")->AddComponent<Recorder>(log); };
+         p->SetActive(true);
+     },
+     [] {
+         CallLog expected{"C0.Awake", "C0.OnEnable", "N.Awake", "N.OnEnable"};
+         for (int i = 1; i < 12; ++i)
+             for (const char* hook : {"Awake", "OnEnable"}) expected.push_back("C" + std::to_string(i) + "." + hook);
+         return expected;
+     }()},
+    {"ChildMovedAwayWhileManySiblingsDeactivateKeepsRunning",
+     [](Harness& h, CallLog& log) {
+         GameObject* p = GameObject::Create("P");
+         std::vector<Recorder*> children = ManyRecordedChildren(p, 12, log);
+         GameObject* moved = &children[10]->GetGameObject();
+         children[0]->onDisable = [moved] { moved->SetParent(nullptr); };
+         Frame(h, log);
+         log.clear();
+         p->SetActive(false);
+         log.push_back(moved->ActiveInHierarchy() ? "C10 active" : "C10 off");
+     },
+     [] {
+         CallLog expected;
+         for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11}) expected.push_back("C" + std::to_string(i) + ".OnDisable");
+         expected.push_back("C10 active");
+         return expected;
+     }()},
     {"ReparentingUnderInactiveParentDisables",
      [](Harness& h, CallLog& log) {
          GameObject* off = GameObject::Create("Off");
