@@ -101,23 +101,32 @@ TEST(LogMgrTest, KindsAreCountedAsTheConsoleShowsThem) {
     EXPECT_FALSE(got.logs[0].stackTrace().empty()) << "without one, the writer's stack is taken";
 }
 
+// The address a call returns to: taken right after a writer's log call, it is
+// a place inside the writer past that call's own return address.
+[[gnu::noinline]] uintptr_t CallersReturnAddress() {
+    return reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+}
+
 // Writers the captured stacks must name, each kept a frame of its own (out of
-// line, and not ending in a tail call to the log).
+// line, and not ending in a tail call to the log). Each notes where its code
+// has got to after the log call, so a frame inside the writer is one between
+// its start and that place, however the build lays the code out.
+uintptr_t gPastPlainLine = 0, gPastWarningLine = 0, gPastErrorLine = 0, gPastExceptionLine = 0;
 [[gnu::noinline]] void WritePlainLine() {
     LogUtils::PlatformLog("plain from the writer");
-    asm volatile("");
+    gPastPlainLine = CallersReturnAddress();
 }
 [[gnu::noinline]] void WriteWarningLine() {
     LogUtils::PlatformLogWarning("warning from the writer");
-    asm volatile("");
+    gPastWarningLine = CallersReturnAddress();
 }
 [[gnu::noinline]] void WriteErrorLine() {
     LogUtils::LogError("error from the writer");
-    asm volatile("");
+    gPastErrorLine = CallersReturnAddress();
 }
 [[gnu::noinline]] void WriteExceptionLine() {
     LogUtils::LogWithType(Engine::LogType::Exception, "exception from the writer");
-    asm volatile("");
+    gPastExceptionLine = CallersReturnAddress();
 }
 
 // The addresses a stack text shows, one "[0x...]" a frame.
@@ -131,13 +140,15 @@ std::vector<uintptr_t> FrameAddresses(const std::string& stack) {
 TEST(LogMgrTest, EveryKindOfLineCarriesItsWritersStackAndKeepsItsTextAndKind) {
     struct Case {
         void (*write)();
+        const uintptr_t* past;
         const char* text;
         ConsoleLogType kind;
     };
-    const Case cases[] = {{WritePlainLine, "plain from the writer", ConsoleLogType::Log},
-                          {WriteWarningLine, "warning from the writer", ConsoleLogType::Warning},
-                          {WriteErrorLine, "error from the writer", ConsoleLogType::Error},
-                          {WriteExceptionLine, "exception from the writer", ConsoleLogType::Exception}};
+    const Case cases[] = {{WritePlainLine, &gPastPlainLine, "plain from the writer", ConsoleLogType::Log},
+                          {WriteWarningLine, &gPastWarningLine, "warning from the writer", ConsoleLogType::Warning},
+                          {WriteErrorLine, &gPastErrorLine, "error from the writer", ConsoleLogType::Error},
+                          {WriteExceptionLine, &gPastExceptionLine, "exception from the writer",
+                           ConsoleLogType::Exception}};
     Received got;
     auto store = MakeStore(got);
     // From a worker as well as from the frame loop: the stack is the writing thread's.
@@ -154,9 +165,11 @@ TEST(LogMgrTest, EveryKindOfLineCarriesItsWritersStackAndKeepsItsTextAndKind) {
         EXPECT_EQ(log.condition(), c.text);
         EXPECT_EQ(log.type(), c.kind) << c.text;
         const auto writer = reinterpret_cast<uintptr_t>(c.write);
+        const uintptr_t past = *c.past;
+        ASSERT_GT(past, writer) << c.text;
         const std::vector<uintptr_t> frames = FrameAddresses(log.stackTrace());
         EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
-                                [writer](uintptr_t a) { return a > writer && a < writer + 256; }))
+                                [writer, past](uintptr_t a) { return a > writer && a < past; }))
             << c.text << ": the stack should pass through its writer\n" << log.stackTrace();
     }
     // Copies share one entry: the store's copy shows the same stack as the view's.
