@@ -1,9 +1,9 @@
 # Which failed tests of the sanitizer run get a second run (sourced by
 # tools/test.sh and by its test).
 #
-# LeakSanitizer's exit-time scan can crash on its own: its tracer takes a
-# signal while the GL driver's threads wind down, after the test itself has
-# passed. Only a test whose run passed all its assertions and then died in
+# LeakSanitizer's exit-time scan can crash on its own: its tracer took a
+# signal while stopping the GL driver's threads, after the test itself had
+# passed (tools/test.sh now keeps the driver to the test's own thread). Only a test whose run passed all its assertions and then died in
 # that tracer is run once more. Every other failure stands at once: a failed
 # assertion, a crash or a sanitizer's finding in the test, a leak that was
 # found, a time-out, a test that did not run.

@@ -100,6 +100,12 @@ stage "sanitizer tests"
 mkdir -p build-fuzz
 start_background build-fuzz/background-build.log bash tools/fuzz.sh --build
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Mesa's software GL draws on the calling thread and keeps no shader-cache
+# thread: a GL test then exits with its one thread, and LeakSanitizer's
+# exit-time tracer has no driver threads to stop (stopping some 30 of them,
+# one per core for drawing and compute plus the cache's, is where that tracer
+# crashed). What is drawn is the same with or without the driver's threads.
+export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 # The normal run's times order the checked run: its longest tests start first
 # instead of last, when they would run on alone with the other cores idle.
 if [ -f build/Testing/Temporary/CTestCostData.txt ]; then
