@@ -21,13 +21,18 @@ void Rigidbody2D::OnDisable() {
     if (mWorld) mWorld->RemoveBody(this);
 }
 
+b2Body* Rigidbody2D::Changing() {
+    if (mBody) mWorld->MarkChanged();
+    return mBody;
+}
+
 void Rigidbody2D::ApplyPending() {
     if (!mBody) return;
-    if (mPendingForce != glm::vec2(0.0f)) mBody->ApplyForceToCenter(b2Vec2(mPendingForce.x, mPendingForce.y), true);
+    if (mPendingForce != glm::vec2(0.0f)) Changing()->ApplyForceToCenter(b2Vec2(mPendingForce.x, mPendingForce.y), true);
     if (mPendingImpulse != glm::vec2(0.0f))
-        mBody->ApplyLinearImpulseToCenter(b2Vec2(mPendingImpulse.x, mPendingImpulse.y), true);
-    if (mPendingTorque != 0.0f) mBody->ApplyTorque(mPendingTorque, true);
-    if (mPendingAngularImpulse != 0.0f) mBody->ApplyAngularImpulse(mPendingAngularImpulse, true);
+        Changing()->ApplyLinearImpulseToCenter(b2Vec2(mPendingImpulse.x, mPendingImpulse.y), true);
+    if (mPendingTorque != 0.0f) Changing()->ApplyTorque(mPendingTorque, true);
+    if (mPendingAngularImpulse != 0.0f) Changing()->ApplyAngularImpulse(mPendingAngularImpulse, true);
     mPendingForce = mPendingImpulse = glm::vec2(0.0f);
     mPendingTorque = mPendingAngularImpulse = 0.0f;
 }
@@ -37,18 +42,18 @@ void Rigidbody2D::ApplyPending() {
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     mType = type;
     if (!mBody) return;
-    mBody->SetType(ToB2Type(type));
+    Changing()->SetType(ToB2Type(type));
     mWorld->UpdateMass(*this);  // Box2D works mass out again on a type switch
 }
 
 void Rigidbody2D::SetSimulated(bool on) {
     mSimulated = on;
-    if (mBody) mBody->SetEnabled(on);
+    if (mBody) Changing()->SetEnabled(on);
 }
 
 void Rigidbody2D::SetCollisionDetection(CollisionDetectionMode2D mode) {
     mDetection = mode;
-    if (mBody) mBody->SetBullet(mode == CollisionDetectionMode2D::Continuous);
+    if (mBody) Changing()->SetBullet(mode == CollisionDetectionMode2D::Continuous);
 }
 
 // --- Mass and damping
@@ -65,23 +70,23 @@ void Rigidbody2D::SetMass(float kg) {
 
 void Rigidbody2D::SetGravityScale(float scale) {
     mGravityScale = scale;
-    if (mBody) mBody->SetGravityScale(scale);
+    if (mBody) Changing()->SetGravityScale(scale);
 }
 
 void Rigidbody2D::SetLinearDamping(float damping) {
     mLinearDamping = damping;
-    if (mBody) mBody->SetLinearDamping(damping);
+    if (mBody) Changing()->SetLinearDamping(damping);
 }
 
 void Rigidbody2D::SetAngularDamping(float damping) {
     mAngularDamping = damping;
-    if (mBody) mBody->SetAngularDamping(damping);
+    if (mBody) Changing()->SetAngularDamping(damping);
 }
 
 void Rigidbody2D::SetFreezeRotation(bool on) {
     mFreezeRotation = on;
     if (!mBody) return;
-    mBody->SetFixedRotation(on);
+    Changing()->SetFixedRotation(on);
     mWorld->UpdateMass(*this);
 }
 
@@ -95,7 +100,7 @@ glm::vec2 Rigidbody2D::LinearVelocity() const {
 
 void Rigidbody2D::SetLinearVelocity(glm::vec2 velocity) {
     mVelocity = velocity;
-    if (mBody) mBody->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+    if (mBody) Changing()->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
 }
 
 float Rigidbody2D::AngularVelocity() const {
@@ -104,7 +109,7 @@ float Rigidbody2D::AngularVelocity() const {
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     mAngularVelocityDeg = degreesPerSecond;
-    if (mBody) mBody->SetAngularVelocity(degreesPerSecond * kRadiansPerDegree);
+    if (mBody) Changing()->SetAngularVelocity(degreesPerSecond * kRadiansPerDegree);
 }
 
 void Rigidbody2D::AddForce(glm::vec2 force, ForceMode2D mode) {
@@ -113,9 +118,9 @@ void Rigidbody2D::AddForce(glm::vec2 force, ForceMode2D mode) {
         return;
     }
     if (mode == ForceMode2D::Force)
-        mBody->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+        Changing()->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
     else
-        mBody->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
+        Changing()->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
 }
 
 void Rigidbody2D::AddForceAtPosition(glm::vec2 force, glm::vec2 point, ForceMode2D mode) {
@@ -125,9 +130,9 @@ void Rigidbody2D::AddForceAtPosition(glm::vec2 force, glm::vec2 point, ForceMode
         return;
     }
     if (mode == ForceMode2D::Force)
-        mBody->ApplyForce(b2Vec2(force.x, force.y), ToMetres(point), true);
+        Changing()->ApplyForce(b2Vec2(force.x, force.y), ToMetres(point), true);
     else
-        mBody->ApplyLinearImpulse(b2Vec2(force.x, force.y), ToMetres(point), true);
+        Changing()->ApplyLinearImpulse(b2Vec2(force.x, force.y), ToMetres(point), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
@@ -136,15 +141,15 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
         return;
     }
     if (mode == ForceMode2D::Force)
-        mBody->ApplyTorque(torque, true);
+        Changing()->ApplyTorque(torque, true);
     else
-        mBody->ApplyAngularImpulse(torque, true);
+        Changing()->ApplyAngularImpulse(torque, true);
 }
 
 bool Rigidbody2D::IsAwake() const { return mBody ? mBody->IsAwake() : true; }
 
 void Rigidbody2D::WakeUp() {
-    if (mBody) mBody->SetAwake(true);
+    if (mBody) Changing()->SetAwake(true);
 }
 
 // --- Pose

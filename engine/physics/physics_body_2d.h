@@ -82,6 +82,8 @@ private:
     friend class Joint2D;
 
     void ApplyPending();
+    // The body, for a call that changes it: the world then runs its next step.
+    b2Body* Changing();
 
     PhysicsWorld2D* mWorld = nullptr;  // set while registered
     b2Body* mBody = nullptr;

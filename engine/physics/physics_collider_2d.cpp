@@ -48,11 +48,13 @@ void Collider2D::SetDensity(float density) {
 
 void Collider2D::SetFriction(float friction) {
     mFriction = std::max(0.0f, friction);
+    if (mWorld && !mFixtures.empty()) mWorld->MarkChanged();
     for (b2Fixture* f : mFixtures) f->SetFriction(mFriction);
 }
 
 void Collider2D::SetBounciness(float bounciness) {
     mBounciness = std::clamp(bounciness, 0.0f, 1.0f);
+    if (mWorld && !mFixtures.empty()) mWorld->MarkChanged();
     for (b2Fixture* f : mFixtures) f->SetRestitution(mBounciness);
 }
 

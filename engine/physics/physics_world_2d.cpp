@@ -245,7 +245,9 @@ void PhysicsWorld2D::SetFixedDeltaTime(float seconds) {
         LogError("PhysicsWorld2D::SetFixedDeltaTime needs a positive step; keeping " + std::to_string(mFixedStep));
         return;
     }
+    if (seconds == mFixedStep) return;
     mFixedStep = seconds;
+    MarkChanged();  // Box2D scales its warm start by the ratio of step lengths
 }
 
 void PhysicsWorld2D::Advance(float seconds) {
@@ -265,11 +267,12 @@ void PhysicsWorld2D::Advance(float seconds) {
 
 Subscription PhysicsWorld2D::AddFixedStepHook(std::function<void()> hook) { return mStepHooks.Add(std::move(hook)); }
 
+bool PhysicsWorld2D::AtRest() const { return !mChanged && !mAnyAwake && mImpl->events.empty(); }
+
 void PhysicsWorld2D::Step() {
     mStepHooks.Invoke();
     Sync();
     b2World& world = mImpl->world;
-    world.SetGravity(b2Vec2(mGravity.x, mGravity.y));
     const float dt = mFixedStep;
 
     // MovePosition / MoveRotation: drive the body there within this step.
@@ -282,6 +285,7 @@ void PhysicsWorld2D::Step() {
     for (Rigidbody2D* b : mImpl->bodies) {
         if (!b->mBody || (!b->mHasMovePosition && !b->mHasMoveRotation)) continue;
         b2Body* body = b->mBody;
+        MarkChanged();
         moved.push_back({b, body->GetLinearVelocity(), body->GetAngularVelocity()});
         if (b->mHasMovePosition) {
             const b2Vec2 target = ToMetres(b->mMovePosition);
@@ -292,7 +296,12 @@ void PhysicsWorld2D::Step() {
         body->SetAwake(true);
     }
 
-    world.Step(dt, kVelocityIterations, kPositionIterations);
+    if (AtRest()) {
+        ++mRestingSteps;  // Box2D would move nothing, so it is not asked to
+    } else {
+        mChanged = false;
+        world.Step(dt, kVelocityIterations, kPositionIterations);
+    }
     ++mStepCount;
 
     for (const Saved& s : moved) {
@@ -301,6 +310,7 @@ void PhysicsWorld2D::Step() {
         b2Body* body = b->mBody;
         const b2Vec2 p = b->mHasMovePosition ? ToMetres(b->mMovePosition) : body->GetPosition();
         const float a = b->mHasMoveRotation ? b->mMoveRotation * kRadiansPerDegree : body->GetAngle();
+        MarkChanged();
         body->SetTransform(p, a);
         body->SetLinearVelocity(s.velocity);
         body->SetAngularVelocity(s.angular);
@@ -313,6 +323,7 @@ void PhysicsWorld2D::Step() {
 
 void PhysicsWorld2D::SetGravity(glm::vec2 gravity) {
     mGravity = gravity;
+    MarkChanged();
     mImpl->world.SetGravity(b2Vec2(gravity.x, gravity.y));
 }
 
@@ -335,7 +346,9 @@ void PhysicsWorld2D::SetLayerCollision(int a, int b, bool collide) {
         mMatrix[a] &= ~(1u << b);
         mMatrix[b] &= ~(1u << a);
     }
-    // Touches that the new matrix forbids end at the next step.
+    // Touches that the new matrix forbids end at the next step; new ones
+    // start there.
+    MarkChanged();
     for (Collider2D* c : mImpl->colliders)
         if (c->mLayer == a || c->mLayer == b)
             for (b2Fixture* f : c->mFixtures) f->Refilter();
@@ -350,6 +363,7 @@ void PhysicsWorld2D::ResetLayerCollisions() {
             if (DefaultCollides(a, b)) m |= 1u << b;
         mMatrix[a] = m;
     }
+    MarkChanged();
     for (Collider2D* c : mImpl->colliders)
         for (b2Fixture* f : c->mFixtures) f->Refilter();
 }
@@ -373,6 +387,7 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* body) {
         const b2Vec2 v = body->mBody->GetLinearVelocity();
         body->mVelocity = {v.x, v.y};
         body->mAngularVelocityDeg = body->mBody->GetAngularVelocity() * kDegreesPerRadian;
+        MarkChanged();
         mImpl->world.DestroyBody(body->mBody);  // its fixtures and joints say goodbye
         body->mBody = nullptr;
     }
@@ -402,6 +417,7 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* collider) {
     if (!collider->mFixtures.empty() || collider->mOwnBody) CheckUnlocked("a collider was disabled or destroyed");
     DestroyFixtures(*collider);
     if (collider->mOwnBody) {
+        MarkChanged();
         mImpl->world.DestroyBody(collider->mOwnBody);
         collider->mOwnBody = nullptr;
     }
@@ -421,6 +437,7 @@ void PhysicsWorld2D::RemoveJoint(Joint2D* joint) {
     list.erase(std::remove(list.begin(), list.end(), joint), list.end());
     if (joint->mJoint) {
         CheckUnlocked("a joint was disabled or destroyed");
+        MarkChanged();
         mImpl->world.DestroyJoint(joint->mJoint);
         joint->mJoint = nullptr;
     }
@@ -465,6 +482,7 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& b) {
         def.bullet = b.mDetection == CollisionDetectionMode2D::Continuous;
         def.enabled = b.mSimulated;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
+        MarkChanged();
         b.mBody = mImpl->world.CreateBody(&def);
         b.mSyncedPosition = pose.position;
         b.mSyncedAngle = pose.angle;
@@ -475,6 +493,7 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& b) {
     }
     if (pose.position != b.mSyncedPosition || pose.angle != b.mSyncedAngle) {
         // Someone moved the transform: the body jumps there.
+        MarkChanged();
         b.mBody->SetTransform(ToMetres(pose.position), pose.angle);
         b.mBody->SetAwake(true);
         b.mSyncedPosition = pose.position;
@@ -516,6 +535,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
             c.mShapeDirty = true;
         }
         if (owner && c.mOwnBody) {
+            MarkChanged();
             mImpl->world.DestroyBody(c.mOwnBody);
             c.mOwnBody = nullptr;
         }
@@ -545,12 +565,15 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
             def.type = b2_staticBody;
             def.position = ToMetres(pose.position);
             def.angle = pose.angle;
+            MarkChanged();
             c.mOwnBody = mImpl->world.CreateBody(&def);
             c.mShapeDirty = true;
         } else {
             const b2Vec2 p = ToMetres(pose.position);
-            if (p != c.mOwnBody->GetPosition() || pose.angle != c.mOwnBody->GetAngle())
+            if (p != c.mOwnBody->GetPosition() || pose.angle != c.mOwnBody->GetAngle()) {
+                MarkChanged();
                 c.mOwnBody->SetTransform(p, pose.angle);
+            }
         }
         body = c.mOwnBody;
     }
@@ -559,6 +582,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
     if (!c.mShapeDirty && Close(toBody, c.mShapeMatrix)) {
         if (layer != c.mLayer) {
             c.mLayer = layer;
+            MarkChanged();
             for (b2Fixture* f : c.mFixtures) f->Refilter();
         }
         return;
@@ -568,6 +592,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
     c.mLayer = layer;
     c.mShapeMatrix = toBody;
     c.mShapeDirty = false;
+    MarkChanged();
     for (const ColliderPiece2D& piece : c.Pieces()) {
         b2FixtureDef def;
         def.density = c.mDensity;
@@ -590,6 +615,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
 }
 
 void PhysicsWorld2D::DestroyFixtures(Collider2D& c) {
+    if (!c.mFixtures.empty()) MarkChanged();  // a touch it ends wakes both bodies
     for (b2Fixture* f : c.mFixtures) {
         f->GetBody()->DestroyFixture(f);
     }
@@ -605,6 +631,7 @@ void PhysicsWorld2D::SyncJoint(Joint2D& j) {
                        (!j.mHasConnected || (other && other->mWorld == this && other->mBody));
     if (!ready) {
         if (j.mJoint) {
+            MarkChanged();
             mImpl->world.DestroyJoint(j.mJoint);
             j.mJoint = nullptr;
         }
@@ -614,6 +641,7 @@ void PhysicsWorld2D::SyncJoint(Joint2D& j) {
     b2Body* bodyA = j.mHasConnected ? other->mBody : mImpl->ground;
     b2Body* bodyB = self->mBody;
     if (j.mJoint && !j.mDirty && j.mJoint->GetBodyA() == bodyA && j.mJoint->GetBodyB() == bodyB) return;
+    MarkChanged();
     if (j.mJoint) {
         mImpl->world.DestroyJoint(j.mJoint);
         j.mJoint = nullptr;
@@ -654,6 +682,7 @@ void PhysicsWorld2D::UpdateMass(Rigidbody2D& b) {
     b.mMassDirty = false;
     b2Body* body = b.mBody;
     if (!body) return;
+    MarkChanged();
     body->ResetMassData();
     if (b.mType != RigidbodyType2D::Dynamic) return;
     // The body weighs its own mass; its colliders only share it out (density)
@@ -669,9 +698,13 @@ void PhysicsWorld2D::UpdateMass(Rigidbody2D& b) {
 }
 
 void PhysicsWorld2D::WriteBack() {
+    // Box2D wakes a body only in a step or in a call that marks the world,
+    // so what is awake now holds until then.
+    mAnyAwake = false;
     for (Rigidbody2D* b : mImpl->bodies) {
         b2Body* body = b->mBody;
         if (!body || body->GetType() == b2_staticBody || !body->IsEnabled() || !body->IsAwake()) continue;
+        mAnyAwake = true;
         const glm::vec2 p = ToPixels(body->GetPosition());
         const float angle = body->GetAngle();
         Transform& t = b->GetTransform();

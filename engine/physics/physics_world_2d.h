@@ -29,6 +29,17 @@
 // the wall clock and everything runs in creation order, so the same inputs
 // give the same states.
 //
+// Rest. A settled board is hundreds of sleeping and static bodies, and Box2D
+// walks all of them on every step although none can move. So a step leaves
+// Box2D alone when nothing changed its state since the last real step (every
+// change made here marks the world: bodies, colliders and joints made, moved,
+// re-shaped, re-filtered or removed; masses; the collision matrix; gravity;
+// the step length; forces, velocities, types, wake-ups), no dynamic or
+// kinematic body was awake after it, no body has a MovePosition or
+// MoveRotation pending and no event waits. Box2D would change nothing in such
+// a step. Hooks, Sync, the step count, write-back and event delivery run as
+// on any step.
+//
 // Events. Box2D's callbacks only record; components that implement
 // PhysicsEvents2D on the collider's object (and on its body's object, when
 // that differs) receive Enter/Exit after the step, where they may create,
@@ -216,6 +227,7 @@ public:
     size_t BodyCount() const;     // Box2D bodies alive, static ones of plain colliders included
     size_t JointCount() const;
     size_t ContactCount() const;  // touching contacts
+    uint64_t RestingStepCount() const { return mRestingSteps; }  // steps that left Box2D alone
 
 private:
     friend class Collider2D;
@@ -234,6 +246,10 @@ private:
     void AddJoint(Joint2D* joint);
     void RemoveJoint(Joint2D* joint);
     void CheckUnlocked(const char* what) const;
+    // Every change to Box2D's state made between steps passes here, so the
+    // next step runs Box2D (see Rest above).
+    void MarkChanged() { mChanged = true; }
+    bool AtRest() const;
 
     // Takes in every change since the last step (creation, transforms, shapes).
     void Sync();
@@ -267,6 +283,9 @@ private:
     bool mQueriesHitTriggers = true;
     bool mSyncing = false;
     bool mQueryDirty = true;  // a component joined, left or changed shape since the last Sync
+    bool mChanged = true;     // Box2D's state changed since the last real step
+    bool mAnyAwake = true;    // a dynamic or kinematic body was awake after the last real step
+    uint64_t mRestingSteps = 0;
 };
 
 }  // namespace Engine
