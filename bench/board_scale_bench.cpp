@@ -39,43 +39,38 @@ void CountBoard(benchmark::State& state, HeadlessLevelPlay& table) {
     state.counters["planks"] = static_cast<double>(table.Play().Logical().AllGameBoard().size());
 }
 
-void BM_Build(benchmark::State& state) {
+// The board cleared as a level's end clears it (ClearLevel and the frame
+// that frees it), then built again with its first frame; only the half
+// `timed` names counts.
+enum class Half { Build, Clear };
+
+void ClearAndBuild(benchmark::State& state, Half timed) {
     auto level = LevelAtSize(state);
     if (!level) {
         state.SkipWithError("no built-in levels");
         return;
     }
     HeadlessLevelPlay table(*level);
-    for (auto _ : state) {
-        state.PauseTiming();
+    auto clear = [&] {
         table.Play().ClearLevel();
         table.Step();
-        state.ResumeTiming();
+    };
+    auto build = [&] {
         table.Play().StartLevel(*level);
         table.Step();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        timed == Half::Build ? clear() : build();
+        state.ResumeTiming();
+        timed == Half::Build ? build() : clear();
     }
+    if (timed == Half::Clear) build();
     CountBoard(state, table);
 }
 
-void BM_Clear(benchmark::State& state) {
-    auto level = LevelAtSize(state);
-    if (!level) {
-        state.SkipWithError("no built-in levels");
-        return;
-    }
-    HeadlessLevelPlay table(*level);
-    for (auto _ : state) {
-        state.PauseTiming();
-        table.Play().StartLevel(*level);
-        table.Step();
-        state.ResumeTiming();
-        table.Play().ClearLevel();
-        table.Step();
-    }
-    table.Play().StartLevel(*level);
-    table.Step();
-    CountBoard(state, table);
-}
+void BM_Build(benchmark::State& state) { ClearAndBuild(state, Half::Build); }
+void BM_Clear(benchmark::State& state) { ClearAndBuild(state, Half::Clear); }
 
 void BM_CoverTest(benchmark::State& state) {
     auto level = LevelAtSize(state);

@@ -18,9 +18,10 @@ struct ShowingList {
     size_t holes = 0;
 };
 
+// Never destroyed: a head may stop showing while statics are torn down.
 ShowingList& ShowingCopies() {
-    static ShowingList list;
-    return list;
+    static ShowingList* list = new ShowingList();
+    return *list;
 }
 
 }  // namespace
