@@ -111,14 +111,15 @@ NailCoverColourLayer* NailCoverColourLayer::AddTo(Engine::GameObject& parent) {
 void NailCoverColourLayer::Populate(Engine::DrawList2D& list, const Engine::DrawDesc&) {
     Engine::Canvas* canvas = GetCanvas();
     if (!canvas) return;
+    const Engine::GameObject* board = GetGameObject().Parent();
+    if (!board) return;
     Engine::Canvas* root = canvas->RootCanvas();
     const glm::mat4 worldToCanvas = root->GetTransform().WorldToLocalMatrix();
     for (NailCoverColour* copy : NailCoverColour::Showing()) {
         if (!copy) continue;
         Engine::GameObject& head = copy->GetGameObject();
-        // Heads under another root canvas are that canvas's to show.
-        auto* headCanvas = head.GetComponentInParent<Engine::Canvas>();
-        if (!headCanvas || headCanvas->RootCanvas() != root) continue;
+        // Another board's heads are its own layer's to show.
+        if (!head.IsChildOf(*board)) continue;
         const float alpha = Engine::GroupStateOf(head).alpha;
         if (alpha <= 0.0f) continue;
         copy->Populate(list, worldToCanvas * head.GetTransform().LocalToWorldMatrix(), alpha);

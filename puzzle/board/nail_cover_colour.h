@@ -62,8 +62,9 @@ private:
     int32_t mShowingSlot = -1;
 };
 
-// Draws the showing copies under its own root canvas, in a canvas of its own
-// at NailCoverColour::kSortingOrder: one pass for the whole board.
+// Draws the showing copies of the heads under its parent (a board's root),
+// in a canvas of its own at NailCoverColour::kSortingOrder: one pass for the
+// whole board.
 class NailCoverColourLayer : public Engine::Graphic {
 public:
     // The layer's object under `parent` (which must be under a canvas).
