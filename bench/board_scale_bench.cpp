@@ -1,8 +1,11 @@
 // How the board's cost grows with its size: the largest built-in level, and
 // the same level five times side by side (five times the screws, planks and
 // boxes), each run on the board host headless. Per size:
-//   Build      StartLevel of the level on a board that held it (the frame
-//              that frees the old board runs outside the timing)
+//   Build      StartLevel of the level and the first frame after it (where
+//              the physics world makes its bodies), on a board cleared the
+//              way a level's end clears it; that clearing runs outside
+//              the timing, as the player meets it at the level's end
+//   Clear      that clearing: ClearLevel and the frame that frees the board
 //   CoverTest  the cover test of every screw on the board
 //   Frame      one frame of the board with nothing tapped
 // Target: at 5x, each at most 5.5 times its 1x figure, both sizes measured
@@ -36,21 +39,38 @@ void CountBoard(benchmark::State& state, HeadlessLevelPlay& table) {
     state.counters["planks"] = static_cast<double>(table.Play().Logical().AllGameBoard().size());
 }
 
-void BM_Build(benchmark::State& state) {
+// The board cleared as a level's end clears it (ClearLevel and the frame
+// that frees it), then built again with its first frame; only the half
+// `timed` names counts.
+enum class Half { Build, Clear };
+
+void ClearAndBuild(benchmark::State& state, Half timed) {
     auto level = LevelAtSize(state);
     if (!level) {
         state.SkipWithError("no built-in levels");
         return;
     }
     HeadlessLevelPlay table(*level);
-    for (auto _ : state) {
-        table.Play().StartLevel(*level);
-        state.PauseTiming();
+    auto clear = [&] {
+        table.Play().ClearLevel();
         table.Step();
+    };
+    auto build = [&] {
+        table.Play().StartLevel(*level);
+        table.Step();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        timed == Half::Build ? clear() : build();
         state.ResumeTiming();
+        timed == Half::Build ? build() : clear();
     }
+    if (timed == Half::Clear) build();
     CountBoard(state, table);
 }
+
+void BM_Build(benchmark::State& state) { ClearAndBuild(state, Half::Build); }
+void BM_Clear(benchmark::State& state) { ClearAndBuild(state, Half::Clear); }
 
 void BM_CoverTest(benchmark::State& state) {
     auto level = LevelAtSize(state);
@@ -82,6 +102,7 @@ void BM_Frame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Build)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
+BENCHMARK(BM_Clear)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
 BENCHMARK(BM_CoverTest)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
 BENCHMARK(BM_Frame)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
 

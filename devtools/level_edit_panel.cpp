@@ -94,6 +94,8 @@ void GameLevelEditPanel::Init(Tavol::Framework::IArchitecture& architecture, std
         mLayerGroups.emplace_back(layer->AddComponent<Engine::CanvasGroup>());
         mAllGameBoardLayerTrans.emplace_back(layer);
     }
+    // The screws' colour copies, above every layer of the area.
+    Common::NailCoverColourLayer::AddTo(*area);
 
     BuildTopRows(ctn_selectEdit.Get());
     BuildBottomRows(ctn_selectEdit.Get());

@@ -6,7 +6,7 @@
 //
 // Screw ("board_nail"):
 //   ctn_view/            img_nailColumn, img_nailShadow, img_nail<Shape> x4
-//                        (each with img_coverColour, NailCoverColour),
+//                        (each with a NailCoverColour copy),
 //                        ctn_external<Kind> x7 (marks of the special kinds)
 //   ctn_allBoarderPoint/ kRimPointCount points on the head's rim
 //   collider_nail        the solid circle a hanging plank's hole ring rests on,

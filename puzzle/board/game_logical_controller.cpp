@@ -12,6 +12,7 @@
 #include "puzzle/board/board_templates.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/board/game_nail.h"
+#include "puzzle/board/nail_cover_colour.h"
 
 using Tavol::Framework::LogUtils;
 
@@ -116,6 +117,8 @@ void GameLogicalController::BuildLayers() {
         mAllCordLayer.emplace_back(parts[1]);
         mAllNailLayer.emplace_back(parts[2]);
     }
+    // The screws' colour copies, all of them in one pass above every layer.
+    if (underCanvas) mCoverColourLayer = &NailCoverColourLayer::AddTo(*root)->GetGameObject();
 }
 
 void GameLogicalController::RefreshAllGameBoardNailCount(int layer) {
@@ -175,6 +178,11 @@ void GameLogicalController::ClearAll() {
             Engine::Destroy(object);
         }
     }
+    if (Engine::GameObject* covers = mCoverColourLayer.Get()) {
+        covers->SetActive(false);
+        Engine::Destroy(covers);
+    }
+    mCoverColourLayer.Reset();
     for (auto& nail : mAllLevelNail) nail->Clear();
     Owner().ClearBesideBoard();
     mAllGameLayer.clear();

@@ -148,6 +148,8 @@ private:
     std::vector<Engine::Handle<Engine::GameObject>> mAllBoardLayer;
     std::vector<Engine::Handle<Engine::GameObject>> mAllCordLayer;
     std::vector<Engine::Handle<Engine::GameObject>> mAllNailLayer;
+    // Draws the screws' colour copies (NailCoverColourLayer); only under a canvas.
+    Engine::Handle<Engine::GameObject> mCoverColourLayer;
     GameMode mGameMode = GameMode::Normal;
     float mBoardTransparency = 127.0f / 255.0f;
     bool mClickDestroyBoardState = false;  // the hammer is armed

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <span>
 #include <string>
 
 #include "engine/ui/graphic.h"
@@ -214,11 +215,10 @@ bool GameNail::IsNailCovered() const {
     if (ForcedCollectState) return false;
     Engine::GameObject* view = CurView();
     if (!view) return false;
-    if (!mRim || !mRim->IsChildOf(*view)) mRim = view->Find("ctn_allBoarderPoint");
-    Engine::GameObject* rim = mRim.Get();
-    if (!rim || rim->ChildCount() == 0) return false;
     const uint32_t mask = HigherPlankMask(mNailData.layerIndex);
     if (mask == 0) return false;
+    const std::span<const glm::vec2> points = RimPlaces(*view);
+    if (points.empty()) return false;
     Engine::PhysicsWorld2D& world = Engine::PhysicsWorld2D::Current();
     // Any plank above will do, so the first one found ends the search.
     const std::function<bool(const Engine::Collider2D&)> covers = [view](const Engine::Collider2D& hit) {
@@ -226,10 +226,28 @@ bool GameNail::IsNailCovered() const {
         // Chain and rope links are trigger bodies drawn over the board; they cover nothing.
         return !hit.IsTrigger() && !object.CompareTag("Nail") && !object.IsChildOf(*view);
     };
-    std::vector<glm::vec2> points;
-    points.reserve(rim->ChildCount());
-    for (size_t k = 0; k < rim->ChildCount(); ++k) points.emplace_back(rim->Child(k)->GetTransform().Position());
     return world.AnyOverlapPoints(points, mask, covers);
+}
+
+std::span<const glm::vec2> GameNail::RimPlaces(Engine::GameObject& view) const {
+    if (!mRim || !mRim->IsChildOf(view)) {
+        mRim = view.Find("ctn_allBoarderPoint");
+        mRimKeys.clear();
+    }
+    Engine::GameObject* rim = mRim.Get();
+    if (!rim) return {};
+    const size_t count = rim->ChildCount();
+    mRimPlaces.resize(count);
+    mRimKeys.resize(count);
+    for (size_t k = 0; k < count; ++k) {
+        const Engine::Transform& point = rim->Child(k)->GetTransform();
+        RimPointKey& key = mRimKeys[k];
+        if (key.transform == point.Id() && key.version == point.WorldVersion()) continue;
+        // The place first: reading it brings the version up to date.
+        mRimPlaces[k] = glm::vec2(point.Position());
+        key = {point.Id(), point.WorldVersion()};
+    }
+    return mRimPlaces;
 }
 
 bool GameNail::NailsCanMatchAllHole(const std::vector<GameNail*>& group, const GameNail* selfNail) const {

@@ -14,6 +14,7 @@
 // screw's own layer or below never covers it, and a screw taken along by a
 // tapped partner (ForcedCollectState) is never covered.
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,6 +151,8 @@ private:
     void Init(const GameNailData& data, Engine::GameObject* view, GameLogicalController* controller);
     void BindComponent();
     bool OnRope() const;
+    // The world places of the view's rim points (none without a rim).
+    std::span<const glm::vec2> RimPlaces(Engine::GameObject& view) const;
     // The end of a tap: BePlayerClicked cleared, every screw's tap circle on again.
     void EndTap();
     bool TapCircleEnabled() const;
@@ -163,6 +166,15 @@ private:
     Engine::Handle<Engine::GameObject> mCurView;
     // The view's rim points ("ctn_allBoarderPoint"), which the cover test reads.
     mutable Engine::Handle<Engine::GameObject> mRim;
+    // The rim points' world places as last read, each with the transform it
+    // came from and that transform's world version then: the cover test reads
+    // a place again only when its point, the screw or its plank has moved.
+    struct RimPointKey {
+        Engine::ObjectId transform;
+        uint64_t version = 0;
+    };
+    mutable std::vector<glm::vec2> mRimPlaces;
+    mutable std::vector<RimPointKey> mRimKeys;
     GameNailData mNailData;
     GameLogicalController* gameLogicalController = nullptr;
     bool mBeenCollected = false;

@@ -1,28 +1,61 @@
 #include "puzzle/board/nail_cover_colour.h"
 
+#include <cmath>
 #include <string_view>
 
+#include "engine/render/draw_list.h"
 #include "engine/ui/canvas.h"
 #include "engine/scene/rect_transform.h"
 
 namespace Tavol::Common {
+namespace {
 
-Engine::GameObject* NailCoverColour::AddTo(Engine::GameObject& head) {
+// The showing copies in the order they came to show. A copy that stops
+// showing leaves a hole, so leaving costs nothing however many there are;
+// the holes are closed up (the order kept) once they are half the list.
+struct ShowingList {
+    std::vector<NailCoverColour*> items;
+    size_t holes = 0;
+};
+
+// Never destroyed: a head may stop showing while statics are torn down.
+ShowingList& ShowingCopies() {
+    static ShowingList* list = new ShowingList();
+    return *list;
+}
+
+}  // namespace
+
+NailCoverColour* NailCoverColour::AddTo(Engine::GameObject& head) {
     auto* headImage = head.GetComponent<Engine::Image>();
-    const Engine::RectTransform* headRect = head.GetRectTransform();
-    if (!headImage || !headRect) return nullptr;
-    Engine::GameObject* copy = head.CreateChild("img_coverColour");
-    copy->SetLayer(head.Layer());
-    copy->AddComponent<Engine::RectTransform>()->SetSizeDelta(headRect->SizeDelta() * kScale);
-    auto* canvas = copy->AddComponent<Engine::Canvas>();
-    canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(kSortingOrder);
-    auto* image = copy->AddComponent<NailCoverColour>();
-    image->shape = Engine::ImageShape::ScrewHead;
-    image->screwHead = headImage->screwHead;
-    image->SetRaycastTarget(false);
-    image->mHeadImage = headImage;
+    if (!headImage || !head.GetRectTransform()) return nullptr;
+    auto* copy = head.AddComponent<NailCoverColour>();
+    copy->mHeadImage = headImage;
     return copy;
+}
+
+const std::vector<NailCoverColour*>& NailCoverColour::Showing() { return ShowingCopies().items; }
+
+void NailCoverColour::OnEnable() {
+    ShowingList& list = ShowingCopies();
+    mShowingSlot = static_cast<int32_t>(list.items.size());
+    list.items.push_back(this);
+}
+
+void NailCoverColour::OnDisable() {
+    ShowingList& list = ShowingCopies();
+    if (mShowingSlot < 0) return;
+    list.items[static_cast<size_t>(mShowingSlot)] = nullptr;
+    mShowingSlot = -1;
+    if (++list.holes * 2 < list.items.size()) return;
+    size_t out = 0;
+    for (NailCoverColour* copy : list.items) {
+        if (!copy) continue;
+        copy->mShowingSlot = static_cast<int32_t>(out);
+        list.items[out++] = copy;
+    }
+    list.items.resize(out);
+    list.holes = 0;
 }
 
 bool NailCoverColour::KindMarkShown(const Engine::GameObject& view) {
@@ -39,16 +72,58 @@ bool NailCoverColour::KindMarkShown(const Engine::GameObject& view) {
     return false;
 }
 
-void NailCoverColour::Populate(Engine::DrawList2D& list, const Engine::DrawDesc& base) {
-    Engine::GameObject* head = GetGameObject().Parent();
-    if (!mHeadImage && head) mHeadImage = head->GetComponent<Engine::Image>();
+void NailCoverColour::Populate(Engine::DrawList2D& list, const glm::mat4& toCanvas, float groupAlpha) {
+    Engine::GameObject& head = GetGameObject();
+    if (!mHeadImage) mHeadImage = head.GetComponent<Engine::Image>();
     const Engine::Image* headImage = mHeadImage.Get();
-    if (!headImage) return;
-    if (const Engine::GameObject* view = head->Parent(); view && KindMarkShown(*view)) return;
-    screwHead = headImage->screwHead;
-    Engine::DrawDesc desc = base;
+    const Engine::RectTransform* headRect = head.GetRectTransform();
+    if (!headImage || !headRect) return;
+    if (const Engine::GameObject* view = head.Parent(); view && KindMarkShown(*view)) return;
+    // The head's rect shrunk about its centre, turned and scaled with the head.
+    const Engine::Rect r = headRect->GetRect();
+    const glm::vec2 centre(toCanvas * glm::vec4(r.Center(), 0.0f, 1.0f));
+    const glm::vec2 xAxis(toCanvas[0]);
+    const glm::vec2 yAxis(toCanvas[1]);
+    const glm::vec2 size = r.size * kScale * glm::vec2(glm::length(xAxis), glm::length(yAxis));
+    Engine::DrawDesc desc;
+    desc.rect = {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+    desc.rotation = glm::degrees(std::atan2(xAxis.y, xAxis.x));
+    // White under the groups' alpha, then the head's colour.
+    desc.color = Engine::kWhite;
+    desc.color.a *= groupAlpha;
     desc.color = desc.color * headImage->GetColor();
-    Image::Populate(list, desc);
+    desc.order = kSortingOrder;
+    list.AddScrewHead(desc, headImage->screwHead, 0.0f);
+}
+
+NailCoverColourLayer* NailCoverColourLayer::AddTo(Engine::GameObject& parent) {
+    Engine::GameObject* object = parent.CreateChild("ctn_coverColour");
+    object->SetLayer(parent.Layer());
+    object->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
+    auto* canvas = object->AddComponent<Engine::Canvas>();
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(NailCoverColour::kSortingOrder);
+    auto* layer = object->AddComponent<NailCoverColourLayer>();
+    layer->SetRaycastTarget(false);
+    return layer;
+}
+
+void NailCoverColourLayer::Populate(Engine::DrawList2D& list, const Engine::DrawDesc&) {
+    Engine::Canvas* canvas = GetCanvas();
+    if (!canvas) return;
+    const Engine::GameObject* board = GetGameObject().Parent();
+    if (!board) return;
+    Engine::Canvas* root = canvas->RootCanvas();
+    const glm::mat4 worldToCanvas = root->GetTransform().WorldToLocalMatrix();
+    for (NailCoverColour* copy : NailCoverColour::Showing()) {
+        if (!copy) continue;
+        Engine::GameObject& head = copy->GetGameObject();
+        // Another board's heads are its own layer's to show.
+        if (!head.IsChildOf(*board)) continue;
+        const float alpha = Engine::GroupStateOf(head).alpha;
+        if (alpha <= 0.0f) continue;
+        copy->Populate(list, worldToCanvas * head.GetTransform().LocalToWorldMatrix(), alpha);
+    }
 }
 
 }  // namespace Tavol::Common

@@ -1,18 +1,21 @@
 #pragma once
 // NailCoverColour: a screw's own colour kept readable under the translucent
 // planks above it. Those planks are drawn over the screw at half opacity and
-// shift its hue (a brown screw under a lilac plank reads pink). This smaller
-// copy of the head, drawn in a canvas of its own above every board layer,
-// shows the screw's colour and shape in the middle of the head while the rim
-// keeps the planks' tint, so a covered screw still looks covered. On a screw
-// nothing covers it lies on a head of its own colour and shows nothing new.
+// shift its hue (a brown screw under a lilac plank reads pink). A smaller
+// copy of the head, drawn above every board layer, shows the screw's colour
+// and shape in the middle of the head while the rim keeps the planks' tint,
+// so a covered screw still looks covered. On a screw nothing covers it lies
+// on a head of its own colour and shows nothing new.
 //
-// It sits on a head image ("ctn_view/img_nail<Shape>") and takes the head's
-// colour and shape each time it is drawn, so it costs nothing in frames that
-// are not drawn and follows every change of the head without being told. It
-// draws nothing while the screw shows a kind mark (ice, chains, a bomb's
-// count, ...), which must stay readable over the head.
+// The copy is a mark on the head image ("ctn_view/img_nail<Shape>") with no
+// objects of its own; one NailCoverColourLayer per board, in a canvas above
+// every board layer, draws the copies of all heads that show. Each copy takes
+// the head's place, colour and shape each time it is drawn, so it costs
+// nothing in frames that are not drawn and follows every change of the head
+// without being told. It draws nothing while the screw shows a kind mark
+// (ice, chains, a bomb's count, ...), which must stay readable over the head.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/game_object.h"
@@ -23,7 +26,7 @@
 
 namespace Tavol::Common {
 
-class NailCoverColour : public Engine::Image {
+class NailCoverColour : public Engine::Component {
 public:
     // Of the head's size.
     static constexpr float kScale = 0.72f;
@@ -31,13 +34,21 @@ public:
     // and a box's lid.
     static constexpr int kSortingOrder = BoardPuzzleConst::GameStartSortingLayer + 3 * kBoardLayerCount;
 
-    // Puts the copy on a head image built by the board's templates.
-    static Engine::GameObject* AddTo(Engine::GameObject& head);
+    // Marks a head image built by the board's templates for a copy.
+    static NailCoverColour* AddTo(Engine::GameObject& head);
 
-    // Draws the head's shape in the head's colour (its own colour stays
-    // white, so the canvas groups' alpha still applies), or nothing while a
-    // kind mark shows.
-    void Populate(Engine::DrawList2D& list, const Engine::DrawDesc& base) override;
+    // The copy in `toCanvas` (the head's space to canvas units) with the
+    // groups' alpha above the head: the head's shape in the head's colour, or
+    // nothing while a kind mark shows.
+    void Populate(Engine::DrawList2D& list, const glm::mat4& toCanvas, float groupAlpha);
+
+    // The copies of heads that show (active and enabled), in the order they
+    // came to show; an entry of one that stopped showing is null.
+    static const std::vector<NailCoverColour*>& Showing();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     // Whether a kind mark beside the head ("ctn_external...") is shown; the
@@ -47,6 +58,19 @@ private:
     Engine::Handle<Engine::Image> mHeadImage;
     std::vector<Engine::Handle<Engine::GameObject>> mMarks;
     size_t mViewChildCount = static_cast<size_t>(-1);
+    // Its entry in Showing(), or -1.
+    int32_t mShowingSlot = -1;
+};
+
+// Draws the showing copies of the heads under its parent (a board's root),
+// in a canvas of its own at NailCoverColour::kSortingOrder: one pass for the
+// whole board.
+class NailCoverColourLayer : public Engine::Graphic {
+public:
+    // The layer's object under `parent` (which must be under a canvas).
+    static NailCoverColourLayer* AddTo(Engine::GameObject& parent);
+
+    void Populate(Engine::DrawList2D& list, const Engine::DrawDesc& base) override;
 };
 
 }  // namespace Tavol::Common

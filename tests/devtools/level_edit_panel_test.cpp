@@ -15,8 +15,11 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/backends/null_renderer.h"
 #include "engine/render/text_layout.h"
+#include "puzzle/board/board_shape.h"
 #include "puzzle/board/game_nail.h"
+#include "puzzle/board/nail_cover_colour.h"
 #include "puzzle/board/gameplay_events.h"
 #include "puzzle/flow/game_play_controller.h"
 #include "tests/devtools/find_shown.h"
@@ -250,6 +253,23 @@ TEST_F(EditorScreenTest, ABoardMovedToAnotherLayerStaysPutWithItsScrews) {
     const glm::vec2 after = s.At(s.panel->ElementView(6, 0));
     EXPECT_NEAR(after.x, before.x, 0.5f);
     EXPECT_NEAR(after.y, before.y, 0.5f);
+}
+
+// A screw on the editor's board shows its colour copy above the layers, as it
+// does on the game's board: once per screw, in the head's colour.
+TEST_F(EditorScreenTest, EachScrewShowsItsColourCopyOnce) {
+    BuildBoardByPointer(s, 0, {0, 0}, 4);
+    h.StepFrames(1);
+    const Engine::Image* head = s.Head({0, 0, 0}) ? s.Head({0, 0, 0})->GetComponent<Engine::Image>() : nullptr;
+    ASSERT_NE(head, nullptr);
+    const Engine::Color colour = head->GetColor();
+    int copies = 0;
+    for (const auto& it : h.GetNullRenderer()->Items()) {
+        const bool small = std::abs(it.rect.w - 2 * kNailHeadRadius * NailCoverColour::kScale) < 0.5f;
+        copies += it.kind == Engine::ShapeKind::ScrewHead && small && std::abs(it.color.r - colour.r) < 1e-3f &&
+                  std::abs(it.color.g - colour.g) < 1e-3f && std::abs(it.color.b - colour.b) < 1e-3f;
+    }
+    EXPECT_EQ(copies, 2);
 }
 
 TEST_F(EditorScreenTest, ScrewColourButtonsWrapAndOtherLayersIgnoreThem) {

@@ -215,6 +215,41 @@ TEST(GameNailCover, AScrewWithoutRimPointsIsNeverCovered) {
     EXPECT_FALSE(screw->IsNailCovered());
 }
 
+// The rim's places are kept between cover tests; a move of the screw, of
+// anything above it or of the rim itself must reach the next answer.
+TEST(GameNailCover, TheAnswerFollowsAMoveOfTheScrewOrWhatHoldsIt) {
+    struct MoveCase {
+        const char* name;
+        GameObject* (*moved)(GameNail&);
+    };
+    const MoveCase cases[] = {
+        {"the screw's view", [](GameNail& s) { return s.CurView(); }},
+        {"the layer holding the screw", [](GameNail& s) { return s.CurView()->Parent(); }},
+        {"the rim alone", [](GameNail& s) { return s.CurView()->Find("ctn_allBoarderPoint"); }},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        Board board;
+        GameChildLevelData level;
+        level.allUnderNailData.push_back(Nail("s", 0, 0, 0));
+        level.allGameBoard.push_back(Plank("1", 0, 0, 1));
+        level.allGameBoard[0].rotation = 0;
+        level.allGameBoard.push_back(Plank("5", 0, 300, 1, {{-200, 0}, {200, 0}}));
+        board.Build(level);
+        GameNail* screw = board.NailById("s");
+        ASSERT_NE(screw, nullptr);
+        ASSERT_TRUE(screw->IsNailCovered());
+        Engine::Transform& t = c.moved(*screw)->GetTransform();
+        const glm::vec3 home = t.LocalPosition();
+        t.SetLocalPosition(home + glm::vec3(0, -400, 0));
+        EXPECT_FALSE(screw->IsNailCovered()) << "moved out from under the plank";
+        EXPECT_FALSE(screw->IsNailCovered()) << "asked again, still away";
+        t.SetLocalPosition(home);
+        EXPECT_TRUE(screw->IsNailCovered()) << "back under the plank";
+    }
+}
+
 // ---- The tap ----
 
 class GameNailTap : public ::testing::Test {
