@@ -12,7 +12,13 @@ namespace VeyFramework::Console {
 
 namespace {
 
+// The writer's stack comes from a walk up the chain of frames where the build
+// keeps frame pointers on a CPU whose frames start with that link.
 #if defined(TAVOL_FRAME_POINTERS) && (defined(__x86_64__) || defined(__aarch64__))
+#define TAVOL_WALK_FRAMES 1
+#endif
+
+#ifdef TAVOL_WALK_FRAMES
 // The calling thread's stack, [low, high), asked of the thread library once
 // per thread; {0, 0} when it cannot say.
 struct StackRange {
@@ -120,7 +126,7 @@ void LogMgr::LogCallback(std::string_view condition, std::string_view stackTrace
     int taken = 0;
     int skip = 1;
     if (stackTrace.empty()) {
-#if defined(TAVOL_FRAME_POINTERS) && (defined(__x86_64__) || defined(__aarch64__))
+#ifdef TAVOL_WALK_FRAMES
         taken = WalkFramePointers(__builtin_frame_address(0), frames, static_cast<int>(Log::kMaxFrames));
         skip = 0;
 #endif

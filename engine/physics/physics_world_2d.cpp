@@ -120,7 +120,7 @@ uint32_t PhysicsLayers::Mask(std::initializer_list<std::string_view> names) {
 // --- Box2D's callbacks: they only record.
 
 struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener, b2DestructionListener {
-    explicit Impl(PhysicsWorld2D& owner) : owner(owner), world(b2Vec2(0.0f, -9.81f)) {
+    explicit Impl(PhysicsWorld2D& owner) : owner(owner), world(b2Vec2(0.0f, kDefaultGravityY)) {
         world.SetContactFilter(this);
         world.SetContactListener(this);
         world.SetDestructionListener(this);

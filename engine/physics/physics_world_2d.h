@@ -173,6 +173,7 @@ struct RaycastHit2D {
 class PhysicsWorld2D {
 public:
     static constexpr float kDefaultFixedStep = 1.0f / 50.0f;
+    static constexpr float kDefaultGravityY = -9.81f;  // units/s^2, straight down
     static constexpr int kMaxStepsPerFrame = 8;
     static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
@@ -274,7 +275,7 @@ private:
     Subscription mQuitHook;
     CallbackList<> mStepHooks;
     std::array<uint32_t, kPhysicsLayerCount> mMatrix{};
-    glm::vec2 mGravity{0.0f, -9.81f};
+    glm::vec2 mGravity{0.0f, kDefaultGravityY};
     float mFixedStep = kDefaultFixedStep;
     double mAccumulator = 0.0;
     uint64_t mStepCount = 0;
