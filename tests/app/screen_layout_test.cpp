@@ -1,7 +1,8 @@
 // What a player sees on phones of every common shape, from 3:4 to 9:21
 // portrait (each shape with and without a notch, a small and a very narrow
 // screen among them): the arrival dialogue's skip button, the hall's counters
-// and buttons, the shop the heart counter opens, the playing screen's bars,
+// and buttons, the shop the heart counter opens, the refit panel's counter,
+// progress and steps, the playing screen's bars,
 // boxes and holes and its settings all lie on the screen and inside its safe
 // area, its props above a banner ad's strip, no two counters or bar buttons
 // overlap,
@@ -212,6 +213,24 @@ TEST_P(ScreenLayoutTest, HallAndPlayingScreenKeepEveryControlOnScreenAndApart) {
     EXPECT_LE(shopBody.YMax(), shopBarRect.y + 0.5f)
         << "the shop's list " << Describe(shopBody) << " runs under its top bar " << Describe(shopBarRect);
     UIKit::ClosePanel(TemplateRes::SHOP_PANEL);
+    h.StepSeconds(0.5);
+
+    // The refit panel from the hall's refit button: its wrench counter, its
+    // progress bar and its list of steps each clear of its header and of
+    // one another.
+    h.Tap(TapPosOf(*hall.Find(TruckMainPanel::kRefitButtonPath)));
+    ASSERT_TRUE(StepUntil([] { return UIKit::GetPanel(TemplateRes::TRUCK_REFIT_PANEL) != nullptr; }, 60));
+    h.StepSeconds(1.0);
+    GameObject& refit = UIKit::GetPanel(TemplateRes::TRUCK_REFIT_PANEL)->GetGameObject();
+    const std::vector<std::pair<std::string, const GameObject*>> refitParts{
+        {"refit header", refit.Find("Frame/Header")},
+        {"refit wrench counter", refit.Find("widget_wrench_token")},
+        {"refit progress", refit.Find("Frame/ctn_progress")},
+        {"refit steps", refit.Find("Frame/Viewport")},
+    };
+    ExpectInsideSafeArea(refitParts);
+    ExpectApart(refitParts);
+    UIKit::ClosePanel(TemplateRes::TRUCK_REFIT_PANEL);
     h.StepSeconds(0.5);
 
     // Play, and the level under the playing screen.
