@@ -105,7 +105,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 # exit-time tracer has no driver threads to stop (stopping some 30 of them,
 # one per core for drawing and compute plus the cache's, is where that tracer
 # crashed). What is drawn is the same with or without the driver's threads.
-export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
+# For the same reason the GL calls stay on the test's thread instead of the
+# driver thread the game asks Mesa for (the normal run takes that path).
+export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true mesa_glthread=false
 # The normal run's times order the checked run: its longest tests start first
 # instead of last, when they would run on alone with the other cores idle.
 if [ -f build/Testing/Temporary/CTestCostData.txt ]; then

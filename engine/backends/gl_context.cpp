@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/platform/log.h"
 
@@ -26,6 +27,12 @@ std::unique_ptr<RenderWindow> RenderWindow::Create(const std::string& title, int
         Fail(error, "could not start SDL video");
         return nullptr;
     }
+    // Mesa hands a context's GL calls to a driver thread of its own when asked
+    // (other drivers ignore the setting). Without it the software driver
+    // shades vertices and sets up triangles on the game thread, some 20 to
+    // 30 us per draw call, work a phone's driver leaves to its GPU. What is
+    // drawn does not change. A value already in the environment wins.
+    setenv("mesa_glthread", "true", 0);
     std::unique_ptr<RenderWindow> w(new RenderWindow());
     w->mHeadless = headless;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
