@@ -166,15 +166,17 @@ private:
     Engine::Handle<Engine::GameObject> mCurView;
     // The view's rim points ("ctn_allBoarderPoint"), which the cover test reads.
     mutable Engine::Handle<Engine::GameObject> mRim;
-    // The rim points' world places as last read, each with the transform it
-    // came from and that transform's world version then: the cover test reads
-    // a place again only when its point, the screw or its plank has moved.
-    struct RimPointKey {
+    // The rim points' world places as last read, with the rim's transform and
+    // its two versions then: while they stay, no point, nor the screw, nor
+    // anything holding it moved, and no point joined or left, so the cover
+    // test reads the places again only after such a change.
+    struct RimKey {
         Engine::ObjectId transform;
-        uint64_t version = 0;
+        uint64_t world = 0;
+        uint64_t children = 0;
     };
     mutable std::vector<glm::vec2> mRimPlaces;
-    mutable std::vector<RimPointKey> mRimKeys;
+    mutable RimKey mRimKey;
     GameNailData mNailData;
     GameLogicalController* gameLogicalController = nullptr;
     bool mBeenCollected = false;
