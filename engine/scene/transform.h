@@ -89,6 +89,13 @@ protected:
     // Tells each child that what it reads of this object changed.
     void MarkChildren(bool rectChanged) const;
 
+private:
+    // The versions first, beside the object's own header: a reader that
+    // skips on them touches one line of the transform.
+    uint64_t mWorldVersion = 0;
+    uint64_t mChildrenVersion = 0;
+
+protected:
     glm::vec3 mLocalPosition{0.0f};
     glm::quat mLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 mLocalScale{1.0f};
@@ -97,8 +104,6 @@ private:
     mutable glm::mat4 mLocal{1.0f};
     mutable glm::mat4 mWorld{1.0f};
     mutable glm::mat4 mWorldInverse{1.0f};
-    uint64_t mWorldVersion = 0;
-    uint64_t mChildrenVersion = 0;
     mutable bool mLocalDirty = true;
     mutable bool mWorldDirty = true;
     mutable bool mInverseDirty = true;

@@ -90,6 +90,7 @@ GameNail::~GameNail() {
 
 void GameNail::Init(const GameNailData& data, Engine::GameObject* view, GameLogicalController* controller) {
     mNailData = data;
+    mCoverMask = HigherPlankMask(data.layerIndex);
     mCurView = view;
     gameLogicalController = controller;
     mRule.bindNails = data.bindNailId;
@@ -212,11 +213,10 @@ bool GameNail::CnaBeCollect(bool judgeCover) const {
 }
 
 bool GameNail::IsNailCovered() const {
-    if (ForcedCollectState) return false;
+    if (mRule.forcedCollect) return false;
+    if (mCoverMask == 0) return false;
     Engine::GameObject* view = CurView();
     if (!view) return false;
-    const uint32_t mask = HigherPlankMask(mNailData.layerIndex);
-    if (mask == 0) return false;
     const std::span<const glm::vec2> points = RimPlaces(*view);
     if (points.empty()) return false;
     Engine::PhysicsWorld2D& world = Engine::PhysicsWorld2D::Current();
@@ -226,7 +226,7 @@ bool GameNail::IsNailCovered() const {
         // Chain and rope links are trigger bodies drawn over the board; they cover nothing.
         return !hit.IsTrigger() && !object.CompareTag("Nail") && !object.IsChildOf(*view);
     };
-    return world.AnyOverlapPoints(points, mask, covers);
+    return world.AnyOverlapPoints(points, mCoverMask, covers);
 }
 
 std::span<const glm::vec2> GameNail::RimPlaces(Engine::GameObject& view) const {
