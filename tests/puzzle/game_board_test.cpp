@@ -215,6 +215,18 @@ TEST(GameNailCover, AScrewWithoutRimPointsIsNeverCovered) {
     EXPECT_FALSE(screw->IsNailCovered());
 }
 
+// Screw "s" of layer 0 at the origin, and a free plank (shape "1") of layer
+// 1 whose centre lies plankOffsetX from it; a second plank, held still by two
+// screws, stands far off.
+GameChildLevelData ScrewUnderPlank(float plankOffsetX) {
+    GameChildLevelData level;
+    level.allUnderNailData.push_back(Nail("s", 0, 0, 0));
+    level.allGameBoard.push_back(Plank("1", plankOffsetX, 0, 1));
+    level.allGameBoard[0].rotation = 0;
+    level.allGameBoard.push_back(Plank("5", 0, 300, 1, {{-200, 0}, {200, 0}}));
+    return level;
+}
+
 // The rim's places are kept between cover tests; a move of the screw, of
 // anything above it or of the rim itself must reach the next answer.
 TEST(GameNailCover, TheAnswerFollowsAMoveOfTheScrewOrWhatHoldsIt) {
@@ -231,12 +243,7 @@ TEST(GameNailCover, TheAnswerFollowsAMoveOfTheScrewOrWhatHoldsIt) {
         SCOPED_TRACE(c.name);
         Harness h;
         Board board;
-        GameChildLevelData level;
-        level.allUnderNailData.push_back(Nail("s", 0, 0, 0));
-        level.allGameBoard.push_back(Plank("1", 0, 0, 1));
-        level.allGameBoard[0].rotation = 0;
-        level.allGameBoard.push_back(Plank("5", 0, 300, 1, {{-200, 0}, {200, 0}}));
-        board.Build(level);
+        board.Build(ScrewUnderPlank(0));
         GameNail* screw = board.NailById("s");
         ASSERT_NE(screw, nullptr);
         ASSERT_TRUE(screw->IsNailCovered());
@@ -291,12 +298,7 @@ TEST(GameNailCover, TheAnswerFollowsTheRimPointsAndTheCoveringPlank) {
         SCOPED_TRACE(c.name);
         Harness h;
         Board board;
-        GameChildLevelData level;
-        level.allUnderNailData.push_back(Nail("s", 0, 0, 0));
-        level.allGameBoard.push_back(Plank("1", c.plankOffsetX, 0, 1));
-        level.allGameBoard[0].rotation = 0;
-        level.allGameBoard.push_back(Plank("5", 0, 300, 1, {{-200, 0}, {200, 0}}));
-        board.Build(level);
+        board.Build(ScrewUnderPlank(c.plankOffsetX));
         GameNail* screw = board.NailById("s");
         ASSERT_NE(screw, nullptr);
         ASSERT_EQ(screw->IsNailCovered(), c.coveredBefore);
