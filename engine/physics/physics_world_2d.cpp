@@ -583,7 +583,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
         if (layer != c.mLayer) {
             c.mLayer = layer;
             MarkChanged();
-            for (b2Fixture* f : c.mFixtures) f->Refilter();
+            for (b2Fixture* f : c.mFixtures) f->SetFilterData(LayerFilter(layer));  // refilters it
         }
         return;
     }
@@ -599,6 +599,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
         def.friction = c.mFriction;
         def.restitution = c.mBounciness;
         def.isSensor = c.mIsTrigger;
+        def.filter = LayerFilter(layer);
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         b2CircleShape circle;
         b2PolygonShape polygon;
@@ -837,31 +838,31 @@ bool PhysicsWorld2D::AnyOverlapPoints(std::span<const glm::vec2> points, uint32_
                                       const std::function<bool(const Collider2D&)>& accept) {
     if (points.empty()) return false;
     SyncForQueries();
-    std::vector<b2Vec2> at;
-    at.reserve(points.size());
     b2Vec2 lo(INFINITY, INFINITY), hi(-INFINITY, -INFINITY);
     for (const glm::vec2& point : points) {
-        at.push_back(ToMetres(point));
-        lo = b2Min(lo, at.back());
-        hi = b2Max(hi, at.back());
+        lo = b2Min(lo, ToMetres(point));
+        hi = b2Max(hi, ToMetres(point));
     }
+    // The points are turned into metres where they are tested: a query
+    // allocates nothing.
     struct First : b2QueryCallback {
         const PhysicsWorld2D& world;
         const std::function<bool(const Collider2D&)>& accept;
         uint32_t mask;
-        const std::vector<b2Vec2>& at;
+        std::span<const glm::vec2> points;
         bool found = false;
         First(const PhysicsWorld2D& w, const std::function<bool(const Collider2D&)>& a, uint32_t m,
-              const std::vector<b2Vec2>& points)
-            : world(w), accept(a), mask(m), at(points) {}
+              std::span<const glm::vec2> p)
+            : world(w), accept(a), mask(m), points(p) {}
         bool ReportFixture(b2Fixture* fixture) override {
             const Collider2D* c = ColliderOf(fixture);
             if (!c || !world.Accepts(fixture, mask)) return true;
-            const bool contains = std::any_of(at.begin(), at.end(), [&](const b2Vec2& p) { return fixture->TestPoint(p); });
+            const bool contains = std::any_of(points.begin(), points.end(),
+                                              [&](const glm::vec2& p) { return fixture->TestPoint(ToMetres(p)); });
             found = contains && accept(*c);
             return !found;
         }
-    } first(*this, accept, layerMask, at);
+    } first(*this, accept, layerMask, points);
     const b2Vec2 d(1e-4f, 1e-4f);
     mImpl->world.QueryAABB(&first, AabbAround(lo - d, hi + d));
     return first.found;
@@ -957,7 +958,7 @@ RaycastHit2D PhysicsWorld2D::Raycast(glm::vec2 origin, glm::vec2 direction, floa
 }
 
 bool PhysicsWorld2D::Accepts(const b2Fixture* fixture, uint32_t layerMask) const {
-    if (!(layerMask & PhysicsLayers::Bit(FixtureLayer(fixture)))) return false;
+    if (!(layerMask & PhysicsLayers::Bit(FixtureLayerOnFixture(fixture)))) return false;
     return mQueriesHitTriggers || !fixture->IsSensor();
 }
 

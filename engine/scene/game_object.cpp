@@ -149,6 +149,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 GameObject* GameObject::CreateChild(std::string name) {
     CheckBuildable("CreateChild");
     mChildren.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name), *mScene, this)));
+    mTransform->ChildrenChanged();
     return mChildren.back().get();
 }
 
@@ -198,6 +199,7 @@ void GameObject::SetSiblingIndex(int index) {
     std::unique_ptr<GameObject> self = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
+    if (mParent) mParent->mTransform->ChildrenChanged();
 }
 
 bool GameObject::IsChildOf(const GameObject& ancestor) const {
@@ -212,6 +214,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
         if (it->get() == this) {
             std::unique_ptr<GameObject> self = std::move(*it);
             list.erase(it);
+            if (mParent) mParent->mTransform->ChildrenChanged();
             return self;
         }
     }

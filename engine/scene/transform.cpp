@@ -69,7 +69,12 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
 
 void Transform::LocalChanged() {
     mLocalDirty = true;
+    TellParent();
     MarkWorldDirty();
+}
+
+void Transform::TellParent() const {
+    if (Transform* parent = Parent()) parent->ChildrenChanged();
 }
 
 void Transform::MarkWorldDirty() {
@@ -90,6 +95,7 @@ void Transform::MarkChildren(bool rectChanged) const {
 
 void Transform::ParentChanged() {
     mLocalDirty = true;
+    TellParent();
     mWorldDirty = true;
     ++mWorldVersion;
     MarkChildren(false);

@@ -53,6 +53,13 @@ public:
     // since it was last read. Read the matrix, then this; while it stays the
     // same, so does the matrix (what the physics world skips on).
     uint64_t WorldVersion() const { return mWorldVersion; }
+    // A number that moves on whenever what its direct children are, or where
+    // they sit relative to it, may have changed: a child's local values
+    // (any of its setters, a new parent, a new kind of transform), a child
+    // joining or leaving, a change of the children's order. With its own
+    // WorldVersion it says whether any child's world place moved, without
+    // reading the children.
+    uint64_t ChildrenVersion() const { return mChildrenVersion; }
 
     Transform* Parent() const;
     // Itself as a RectTransform, or nullptr (a cheap check: no cast walk).
@@ -68,8 +75,12 @@ protected:
     void SetFromWorldMatrix(const glm::mat4& world);
 
     // Its own local values changed: its local matrix and every world matrix
-    // from it down are out of date.
+    // from it down are out of date, and its parent's children moved.
     void LocalChanged();
+    // Its children changed (one joined, left or moved in the order).
+    void ChildrenChanged() { ++mChildrenVersion; }
+    // It changed relative to its parent: the parent's ChildrenVersion moves on.
+    void TellParent() const;
     // Its world matrix and those under it are out of date.
     void MarkWorldDirty();
     // Its place in the tree changed (a new parent, or a new kind of
@@ -78,6 +89,13 @@ protected:
     // Tells each child that what it reads of this object changed.
     void MarkChildren(bool rectChanged) const;
 
+private:
+    // The versions first, beside the object's own header: a reader that
+    // skips on them touches one line of the transform.
+    uint64_t mWorldVersion = 0;
+    uint64_t mChildrenVersion = 0;
+
+protected:
     glm::vec3 mLocalPosition{0.0f};
     glm::quat mLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 mLocalScale{1.0f};
@@ -86,7 +104,6 @@ private:
     mutable glm::mat4 mLocal{1.0f};
     mutable glm::mat4 mWorld{1.0f};
     mutable glm::mat4 mWorldInverse{1.0f};
-    uint64_t mWorldVersion = 0;
     mutable bool mLocalDirty = true;
     mutable bool mWorldDirty = true;
     mutable bool mInverseDirty = true;

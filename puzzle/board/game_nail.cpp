@@ -90,6 +90,7 @@ GameNail::~GameNail() {
 
 void GameNail::Init(const GameNailData& data, Engine::GameObject* view, GameLogicalController* controller) {
     mNailData = data;
+    mCoverMask = HigherPlankMask(data.layerIndex);
     mCurView = view;
     gameLogicalController = controller;
     mRule.bindNails = data.bindNailId;
@@ -212,11 +213,10 @@ bool GameNail::CnaBeCollect(bool judgeCover) const {
 }
 
 bool GameNail::IsNailCovered() const {
-    if (ForcedCollectState) return false;
+    if (mRule.forcedCollect) return false;
+    if (mCoverMask == 0) return false;
     Engine::GameObject* view = CurView();
     if (!view) return false;
-    const uint32_t mask = HigherPlankMask(mNailData.layerIndex);
-    if (mask == 0) return false;
     const std::span<const glm::vec2> points = RimPlaces(*view);
     if (points.empty()) return false;
     Engine::PhysicsWorld2D& world = Engine::PhysicsWorld2D::Current();
@@ -226,27 +226,26 @@ bool GameNail::IsNailCovered() const {
         // Chain and rope links are trigger bodies drawn over the board; they cover nothing.
         return !hit.IsTrigger() && !object.CompareTag("Nail") && !object.IsChildOf(*view);
     };
-    return world.AnyOverlapPoints(points, mask, covers);
+    return world.AnyOverlapPoints(points, mCoverMask, covers);
 }
 
 std::span<const glm::vec2> GameNail::RimPlaces(Engine::GameObject& view) const {
-    if (!mRim || !mRim->IsChildOf(view)) {
-        mRim = view.Find("ctn_allBoarderPoint");
-        mRimKeys.clear();
-    }
     Engine::GameObject* rim = mRim.Get();
-    if (!rim) return {};
-    const size_t count = rim->ChildCount();
-    mRimPlaces.resize(count);
-    mRimKeys.resize(count);
-    for (size_t k = 0; k < count; ++k) {
-        const Engine::Transform& point = rim->Child(k)->GetTransform();
-        RimPointKey& key = mRimKeys[k];
-        if (key.transform == point.Id() && key.version == point.WorldVersion()) continue;
-        // The place first: reading it brings the version up to date.
-        mRimPlaces[k] = glm::vec2(point.Position());
-        key = {point.Id(), point.WorldVersion()};
+    if (!rim || !rim->IsChildOf(view)) {
+        rim = view.Find("ctn_allBoarderPoint");
+        mRim = rim;
+        mRimKey = {};
     }
+    if (!rim) return {};
+    const Engine::Transform& transform = rim->GetTransform();
+    if (mRimKey.transform == transform.Id() && mRimKey.world == transform.WorldVersion() &&
+        mRimKey.children == transform.ChildrenVersion())
+        return mRimPlaces;
+    (void)transform.LocalToWorldMatrix();
+    mRimPlaces.resize(rim->ChildCount());
+    for (size_t k = 0; k < mRimPlaces.size(); ++k) mRimPlaces[k] = glm::vec2(rim->Child(k)->GetTransform().Position());
+    // The matrices first: reading them brings the rim's versions up to date.
+    mRimKey = {transform.Id(), transform.WorldVersion(), transform.ChildrenVersion()};
     return mRimPlaces;
 }
 

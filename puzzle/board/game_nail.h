@@ -41,6 +41,23 @@ class GameNail {
     // First: ForcedCollectState, IsAbnormalStateEnable and IsNailLocked below
     // are names for parts of it.
     NailRuleState mRule;
+    // What the cover test reads on every call sits next to the rule state
+    // (which holds the forced flag), so that one test touches few lines.
+    Engine::Handle<Engine::GameObject> mCurView;
+    uint32_t mCoverMask = 0;  // the layers of the planks that may cover it
+    // The view's rim points ("ctn_allBoarderPoint"), which the cover test reads.
+    mutable Engine::Handle<Engine::GameObject> mRim;
+    // The rim points' world places as last read, with the rim's transform and
+    // its two versions then: while they stay, no point, nor the screw, nor
+    // anything holding it moved, and no point joined or left, so the cover
+    // test reads the places again only after such a change.
+    struct RimKey {
+        Engine::ObjectId transform;
+        uint64_t world = 0;
+        uint64_t children = 0;
+    };
+    mutable RimKey mRimKey;
+    mutable std::vector<glm::vec2> mRimPlaces;
 
 public:
     // Shake of a refused tap: position of "ctn_view", seconds and pixels. The
@@ -163,18 +180,6 @@ private:
     void DropLink(Engine::GameObject& link);
 
     GameNailInLevelLocationData gameNailInLevelLocationData;
-    Engine::Handle<Engine::GameObject> mCurView;
-    // The view's rim points ("ctn_allBoarderPoint"), which the cover test reads.
-    mutable Engine::Handle<Engine::GameObject> mRim;
-    // The rim points' world places as last read, each with the transform it
-    // came from and that transform's world version then: the cover test reads
-    // a place again only when its point, the screw or its plank has moved.
-    struct RimPointKey {
-        Engine::ObjectId transform;
-        uint64_t version = 0;
-    };
-    mutable std::vector<glm::vec2> mRimPlaces;
-    mutable std::vector<RimPointKey> mRimKeys;
     GameNailData mNailData;
     GameLogicalController* gameLogicalController = nullptr;
     bool mBeenCollected = false;

@@ -215,6 +215,18 @@ TEST(GameNailCover, AScrewWithoutRimPointsIsNeverCovered) {
     EXPECT_FALSE(screw->IsNailCovered());
 }
 
+// Screw "s" of layer 0 at the origin, and a free plank (shape "1") of layer
+// 1 whose centre lies plankOffsetX from it; a second plank, held still by two
+// screws, stands far off.
+GameChildLevelData ScrewUnderPlank(float plankOffsetX) {
+    GameChildLevelData level;
+    level.allUnderNailData.push_back(Nail("s", 0, 0, 0));
+    level.allGameBoard.push_back(Plank("1", plankOffsetX, 0, 1));
+    level.allGameBoard[0].rotation = 0;
+    level.allGameBoard.push_back(Plank("5", 0, 300, 1, {{-200, 0}, {200, 0}}));
+    return level;
+}
+
 // The rim's places are kept between cover tests; a move of the screw, of
 // anything above it or of the rim itself must reach the next answer.
 TEST(GameNailCover, TheAnswerFollowsAMoveOfTheScrewOrWhatHoldsIt) {
@@ -231,12 +243,7 @@ TEST(GameNailCover, TheAnswerFollowsAMoveOfTheScrewOrWhatHoldsIt) {
         SCOPED_TRACE(c.name);
         Harness h;
         Board board;
-        GameChildLevelData level;
-        level.allUnderNailData.push_back(Nail("s", 0, 0, 0));
-        level.allGameBoard.push_back(Plank("1", 0, 0, 1));
-        level.allGameBoard[0].rotation = 0;
-        level.allGameBoard.push_back(Plank("5", 0, 300, 1, {{-200, 0}, {200, 0}}));
-        board.Build(level);
+        board.Build(ScrewUnderPlank(0));
         GameNail* screw = board.NailById("s");
         ASSERT_NE(screw, nullptr);
         ASSERT_TRUE(screw->IsNailCovered());
@@ -247,6 +254,58 @@ TEST(GameNailCover, TheAnswerFollowsAMoveOfTheScrewOrWhatHoldsIt) {
         EXPECT_FALSE(screw->IsNailCovered()) << "asked again, still away";
         t.SetLocalPosition(home);
         EXPECT_TRUE(screw->IsNailCovered()) << "back under the plank";
+    }
+}
+
+// The kept places are read again only when the rim's versions move: a rim
+// point that moves or joins on its own must reach the next answer, and a
+// covering plank that goes must too. The plank lies 110 px left of the
+// screw (over the leftmost rim point only) or 130 px (clear of the rim).
+// A destroyed plank goes at the end of the frame, so that change is asked
+// after a frame; the others at once.
+TEST(GameNailCover, TheAnswerFollowsTheRimPointsAndTheCoveringPlank) {
+    struct ChangeCase {
+        const char* name;
+        float plankOffsetX;
+        bool coveredBefore;
+        void (*change)(GameNail&, GameObject& plank);
+        bool coveredAfter;
+        bool afterAFrame = false;
+    };
+    const ChangeCase cases[] = {
+        {"the one covering rim point moves in", -110, true,
+         [](GameNail& s, GameObject&) {
+             s.CurView()->Find("ctn_allBoarderPoint/point_4")->GetTransform().SetLocalPosition({0, 0, 0});
+         },
+         false},
+        {"a rim point joins over the plank", -130, false,
+         [](GameNail& s, GameObject&) {
+             s.CurView()->Find("ctn_allBoarderPoint")->CreateChild("extra")->GetTransform().SetLocalPosition(
+                 {-60, 0, 0});
+         },
+         true},
+        {"the covering rim point leaves the rim", -110, true,
+         [](GameNail& s, GameObject&) {
+             s.CurView()->Find("ctn_allBoarderPoint/point_4")->SetParent(nullptr, true);
+         },
+         false},
+        {"the covering plank is switched off", -110, true, [](GameNail&, GameObject& plank) { plank.SetActive(false); },
+         false},
+        {"the covering plank is destroyed", -110, true, [](GameNail&, GameObject& plank) { Engine::Destroy(&plank); },
+         false, true},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        Board board;
+        board.Build(ScrewUnderPlank(c.plankOffsetX));
+        GameNail* screw = board.NailById("s");
+        ASSERT_NE(screw, nullptr);
+        ASSERT_EQ(screw->IsNailCovered(), c.coveredBefore);
+        c.change(*screw, *board.PlankAt(0)->View());
+        if (c.afterAFrame) h.StepFrames(1);
+        EXPECT_EQ(screw->IsNailCovered(), c.coveredAfter);
+        EXPECT_EQ(screw->IsNailCovered(), c.coveredAfter) << "asked again";
     }
 }
 

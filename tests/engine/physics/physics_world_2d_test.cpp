@@ -292,7 +292,7 @@ TEST(PhysicsWorld2D, MatrixAndLayerChangesApplyToExistingShapes) {
     GameObject* floor = Place("floor", {0, -100, 0}, Board(0));
     AddBox(floor, {600, 40});
     GameObject* box = Place("box", {0, 0, 0}, Board(0));
-    AddBox(box, {60, 60});
+    BoxCollider2D* shape = AddBox(box, {60, 60});
     Rigidbody2D* body = AddBody(box);
     w.SetLayerCollision(Board(0), Board(0), true);
     EXPECT_TRUE(w.GetLayerCollision(Board(0), Board(0)));
@@ -301,6 +301,12 @@ TEST(PhysicsWorld2D, MatrixAndLayerChangesApplyToExistingShapes) {
     box->SetLayer(Board(1));  // planks of two layers pass each other
     Steps(60);
     EXPECT_LT(body->Position().y, -150.0f);
+    // Queries follow the new layer too.
+    const glm::vec2 at = body->Position();
+    EXPECT_EQ(w.OverlapPoint(at, PhysicsLayers::Bit(Board(1))), shape);
+    EXPECT_EQ(w.OverlapPoint(at, PhysicsLayers::Bit(Board(0))), nullptr);
+    EXPECT_TRUE(w.AnyOverlapPoints(std::span(&at, 1), PhysicsLayers::Bit(Board(1)), [](const Collider2D&) { return true; }));
+    EXPECT_FALSE(w.AnyOverlapPoints(std::span(&at, 1), PhysicsLayers::Bit(Board(0)), [](const Collider2D&) { return true; }));
     w.ResetLayerCollisions();
     EXPECT_FALSE(w.GetLayerCollision(Board(0), Board(0)));
 }

@@ -303,6 +303,47 @@ protected:
         h.StepFrames(1);  // frees the copies; canvases refresh as in a game frame
     }
 
+    // What a reader that skips on versions keeps of one object: its
+    // transform, both versions, and its children's world matrices.
+    struct Seen {
+        Engine::ObjectId transform;
+        uint64_t world = 0;
+        uint64_t children = 0;
+        std::vector<std::pair<Engine::ObjectId, glm::mat4>> places;
+    };
+    using SeenTree = std::vector<std::pair<Engine::ObjectId, Seen>>;
+
+    static void Remember(const GameObject& o, SeenTree& seen) {
+        Seen s;
+        for (size_t i = 0; i < o.ChildCount(); ++i)
+            s.places.emplace_back(o.Child(i)->Id(), o.Child(i)->GetTransform().LocalToWorldMatrix());
+        // The places first: reading them brings the versions up to date.
+        (void)o.GetTransform().LocalToWorldMatrix();
+        s.transform = o.GetTransform().Id();
+        s.world = o.GetTransform().WorldVersion();
+        s.children = o.GetTransform().ChildrenVersion();
+        seen.emplace_back(o.Id(), std::move(s));
+        for (size_t i = 0; i < o.ChildCount(); ++i) Remember(*o.Child(i), seen);
+    }
+
+    // Where an object's transform and both versions stayed, its children are
+    // the same ones in the same order, each in the same world place.
+    static void ExpectVersionsTell(const SeenTree& before, const std::string& change) {
+        for (const auto& [id, s] : before) {
+            const auto* o = static_cast<const GameObject*>(Engine::ResolveObject(id));
+            if (!o || o->GetTransform().Id() != s.transform || o->GetTransform().WorldVersion() != s.world ||
+                o->GetTransform().ChildrenVersion() != s.children)
+                continue;
+            const std::string what = change + ": under " + o->Name() + " with both versions kept";
+            ASSERT_EQ(o->ChildCount(), s.places.size()) << what;
+            for (size_t i = 0; i < s.places.size(); ++i) {
+                ASSERT_EQ(o->Child(i)->Id(), s.places[i].first) << what;
+                EXPECT_EQ(o->Child(i)->GetTransform().LocalToWorldMatrix(), s.places[i].second)
+                    << what << " (" << o->Child(i)->Name() << ")";
+            }
+        }
+    }
+
     // The tree's roots: the canvas, the 3D object, and whatever was moved out to the scene's root.
     std::vector<GameObject*> Roots() const {
         std::vector<GameObject*> roots{canvas, world};
@@ -353,6 +394,8 @@ TEST_F(KeptTransforms, EveryChangeReachesWhatDependsOnIt) {
         {"back under a rect", [&] { plain->SetParent(icon, false); }},
         {"a plain object becomes a rect", [&] { plain->AddComponent<RectTransform>()->SetSizeDelta({30, 30}); }},
         {"sibling order", [&] { icon->SetAsFirstSibling(); }},
+        {"a child made, nothing else set", [&] { prop->CreateChild("bare"); }},
+        {"a child destroyed", [&] { Engine::Destroy(leaf); }},
         {"a child made under a changed parent", [&] {
              R(other).SetSizeDelta({500, 260});
              Rect(other, "late", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {0, 0});
@@ -371,9 +414,14 @@ TEST_F(KeptTransforms, EveryChangeReachesWhatDependsOnIt) {
     };
     ExpectCurrent("as built");
     for (const Change& c : changes) {
-        for (GameObject* root : Roots()) ReadAll(*root);
+        SeenTree seen;
+        for (GameObject* root : Roots()) {
+            ReadAll(*root);
+            Remember(*root, seen);
+        }
         c.apply();
         h.StepFrames(1);  // the canvas takes a new screen size in its frame
+        ExpectVersionsTell(seen, c.name);
         ExpectCurrent(c.name);
     }
 }
