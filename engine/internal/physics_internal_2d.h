@@ -21,16 +21,17 @@ inline constexpr float kDegreesPerRadian = 57.29577951308232f;
 inline b2Vec2 ToMetres(glm::vec2 pixels) { return {PixelsToUnits(pixels.x), PixelsToUnits(pixels.y)}; }
 inline glm::vec2 ToPixels(const b2Vec2& metres) { return {UnitsToPixels(metres.x), UnitsToPixels(metres.y)}; }
 
-// A collider's fixtures carry its layer in their filter's group index, so a
-// query tests the layer on the fixture it already holds, without reading the
-// collider. Box2D's own group rule never runs: the world's contact filter
-// decides every touch from the layer matrix.
+// A collider's fixtures carry its layer in their filter's group index, set
+// whenever the collider's layer is, so the contact filter and every query
+// read the layer off the fixture they already hold. Box2D's own group rule
+// never runs: the world's contact filter decides every touch from the layer
+// matrix.
 inline b2Filter LayerFilter(int layer) {
     b2Filter filter;
     filter.groupIndex = static_cast<int16>(layer);
     return filter;
 }
-inline int FixtureLayerOnFixture(const b2Fixture* fixture) { return fixture->GetFilterData().groupIndex; }
+inline int FixtureLayer(const b2Fixture* fixture) { return fixture->GetFilterData().groupIndex; }
 
 inline Collider2D* ColliderOf(const b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);

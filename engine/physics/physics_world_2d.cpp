@@ -130,7 +130,6 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener, b2DestructionL
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         const int la = FixtureLayer(a), lb = FixtureLayer(b);
-        if (la < 0 || lb < 0) return true;
         return (owner.mMatrix[la] & (1u << lb)) != 0;
     }
 
@@ -840,8 +839,9 @@ bool PhysicsWorld2D::AnyOverlapPoints(std::span<const glm::vec2> points, uint32_
     SyncForQueries();
     b2Vec2 lo(INFINITY, INFINITY), hi(-INFINITY, -INFINITY);
     for (const glm::vec2& point : points) {
-        lo = b2Min(lo, ToMetres(point));
-        hi = b2Max(hi, ToMetres(point));
+        const b2Vec2 at = ToMetres(point);
+        lo = b2Min(lo, at);
+        hi = b2Max(hi, at);
     }
     // The points are turned into metres where they are tested: a query
     // allocates nothing.
@@ -958,13 +958,8 @@ RaycastHit2D PhysicsWorld2D::Raycast(glm::vec2 origin, glm::vec2 direction, floa
 }
 
 bool PhysicsWorld2D::Accepts(const b2Fixture* fixture, uint32_t layerMask) const {
-    if (!(layerMask & PhysicsLayers::Bit(FixtureLayerOnFixture(fixture)))) return false;
+    if (!(layerMask & PhysicsLayers::Bit(FixtureLayer(fixture)))) return false;
     return mQueriesHitTriggers || !fixture->IsSensor();
-}
-
-int PhysicsWorld2D::FixtureLayer(const b2Fixture* fixture) {
-    const Collider2D* c = ColliderOf(fixture);
-    return c ? c->mLayer : -1;
 }
 
 void PhysicsWorld2D::FixtureGone(b2Fixture* fixture) {

@@ -264,7 +264,6 @@ private:
     void DestroyFixtures(Collider2D& collider);
     std::vector<Collider2D*> SortedHits(std::vector<Collider2D*> hits) const;
     bool Accepts(const b2Fixture* fixture, uint32_t layerMask) const;  // layer mask and trigger setting
-    static int FixtureLayer(const b2Fixture* fixture);                 // -1 for a fixture of no collider
     // Box2D's goodbyes when a body takes its fixtures and joints with it.
     static void FixtureGone(b2Fixture* fixture);
     static void JointGone(b2Joint* joint);
