@@ -7,6 +7,10 @@
 //              the timing, as the player meets it at the level's end
 //   Clear      that clearing: ClearLevel and the frame that frees the board
 //   CoverTest  the cover test of every screw on the board
+//   CoverTestAfterAMove
+//              the same in a frame where a plank was woken first, so the
+//              physics world's picture of where its fixtures are is made
+//              again before the first screw's test
 //   Frame      one frame of the board with nothing tapped
 // Target: at 5x, each at most 5.5 times its 1x figure, both sizes measured
 // in one run. The counters give the board's size.
@@ -17,6 +21,8 @@
 #include <optional>
 
 #include "bench/board_play_support.h"
+#include "engine/physics/physics_body_2d.h"
+#include "puzzle/board/game_board.h"
 
 namespace {
 
@@ -88,6 +94,30 @@ void BM_CoverTest(benchmark::State& state) {
     CountBoard(state, table);
 }
 
+void BM_CoverTestAfterAMove(benchmark::State& state) {
+    auto level = LevelAtSize(state);
+    if (!level) {
+        state.SkipWithError("no built-in levels");
+        return;
+    }
+    HeadlessLevelPlay table(*level);
+    table.Step();
+    Engine::Rigidbody2D* moved = nullptr;
+    for (auto* board : table.Play().Logical().AllGameBoard())
+        if ((moved = board->Body())) break;
+    if (!moved) {
+        state.SkipWithError("the level has no plank with a body");
+        return;
+    }
+    for (auto _ : state) {
+        moved->WakeUp();
+        int covered = 0;
+        for (GameNail* nail : table.Play().Logical().AllGameNail()) covered += nail->IsNailCovered();
+        benchmark::DoNotOptimize(covered);
+    }
+    CountBoard(state, table);
+}
+
 void BM_Frame(benchmark::State& state) {
     auto level = LevelAtSize(state);
     if (!level) {
@@ -104,6 +134,7 @@ void BM_Frame(benchmark::State& state) {
 BENCHMARK(BM_Build)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
 BENCHMARK(BM_Clear)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
 BENCHMARK(BM_CoverTest)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
+BENCHMARK(BM_CoverTestAfterAMove)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
 BENCHMARK(BM_Frame)->ArgName("copies")->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond)->Repetitions(BenchSupport::Repetitions(5))->ReportAggregatesOnly(true);
 
 }  // namespace

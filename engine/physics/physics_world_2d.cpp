@@ -95,6 +95,150 @@ bool Close(const glm::mat4& a, const glm::mat4& b) {
     return true;
 }
 
+// The fixtures' boxes at their bodies' current places in a uniform grid, for
+// the many-points test a board runs for every screw. Box2D's tree answers the
+// same question, but its depth grows with the whole world while a screw only
+// ever meets the few planks around it; a grid cell holds about as many
+// fixtures however large the board is. It is built again on the first query
+// after anything in Box2D moved, joined, left or changed layer.
+class FixtureGrid {
+public:
+    struct Entry {
+        b2AABB box;              // tight, at the body's place when built
+        uint32_t layerBit = 0;   // the fixture's layer, as a mask bit
+        uint16_t column = 0;     // the first cell it lies in
+        uint16_t row = 0;
+        b2Fixture* fixture = nullptr;
+    };
+
+    void Build(b2World& world) {
+        mScratch.clear();
+        b2AABB bounds;
+        bounds.lowerBound.Set(INFINITY, INFINITY);
+        bounds.upperBound.Set(-INFINITY, -INFINITY);
+        float extents = 0.0f;
+        for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+            if (!body->IsEnabled()) continue;  // Box2D keeps no broad-phase entry for it either
+            const b2Transform& place = body->GetTransform();
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+                const b2Shape* shape = f->GetShape();
+                for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+                    Entry e;
+                    shape->ComputeAABB(&e.box, place, child);
+                    if (!e.box.IsValid()) continue;
+                    e.layerBit = PhysicsLayers::Bit(FixtureLayer(f));
+                    e.fixture = f;
+                    bounds.Combine(e.box);
+                    const b2Vec2 size = e.box.upperBound - e.box.lowerBound;
+                    extents += std::max(size.x, size.y);
+                    mScratch.push_back(e);
+                }
+            }
+        }
+        mEntries.clear();
+        mStarts.assign(1, 0);
+        mColumns = mRows = 0;
+        if (mScratch.empty()) return;
+
+        // Cells about as wide as an average fixture, with no more cells than
+        // a few per fixture.
+        const b2Vec2 span = bounds.upperBound - bounds.lowerBound;
+        const size_t most = 4 * mScratch.size() + 64;
+        float cell = std::max(extents / static_cast<float>(mScratch.size()), kSmallestCell);
+        auto count = [&](float length) { return std::max(1, static_cast<int>(std::ceil(length / cell))); };
+        while (static_cast<size_t>(count(span.x)) * static_cast<size_t>(count(span.y)) > most ||
+               count(span.x) > kMostAlongAnAxis || count(span.y) > kMostAlongAnAxis)
+            cell *= 1.5f;
+        mOrigin = bounds.lowerBound;
+        mInverseCell = 1.0f / cell;
+        mColumns = count(span.x);
+        mRows = count(span.y);
+
+        // Counted first, then placed: one block for every cell's list.
+        mStarts.assign(static_cast<size_t>(mColumns) * mRows + 1, 0);
+        for (Entry& e : mScratch) {
+            const CellRange r = CellsOf(e.box);
+            e.column = static_cast<uint16_t>(r.x0);
+            e.row = static_cast<uint16_t>(r.y0);
+            ForCells(r, [&](size_t c) { ++mStarts[c + 1]; });
+        }
+        for (size_t c = 1; c < mStarts.size(); ++c) mStarts[c] += mStarts[c - 1];
+        mEntries.resize(mStarts.back());
+        mFill.assign(mStarts.begin(), mStarts.end() - 1);
+        for (const Entry& e : mScratch) ForCells(CellsOf(e.box), [&](size_t c) { mEntries[mFill[c]++] = e; });
+    }
+
+    // Calls visit(fixture) for each fixture on the mask's layers whose box
+    // touches `query`, once each, until visit returns true; whether it did.
+    template <class Visit>
+    bool Any(const b2AABB& query, uint32_t layerMask, Visit&& visit) const {
+        if (mColumns == 0) return false;
+        const CellRange range = CellsOf(query);
+        if (range.empty) return false;
+        for (int y = range.y0; y <= range.y1; ++y) {
+            for (int x = range.x0; x <= range.x1; ++x) {
+                const size_t c = static_cast<size_t>(y) * mColumns + x;
+                for (uint32_t i = mStarts[c]; i < mStarts[c + 1]; ++i) {
+                    const Entry& e = mEntries[i];
+                    if (!(e.layerBit & layerMask) || !b2TestOverlap(e.box, query)) continue;
+                    // A fixture across several of these cells is met only in
+                    // the first one of them the query reaches.
+                    if (std::max<int>(e.column, range.x0) != x || std::max<int>(e.row, range.y0) != y) continue;
+                    if (visit(e.fixture)) return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr float kSmallestCell = 0.05f;  // metres
+    static constexpr int kMostAlongAnAxis = 4096;  // so a cell's place fits an Entry
+
+    struct CellRange {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        bool empty = true;
+    };
+
+    // The cell along one axis, -1 before the first (and for NaN); no floor()
+    // call, which is a library call on a plain x86-64 build.
+    static int Index(float cells) {
+        if (!(cells >= 0.0f)) return -1;
+        return cells < static_cast<float>(kMostAlongAnAxis) ? static_cast<int>(cells) : kMostAlongAnAxis;
+    }
+    int Column(float x) const { return Index((x - mOrigin.x) * mInverseCell); }
+    int Row(float y) const { return Index((y - mOrigin.y) * mInverseCell); }
+
+    CellRange CellsOf(const b2AABB& box) const {
+        CellRange r;
+        const int x0 = Column(box.lowerBound.x), x1 = Column(box.upperBound.x);
+        const int y0 = Row(box.lowerBound.y), y1 = Row(box.upperBound.y);
+        if (x1 < 0 || y1 < 0 || x0 >= mColumns || y0 >= mRows) return r;
+        r.x0 = std::max(x0, 0);
+        r.y0 = std::max(y0, 0);
+        r.x1 = std::min(x1, mColumns - 1);
+        r.y1 = std::min(y1, mRows - 1);
+        r.empty = false;
+        return r;
+    }
+
+    template <class Each>
+    void ForCells(const CellRange& r, Each&& each) const {
+        if (r.empty) return;
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x) each(static_cast<size_t>(y) * mColumns + x);
+    }
+
+    b2Vec2 mOrigin{0.0f, 0.0f};
+    float mInverseCell = 1.0f;
+    int mColumns = 0;
+    int mRows = 0;
+    std::vector<uint32_t> mStarts;  // cell c's entries are [mStarts[c], mStarts[c + 1])
+    std::vector<Entry> mEntries;
+    std::vector<Entry> mScratch;    // kept between builds for its capacity
+    std::vector<uint32_t> mFill;
+};
+
 }  // namespace
 
 // --- PhysicsLayers
@@ -137,7 +281,10 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener, b2DestructionL
     void EndContact(b2Contact* contact) override { Record(contact, false); }
 
     void SayGoodbye(b2Joint* joint) override { PhysicsWorld2D::JointGone(joint); }
-    void SayGoodbye(b2Fixture* fixture) override { PhysicsWorld2D::FixtureGone(fixture); }
+    void SayGoodbye(b2Fixture* fixture) override {
+        ++owner.mPlaceVersion;  // the point grid must not keep it
+        PhysicsWorld2D::FixtureGone(fixture);
+    }
 
     void Record(b2Contact* contact, bool begin) {
         Collider2D* a = ColliderOf(contact->GetFixtureA());
@@ -178,6 +325,8 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener, b2DestructionL
     std::vector<Joint2D*> joints;
     std::vector<RecordedContact> events;
     std::map<PairKey, int> touching;
+    FixtureGrid grid;            // for AnyOverlapPoints
+    uint64_t gridPlaceVersion = 0;  // the owner's place version the grid was built at
 };
 
 // --- The world of the running App
@@ -300,6 +449,7 @@ void PhysicsWorld2D::Step() {
     } else {
         mChanged = false;
         world.Step(dt, kVelocityIterations, kPositionIterations);
+        ++mPlaceVersion;
     }
     ++mStepCount;
 
@@ -837,6 +987,10 @@ bool PhysicsWorld2D::AnyOverlapPoints(std::span<const glm::vec2> points, uint32_
                                       const std::function<bool(const Collider2D&)>& accept) {
     if (points.empty()) return false;
     SyncForQueries();
+    if (mImpl->gridPlaceVersion != mPlaceVersion) {
+        mImpl->grid.Build(mImpl->world);
+        mImpl->gridPlaceVersion = mPlaceVersion;
+    }
     b2Vec2 lo(INFINITY, INFINITY), hi(-INFINITY, -INFINITY);
     for (const glm::vec2& point : points) {
         const b2Vec2 at = ToMetres(point);
@@ -845,27 +999,14 @@ bool PhysicsWorld2D::AnyOverlapPoints(std::span<const glm::vec2> points, uint32_
     }
     // The points are turned into metres where they are tested: a query
     // allocates nothing.
-    struct First : b2QueryCallback {
-        const PhysicsWorld2D& world;
-        const std::function<bool(const Collider2D&)>& accept;
-        uint32_t mask;
-        std::span<const glm::vec2> points;
-        bool found = false;
-        First(const PhysicsWorld2D& w, const std::function<bool(const Collider2D&)>& a, uint32_t m,
-              std::span<const glm::vec2> p)
-            : world(w), accept(a), mask(m), points(p) {}
-        bool ReportFixture(b2Fixture* fixture) override {
-            const Collider2D* c = ColliderOf(fixture);
-            if (!c || !world.Accepts(fixture, mask)) return true;
-            const bool contains = std::any_of(points.begin(), points.end(),
-                                              [&](const glm::vec2& p) { return fixture->TestPoint(ToMetres(p)); });
-            found = contains && accept(*c);
-            return !found;
-        }
-    } first(*this, accept, layerMask, points);
     const b2Vec2 d(1e-4f, 1e-4f);
-    mImpl->world.QueryAABB(&first, AabbAround(lo - d, hi + d));
-    return first.found;
+    return mImpl->grid.Any(AabbAround(lo - d, hi + d), layerMask, [&](b2Fixture* fixture) {
+        const Collider2D* c = ColliderOf(fixture);
+        if (!c || !Accepts(fixture, layerMask)) return false;
+        const bool contains = std::any_of(points.begin(), points.end(),
+                                          [&](const glm::vec2& p) { return fixture->TestPoint(ToMetres(p)); });
+        return contains && accept(*c);
+    });
 }
 
 Collider2D* PhysicsWorld2D::OverlapPoint(glm::vec2 point, uint32_t layerMask) {

@@ -214,7 +214,10 @@ public:
     std::vector<Collider2D*> OverlapPointAll(glm::vec2 point, uint32_t layerMask = kAllLayers);
     // Whether any collider on the mask's layers that `accept` takes contains
     // any of the points; one search of the points' bounds, stopping at the
-    // first such collider, in no particular order (no list, no sort).
+    // first such collider, in no particular order (no list, no sort). It
+    // searches a grid of the fixtures' places rather than Box2D's tree, so
+    // its cost does not grow with the world; the grid is made again on the
+    // first call after a step moved something or anything else changed.
     bool AnyOverlapPoints(std::span<const glm::vec2> points, uint32_t layerMask,
                           const std::function<bool(const Collider2D&)>& accept);
     std::vector<Collider2D*> OverlapCircleAll(glm::vec2 center, float radius, uint32_t layerMask = kAllLayers);
@@ -249,7 +252,10 @@ private:
     void CheckUnlocked(const char* what) const;
     // Every change to Box2D's state made between steps passes here, so the
     // next step runs Box2D (see Rest above).
-    void MarkChanged() { mChanged = true; }
+    void MarkChanged() {
+        mChanged = true;
+        ++mPlaceVersion;
+    }
     bool AtRest() const;
 
     // Takes in every change since the last step (creation, transforms, shapes).
@@ -286,6 +292,9 @@ private:
     bool mChanged = true;     // Box2D's state changed since the last real step
     bool mAnyAwake = true;    // a dynamic or kinematic body was awake after the last real step
     uint64_t mRestingSteps = 0;
+    // Moves on with every change to Box2D's state and every real step: what
+    // a cached picture of the fixtures' places is checked against.
+    uint64_t mPlaceVersion = 1;
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -675,6 +676,90 @@ TEST(PhysicsWorld2D, KinematicMovePositionArrivesInOneStepAndPushesDynamicBodies
     EXPECT_EQ(k->LinearVelocity(), glm::vec2(0.0f)) << "the drive lasts one step";
     EXPECT_NEAR(pusher->GetTransform().Position().x, 30.0f, 1e-3f);
     EXPECT_GT(b->LinearVelocity().x, 0.1f) << "the ball was pushed";
+}
+
+// The many-points test keeps its own picture of where the fixtures are; it
+// must give the answer the single-point query gives from Box2D's tree after
+// every kind of change: steps that move bodies, a jump of a transform, a
+// layer change, a body switched off, a collider switched off, an object
+// destroyed, an object added, triggers left out.
+TEST(PhysicsWorld2D, ManyPointTestAgreesWithThePointQueryThroughMovesAndChanges) {
+    Harness h;
+    PhysicsWorld2D& w = PhysicsWorld2D::Current();
+    std::mt19937 random(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    const int layers[] = {Board(0), Board(1), Board(2), Board(3), Nail(0), Nail(1)};
+    std::vector<GameObject*> objects;
+    auto addShape = [&](int i) {
+        GameObject* o = Place("shape" + std::to_string(i), {uniform(-900, 900), uniform(-500, 500), 0},
+                              layers[i % std::size(layers)]);
+        o->GetTransform().SetEulerAngles({0, 0, uniform(0, 360)});
+        switch (i % 3) {
+            case 0: AddBox(o, {uniform(20, 300), uniform(20, 80)}); break;
+            case 1: o->AddComponent<CircleCollider2D>()->SetRadius(uniform(10, 60)); break;
+            default:
+                o->AddComponent<PolygonCollider2D>()->SetPath({{-40, -30}, {50, -20}, {30, 40}, {-20, 50}});
+                break;
+        }
+        if (i % 4 == 0) AddBody(o);  // falls, so its place changes every step
+        if (i % 11 == 5) o->GetComponent<Collider2D>()->SetIsTrigger(true);
+        objects.push_back(o);
+    };
+    for (int i = 0; i < 60; ++i) addShape(i);
+
+    // Refuses the shapes whose number ends in 0, 3, 6 or 9, so a taken shape
+    // under a refused one must still be found.
+    using Accept = std::function<bool(const Collider2D&)>;
+    const Accept someRefused = [](const Collider2D& c) { return c.GetGameObject().Name().back() % 3 != 0; };
+    const Accept any = [](const Collider2D&) { return true; };
+    int found = 0, missed = 0;
+    auto agree = [&](const std::string& after) {
+        for (int cluster = 0; cluster < 150; ++cluster) {
+            const glm::vec2 centre{uniform(-1000, 1000), uniform(-600, 600)};
+            std::vector<glm::vec2> points(1 + cluster % 6);
+            for (glm::vec2& p : points) p = centre + glm::vec2(uniform(-25, 25), uniform(-25, 25));
+            const uint32_t mask = cluster % 3 == 0 ? Engine::kAllLayers
+                                  : cluster % 3 == 1 ? PhysicsLayers::Bit(layers[cluster % std::size(layers)])
+                                                     : static_cast<uint32_t>(random());
+            for (const Accept* accept : {&someRefused, &any}) {
+                const Accept& test = *accept;
+                bool expected = false;
+                for (const glm::vec2& p : points)
+                    for (Collider2D* c : w.OverlapPointAll(p, mask)) expected = expected || test(*c);
+                ASSERT_EQ(w.AnyOverlapPoints(points, mask, test), expected)
+                    << "after " << after << ", cluster " << cluster << " at " << centre.x << "," << centre.y;
+                ++(expected ? found : missed);
+            }
+        }
+    };
+
+    agree("the first query");
+    for (int i = 0; i < 3; ++i) {
+        Steps(7);
+        agree("steps");
+    }
+    objects[1]->GetTransform().SetPosition({-300, 200, 0});
+    objects[8]->GetTransform().SetPosition({400, -100, 0});  // one with a body
+    Steps(1);  // a query reads transforms as the last step left them
+    agree("a jump");
+    objects[2]->SetLayer(Board(3));
+    Steps(1);
+    agree("a layer change");
+    objects[12]->GetComponent<Rigidbody2D>()->SetSimulated(false);
+    agree("a body switched off");
+    objects[3]->GetComponent<Collider2D>()->SetEnabled(false);
+    agree("a collider switched off");
+    Engine::Destroy(objects[4]);
+    Engine::Destroy(objects[16]);
+    h.StepFrames(1);
+    agree("objects destroyed");
+    addShape(60);
+    addShape(64);
+    agree("objects added");
+    w.SetQueriesHitTriggers(false);
+    agree("triggers left out");
+    EXPECT_GT(found, 100);
+    EXPECT_GT(missed, 100);
 }
 
 TEST(PhysicsWorld2D, SimulatedOffFreezesTheBodyAndHidesItFromQueries) {
