@@ -78,23 +78,9 @@ void ClearAndBuild(benchmark::State& state, Half timed) {
 void BM_Build(benchmark::State& state) { ClearAndBuild(state, Half::Build); }
 void BM_Clear(benchmark::State& state) { ClearAndBuild(state, Half::Clear); }
 
-void BM_CoverTest(benchmark::State& state) {
-    auto level = LevelAtSize(state);
-    if (!level) {
-        state.SkipWithError("no built-in levels");
-        return;
-    }
-    HeadlessLevelPlay table(*level);
-    table.Step();
-    for (auto _ : state) {
-        int covered = 0;
-        for (GameNail* nail : table.Play().Logical().AllGameNail()) covered += nail->IsNailCovered();
-        benchmark::DoNotOptimize(covered);
-    }
-    CountBoard(state, table);
-}
-
-void BM_CoverTestAfterAMove(benchmark::State& state) {
+// The cover test of every screw, each time after a plank was woken when
+// `afterAMove` says so.
+void CoverTests(benchmark::State& state, bool afterAMove) {
     auto level = LevelAtSize(state);
     if (!level) {
         state.SkipWithError("no built-in levels");
@@ -105,18 +91,21 @@ void BM_CoverTestAfterAMove(benchmark::State& state) {
     Engine::Rigidbody2D* moved = nullptr;
     for (auto* board : table.Play().Logical().AllGameBoard())
         if ((moved = board->Body())) break;
-    if (!moved) {
+    if (afterAMove && !moved) {
         state.SkipWithError("the level has no plank with a body");
         return;
     }
     for (auto _ : state) {
-        moved->WakeUp();
+        if (afterAMove) moved->WakeUp();
         int covered = 0;
         for (GameNail* nail : table.Play().Logical().AllGameNail()) covered += nail->IsNailCovered();
         benchmark::DoNotOptimize(covered);
     }
     CountBoard(state, table);
 }
+
+void BM_CoverTest(benchmark::State& state) { CoverTests(state, false); }
+void BM_CoverTestAfterAMove(benchmark::State& state) { CoverTests(state, true); }
 
 void BM_Frame(benchmark::State& state) {
     auto level = LevelAtSize(state);
